@@ -1,0 +1,50 @@
+#pragma once
+// The twelve long-lived windows, created at start-up in this order and kept
+// until the program ends.
+
+class QWidget;
+class TfrmPassword;
+class TfrmAvvio;
+class TfrmCambiaPassword;
+class TfrmTavoli;
+class TfrmPranzi;
+class TfrmMenuPranzi;
+class TfrmMenuCene;
+class TfrmCene;
+class TfrmIstruttori;
+class TfrmFornitori;
+class TfrmMenuPreventivi;
+class TfrmPrescrizioni;
+
+extern TfrmPassword *frmPassword;
+extern TfrmAvvio *frmAvvio;
+extern TfrmCambiaPassword *frmCambiaPassword;
+extern TfrmTavoli *frmTavoli;
+extern TfrmPranzi *frmPranzi;
+extern TfrmMenuPranzi *frmMenuPranzi;
+extern TfrmMenuCene *frmMenuCene;
+extern TfrmCene *frmCene;
+extern TfrmIstruttori *frmIstruttori;
+extern TfrmFornitori *frmFornitori;
+extern TfrmMenuPreventivi *frmMenuPreventivi;
+extern TfrmPrescrizioni *frmPrescrizioni;
+
+namespace app {
+
+// Shows `next` first, then hides `current`: every switch between long-lived windows.
+void switchWindow(QWidget *current, QWidget *next);
+// The return to the main menu: show frmAvvio, then hide `leaving`.
+void returnToMainMenu(QWidget *leaving);
+
+// Creates the twelve windows in order (tests call it too); destroyWindows() ends them.
+void createWindows();
+void destroyWindows();
+
+} // namespace app
+
+namespace app {
+// Ends the program at once: the event loop is told to stop; nothing is asked or saved.
+void endProgram();
+// True once endProgram() was called (the loop may not be running in tests).
+bool programEnded();
+} // namespace app

@@ -1,0 +1,173 @@
+#include "app/Misc.h"
+
+#include "ui/World.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QUrl>
+#include <cfloat>
+#include <cmath>
+
+// ---------------------------------------------------------------------------
+// The opener: the target goes to the desktop as one URL, so no shell ever runs
+// and a path holding '"', '$', '`' or '\' reaches the desktop exactly as it is.
+
+namespace {
+
+// "scheme:" at the start of the target, the scheme being a letter followed by
+// letters, digits, "+", "-" or "."; a single letter is a drive ("C:"), not a scheme.
+bool hasScheme(const QString &target)
+{
+    const qsizetype colon = target.indexOf(QLatin1Char(':'));
+    if (colon < 2)
+        return false;
+    const auto isAsciiLetter = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    if (!isAsciiLetter(target.at(0)))
+        return false;
+    for (qsizetype i = 1; i < colon; ++i) {
+        const QChar c = target.at(i);
+        if (!isAsciiLetter(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('+')
+            && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TMisc::Open(const QString &target)
+{
+    QString t = target;
+    // Callers enclose paths and mail links in double quotes: one pair goes.
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
+        t = t.mid(1, t.size() - 2);
+    if (t.isEmpty())
+        return; // nothing to open; nothing is reported
+
+    QUrl url;
+    if (hasScheme(t)) {
+        // Blanks and letters outside ASCII in a web or mail link are percent-encoded by QUrl.
+        url = QUrl(t, QUrl::TolerantMode);
+    } else {
+        // A relative path (empty program folder) is taken from the current folder.
+        url = QUrl::fromLocalFile(QFileInfo(t).isRelative() ? QFileInfo(t).absoluteFilePath() : t);
+    }
+    ui::world().openUrl(url);
+}
+
+// ---------------------------------------------------------------------------
+// Text helpers: texts indexed from 1, clipped, never failing.
+
+QString LeftStr(const QString &s, std::uint16_t count) { return s.left(count); }
+
+QString RightStr(const QString &s, std::uint16_t count) { return s.right(count); }
+
+QString MidStr(const QString &s, std::uint16_t start, std::uint16_t count)
+{
+    const qsizetype p = start == 0 ? 1 : start;
+    if (p > s.size() || count == 0)
+        return QString();
+    return s.mid(p - 1, count);
+}
+
+bool IsStrANumber(const QString &s)
+{
+    for (const QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// IsDate: reads a date written in the short date format "dd/mm/yyyy". The separator is always "/" (the program never sets another).
+// Read from the left, greedily: a separator after the month always starts the
+// year, so "1/2/" fails (no year after it) while "1/2/2024/" passes.
+// The current year, for a missing year and the two-digit window, is the seam's.
+
+namespace {
+
+struct DateScanner {
+    const QString &s;
+    qsizetype pos = 0;
+
+    void blanks()
+    {
+        while (pos < s.size() && s.at(pos) == QLatin1Char(' '))
+            ++pos;
+    }
+    // Optional blanks, then the character: consumed when present.
+    bool character(QChar c)
+    {
+        blanks();
+        if (pos < s.size() && s.at(pos) == c) {
+            ++pos;
+            return true;
+        }
+        return false;
+    }
+    // Optional blanks, then a run of digits read while the value is below 1000.
+    bool number(int &value, int &digits)
+    {
+        blanks();
+        const qsizetype begin = pos;
+        int n = 0;
+        while (pos < s.size() && s.at(pos) >= QLatin1Char('0') && s.at(pos) <= QLatin1Char('9') && n < 1000) {
+            n = n * 10 + (s.at(pos).unicode() - u'0');
+            ++pos;
+        }
+        if (pos == begin)
+            return false;
+        value = n;
+        digits = int(pos - begin);
+        return true;
+    }
+};
+
+} // namespace
+
+bool IsDate(const QString &s)
+{
+    const QChar sep = QLatin1Char('/');
+    DateScanner scan{s};
+    int day = 0, month = 0, year = 0, digits = 0;
+    if (!scan.number(day, digits) || !scan.character(sep) || !scan.number(month, digits))
+        return false;
+    const int currentYear = ui::today().year();
+    if (scan.character(sep)) {
+        if (!scan.number(year, digits))
+            return false;
+        if (digits <= 2) {
+            // The hundred years from 50 years before the current year.
+            const int base = currentYear - 50;
+            year += base / 100 * 100;
+            if (year < base)
+                year += 100;
+        }
+        scan.character(sep);
+    } else {
+        year = currentYear;
+    }
+    scan.blanks();
+    if (scan.pos != s.size())
+        return false;
+    return year >= 1 && year <= 9999 && QDate::isValid(year, month, day);
+}
+
+// ---------------------------------------------------------------------------
+// Rounder: floor(x * 10^d + 0.5) / 10^d, the product and the half formed in
+// 80-bit extended precision, which also rounds negative
+// amounts to d decimals (halves towards +infinity: -2.5 gives -2).
+
+static_assert(LDBL_MANT_DIG == 64, "Rounder needs the 80-bit extended long double");
+
+double Rounder(double x, int d)
+{
+    long double f = 1.0L;
+    for (int i = 0; i < d; ++i)
+        f *= 10.0L;
+    const long double scaled = std::floor(static_cast<long double>(x) * f + 0.5L);
+    return static_cast<double>(scaled / f);
+}

@@ -1,0 +1,373 @@
+#include "app/Pictures.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+namespace pictures {
+
+namespace {
+
+QPixmap blank(int w, int h)
+{
+    QPixmap pixmap(w, h);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+struct Canvas {
+    QPixmap pixmap;
+    QPainter painter;
+    Canvas(int w, int h) : pixmap(blank(w, h)), painter(&pixmap)
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+    }
+};
+
+QFont font(const QString &family, int pixels, bool bold = true)
+{
+    QFont f(family);
+    f.setPixelSize(qMax(1, pixels));
+    f.setBold(bold);
+    return f;
+}
+
+void drawTable(QPainter &p, QRectF r, const QColor &cloth)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(cloth);
+    p.drawEllipse(r);
+    p.setBrush(Qt::white);
+    const qreal plate = r.height() * 0.28;
+    p.drawEllipse(QPointF(r.center().x() - r.width() * 0.22, r.center().y()), plate, plate * 0.6);
+    p.drawEllipse(QPointF(r.center().x() + r.width() * 0.22, r.center().y()), plate, plate * 0.6);
+}
+
+void drawPerson(QPainter &p, QPointF at, qreal size, const QColor &clothes, bool apron = false)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF1, 0xC2, 0x9A));
+    p.drawEllipse(at, size * 0.22, size * 0.22);
+    p.setBrush(clothes);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(at.x() - size * 0.3, at.y() + size * 0.25, size * 0.6, size * 0.7), size * 0.15, size * 0.15);
+    p.drawPath(body);
+    if (apron) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(at.x() - size * 0.18, at.y() + size * 0.55, size * 0.36, size * 0.4));
+    }
+}
+
+} // namespace
+
+QPixmap tile(Tile which, int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    const bool evening = which == Tile::Cena;
+    QLinearGradient sky(0, 0, 0, h);
+    sky.setColorAt(0, evening ? QColor(0x1B, 0x1F, 0x4A) : QColor(0xFF, 0xF4, 0xD6));
+    sky.setColorAt(1, evening ? QColor(0x6A, 0x3B, 0x5E) : QColor(0xE8, 0xC9, 0x8F));
+    p.fillRect(QRect(0, 0, w, h), sky);
+    p.fillRect(QRectF(0, h * 0.72, w, h * 0.28), evening ? QColor(0x3A, 0x26, 0x2A) : QColor(0xB0, 0x7A, 0x48));
+    const QColor cloth = evening ? QColor(0xE9, 0xE4, 0xF0) : QColor(0xFF, 0xFF, 0xFF);
+    switch (which) {
+    case Tile::Clienti:
+        drawPerson(p, {w * 0.25, h * 0.35}, h * 0.5, QColor(0x8E, 0x2B, 0x2B));
+        drawPerson(p, {w * 0.75, h * 0.35}, h * 0.5, QColor(0x2B, 0x4E, 0x8E));
+        drawTable(p, QRectF(w * 0.28, h * 0.62, w * 0.44, h * 0.22), cloth);
+        break;
+    case Tile::Personale:
+        drawPerson(p, {w * 0.35, h * 0.32}, h * 0.6, QColor(0x20, 0x20, 0x20), true);
+        drawPerson(p, {w * 0.65, h * 0.32}, h * 0.6, QColor(0x20, 0x20, 0x20), true);
+        break;
+    case Tile::Tavoli:
+        for (int i = 0; i < 3; ++i)
+            drawTable(p, QRectF(w * (0.06 + i * 0.32), h * (0.45 + (i % 2) * 0.18), w * 0.26, h * 0.2), cloth);
+        break;
+    case Tile::Pranzo:
+    case Tile::Cena:
+        if (evening) {
+            p.setBrush(QColor(0xFF, 0xF2, 0xB0));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(w * 0.85, h * 0.18), h * 0.08, h * 0.08);
+        } else {
+            p.setBrush(QColor(0xFF, 0xD0, 0x40));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(w * 0.85, h * 0.18), h * 0.1, h * 0.1);
+        }
+        drawPerson(p, {w * 0.2, h * 0.3}, h * 0.6, QColor(0x20, 0x20, 0x20), true);
+        drawPerson(p, {w * 0.55, h * 0.4}, h * 0.45, QColor(0x7A, 0x1F, 0x3D));
+        drawPerson(p, {w * 0.8, h * 0.4}, h * 0.45, QColor(0x1F, 0x5A, 0x3D));
+        drawTable(p, QRectF(w * 0.5, h * 0.66, w * 0.4, h * 0.2), cloth);
+        break;
+    case Tile::Menu:
+        drawPerson(p, {w * 0.3, h * 0.35}, h * 0.5, QColor(0x5A, 0x3D, 0x1F));
+        drawPerson(p, {w * 0.7, h * 0.35}, h * 0.5, QColor(0x3D, 0x1F, 0x5A));
+        p.setBrush(QColor(0x7B, 0x1E, 0x1E));
+        p.drawRect(QRectF(w * 0.38, h * 0.5, w * 0.24, h * 0.3));
+        p.setPen(QPen(QColor(0xF0, 0xD0, 0x80), 2));
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(QPointF(w * 0.41, h * (0.56 + i * 0.06)), QPointF(w * 0.59, h * (0.56 + i * 0.06)));
+        break;
+    }
+    p.setPen(QPen(QColor(0, 0, 0, 60), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap textStrip(const QString &text, int w, int h, const QColor &background)
+{
+    Canvas c(w, h);
+    c.painter.fillRect(QRect(0, 0, w, h), background);
+    c.painter.setPen(Qt::white);
+    c.painter.setFont(font(QStringLiteral("Verdana"), qMax(9, h * 11 / 22), false));
+    c.painter.drawText(QRect(6, 0, w - 12, h), Qt::AlignCenter, text);
+    c.painter.end();
+    return c.pixmap;
+}
+
+QPixmap captionStrip(const QString &text, int w, int h)
+{
+    Canvas c(w, h);
+    QLinearGradient bar(0, 0, 0, h);
+    bar.setColorAt(0, QColor(0x2A, 0x5C, 0xA8));
+    bar.setColorAt(1, QColor(0x17, 0x3B, 0x75));
+    c.painter.fillRect(QRect(0, 0, w, h), bar);
+    c.painter.setPen(Qt::white);
+    c.painter.setFont(font(QStringLiteral("Verdana"), h * 2 / 5));
+    c.painter.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text.toUpper());
+    c.painter.end();
+    return c.pixmap;
+}
+
+QPixmap logo(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    const QRectF disc(1, 1, w - 2, h - 2);
+    QRadialGradient green(disc.center(), disc.width() / 2);
+    green.setColorAt(0, QColor(0x4C, 0xAF, 0x50));
+    green.setColorAt(1, QColor(0x1B, 0x5E, 0x20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(green);
+    p.drawEllipse(disc);
+    p.setPen(QPen(Qt::white, qMax(2.0, w / 18.0), Qt::SolidLine, Qt::RoundCap));
+    const qreal top = h * 0.22, bottom = h * 0.8;
+    // Fork: three tines and a handle.
+    const qreal fx = w * 0.38;
+    for (int i = -1; i <= 1; ++i)
+        p.drawLine(QPointF(fx + i * w * 0.05, top), QPointF(fx + i * w * 0.05, h * 0.4));
+    p.drawLine(QPointF(fx - w * 0.05, h * 0.4), QPointF(fx + w * 0.05, h * 0.4));
+    p.drawLine(QPointF(fx, h * 0.4), QPointF(fx, bottom));
+    // Knife: a blade and a handle.
+    const qreal kx = w * 0.62;
+    QPainterPath blade;
+    blade.moveTo(kx, top);
+    blade.quadTo(kx + w * 0.1, h * 0.35, kx, h * 0.5);
+    p.setBrush(Qt::white);
+    p.drawPath(blade);
+    p.drawLine(QPointF(kx, top), QPointF(kx, bottom));
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap title(const QString &text, int w, int h, const QColor &colour)
+{
+    Canvas c(w, h);
+    QFont f = font(QStringLiteral("DejaVu Serif"), h * 9 / 10);
+    f.setItalic(true);
+    c.painter.setFont(f);
+    c.painter.setPen(colour);
+    c.painter.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
+    c.painter.end();
+    return c.pixmap;
+}
+
+QPixmap versionBadge(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    QPainterPath star;
+    const QPointF centre(w / 2.0, h / 2.0);
+    const int points = 12;
+    for (int i = 0; i < points * 2; ++i) {
+        const qreal r = (i % 2 ? 0.40 : 0.49) * qMin(w, h);
+        const qreal a = M_PI * i / points - M_PI / 2;
+        const QPointF pt(centre.x() + r * qCos(a), centre.y() + r * qSin(a));
+        i ? star.lineTo(pt) : star.moveTo(pt);
+    }
+    star.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC6, 0x28, 0x28));
+    p.drawPath(star);
+    p.setPen(Qt::white);
+    p.setFont(font(QStringLiteral("Verdana"), h * 3 / 10));
+    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, QStringLiteral("2.0"));
+    p.end();
+    return c.pixmap;
+}
+
+static QPixmap roundIcon(int w, int h, const QColor &fill, const QString &glyph, const QString &family = QStringLiteral("DejaVu Serif"))
+{
+    Canvas c(w, h);
+    c.painter.setPen(Qt::NoPen);
+    c.painter.setBrush(fill);
+    c.painter.drawEllipse(QRectF(1, 1, w - 2, h - 2));
+    c.painter.setPen(Qt::white);
+    c.painter.setFont(font(family, h * 7 / 10));
+    c.painter.drawText(QRect(0, 0, w, h), Qt::AlignCenter, glyph);
+    c.painter.end();
+    return c.pixmap;
+}
+
+QPixmap info(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    QPainterPath balloon;
+    balloon.addRoundedRect(QRectF(1, 1, w - 2, h * 0.78), w * 0.25, h * 0.25);
+    QPainterPath tail;
+    tail.moveTo(w * 0.3, h * 0.7);
+    tail.lineTo(w * 0.25, h - 1);
+    tail.lineTo(w * 0.5, h * 0.75);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1E, 0x6F, 0xC8));
+    p.drawPath(balloon.united(tail));
+    p.setPen(Qt::white);
+    p.setFont(font(QStringLiteral("DejaVu Serif"), h * 6 / 10));
+    p.drawText(QRectF(0, 0, w, h * 0.8), Qt::AlignCenter, QStringLiteral("i"));
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap question(int w, int h) { return roundIcon(w, h, QColor(0x1E, 0x6F, 0xC8), QStringLiteral("?")); }
+QPixmap copyright(int w, int h) { return roundIcon(w, h, QColor(0x55, 0x55, 0x55), QStringLiteral("c"), QStringLiteral("DejaVu Sans")); }
+
+QPixmap cross(int w, int h)
+{
+    Canvas c(w, h);
+    c.painter.setPen(QPen(QColor(0xB7, 0x1C, 0x1C), qMax(2, w / 6), Qt::SolidLine, Qt::RoundCap));
+    c.painter.drawLine(QPointF(3, 3), QPointF(w - 3, h - 3));
+    c.painter.drawLine(QPointF(w - 3, 3), QPointF(3, h - 3));
+    c.painter.end();
+    return c.pixmap;
+}
+
+QPixmap padlock(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), qMax(2.0, w / 8.0)));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(w * 0.25, h * 0.08, w * 0.5, h * 0.6), 0, 180 * 16);
+    p.drawLine(QPointF(w * 0.25, h * 0.38), QPointF(w * 0.25, h * 0.45));
+    p.drawLine(QPointF(w * 0.75, h * 0.38), QPointF(w * 0.75, h * 0.45));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xD4, 0xA0, 0x17));
+    p.drawRoundedRect(QRectF(w * 0.12, h * 0.42, w * 0.76, h * 0.52), 4, 4);
+    p.setBrush(QColor(0x40, 0x30, 0x10));
+    p.drawEllipse(QPointF(w * 0.5, h * 0.62), w * 0.07, w * 0.07);
+    p.drawRect(QRectF(w * 0.47, h * 0.62, w * 0.06, h * 0.16));
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap key(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    p.setPen(QPen(QColor(0xD4, 0xA0, 0x17), qMax(3.0, h / 7.0), Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(w * 0.08, h * 0.3, w * 0.35, h * 0.4));
+    p.drawLine(QPointF(w * 0.43, h * 0.5), QPointF(w * 0.92, h * 0.5));
+    p.drawLine(QPointF(w * 0.8, h * 0.5), QPointF(w * 0.8, h * 0.68));
+    p.drawLine(QPointF(w * 0.68, h * 0.5), QPointF(w * 0.68, h * 0.64));
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap pdf(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(w * 0.15, 1, w * 0.7, h - 2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC6, 0x28, 0x28));
+    p.drawRect(QRectF(0, h * 0.55, w, h * 0.35));
+    p.setPen(Qt::white);
+    p.setFont(font(QStringLiteral("DejaVu Sans"), h * 3 / 10));
+    p.drawText(QRectF(0, h * 0.55, w, h * 0.35), Qt::AlignCenter, QStringLiteral("PDF"));
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap envelope(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    p.setPen(QPen(QColor(0x1F, 0x3A, 0x6B), 1));
+    p.setBrush(QColor(0xFF, 0xF8, 0xE1));
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    p.drawLine(QPointF(0.5, 0.5), QPointF(w / 2.0, h * 0.6));
+    p.drawLine(QPointF(w - 0.5, 0.5), QPointF(w / 2.0, h * 0.6));
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap globe(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    const QRectF r(2, 2, w - 4, h - 4);
+    p.setPen(QPen(QColor(0x1E, 0x6F, 0xC8), 2));
+    p.setBrush(QColor(0xE3, 0xF2, 0xFD));
+    p.drawEllipse(r);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(r.center().x() - r.width() / 5, r.top(), r.width() * 2 / 5, r.height()));
+    p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+    p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap heading(const QString &text, const QPixmap &icon, int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    const int side = h - 8;
+    p.drawPixmap(QRect(4, 4, side, side), icon);
+    p.setPen(QColor(0x1F, 0x3A, 0x6B));
+    p.setFont(font(QStringLiteral("DejaVu Serif"), h * 2 / 5));
+    p.drawText(QRect(side + 16, 0, w - side - 20, h), Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.end();
+    return c.pixmap;
+}
+
+QPixmap splash(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.painter;
+    QLinearGradient back(0, 0, w, h);
+    back.setColorAt(0, QColor(0x35, 0x25, 0x25));
+    back.setColorAt(1, QColor(0x8D, 0x5B, 0x3A));
+    p.fillRect(QRect(0, 0, w, h), back);
+    p.drawPixmap(QRect(w / 2 - 70, 40, 140, 140), logo(140, 140));
+    p.drawPixmap(QRect(0, 200, w, 80), title(QStringLiteral("Velmora 2.0"), w, 80, Qt::white));
+    p.setPen(QColor(0xF5, 0xE6, 0xCC));
+    p.setFont(font(QStringLiteral("Verdana"), 16, false));
+    p.drawText(QRect(0, 290, w, 60), Qt::AlignCenter,
+               QStringLiteral("Prenotazioni, clienti, personale e menu concordati"));
+    p.end();
+    return c.pixmap;
+}
+
+} // namespace pictures

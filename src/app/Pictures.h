@@ -1,0 +1,31 @@
+#pragma once
+// The program's pictures, drawn rather than shipped: tiles, logo, title
+// lettering, badges and small icons, each at the size it is shown.
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+
+namespace pictures {
+
+enum class Tile { Clienti, Personale, Tavoli, Pranzo, Cena, Menu };
+
+QPixmap tile(Tile which, int w = 311, int h = 185);
+QPixmap captionStrip(const QString &text, int w = 308, int h = 38);
+QPixmap logo(int w, int h);                       // fork and knife on a green disc
+QPixmap title(const QString &text, int w, int h, const QColor &colour = QColor(0x1F, 0x3A, 0x6B));
+QPixmap versionBadge(int w = 76, int h = 75);      // red star reading "2.0"
+QPixmap textStrip(const QString &text, int w, int h, const QColor &background = QColor(0x1F, 0x3A, 0x6B));
+QPixmap info(int w, int h);                        // the letter i in a speech balloon
+QPixmap question(int w, int h);                    // a question mark
+QPixmap copyright(int w, int h);                   // a circled letter
+QPixmap cross(int w, int h);                       // the exit cross
+QPixmap padlock(int w, int h);
+QPixmap key(int w, int h);
+QPixmap pdf(int w, int h);
+QPixmap envelope(int w, int h);
+QPixmap globe(int w, int h);
+QPixmap heading(const QString &text, const QPixmap &icon, int w, int h); // icon + large words
+QPixmap splash(int w, int h);                      // the maker's picture
+
+} // namespace pictures

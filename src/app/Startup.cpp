@@ -1,0 +1,101 @@
+#include "app/Startup.h"
+
+#include "app/Globals.h"
+#include "app/StandIns.h"
+#include "app/TfrmAvvio.h"
+#include "app/TfrmPassword.h"
+#include "bookings/DateChooser.h"
+#include "bookings/DaySheet.h"
+#include "tables/TfrmTavoli.h"
+
+#include <QApplication>
+
+TfrmPassword *frmPassword = nullptr;
+TfrmAvvio *frmAvvio = nullptr;
+TfrmCambiaPassword *frmCambiaPassword = nullptr;
+TfrmTavoli *frmTavoli = nullptr;
+TfrmPranzi *frmPranzi = nullptr;
+TfrmMenuPranzi *frmMenuPranzi = nullptr;
+TfrmMenuCene *frmMenuCene = nullptr;
+TfrmCene *frmCene = nullptr;
+TfrmIstruttori *frmIstruttori = nullptr;
+TfrmFornitori *frmFornitori = nullptr;
+TfrmMenuPreventivi *frmMenuPreventivi = nullptr;
+TfrmPrescrizioni *frmPrescrizioni = nullptr;
+
+namespace app {
+
+namespace {
+bool ended = false;
+}
+
+void switchWindow(QWidget *current, QWidget *next)
+{
+    if (next->property("velmoraMaximised").toBool())
+        next->showMaximized();
+    else
+        next->show();
+    current->hide();
+}
+
+void returnToMainMenu(QWidget *leaving) { switchWindow(leaving, frmAvvio); }
+
+void endProgram()
+{
+    ended = true;
+    QCoreApplication::exit(0);
+}
+
+bool programEnded() { return ended; }
+
+void createWindows()
+{
+    ended = false;
+    frmPassword = new TfrmPassword;
+    frmAvvio = new TfrmAvvio;
+    frmCambiaPassword = new TfrmCambiaPassword;
+    frmTavoli = new TfrmTavoli;
+    frmPranzi = new TfrmPranzi;
+    frmMenuPranzi = new TfrmMenuPranzi;
+    frmMenuCene = new TfrmMenuCene;
+    frmCene = new TfrmCene;
+    frmIstruttori = new TfrmIstruttori;
+    frmFornitori = new TfrmFornitori;
+    frmMenuPreventivi = new TfrmMenuPreventivi;
+    frmPrescrizioni = new TfrmPrescrizioni;
+}
+
+void destroyWindows()
+{
+    // In reverse order of creation, each global cleared as its window goes.
+    auto drop = [](auto *&window) {
+        delete window;
+        window = nullptr;
+    };
+    drop(frmPrescrizioni);
+    drop(frmMenuPreventivi);
+    drop(frmFornitori);
+    drop(frmIstruttori);
+    drop(frmCene);
+    drop(frmMenuCene);
+    drop(frmMenuPranzi);
+    drop(frmPranzi);
+    drop(frmTavoli);
+    drop(frmCambiaPassword);
+    drop(frmAvvio);
+    drop(frmPassword);
+}
+
+int run(QApplication &application)
+{
+    // The program ends only by its own ways out; hiding the login window when
+    // the main menu appears must not end it.
+    application.setQuitOnLastWindowClosed(false);
+    createWindows();
+    frmPassword->show();
+    const int result = application.exec();
+    destroyWindows();
+    return result;
+}
+
+} // namespace app

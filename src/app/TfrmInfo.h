@@ -1,0 +1,32 @@
+#pragma once
+// About and splash windows: each a dialog with one link to the maker.
+
+#include "ui/Form.h"
+
+class QPushButton;
+namespace ui {
+class LinkText;
+class Picture;
+}
+
+class TfrmInfo : public ui::Dialog {
+    Q_OBJECT
+public:
+    explicit TfrmInfo(QWidget *owner);
+    ui::Picture *imgLogo, *imgEmail;
+    ui::LinkText *lnkWeb;
+    QPushButton *btnChiudi;
+    void btnChiudiClick();
+    void lnkWebClick();
+};
+
+class TfrmSplash : public ui::Dialog {
+    Q_OBJECT
+public:
+    explicit TfrmSplash(QWidget *owner);
+    ui::Picture *imgLogo, *imgWeb;
+    ui::LinkText *lnkWeb;
+    QPushButton *btnChiudi;
+    void btnChiudiClick();
+    void lnkWebClick();
+};

@@ -1,0 +1,265 @@
+#include "app/TfrmPassword.h"
+
+#include "app/Crypt.h"
+#include "app/Globals.h"
+#include "app/Pictures.h"
+#include "app/TfrmAvvio.h"
+#include "records/Error.h"
+#include "records/IniFile.h"
+#include "records/Text.h"
+#include "ui/Fields.h"
+#include "ui/MessageBox.h"
+#include "ui/Widgets.h"
+#include "ui/World.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+namespace {
+
+const QString kStore = QStringLiteral("unins000.dll");
+const QString kSection = QStringLiteral("Accesso");
+const QString kKey = QStringLiteral("Valore");
+
+QLineEdit *passwordField(const QString &name, QWidget *parent, int x, int y, int w)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setEchoMode(QLineEdit::Password);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(19);
+    f.setBold(true);
+    field->setFont(f);
+    field->setGeometry(x, y, w, 30);
+    return field;
+}
+
+QPushButton *button(const QString &name, const QString &text, QWidget *parent, int x, int y, int w, int h)
+{
+    QPushButton *b = ui::makeButton(name, text, parent, x, y, w, h);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(15);
+    b->setFont(f);
+    return b;
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent, int x, int y, int points = 10,
+              const QColor &colour = Qt::black)
+{
+    QLabel *l = ui::makeLabel(name, text, parent, x, y, QStringLiteral("Verdana"), points);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+// The title block shared by both windows: logo, title and two lines.
+void titleBlock(QWidget *pan, int titleWidth, int titleHeight, const QString &line1, const QString &line2)
+{
+    new ui::Rect(QStringLiteral("shpTitolo"), pan, 8, 8, 402, 128);
+    new ui::Picture(QStringLiteral("imgLogo"), pan, 20, 16, 60, 63, pictures::logo(60, 63));
+    new ui::Picture(QStringLiteral("imgTitolo"), pan, 92, 32, titleWidth, titleHeight,
+                    pictures::title(QStringLiteral("Velmora 2.0"), titleWidth, titleHeight));
+    label(QStringLiteral("lblRigo01"), line1, pan, 20, 88);
+    label(QStringLiteral("lblRigo02"), line2, pan, 20, 108);
+}
+
+} // namespace
+
+QString storedPasswordForm(const QString &entry)
+{
+    QString text = records::trimText(entry);
+    for (QChar &c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}
+
+TfrmPassword::TfrmPassword(QWidget *parent)
+    : ui::Form(QStringLiteral("frmPassword"), QStringLiteral(" Velmora 2.0"), 434, 419, parent)
+{
+    ui::Panel *pan = makePanel(418, 403);
+    setGradient(QColor(0xBE, 0x9C, 0x9C), Qt::white);
+    titleBlock(pan, 261, 28, QStringLiteral("E' possibile proteggere l'accesso al programma"),
+               QStringLiteral("con una password di propria scelta."));
+    new ui::Rect(QStringLiteral("shpAvviso"), pan, 8, 144, 402, 56);
+    const QColor crimson(0xDC, 0x14, 0x3C);
+    label(QStringLiteral("lblRigo03"), QStringLiteral("Per il primo accesso dopo ogni installazione del software,"),
+          pan, 14, 152, 9, crimson);
+    label(QStringLiteral("lblRigo04"), QStringLiteral("usare la password \"ponderavolisco\" (senza le virgolette)."),
+          pan, 14, 174, 9, crimson);
+    label(QStringLiteral("lblRigo05"), QStringLiteral("Immettere la password e premere OK."), pan, 14, 216, 12);
+
+    new ui::Rect(QStringLiteral("shpPadlock"), pan, 8, 248, 56, 56);
+    new ui::Picture(QStringLiteral("imgPadlock"), pan, 12, 252, 48, 48, pictures::padlock(48, 48));
+    txtPassword = passwordField(QStringLiteral("txtPassword"), pan, 76, 261, 240);
+    effPassword = new ui::FocusRect(QStringLiteral("effPassword"), txtPassword);
+    cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("OK"), pan, 328, 258, 82, 36);
+    cmdOK->setEnabled(false);
+    cmdEsci = button(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), pan, 8, 340, 160, 41);
+    btnCambiaPassword = button(QStringLiteral("btnCambiaPassword"), QStringLiteral("Cambia Password"), pan, 250, 340, 160, 41);
+    lblMemory = ui::makeHiddenLabel(QStringLiteral("lblMemory"), pan);
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdEsci);
+    setTabOrder(cmdEsci, btnCambiaPassword);
+
+    ui::attachHighlight(txtPassword, effPassword);
+    ui::enableButtonKeys(this);
+    connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    ui::onReturn(txtPassword, [this] {
+        if (!records::trimText(txtPassword->text()).isEmpty())
+            cmdOKClick();
+    });
+    connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+    connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
+    setFixedBorder();
+}
+
+void TfrmPassword::txtPasswordChange() { cmdOK->setEnabled(!records::trimText(txtPassword->text()).isEmpty()); }
+
+void TfrmPassword::FormShow() { txtPassword->setFocus(); }
+
+void TfrmPassword::cmdOKClick()
+{
+    bool matches = false;
+    try {
+        // Read afresh at every attempt, so a change counts at once; the login
+        // never rewrites the store.
+        records::TIniFile store(ui::programFolder() + kStore);
+        lblMemory->setText(store.ReadString(kSection, kKey));
+        lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
+        matches = records::trimText(lblMemory->text()) == storedPasswordForm(txtPassword->text());
+    } catch (const std::exception &) {
+        ui::plain(QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
+                                 "password. Si consiglia di reinstallare il software."),
+                  this);
+        return;
+    }
+    if (matches) {
+        app::switchWindow(this, frmAvvio);
+        return;
+    }
+    ui::warning(QStringLiteral("Attenzione: password errata."), this);
+    txtPassword->clear();
+    txtPassword->setFocus();
+}
+
+void TfrmPassword::cmdEsciClick() { close(); }
+
+void TfrmPassword::FormClose() { app::endProgram(); }
+
+void TfrmPassword::btnCambiaPasswordClick() { app::switchWindow(this, frmCambiaPassword); }
+
+TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
+    : ui::Form(QStringLiteral("frmCambiaPassword"), QStringLiteral(" Modifica Password"), 434, 371, parent)
+{
+    ui::Panel *pan = makePanel(418, 355);
+    setGradient(QColor(0xBE, 0x9C, 0x9C), Qt::white);
+    titleBlock(pan, 216, 26, QStringLiteral("Per cambiare la password, compilare i campi"),
+               QStringLiteral("sottostanti e premere il pulsante OK."));
+
+    auto row = [&](const char *labelName, const QString &caption, const char *fieldName, const char *effName, int y,
+                   QLineEdit *&field, ui::FocusRect *&eff) {
+        label(QString::fromLatin1(labelName), caption, pan, 14, y + 6, 10);
+        field = passwordField(QString::fromLatin1(fieldName), pan, 160, y, 160);
+        eff = new ui::FocusRect(QString::fromLatin1(effName), field);
+        ui::attachHighlight(field, eff);
+        connect(field, &QLineEdit::textChanged, this, &TfrmCambiaPassword::fieldsChange);
+    };
+    row("lblRigo05", QStringLiteral("Vecchia PW:"), "txtPasswordOld", "effPasswordOld", 152, txtPasswordOld, effPasswordOld);
+    row("lblRigo06", QStringLiteral("Nuova PW:"), "txtPasswordNew", "effPasswordNew", 196, txtPasswordNew, effPasswordNew);
+    row("lblRigo07", QStringLiteral("Conferma nuova PW:"), "txtConferma", "effConferma", 240, txtConferma, effConferma);
+    new ui::Rect(QStringLiteral("shpChiave"), pan, 334, 160, 76, 100);
+    new ui::Picture(QStringLiteral("imgChiave"), pan, 340, 186, 64, 48, pictures::key(64, 48));
+
+    cmdEsci = button(QStringLiteral("cmdEsci"), QStringLiteral("Chiudi"), pan, 8, 296, 160, 41);
+    cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("OK"), pan, 250, 296, 160, 41);
+    cmdOK->setEnabled(false);
+    lblMemory = ui::makeHiddenLabel(QStringLiteral("lblMemory"), pan);
+    setTabOrder(txtPasswordOld, txtPasswordNew);
+    setTabOrder(txtPasswordNew, txtConferma);
+    setTabOrder(txtConferma, cmdEsci);
+    setTabOrder(cmdEsci, cmdOK);
+
+    // Return moves round the three fields and never confirms.
+    ui::setReturnChain({txtPasswordOld, txtPasswordNew, txtConferma}, true);
+    ui::enableButtonKeys(this);
+    connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
+    connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+    setFixedBorder();
+}
+
+void TfrmCambiaPassword::fieldsChange()
+{
+    cmdOK->setEnabled(!records::trimText(txtPasswordOld->text()).isEmpty()
+                      && !records::trimText(txtPasswordNew->text()).isEmpty()
+                      && !records::trimText(txtConferma->text()).isEmpty());
+}
+
+void TfrmCambiaPassword::FormShow()
+{
+    txtPasswordOld->clear();
+    txtPasswordNew->clear();
+    txtConferma->clear();
+    lblMemory->clear();
+    txtPasswordOld->setFocus();
+}
+
+void TfrmCambiaPassword::cmdOKClick()
+{
+    const QString failure = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
+                                           "della password. Si consiglia di reinstallare il software.");
+    try {
+        records::TIniFile store(ui::programFolder() + kStore);
+        lblMemory->setText(TCrypt::Desencripta(store.ReadString(kSection, kKey)));
+        if (records::trimText(lblMemory->text()) != storedPasswordForm(txtPasswordOld->text())) {
+            ui::plain(QStringLiteral("Attenzione: vecchia password errata."), this);
+            txtPasswordOld->clear();
+            txtPasswordOld->setFocus();
+            return;
+        }
+        if (records::trimText(txtPasswordNew->text()) != records::trimText(txtConferma->text())) {
+            ui::plain(QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. E' "
+                                     "necessario reinserire entrambi i valori."),
+                      this);
+            txtPasswordNew->clear();
+            txtConferma->clear();
+            txtPasswordNew->setFocus();
+            return;
+        }
+        const QString password = storedPasswordForm(txtPasswordNew->text());
+        // The scrambler keeps the low 8 bits of 255 characters at most: anything
+        // else would be stored in a form no entry could match again.
+        const bool storable = password.size() <= 255
+                              && std::all_of(password.begin(), password.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        if (!storable) {
+            ui::plain(QStringLiteral("Attenzione: la nuova password contiene caratteri non ammessi o è troppo lunga."),
+                      this);
+            txtPasswordNew->clear();
+            txtConferma->clear();
+            txtPasswordNew->setFocus();
+            return;
+        }
+        lblMemory->setText(TCrypt::Encripta(password));
+        store.WriteString(kSection, kKey, records::trimText(lblMemory->text()));
+        store.close();
+    } catch (const std::exception &) {
+        ui::plain(failure, this);
+        return;
+    }
+    ui::plain(QStringLiteral("Modifica della password completata con successo."), this);
+    close();
+}
+
+void TfrmCambiaPassword::cmdEsciClick() { close(); }
+
+void TfrmCambiaPassword::FormClose()
+{
+    frmPassword->txtPassword->clear();
+    frmPassword->lblMemory->clear();
+    frmPassword->show();
+    frmPassword->txtPassword->setFocus();
+}

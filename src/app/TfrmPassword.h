@@ -1,0 +1,58 @@
+#pragma once
+// The login window and the password change window.
+
+#include "ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace ui {
+class FocusRect;
+class Picture;
+}
+
+// The stored form of a password: trimmed, with a to z turned into A to Z only.
+QString storedPasswordForm(const QString &entry);
+
+class TfrmPassword : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TfrmPassword(QWidget *parent = nullptr);
+
+    QLineEdit *txtPassword;
+    ui::FocusRect *effPassword;
+    QPushButton *cmdOK, *cmdEsci, *btnCambiaPassword;
+    QLabel *lblMemory;
+
+    void cmdOKClick();
+    void cmdEsciClick();
+    void btnCambiaPasswordClick();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    void txtPasswordChange();
+};
+
+class TfrmCambiaPassword : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TfrmCambiaPassword(QWidget *parent = nullptr);
+
+    QLineEdit *txtPasswordOld, *txtPasswordNew, *txtConferma;
+    ui::FocusRect *effPasswordOld, *effPasswordNew, *effConferma;
+    QPushButton *cmdOK, *cmdEsci;
+    QLabel *lblMemory;
+
+    void cmdOKClick();
+    void cmdEsciClick();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    void fieldsChange();
+};

@@ -1,0 +1,307 @@
+#include "bookings/BookingPictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace bookingPictures {
+
+namespace {
+
+QPixmap blank(int w, int h)
+{
+    QPixmap pixmap(w, h);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+void antialias(QPainter &p) { p.setRenderHint(QPainter::Antialiasing); }
+
+QFont pixelFont(int pixels, bool bold = true, const QString &family = QStringLiteral("DejaVu Sans"))
+{
+    QFont f(family);
+    f.setPixelSize(qMax(1, pixels));
+    f.setBold(bold);
+    return f;
+}
+
+// A chair seen from above: a small rounded square.
+void chair(QPainter &p, const QRectF &r, const QColor &colour)
+{
+    p.setPen(QPen(colour.darker(140), 1));
+    p.setBrush(colour);
+    p.drawRoundedRect(r, 2, 2);
+}
+
+// A figure from the waist up: head, body and a detail that tells who it is.
+void drawPerson(QPainter &p, Person who, const QRectF &r)
+{
+    const qreal cx = r.center().x();
+    const qreal head = r.width() * 0.36;
+    const bool cook = who == Person::Cook || who == Person::FemaleCook;
+    const bool female = who == Person::FemaleCook || who == Person::Waitress;
+    const qreal headTop = r.top() + (cook ? r.height() * 0.22 : r.height() * 0.08);
+    const QColor skin(0xF2, 0xC9, 0xA0);
+    // Body
+    QPainterPath body;
+    const qreal bodyTop = headTop + head * 0.95;
+    body.moveTo(cx - r.width() * 0.42, r.bottom());
+    body.quadTo(cx - r.width() * 0.45, bodyTop, cx, bodyTop);
+    body.quadTo(cx + r.width() * 0.45, bodyTop, cx + r.width() * 0.42, r.bottom());
+    body.closeSubpath();
+    p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1));
+    p.setBrush(cook ? QColor(Qt::white) : QColor(0x22, 0x22, 0x2A));
+    p.drawPath(body);
+    if (!cook) {
+        // White shirt and a bow tie
+        QPainterPath shirt;
+        shirt.moveTo(cx - r.width() * 0.12, bodyTop + 2);
+        shirt.lineTo(cx + r.width() * 0.12, bodyTop + 2);
+        shirt.lineTo(cx, r.bottom());
+        shirt.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(shirt);
+        p.setBrush(QColor(0xB0, 0x10, 0x10));
+        const qreal t = bodyTop + head * 0.2, s = head * 0.22;
+        p.drawPolygon(QPolygonF({QPointF(cx, t), QPointF(cx - s, t - s * 0.6), QPointF(cx - s, t + s * 0.6)}));
+        p.drawPolygon(QPolygonF({QPointF(cx, t), QPointF(cx + s, t - s * 0.6), QPointF(cx + s, t + s * 0.6)}));
+    } else {
+        // Buttons of the jacket
+        p.setBrush(QColor(0x55, 0x55, 0x55));
+        for (int i = 1; i <= 3; ++i)
+            p.drawEllipse(QPointF(cx, bodyTop + i * (r.bottom() - bodyTop) / 4.0), 1.5, 1.5);
+    }
+    // Hair for the women, behind the head
+    if (female) {
+        p.setBrush(QColor(0x6B, 0x3E, 0x1E));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(cx - head * 0.62, headTop - head * 0.05, head * 1.24, head * 1.2));
+    }
+    p.setPen(QPen(QColor(0x99, 0x70, 0x50), 1));
+    p.setBrush(skin);
+    p.drawEllipse(QRectF(cx - head / 2, headTop, head, head));
+    // Eyes and smile
+    p.setBrush(QColor(0x33, 0x33, 0x33));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(cx - head * 0.17, headTop + head * 0.42), head * 0.05, head * 0.05);
+    p.drawEllipse(QPointF(cx + head * 0.17, headTop + head * 0.42), head * 0.05, head * 0.05);
+    p.setPen(QPen(QColor(0x99, 0x33, 0x33), qMax(1.0, head * 0.04)));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(cx - head * 0.2, headTop + head * 0.45, head * 0.4, head * 0.3), 200 * 16, 140 * 16);
+    if (cook) {
+        // The chef's hat
+        p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 1));
+        p.setBrush(Qt::white);
+        const qreal hatW = head * 1.1, hatH = r.height() * 0.2;
+        p.drawRect(QRectF(cx - hatW / 2, headTop - hatH * 0.35, hatW, hatH * 0.4));
+        p.drawEllipse(QRectF(cx - hatW * 0.7, headTop - hatH * 1.05, hatW * 0.8, hatH * 0.85));
+        p.drawEllipse(QRectF(cx - hatW * 0.1, headTop - hatH * 1.05, hatW * 0.8, hatH * 0.85));
+        p.drawEllipse(QRectF(cx - hatW * 0.4, headTop - hatH * 1.25, hatW * 0.8, hatH * 0.85));
+    }
+}
+
+} // namespace
+
+QPixmap tableIcon(int table, bool booked, int w, int h)
+{
+    QPixmap pixmap = blank(w, h);
+    QPainter p(&pixmap);
+    antialias(p);
+    const QColor state = booked ? QColor(0xC6, 0x1B, 0x1B) : QColor(0x1E, 0x8C, 0x2E);
+    const int band = h * 0.3;
+    const QRectF area(0, 0, w, h - band);
+    // Chairs around the table
+    const QColor chairColour(0x8B, 0x5A, 0x2B);
+    const qreal cw = w * 0.14, ch = area.height() * 0.22;
+    for (qreal x : {w * 0.22, w * 0.64}) {
+        chair(p, QRectF(x, 1, cw, ch), chairColour);
+        chair(p, QRectF(x, area.height() - ch - 1, cw, ch), chairColour);
+    }
+    chair(p, QRectF(1, area.height() / 2 - ch / 2, ch, ch), chairColour);
+    chair(p, QRectF(w - ch - 1, area.height() / 2 - ch / 2, ch, ch), chairColour);
+    // The table top with its number
+    const QRectF top = area.adjusted(ch + 2, ch - 2, -ch - 2, -ch + 2);
+    p.setPen(QPen(QColor(0x6B, 0x45, 0x20), 1));
+    p.setBrush(QColor(0xF5, 0xE6, 0xC8));
+    p.drawRoundedRect(top, 3, 3);
+    p.setPen(state.darker(130));
+    p.setFont(pixelFont(int(top.height() * 0.95)));
+    p.drawText(top, Qt::AlignCenter, QString::number(table));
+    // The state band
+    const QRectF bandRect(0, h - band, w, band);
+    p.setPen(Qt::NoPen);
+    p.setBrush(state);
+    p.drawRoundedRect(bandRect, 3, 3);
+    p.setPen(Qt::white);
+    p.setFont(pixelFont(int(band * 0.72)));
+    p.drawText(bandRect, Qt::AlignCenter, booked ? QStringLiteral("PRENOTATO") : QStringLiteral("LIBERO"));
+    return pixmap;
+}
+
+QPixmap laidTable(int w, int h)
+{
+    QPixmap pixmap = blank(w, h);
+    QPainter p(&pixmap);
+    antialias(p);
+    const qreal cw = w * 0.16, ch = h * 0.2;
+    const QColor chairColour(0x8B, 0x5A, 0x2B);
+    for (qreal x : {w * 0.18, w * 0.42, w * 0.66}) {
+        chair(p, QRectF(x, 0, cw, ch), chairColour);
+        chair(p, QRectF(x, h - ch, cw, ch), chairColour);
+    }
+    const QRectF top(w * 0.08, ch * 0.7, w * 0.84, h - ch * 1.4);
+    p.setPen(QPen(QColor(0x5A, 0x7A, 0x9A), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(top, 3, 3);
+    p.setBrush(QColor(0xE8, 0xEE, 0xF5));
+    for (qreal x : {0.27, 0.5, 0.73}) {
+        p.drawEllipse(QPointF(top.left() + top.width() * x, top.top() + top.height() * 0.3), h * 0.09, h * 0.09);
+        p.drawEllipse(QPointF(top.left() + top.width() * x, top.bottom() - top.height() * 0.3), h * 0.09, h * 0.09);
+    }
+    return pixmap;
+}
+
+QPixmap serviceScene(MealService service, int w, int h)
+{
+    QPixmap pixmap = blank(w, h);
+    QPainter p(&pixmap);
+    antialias(p);
+    const bool dinner = service == MealService::Dinner;
+    if (dinner) {
+        QLinearGradient sky(0, 0, 0, h);
+        sky.setColorAt(0, QColor(0x1C, 0x27, 0x4A));
+        sky.setColorAt(1, QColor(0x4A, 0x5A, 0x8A));
+        p.fillRect(pixmap.rect(), sky);
+        p.setBrush(QColor(0xFF, 0xF3, 0xB0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(w * 0.5, h * 0.16), h * 0.08, h * 0.08);
+    } else {
+        p.fillRect(pixmap.rect(), QColor(0xEA, 0xF4, 0xFF));
+        p.setBrush(QColor(0xFF, 0xD0, 0x40));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(w * 0.5, h * 0.16), h * 0.09, h * 0.09);
+    }
+    const qreal guestW = dinner ? w * 0.26 : w * 0.32;
+    drawPerson(p, Person::Waitress, QRectF(w * 0.02, h * 0.18, guestW, h * 0.62));
+    drawPerson(p, Person::Waiter, QRectF(dinner ? w * 0.48 : w * 0.66, h * 0.18, guestW, h * 0.62));
+    if (dinner)
+        drawPerson(p, Person::Waiter, QRectF(w * 0.74, h * 0.02, guestW, h * 0.78));
+    // The laid table in front of them
+    const QRectF table(w * 0.04, h * 0.68, dinner ? w * 0.68 : w * 0.92, h * 0.3);
+    p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(table, 3, 3);
+    p.setBrush(QColor(0xF0, 0xF0, 0xF0));
+    p.drawEllipse(QPointF(table.left() + table.width() * 0.28, table.center().y()), h * 0.08, h * 0.05);
+    p.drawEllipse(QPointF(table.left() + table.width() * 0.72, table.center().y()), h * 0.08, h * 0.05);
+    if (dinner) {
+        p.setBrush(QColor(0xFF, 0xE0, 0x80));
+        p.drawRect(QRectF(table.center().x() - 2, table.top() - h * 0.12, 4, h * 0.12));
+    }
+    return pixmap;
+}
+
+QPixmap person(Person who, int w, int h)
+{
+    QPixmap pixmap = blank(w, h);
+    QPainter p(&pixmap);
+    antialias(p);
+    drawPerson(p, who, QRectF(w * 0.08, 1, w * 0.84, h - 2));
+    return pixmap;
+}
+
+QPixmap plate(MealService service, int w, int h)
+{
+    QPixmap pixmap = blank(w, h);
+    QPainter p(&pixmap);
+    antialias(p);
+    const QPointF c(w / 2.0, h / 2.0);
+    const qreal r = qMin(w, h) / 2.0 - 2;
+    p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, r, r);
+    p.drawEllipse(c, r * 0.7, r * 0.7);
+    if (service == MealService::Lunch) {
+        // Pasta: yellow curls with a touch of sauce
+        p.setPen(QPen(QColor(0xE8, 0xB8, 0x30), qMax(1.5, r * 0.06)));
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 6; ++i)
+            p.drawArc(QRectF(c.x() - r * 0.5 + i * r * 0.06, c.y() - r * 0.4 + (i % 3) * r * 0.1, r * 0.8, r * 0.6),
+                      i * 60 * 16, 200 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC8, 0x20, 0x20));
+        p.drawEllipse(c, r * 0.18, r * 0.14);
+    } else {
+        // Vegetables: tomato, carrots and green leaves
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x3A, 0xA0, 0x3A));
+        p.drawEllipse(QPointF(c.x() - r * 0.25, c.y() - r * 0.15), r * 0.25, r * 0.16);
+        p.drawEllipse(QPointF(c.x() + r * 0.2, c.y() + r * 0.25), r * 0.22, r * 0.14);
+        p.setBrush(QColor(0xF0, 0x80, 0x20));
+        p.drawEllipse(QPointF(c.x() + r * 0.25, c.y() - r * 0.2), r * 0.2, r * 0.08);
+        p.drawEllipse(QPointF(c.x() - r * 0.2, c.y() + r * 0.3), r * 0.2, r * 0.08);
+        p.setBrush(QColor(0xD0, 0x20, 0x20));
+        p.drawEllipse(c, r * 0.16, r * 0.16);
+    }
+    return pixmap;
+}
+
+QPixmap spreadsheet(int w, int h)
+{
+    QPixmap pixmap = blank(w, h);
+    QPainter p(&pixmap);
+    antialias(p);
+    const QRectF sheet(1, 1, w - 2, h - 2);
+    p.setPen(QPen(QColor(0x1D, 0x6F, 0x42), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(sheet);
+    p.fillRect(QRectF(1, 1, w - 2, h * 0.25), QColor(0x1D, 0x6F, 0x42));
+    p.setPen(QPen(QColor(0x1D, 0x6F, 0x42), 1));
+    for (int i = 1; i < 4; ++i)
+        p.drawLine(QPointF(1, h * 0.25 + i * (h * 0.75 / 4)), QPointF(w - 1, h * 0.25 + i * (h * 0.75 / 4)));
+    p.drawLine(QPointF(w / 2.0, h * 0.25), QPointF(w / 2.0, h - 1));
+    p.setPen(Qt::white);
+    p.setFont(pixelFont(int(h * 0.22)));
+    p.drawText(QRectF(1, 1, w - 2, h * 0.25), Qt::AlignCenter, QStringLiteral("X"));
+    return pixmap;
+}
+
+QPixmap exitDoor(int w, int h)
+{
+    QPixmap pixmap = blank(w, h);
+    QPainter p(&pixmap);
+    antialias(p);
+    p.setPen(QPen(QColor(0x5A, 0x3A, 0x1A), 1));
+    p.setBrush(QColor(0xA0, 0x6A, 0x35));
+    p.drawRect(QRectF(1, 1, w * 0.62, h - 2));
+    p.setBrush(QColor(0xFF, 0xD7, 0x00));
+    p.drawEllipse(QPointF(w * 0.5, h * 0.55), 1.5, 1.5);
+    // The arrow leaving through the door
+    p.setPen(QPen(QColor(0xC0, 0x10, 0x10), qMax(2.0, w * 0.1)));
+    p.drawLine(QPointF(w * 0.35, h * 0.5), QPointF(w - 2, h * 0.5));
+    p.drawLine(QPointF(w - 2, h * 0.5), QPointF(w * 0.72, h * 0.35));
+    p.drawLine(QPointF(w - 2, h * 0.5), QPointF(w * 0.72, h * 0.65));
+    return pixmap;
+}
+
+QPixmap barButton(const QString &word, int w, int h)
+{
+    QPixmap pixmap = blank(w, h);
+    QPainter p(&pixmap);
+    antialias(p);
+    const QRectF bar(0, h * 0.2, w, h * 0.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x15, 0x15, 0x15));
+    p.drawRoundedRect(bar, h * 0.3, h * 0.3);
+    QRadialGradient disc(QPointF(h * 0.45, h * 0.45), h * 0.45);
+    disc.setColorAt(0, QColor(0x7A, 0xB8, 0xF0));
+    disc.setColorAt(1, QColor(0x1A, 0x4E, 0xA0));
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(2, 2, h - 4, h - 4));
+    p.setPen(Qt::white);
+    p.setFont(pixelFont(int(h * 0.3)));
+    p.drawText(QRectF(h, bar.top(), w - h - 4, bar.height()), Qt::AlignCenter, word);
+    return pixmap;
+}
+
+} // namespace bookingPictures

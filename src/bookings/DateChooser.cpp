@@ -1,0 +1,121 @@
+#include "bookings/DateChooser.h"
+
+#include "app/Globals.h"
+#include "app/Guida.h"
+#include "app/HelpTexts.h"
+#include "app/Pictures.h"
+#include "bookings/BookingPictures.h"
+#include "bookings/DaySheet.h"
+#include "bookings/Shapes.h"
+#include "records/Text.h"
+#include "ui/Widgets.h"
+#include "ui/World.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+
+using bookingPictures::Person;
+
+DateChooser::DateChooser(MealService service, QWidget *parent)
+    : ui::Form(mealValues(service).chooserName, mealValues(service).caption, 1016, 713, parent), m_service(service)
+{
+    ui::setFormatSettings();
+    setProperty("velmoraMaximised", true);
+    const MealServiceValues &v = mealValues(service);
+    const bool lunch = service == MealService::Lunch;
+    setGradient(QColor(0x70, 0x80, 0x90), Qt::white);
+    ui::Panel *pan = makePanel(995, 692);
+
+    const QColor blue(0x52, 0x73, 0xAE), teal(0x39, 0x67, 0x81), slate(0xB0, 0xC4, 0xDE);
+    new Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, Qt::white, {}, Qt::white);
+    new Shape(QStringLiteral("shpBody"), pan, 16, 128, 961, 550, Qt::black, Qt::white, Qt::white);
+    new Shape(QStringLiteral("bkgBianco"), pan, 23, 136, 946, 428, blue, Qt::white, Qt::white);
+    new Shape(QStringLiteral("bkgCentro"), pan, 80, 176, 830, 345, Qt::white, {}, Qt::white);
+    new Shape(QStringLiteral("bkgCalce"), pan, 24, 570, 945, 103, Qt::white, {}, Qt::white);
+    new Shape(QStringLiteral("shpTitle"), pan, 16, 16, 961, 114, slate, {}, Qt::white);
+    new Shape(QStringLiteral("bkgTitle"), pan, 24, 26, 945, 95, Qt::white, {}, Qt::white);
+    new Shape(QStringLiteral("bkgSfondoPreventivi"), pan, 368, 224, 258, 233, blue, Qt::white, Qt::white);
+    new Shape(QStringLiteral("shpAnnoPreventivi"), pan, 396, 246, 205, 190, blue, Qt::white, Qt::white);
+    new Shape(QStringLiteral("shpBottom"), pan, 96, 504, 800, 8, teal, Qt::white, Qt::white);
+    new Shape(QStringLiteral("shpTop"), pan, 96, 208, 800, 8, teal, Qt::white, Qt::white);
+
+    const int titleWidth = lunch ? 725 : 641;
+    imgTitolo = new ui::Picture(QStringLiteral("imgTitolo"), pan, 118, 52, titleWidth, 54,
+                                pictures::title(v.chooserTitle, titleWidth, 54));
+    imgLogo01 = new ui::Picture(QStringLiteral("imgLogo01"), pan, 860, 30, 104, 86, bookingPictures::plate(service, 104, 86));
+    imgLogo02 = new ui::Picture(QStringLiteral("imgLogo02"), pan, 28, 31, 81, 85,
+                                bookingPictures::person(lunch ? Person::Cook : Person::Waiter, 81, 85));
+    icoLeft = new ui::Picture(lunch ? QStringLiteral("icoCuoco") : QStringLiteral("icoCameriere"), pan, 122, 238, 197, 258,
+                              bookingPictures::person(lunch ? Person::Cook : Person::Waiter, 197, 258));
+    icoRight = new ui::Picture(lunch ? QStringLiteral("icoCuoca") : QStringLiteral("icoCameriera"), pan, 700, 272, 129, 222,
+                               bookingPictures::person(lunch ? Person::FemaleCook : Person::Waitress, 129, 222));
+
+    lblInfo = ui::makeLabel(QStringLiteral("lblInfo"),
+                            QStringLiteral("Selezionare una data dal calendario e premere il pulsante Visualizza prenotazioni."),
+                            pan, 96, 188, QStringLiteral("Verdana"), 12);
+    calAppuntamenti = new QCalendarWidget(pan);
+    calAppuntamenti->setObjectName(QStringLiteral("calAppuntamenti"));
+    calAppuntamenti->setGeometry(408, 260, 182, 164);
+    calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+
+    btnApriPreventivi = ui::makeButton(QStringLiteral("btnApriPreventivi"), QStringLiteral("Visualizza prenotazioni"), pan,
+                                       368, 462, 258, 32);
+    btnApriPreventivi->setFont(QFont(QStringLiteral("Verdana")));
+    btnApriPreventivi->setCursor(Qt::PointingHandCursor);
+    connect(btnApriPreventivi, &QPushButton::clicked, this, &DateChooser::btnApriPreventiviClick);
+
+    imgGuida = new ui::Picture(QStringLiteral("imgGuida"), pan, 34, 604, 141, 67,
+                               bookingPictures::barButton(QStringLiteral("Guida"), 141, 67));
+    imgGuida->setClickable(true);
+    connect(imgGuida, &ui::Picture::clicked, this, &DateChooser::imgGuidaClick);
+    imgEsci = new ui::Picture(QStringLiteral("imgEsci"), pan, 818, 604, 140, 67,
+                              bookingPictures::barButton(QStringLiteral("Esci"), 140, 67));
+    imgEsci->setClickable(true);
+    connect(imgEsci, &ui::Picture::clicked, this, &DateChooser::imgEsciClick);
+
+    lblMemory = ui::makeHiddenLabel(QStringLiteral("lblMemory"), pan);
+    lblMemory->setGeometry(201, 638, 36, 19);
+    lblMemory->setText(QStringLiteral("avvio"));
+}
+
+QDate DateChooser::selectedDate() const { return calAppuntamenti->selectedDate(); }
+
+void DateChooser::FormShow()
+{
+    // Every showing starts afresh, whatever was picked the last time.
+    lblMemory->setText(QStringLiteral("avvio"));
+    calAppuntamenti->setSelectedDate(ui::today());
+}
+
+void DateChooser::btnApriPreventiviClick()
+{
+    lblMemory->setText(mealValues(m_service).chooserWord);
+    close();
+}
+
+void DateChooser::imgEsciClick() { close(); }
+
+void DateChooser::imgGuidaClick()
+{
+    showHelp(this, QStringLiteral("Applicazioni Prenotazioni Pranzo e Cena."), help::menuPrenotazioni());
+}
+
+void DateChooser::FormClose()
+{
+    if (records::trimText(lblMemory->text()) == mealValues(m_service).chooserWord)
+        app::switchWindow(this, sheetOf(m_service));
+    else
+        app::returnToMainMenu(this);
+}
+
+TfrmMenuPranzi::TfrmMenuPranzi(QWidget *parent) : DateChooser(MealService::Lunch, parent) {}
+TfrmMenuCene::TfrmMenuCene(QWidget *parent) : DateChooser(MealService::Dinner, parent) {}
+
+DateChooser *chooserOf(MealService service)
+{
+    if (service == MealService::Lunch)
+        return frmMenuPranzi;
+    return frmMenuCene;
+}

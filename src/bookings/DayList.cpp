@@ -1,0 +1,76 @@
+#include "bookings/DayList.h"
+
+#include "app/HelpTexts.h"
+#include "bookings/DaySheet.h"
+#include "records/Text.h"
+
+#include <QLineEdit>
+
+namespace {
+
+GridWindowSpec daySpec(MealService service)
+{
+    const MealServiceValues &v = mealValues(service);
+    GridWindowSpec s;
+    s.name = service == MealService::Lunch ? QStringLiteral("frmExpPranzi") : QStringLiteral("frmExpCene");
+    s.caption = v.listCaption;
+    s.heading = v.listHeading;
+    s.headingX = 122;
+    s.status = v.listStatus;
+    s.columns = {
+        {QStringLiteral("colNum"), QStringLiteral("N."), 50, false},
+        {QStringLiteral("colTavolo"), QStringLiteral("Tavolo prenotato n."), 150, false},
+        {QStringLiteral("colData"), QStringLiteral("Data prenotazione"), 130, true},
+        {QStringLiteral("colOra"), QStringLiteral("Ora arrivo"), 120, false},
+        {QStringLiteral("colCliente"), QStringLiteral("Nome Cliente"), 230, false},
+        {QStringLiteral("colTotPersone"), QStringLiteral("Tot. persone n."), 120, true},
+        {QStringLiteral("colTelCel"), QStringLiteral("Tel. cellulare"), 150, false},
+        {QStringLiteral("colMenu"), QStringLiteral("Menu richiesto"), 400, false},
+        {QStringLiteral("colStato"), QStringLiteral("Stato attuale"), 130, false},
+        {QStringLiteral("colNote"), QStringLiteral("Note"), 400, false},
+    };
+    s.rows = bookings::kTables;
+    s.exportSpec = {v.exportFile, v.worksheet,
+                    {{QStringLiteral("Tavolo prenotato n."), 200},
+                     {QStringLiteral("Data prenotazione"), 180},
+                     {QStringLiteral("Ora arrivo"), 150},
+                     {QStringLiteral("Nome Cliente"), 250},
+                     {QStringLiteral("Tot. persone n."), 180},
+                     {QStringLiteral("Tel. cellulare"), 200},
+                     {QStringLiteral("Menu richiesto"), 400},
+                     {QStringLiteral("Stato attuale"), 180},
+                     {QStringLiteral("Note"), 400}}};
+    s.helpTitle = v.listStatus;
+    s.help = service == MealService::Lunch ? help::expPranzi() : help::expCene();
+    return s;
+}
+
+} // namespace
+
+DayList::DayList(MealService service, QWidget *owner) : GridWindow(daySpec(service), owner), m_service(service) {}
+
+void DayList::fill()
+{
+    using records::trimText;
+    const DaySheet *day = sheetOf(m_service);
+    const QString date = trimText(day->txtData->text());
+    for (int n = 1; n <= bookings::kTables; ++n) {
+        const DaySheet::Table &t = day->table(n);
+        const int r = n - 1;
+        setCell(r, 0, QString::number(n));
+        setCell(r, 1, trimText(t.txtNumTavolo()->text()));
+        setCell(r, 2, date);
+        for (int f = 1; f < 8; ++f) // Ora .. Note, in the grid's order
+            setCell(r, f + 2, trimText(t.fields[f]->text()));
+    }
+}
+
+TfrmExpPranzi::TfrmExpPranzi(QWidget *owner) : DayList(MealService::Lunch, owner) {}
+TfrmExpCene::TfrmExpCene(QWidget *owner) : DayList(MealService::Dinner, owner) {}
+
+DayList *makeDayList(MealService service, QWidget *owner)
+{
+    if (service == MealService::Lunch)
+        return new TfrmExpPranzi(owner);
+    return new TfrmExpCene(owner);
+}

@@ -1,0 +1,220 @@
+#include "bookings/DaySheet.h"
+
+#include "app/Globals.h"
+#include "bookings/BookingDialogs.h"
+#include "bookings/BookingPictures.h"
+#include "bookings/DateChooser.h"
+#include "bookings/DayList.h"
+#include "bookings/Shapes.h"
+#include "records/Text.h"
+#include "ui/Fields.h"
+#include "ui/MessageBox.h"
+#include "ui/Widgets.h"
+#include "ui/World.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace bookings;
+using records::trimText;
+
+namespace {
+
+const char *const kFieldNames[8] = {"txtNumTavolo", "txtOra", "txtCliente", "txtTotPersone",
+                                    "txtTelCel", "txtMenu", "txtStato", "txtNote"};
+
+QString nnn(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+} // namespace
+
+DaySheet::DaySheet(MealService service, QWidget *parent)
+    : ui::Form(mealValues(service).sheetName, mealValues(service).caption, 1016, 713, parent), m_service(service)
+{
+    ui::setFormatSettings();
+    setProperty("velmoraMaximised", true);
+    const MealServiceValues &v = mealValues(service);
+    setGradient(QColor(0x9D, 0xB5, 0xCA), Qt::white);
+    ui::Panel *pan = makePanel(995, 692);
+
+    new Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, QColor(0xC8, 0xD6, 0xE3), {}, QColor(0xC8, 0xD6, 0xE3));
+    new Shape(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 41, Qt::white);
+    new Shape(QStringLiteral("bkgData"), pan, 572, 18, 333, 37, QColor(0x1A, 0x5D, 0xA0), Qt::white, Qt::white);
+    new Shape(QStringLiteral("shpTavoli"), pan, 16, 64, 962, 570, Qt::white);
+    new Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, QColor(0x30, 0x30, 0xDD), {}, QColor(0x30, 0x30, 0xDD));
+
+    icoCuoco = new ui::Picture(QStringLiteral("icoCuoco"), pan, 18, 18, service == MealService::Lunch ? 42 : 44, 37,
+                               bookingPictures::person(service == MealService::Lunch ? bookingPictures::Person::Cook
+                                                                                     : bookingPictures::Person::Waiter,
+                                                       44, 37));
+    lblInfo01 = ui::makeLabel(QStringLiteral("lblInfo01"), v.info01, pan, 68, 20, QStringLiteral("Verdana"), 12);
+    lblInfo01->setStyleSheet(QStringLiteral("color: #8B4513;"));
+    lblInfo02 = ui::makeLabel(QStringLiteral("lblInfo02"),
+                              QStringLiteral("Fare clic sull'icona di un tavolo per registrare, modificare o annullare la prenotazione."),
+                              pan, 68, 37, QStringLiteral("Verdana"), 8);
+    titData = ui::makeLabel(QStringLiteral("titData"), v.titlePrefix + QStringLiteral("GG/MM/AAAA"), pan, 576, 26,
+                            QStringLiteral("Verdana"), 12, true);
+    titData->setGeometry(576, 26, 325, 24);
+    titData->setAlignment(Qt::AlignCenter);
+
+    cmdRiepilogo = new ui::Picture(QStringLiteral("cmdRiepilogo"), pan, 914, 24, 25, 26, bookingPictures::spreadsheet(25, 26));
+    cmdRiepilogo->setClickable(true);
+    connect(cmdRiepilogo, &ui::Picture::clicked, this, &DaySheet::cmdRiepilogoClick);
+    cmdEsci = new ui::Picture(QStringLiteral("cmdEsci"), pan, 948, 24, 21, 26, bookingPictures::exitDoor(21, 26));
+    cmdEsci->setClickable(true);
+    connect(cmdEsci, &ui::Picture::clicked, this, &DaySheet::cmdEsciClick);
+
+    panInfo = ui::makeLabel(QStringLiteral("panInfo"), QStringLiteral("Pronto per registrare una nuova prenotazione..."), pan,
+                            22, 650, QStringLiteral("Tahoma"), 12);
+    panInfo->setStyleSheet(QStringLiteral("color: white;"));
+    panInfo->setFixedWidth(940);
+
+    // The hidden model of the open day.
+    panCampi = new QWidget(pan);
+    panCampi->setObjectName(QStringLiteral("panCampi"));
+    panCampi->hide();
+    auto hiddenEdit = [this](const QString &name) {
+        auto *edit = new QLineEdit(panCampi);
+        edit->setObjectName(name);
+        return edit;
+    };
+    txtData = hiddenEdit(QStringLiteral("txtData"));
+    lblFile = ui::makeHiddenLabel(QStringLiteral("lblFile"), panCampi);
+    lblPosizione = ui::makeHiddenLabel(QStringLiteral("lblPosizione"), pan);
+
+    for (int n = 1; n <= kTables; ++n) {
+        Table &t = table(n);
+        for (int f = 0; f < 8; ++f)
+            t.fields[f] = hiddenEdit(QString::fromLatin1(kFieldNames[f]) + nnn(n));
+        const int x = 24 + 96 * ((n - 1) % 10), y = 72 + 56 * ((n - 1) / 10);
+        t.picLibero = new ui::Picture(QStringLiteral("picLibero") + nnn(n), pan, x, y, 81, 49,
+                                      bookingPictures::tableIcon(n, false));
+        t.picPrenotato = new ui::Picture(QStringLiteral("picPrenotato") + nnn(n), pan, x, y, 81, 49,
+                                         bookingPictures::tableIcon(n, true));
+        t.picPrenotato->hide();
+        for (ui::Picture *p : {t.picLibero, t.picPrenotato})
+            p->setClickable(true);
+        connect(t.picLibero, &ui::Picture::clicked, this, [this, n] { picLiberoClick(n); });
+        connect(t.picPrenotato, &ui::Picture::clicked, this, [this, n] { picPrenotatoClick(n); });
+        ui::setHint(t.picLibero, QStringLiteral("Registra la prenotazione del tavolo n. %1.").arg(n));
+        ui::setHint(t.picPrenotato, QStringLiteral("Annulla o modifica la prenotazione del tavolo n. %1.").arg(n));
+    }
+    ui::setHint(cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro."));
+    ui::setHint(cmdRiepilogo, QStringLiteral("Visualizza un elenco riepilogativo di tutte le prenotazioni del giorno."));
+    ui::attachStatusLine(this, panInfo);
+}
+
+void DaySheet::subNuovoRecord()
+{
+    for (Table &t : m_tables) {
+        t.picLibero->show();
+        t.picPrenotato->hide();
+    }
+    txtData->clear();
+    for (Table &t : m_tables)
+        for (QLineEdit *e : t.fields)
+            e->clear();
+    lblPosizione->clear();
+}
+
+void DaySheet::setTable(int n, const TableBooking &entry)
+{
+    const auto values = entryValues(entry);
+    Table &t = table(n);
+    for (int f = 0; f < 8; ++f)
+        t.fields[f]->setText(*values[f]);
+    // Only "Prenotato" shows the table booked; a cancelled or never-booked
+    // entry shows it free.
+    const bool booked = trimText(t.txtStato()->text()) == kPrenotato;
+    t.picLibero->setVisible(!booked);
+    t.picPrenotato->setVisible(booked);
+}
+
+DayBookings DaySheet::dayFromSheet() const
+{
+    DayBookings day;
+    day.Data = trimText(txtData->text());
+    for (int n = 1; n <= kTables; ++n) {
+        const auto values = entryValues(day.Prenotazioni[n - 1]);
+        for (int f = 0; f < 8; ++f)
+            *values[f] = trimText(table(n).fields[f]->text());
+    }
+    return day;
+}
+
+void DaySheet::showDay(const DayBookings &day, int recordNumber)
+{
+    txtData->setText(day.Data);
+    for (int n = 1; n <= kTables; ++n)
+        setTable(n, day.Prenotazioni[n - 1]);
+    lblPosizione->setText(recordNumber > 0 ? QString::number(recordNumber) : QString());
+}
+
+void DaySheet::FormShow()
+{
+    subNuovoRecord();
+    const QString day = chooserOf(m_service)->selectedDate().toString(QStringLiteral("dd/MM/yyyy"));
+    titData->setText(mealValues(m_service).titlePrefix + day);
+    txtData->setText(day);
+    lblFile->setText(yearFilePath(ui::programFolder(), day, m_service));
+    try {
+        const DayLookup found = loadDay(lblFile->text(), day);
+        if (found.recordNumber > 0)
+            showDay(found.day, found.recordNumber);
+    } catch (const records::FileError &) {
+        // Nobody may book on a sheet that was not loaded: back to the main menu.
+        ui::error(ui::kArchiveError, this);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                app::returnToMainMenu(this);
+        });
+    }
+}
+
+void DaySheet::FormClose() { app::returnToMainMenu(this); }
+
+void DaySheet::cmdEsciClick() { close(); }
+
+void DaySheet::cmdRiepilogoClick()
+{
+    std::unique_ptr<DayList> list(makeDayList(m_service, this));
+    ui::showModal(list.get());
+}
+
+void DaySheet::picLiberoClick(int n)
+{
+    std::unique_ptr<BookingEntryDialog> dialog(makeEntryDialog(m_service, this));
+    dialog->txtNumTavolo->setText(QString::number(n));
+    dialog->lblFile->setText(trimText(lblFile->text()));
+    dialog->lblPosizione->setText(trimText(lblPosizione->text()));
+    dialog->txtData->setText(trimText(txtData->text()));
+    ui::showModal(dialog.get());
+}
+
+void DaySheet::picPrenotatoClick(int n)
+{
+    std::unique_ptr<BookingChangeDialog> dialog(makeChangeDialog(m_service, this));
+    const Table &t = table(n);
+    dialog->lblFile->setText(trimText(lblFile->text()));
+    dialog->txtData->setText(trimText(txtData->text()));
+    dialog->lblPosizione->setText(trimText(lblPosizione->text()));
+    dialog->txtNumTavolo->setText(QString::number(n));
+    dialog->txtOra->setText(trimText(t.txtOra()->text()));
+    dialog->txtTotPersone->setText(trimText(t.txtTotPersone()->text()));
+    dialog->txtCliente->setText(trimText(t.txtCliente()->text()));
+    dialog->txtTelCel->setText(trimText(t.txtTelCel()->text()));
+    dialog->txtMenu->setText(trimText(t.txtMenu()->text()));
+    dialog->txtNote->setText(trimText(t.txtNote()->text()));
+    dialog->txtStato->setText(trimText(t.txtStato()->text()));
+    ui::showModal(dialog.get());
+}
+
+TfrmPranzi::TfrmPranzi(QWidget *parent) : DaySheet(MealService::Lunch, parent) {}
+TfrmCene::TfrmCene(QWidget *parent) : DaySheet(MealService::Dinner, parent) {}
+
+DaySheet *sheetOf(MealService service)
+{
+    if (service == MealService::Lunch)
+        return frmPranzi;
+    return frmCene;
+}

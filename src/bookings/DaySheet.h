@@ -1,0 +1,91 @@
+#pragma once
+// The day sheet: the 100 tables of one day of a meal service as green (free)
+// or red (booked) icons, and the in-memory model of that day. Hidden fields
+// hold the eight values of every table, the day, the year file's path and the
+// day's record number; the booking dialogs and the day list work on them.
+// One window for both services: TfrmPranzi (lunch) and TfrmCene (dinner).
+
+#include "bookings/BookingYearFile.h"
+#include "bookings/MealService.h"
+#include "ui/Form.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+namespace ui {
+class Picture;
+}
+
+class DaySheet : public ui::Form {
+    Q_OBJECT
+public:
+    DaySheet(MealService service, QWidget *parent);
+    MealService service() const { return m_service; }
+
+    // The hidden model of table N (1..100) and its pair of icons.
+    struct Table {
+        std::array<QLineEdit *, 8> fields; // NumTavolo, Ora, Cliente, TotPersone, TelCel, Menu, Stato, Note
+        QLineEdit *txtNumTavolo() const { return fields[0]; }
+        QLineEdit *txtOra() const { return fields[1]; }
+        QLineEdit *txtCliente() const { return fields[2]; }
+        QLineEdit *txtTotPersone() const { return fields[3]; }
+        QLineEdit *txtTelCel() const { return fields[4]; }
+        QLineEdit *txtMenu() const { return fields[5]; }
+        QLineEdit *txtStato() const { return fields[6]; }
+        QLineEdit *txtNote() const { return fields[7]; }
+        ui::Picture *picLibero = nullptr;
+        ui::Picture *picPrenotato = nullptr;
+    };
+    Table &table(int n) { return m_tables[n - 1]; }
+    const Table &table(int n) const { return m_tables[n - 1]; }
+
+    QWidget *panCampi;
+    QLineEdit *txtData;
+    QLabel *lblFile;
+    QLabel *lblPosizione;
+    QLabel *titData;
+    QLabel *lblInfo01;
+    QLabel *lblInfo02;
+    QLabel *panInfo;
+    ui::Picture *icoCuoco;
+    ui::Picture *cmdRiepilogo;
+    ui::Picture *cmdEsci;
+
+    // The day as the sheet holds it: its 800 values, trimmed.
+    bookings::DayBookings dayFromSheet() const;
+    // Shows a day as the year file holds it: every value and icon, the date
+    // and the record number (0: the day has no record).
+    void showDay(const bookings::DayBookings &day, int recordNumber);
+
+    void picLiberoClick(int n);
+    void picPrenotatoClick(int n);
+    void cmdRiepilogoClick();
+    void cmdEsciClick();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    void subNuovoRecord();
+    void setTable(int n, const bookings::TableBooking &entry);
+
+    MealService m_service;
+    std::array<Table, bookings::kTables> m_tables;
+};
+
+class TfrmPranzi : public DaySheet {
+    Q_OBJECT
+public:
+    explicit TfrmPranzi(QWidget *parent = nullptr);
+};
+
+class TfrmCene : public DaySheet {
+    Q_OBJECT
+public:
+    explicit TfrmCene(QWidget *parent = nullptr);
+};
+
+// The day sheet of a service (frmPranzi or frmCene).
+DaySheet *sheetOf(MealService service);

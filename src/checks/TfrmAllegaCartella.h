@@ -1,0 +1,59 @@
+#pragma once
+// The attachments dialog of the customer, staff and quote cards: up to three
+// file paths with their descriptions. It stores nothing itself: "Applica e
+// chiudi" writes the six values into the hidden labels lblFile01..03 and
+// lblDesc01..03 of the workspace named by the word in lblMemory, and that
+// workspace's save stores them with the card.
+
+#include "ui/Form.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace ui {
+class Picture;
+}
+
+namespace checks {
+
+// Why a chosen path cannot be attached as it is; None when it can.
+enum class PathProblem { None, TooLong, Unstorable };
+// The card's attachment field holds 250 bytes of Windows-1252, trimmed: a
+// path that would not come back whole from it would link to no file.
+PathProblem attachmentPathProblem(const QString &path);
+
+} // namespace checks
+
+class TfrmAllegaCartella : public ui::Dialog {
+    Q_OBJECT
+public:
+    explicit TfrmAllegaCartella(QWidget *owner = nullptr);
+
+    // The opening of every card workspace: a new dialog owned by `workspace`,
+    // `keyword` ("fornitori", "istruttori", "preventivi") in lblMemory, the
+    // slots filled from the workspace's hidden labels, shown modally, destroyed.
+    static void open(QWidget *workspace, const QString &keyword);
+
+    static const QString kTitle;  // of the file-open dialog
+    static const QString kFilter; // every file, with or without an extension
+
+    std::array<QLineEdit *, 3> txtFile{};
+    std::array<QLineEdit *, 3> txtDesc{};
+    std::array<QPushButton *, 3> btnSfoglia{};
+    std::array<QPushButton *, 3> btnApri{};
+    std::array<ui::Picture *, 3> imgCancella{};
+    QPushButton *btnApplica;
+    QPushButton *btnAnnulla;
+    QLabel *lblMemory;
+    QLabel *lblRigo01, *lblRigo02, *lblRigo03;
+
+    // Slots counted from 0.
+    void btnSfogliaClick(int slot);
+    void imgCancellaClick(int slot);
+    void txtFileChange(int slot);
+    void btnApriClick(int slot);
+    void btnApplicaClick();
+    void btnAnnullaClick();
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The settings-file object over "Velmora.ini" and the password store.
+// Opening reads the whole file; reads and writes work in memory; close()
+// rewrites the whole file atomically. Names of sections and keys match
+// without regard to letter case.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace records {
+
+class TIniFile {
+public:
+    // The encoding found when the file was read (None: no file). A file without
+    // byte-order mark that is not valid UTF-8 reads as Cp1252 and is written back
+    // as UTF-8 with its mark; the others are written back as they were found.
+    enum class Encoding { None, Utf8, Utf16LE, Utf16BE, Cp1252 };
+
+    // Reads the whole file; a missing file gives an empty object.
+    // Throws FileError ("Cannot open file ...") when it exists but cannot be read.
+    explicit TIniFile(const QString &path);
+    TIniFile(const TIniFile &) = delete;
+    TIniFile &operator=(const TIniFile &) = delete;
+    ~TIniFile() = default;
+
+    QString ReadString(const QString &section, const QString &key,
+                       const QString &defaultValue = QString()) const;
+    void WriteString(const QString &section, const QString &key, const QString &value);
+
+    // Rewrites the whole file, also after a use that only read.
+    // Throws FileError ("Cannot create file ...") and leaves the old file whole on failure.
+    void close();
+
+    // The text close() writes, without the byte-order mark (for tests and callers
+    // that want to inspect it).
+    QString text() const;
+    Encoding encoding() const { return m_encoding; }
+    const QString &path() const { return m_path; }
+
+private:
+    struct Section {
+        QString name;
+        QStringList lines;
+    };
+    int findSection(const QString &name) const;
+    static int findKey(const Section &section, const QString &key);
+
+    QString m_path;
+    Encoding m_encoding = Encoding::None;
+    QVector<Section> m_sections;
+};
+
+} // namespace records

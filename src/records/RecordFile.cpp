@@ -1,0 +1,201 @@
+#include "records/RecordFile.h"
+
+#include "records/Cp1252.h"
+#include "records/Text.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace records {
+
+namespace {
+
+FaultInjector &injector()
+{
+    static FaultInjector hook;
+    return hook;
+}
+
+std::atomic<qint64> g_totalBytesRead{0};
+
+} // namespace
+
+void setFaultInjector(FaultInjector hook) { injector() = std::move(hook); }
+
+QString readField(const QByteArray &record, const Field &field)
+{
+    if (field.offset < 0 || field.offset >= record.size())
+        return QString();
+    int length = static_cast<unsigned char>(record.at(field.offset));
+    length = qMin(length, field.capacity);
+    length = qMin<qsizetype>(length, record.size() - field.offset - 1);
+    return fromCp1252(record.mid(field.offset + 1, length));
+}
+
+void writeField(QByteArray &record, const Field &field, const QString &value)
+{
+    Q_ASSERT(field.offset + field.size() <= record.size());
+    const QByteArray bytes = toCp1252(trimText(value), '?').left(field.capacity);
+    char *out = record.data() + field.offset;
+    std::memset(out, 0, field.size());
+    out[0] = static_cast<char>(bytes.size());
+    std::memcpy(out + 1, bytes.constData(), bytes.size());
+}
+
+RecordFile::RecordFile(const QString &path, qint64 recordSize) : m_path(path), m_recordSize(recordSize)
+{
+    Q_ASSERT(recordSize > 0);
+}
+
+RecordFile::~RecordFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // an error path already reported its own failure
+}
+
+qint64 RecordFile::totalBytesRead() { return g_totalBytesRead.load(); }
+
+void RecordFile::fail(const QString &what, int error) const
+{
+    throw FileError(QStringLiteral("%1 \"%2\": %3").arg(what, m_path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void RecordFile::check(FileOp op) const
+{
+    if (injector() && injector()(op, m_path))
+        fail(QStringLiteral("Injected failure on"), EIO);
+}
+
+void RecordFile::openOrCreate()
+{
+    if (m_fd >= 0)
+        close();
+    check(FileOp::Open);
+    const QByteArray name = QFile::encodeName(m_path);
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // Only a missing file is created; O_EXCL keeps a file that another
+        // workstation has just created from being touched.
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    }
+    if (fd < 0)
+        fail(QStringLiteral("Cannot open file"), errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
+        ::close(fd);
+        fail(QStringLiteral("Cannot open file"), error);
+    }
+    m_fd = fd;
+    m_position = 0;
+}
+
+void RecordFile::lock()
+{
+    check(FileOp::Lock);
+    while (::flock(m_fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            fail(QStringLiteral("Cannot lock file"), errno);
+    }
+}
+
+void RecordFile::close()
+{
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1; // closed whatever happens: a failed close cannot be retried
+    const bool injected = injector() && injector()(FileOp::Close, m_path);
+    if (::close(fd) != 0)
+        fail(QStringLiteral("Cannot close file"), errno);
+    if (injected)
+        fail(QStringLiteral("Injected failure on"), EIO);
+}
+
+qint64 RecordFile::recordCount() const
+{
+    if (m_fd < 0)
+        fail(QStringLiteral("File not open"), EBADF);
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        fail(QStringLiteral("Cannot read the size of"), errno);
+    return info.st_size / m_recordSize;
+}
+
+void RecordFile::seek(qint64 index)
+{
+    if (index < 0)
+        fail(QStringLiteral("Negative record index in"), EINVAL);
+    m_position = index;
+}
+
+void RecordFile::pread(char *buffer, qint64 length, qint64 offset)
+{
+    check(FileOp::Read);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(m_fd, buffer + done, size_t(length - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(QStringLiteral("Cannot read file"), errno);
+        if (n == 0)
+            fail(QStringLiteral("Unexpected end of file"), EIO);
+        done += n;
+    }
+    m_bytesRead += done;
+    g_totalBytesRead += done;
+}
+
+QByteArray RecordFile::readNext()
+{
+    if (m_position >= recordCount())
+        fail(QStringLiteral("Read past the last record of"), EIO);
+    QByteArray record(m_recordSize, '\0');
+    pread(record.data(), m_recordSize, m_position * m_recordSize);
+    ++m_position;
+    return record;
+}
+
+QByteArray RecordFile::readPart(qint64 index, int offset, int length)
+{
+    if (index < 0 || index >= recordCount() || offset < 0 || length < 0 || offset + length > m_recordSize)
+        fail(QStringLiteral("Read outside the records of"), EINVAL);
+    QByteArray part(length, '\0');
+    pread(part.data(), length, index * m_recordSize + offset);
+    return part;
+}
+
+void RecordFile::write(const QByteArray &record)
+{
+    if (record.size() != m_recordSize)
+        fail(QStringLiteral("Wrong record size for"), EINVAL);
+    if (m_position > recordCount())
+        fail(QStringLiteral("Write past the end of"), EINVAL);
+    check(FileOp::Write);
+    const qint64 offset = m_position * m_recordSize;
+    qint64 done = 0;
+    while (done < m_recordSize) {
+        const ssize_t n = ::pwrite(m_fd, record.constData() + done, size_t(m_recordSize - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(QStringLiteral("Cannot write file"), n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    check(FileOp::Sync);
+    if (::fsync(m_fd) != 0)
+        fail(QStringLiteral("Cannot flush file"), errno);
+    ++m_position;
+}
+
+} // namespace records

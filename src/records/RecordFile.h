@@ -1,0 +1,97 @@
+#pragma once
+// Files of fixed-size records without header: record n (1-based) lies at byte
+// (n - 1) x record size. Every archive of the program (booking year files,
+// customers, staff, quotes) goes through this class, so that all of them are
+// opened without truncation, written one whole record at a time, flushed to
+// the disk before success is reported and closed on every path.
+//
+// Fields are length-prefixed 8-bit strings of fixed capacity C: one length
+// byte, then C bytes of Windows-1252 text; the bytes after the text are zero.
+
+#include "records/Error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace records {
+
+// One text field of a record: where it starts and how many characters it holds.
+struct Field {
+    int offset;
+    int capacity;
+    int size() const { return capacity + 1; }
+};
+
+// The field's text as stored, untrimmed. A length byte above the capacity
+// (a damaged file) is read as the capacity; a record too short reads as empty.
+QString readField(const QByteArray &record, const Field &field);
+// Stores `value` trimmed, converted to Windows-1252 ('?' for a character the
+// code page cannot hold) and cut to the capacity; the rest of the field is
+// zeroed, so no earlier, longer value survives behind the text.
+void writeField(QByteArray &record, const Field &field, const QString &value);
+
+// The operations a test can make fail, since CI runs as root and file
+// permissions do not stop it.
+enum class FileOp { Open, Lock, Read, Write, Sync, Close };
+// When set and returning true, the operation fails as if the system refused it.
+using FaultInjector = std::function<bool(FileOp op, const QString &path)>;
+void setFaultInjector(FaultInjector injector);
+
+class RecordFile {
+public:
+    RecordFile(const QString &path, qint64 recordSize);
+    ~RecordFile(); // closes the file if still open, without reporting
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+
+    // Opens the file for reading and writing at record 0. Only a file that does
+    // not exist is created (empty); an existing file is never truncated, and
+    // one that cannot be opened is a failure, never a reason to create it anew.
+    void openOrCreate();
+    // Waits for an exclusive advisory lock on the whole file, held until close:
+    // workstations sharing the folder take turns on one archive.
+    void lock();
+    // Closes the file; a failure to close is reported.
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Whole records only: the bytes of an incomplete last record are not counted.
+    qint64 recordCount() const;
+    bool atEnd() const { return m_position >= recordCount(); }
+    // The 0-based index of the next record, that is the 1-based number of the
+    // record just read or written.
+    qint64 position() const { return m_position; }
+    // The next read or write concerns record index + 1.
+    void seek(qint64 index);
+
+    // Reads the record at the position and moves on by one.
+    QByteArray readNext();
+    // Reads `length` bytes at `offset` inside record `index` (0-based) without
+    // moving the position: enough to look at one field of every record.
+    QByteArray readPart(qint64 index, int offset, int length);
+    // Writes a whole record at the position, flushes it to the disk and moves
+    // on by one. Writing past the end of the file (which would leave a hole of
+    // zeros) is refused; writing at the end appends, over an incomplete record.
+    void write(const QByteArray &record);
+
+    const QString &path() const { return m_path; }
+    qint64 recordSize() const { return m_recordSize; }
+    // Bytes this handle has read from the file.
+    qint64 bytesRead() const { return m_bytesRead; }
+    // Bytes read by every handle since the program started (for measurements).
+    static qint64 totalBytesRead();
+
+private:
+    [[noreturn]] void fail(const QString &what, int error) const;
+    void check(FileOp op) const;
+    void pread(char *buffer, qint64 length, qint64 offset);
+
+    QString m_path;
+    qint64 m_recordSize;
+    int m_fd = -1;
+    qint64 m_position = 0;
+    qint64 m_bytesRead = 0;
+};
+
+} // namespace records

@@ -1,0 +1,13 @@
+#pragma once
+// The table summary: the cards of all 100 tables in one grid, exported to "Velmora.xls".
+
+#include "tables/GridWindow.h"
+
+class TfrmExpTavoli : public GridWindow {
+    Q_OBJECT
+public:
+    explicit TfrmExpTavoli(QWidget *owner);
+
+protected:
+    void fill() override;
+};

@@ -1,0 +1,151 @@
+#include "tables/GridWindow.h"
+
+#include "app/Guida.h"
+#include "app/Pictures.h"
+#include "tables/TablePictures.h"
+#include "ui/Fields.h"
+#include "ui/Widgets.h"
+
+#include <QHeaderView>
+#include <QLabel>
+
+GridTable::GridTable(const QVector<GridColumn> &columns, QWidget *parent)
+    : QTableWidget(0, int(columns.size()), parent), m_columns(columns)
+{
+    setObjectName(QStringLiteral("grdRecords"));
+    for (int c = 0; c < columnCount(); ++c) {
+        auto *header = new QTableWidgetItem(columns.at(c).header);
+        header->setData(Qt::UserRole, columns.at(c).name);
+        setHorizontalHeaderItem(c, header);
+        setColumnWidth(c, columns.at(c).width);
+    }
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(21);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+void GridTable::setRows(int rows)
+{
+    const int old = rowCount();
+    setRowCount(qMax(0, rows));
+    for (int r = old; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            auto *item = new QTableWidgetItem;
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (m_columns.at(c).editable)
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            setItem(r, c, item);
+        }
+    }
+}
+
+void GridTable::commitOpenEdit()
+{
+    // Clicking an export picture takes no focus, so a cell still being typed
+    // into would otherwise be left out of the file.
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == QAbstractItemView::EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+GridWindow::GridWindow(const GridWindowSpec &spec, QWidget *owner)
+    : ui::Dialog(spec.name, spec.caption, 862, 560, owner), m_spec(spec)
+{
+    const QColor grey(0xEE, 0xED, 0xED);
+    setGradient(grey, grey);
+    ui::Panel *pan = makePanel(837, 533);
+
+    shpSfondo = new ui::Rect(QStringLiteral("shpSfondo"), pan, 8, 8, 821, 65);
+    icoLogo = new ui::Picture(QStringLiteral("icoLogo"), pan, 14, 13, 74, 57, tables::laidTable(74, 57));
+    shpLogo = new tables::Shape(QStringLiteral("shpLogo"), pan, 96, 13, 433, 55, QColor(0x2A, 0x58, 0x87),
+                                Qt::white, Qt::white);
+    lblCampo003 = ui::makeLabel(QStringLiteral("lblCampo003"), spec.heading, pan, spec.headingX, 28,
+                                QStringLiteral("Verdana"), 22, true);
+    lblCampo003->setStyleSheet(QStringLiteral("color: #ADFF2F;"));
+    lblCampo003->adjustSize();
+
+    cmdEsporta = new ui::Picture(QStringLiteral("cmdEsporta"), pan, 566, 15, 49, 50, tables::spreadsheet(49, 50));
+    cmdGuida = new ui::Picture(QStringLiteral("cmdGuida"), pan, 670, 13, 50, 55, pictures::question(50, 55));
+    cmdEsci = new ui::Picture(QStringLiteral("cmdEsci"), pan, 766, 15, 40, 50, tables::exitDoor(40, 50));
+    for (ui::Picture *p : {cmdEsporta, cmdGuida, cmdEsci})
+        p->setClickable(true);
+
+    grdRecords = new GridTable(spec.columns, pan);
+    grdRecords->setGeometry(8, 80, 821, 409);
+    grdRecords->setRows(spec.rows);
+
+    shpInfo = new ui::Rect(QStringLiteral("shpInfo"), pan, 8, 493, 821, 32, QColor(0x6A, 0x5A, 0xCD));
+    panInfo = ui::makeLabel(QStringLiteral("panInfo"), spec.status, pan, 14, 499, QStringLiteral("Tahoma"), 12);
+    panInfo->setStyleSheet(QStringLiteral("color: white;"));
+    panInfo->setFixedSize(809, 20);
+
+    connect(cmdEsporta, &ui::Picture::clicked, this, &GridWindow::cmdEsportaClick);
+    connect(cmdGuida, &ui::Picture::clicked, this, &GridWindow::cmdGuidaClick);
+    connect(cmdEsci, &ui::Picture::clicked, this, &GridWindow::cmdEsciClick);
+
+    ui::attachStatusLine(this, panInfo);
+    ui::setHint(cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    ui::setHint(cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+    ui::setHint(cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro."));
+    for (QWidget *w : {static_cast<QWidget *>(grdRecords), static_cast<QWidget *>(shpInfo),
+                       static_cast<QWidget *>(shpSfondo), shpLogo})
+        ui::setHint(w, QString());
+}
+
+int GridWindow::rowCount() const { return grdRecords->rowCount(); }
+
+void GridWindow::setRowCount(int rows) { grdRecords->setRows(rows); }
+
+void GridWindow::setCell(int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *item = grdRecords->item(row, column))
+        item->setText(text);
+}
+
+QString GridWindow::cell(int row, int column) const
+{
+    const QTableWidgetItem *item = grdRecords->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int GridWindow::column(const QString &name) const
+{
+    for (int c = 0; c < grdRecords->columnCount(); ++c) {
+        if (grdRecords->horizontalHeaderItem(c)->data(Qt::UserRole).toString() == name)
+            return c;
+    }
+    return -1;
+}
+
+QVector<QStringList> GridWindow::exportRows() const
+{
+    QVector<QStringList> rows;
+    rows.reserve(rowCount());
+    for (int r = 0; r < rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 1; c < grdRecords->columnCount(); ++c)
+            cells << cell(r, c);
+        rows << cells;
+    }
+    return rows;
+}
+
+void GridWindow::cmdEsportaClick()
+{
+    grdRecords->commitOpenEdit();
+    SpreadsheetExport(this, m_spec.exportSpec, exportRows());
+}
+
+void GridWindow::cmdGuidaClick() { showHelp(this, m_spec.helpTitle, m_spec.help); }
+
+void GridWindow::cmdEsciClick() { close(); }
+
+void GridWindow::FormShow() { fill(); }

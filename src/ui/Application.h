@@ -1,0 +1,15 @@
+#pragma once
+// The application object: no exception may cross Qt's event loop, so one that
+// escapes a handler is reported through the world and the loop goes on.
+
+#include <QApplication>
+
+namespace ui {
+
+class Application : public QApplication {
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace ui

@@ -1,0 +1,209 @@
+#include "ui/Fields.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace ui {
+
+namespace {
+
+bool isReturn(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// Runs a function for events of one watched object.
+class Filter : public QObject {
+public:
+    using Fn = std::function<bool(QObject *, QEvent *)>;
+    Filter(QObject *watched, Fn fn) : QObject(watched), m_fn(std::move(fn)) { watched->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_fn(watched, event); }
+
+private:
+    Fn m_fn;
+};
+
+// Return handling must see the key before a combo box's own line edit does.
+QObject *keyTarget(QWidget *field)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return field;
+}
+
+int textLength(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return line->text().size() - line->selectedText().size();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        return plain->toPlainText().size() - plain->textCursor().selectedText().size();
+    if (auto *rich = qobject_cast<QTextEdit *>(field))
+        return rich->toPlainText().size() - rich->textCursor().selectedText().size();
+    return 0;
+}
+
+} // namespace
+
+void attachHighlight(QWidget *field, QWidget *eff)
+{
+    QPointer<QWidget> target(eff);
+    new Filter(field, [target](QObject *, QEvent *event) {
+        if (!target)
+            return false;
+        if (event->type() == QEvent::FocusIn)
+            target->show();
+        else if (event->type() == QEvent::FocusOut)
+            target->hide();
+        return false;
+    });
+}
+
+void onReturn(QWidget *field, std::function<void()> action)
+{
+    new Filter(keyTarget(field), [action = std::move(action)](QObject *, QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!isReturn(key))
+            return false;
+        action();
+        return true;
+    });
+}
+
+void setReturnChain(const QList<QWidget *> &chain, bool wrap)
+{
+    for (int i = 0; i < chain.size(); ++i) {
+        QWidget *next = i + 1 < chain.size() ? chain[i + 1] : (wrap ? chain.first() : nullptr);
+        if (!next)
+            continue;
+        QPointer<QWidget> target(next);
+        onReturn(chain[i], [target] {
+            if (target)
+                target->setFocus(Qt::TabFocusReason);
+        });
+    }
+}
+
+void setKeyFilter(QLineEdit *field, KeyFilter filter)
+{
+    new Filter(field, [filter, field](QObject *, QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            break;
+        }
+        const QString text = key->text();
+        if (filter == KeyFilter::Upper) {
+            if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return false;
+            const QString upper = text.toUpper();
+            if (upper == text)
+                return false;
+            // Re-send the key upper-cased so typing limits and the field's own
+            // handling still apply.
+            QKeyEvent shifted(QEvent::KeyPress, key->key(), key->modifiers(), upper, key->isAutoRepeat(), key->count());
+            QApplication::sendEvent(field, &shifted);
+            return true;
+        }
+        if (text.isEmpty())
+            return true; // no navigation or editing other than the keys above
+        for (const QChar c : text) {
+            const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                            || (filter == KeyFilter::DigitsComma && c == QLatin1Char(','));
+            if (!ok)
+                return true;
+        }
+        return false;
+    });
+}
+
+void setTypingLimit(QWidget *field, int max)
+{
+    new Filter(field, [field, max](QObject *, QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        return textLength(field) + text.size() > max;
+    });
+}
+
+void enableButtonKeys(QWidget *window)
+{
+    auto *filter = new Filter(qApp, [window](QObject *watched, QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || button->window() != window || !button->isEnabled())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!isReturn(key) && key->key() != Qt::Key_Space)
+            return false;
+        // With a modifier held the key presses nothing (nor does the button's own handling).
+        if (!(key->modifiers() & ~Qt::KeypadModifier) && !key->isAutoRepeat())
+            button->click();
+        return true;
+    });
+    filter->setParent(window);
+}
+
+namespace {
+const char *kHint = "velmoraHint";
+}
+
+void setHint(QWidget *control, const QString &hint)
+{
+    control->setProperty(kHint, hint);
+    control->setToolTip(QString());
+}
+
+void attachStatusLine(QWidget *window, QLabel *status)
+{
+    // Enter events of every child tell where the pointer is; a control without a
+    // hint of its own (the background) clears the line.
+    QPointer<QLabel> line(status);
+    auto *filter = new Filter(qApp, [window, line](QObject *watched, QEvent *event) {
+        if (!line || (event->type() != QEvent::Enter && event->type() != QEvent::MouseMove))
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != window)
+            return false;
+        QString hint;
+        for (QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+            const QVariant v = w->property(kHint);
+            if (v.isValid()) {
+                hint = v.toString();
+                break;
+            }
+        }
+        if (line->text() != hint)
+            line->setText(hint);
+        return false;
+    });
+    filter->setParent(window);
+}
+
+} // namespace ui
+

@@ -1,0 +1,90 @@
+#pragma once
+// Small controls the windows share: pictures that act as buttons, link texts,
+// the yellow focus highlight, plain labels, rectangles and buttons placed at
+// fixed positions.
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+namespace ui {
+
+// A picture; with setClickable(true) it shows the hand pointer and emits clicked().
+class Picture : public QLabel {
+    Q_OBJECT
+public:
+    Picture(const QString &name, QWidget *parent, int x, int y, int w, int h, const QPixmap &pixmap = {});
+    void setClickable(bool clickable);
+
+signals:
+    void clicked();
+    void pressed();
+    void released();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_clickable = false;
+    bool m_down = false;
+};
+
+// A link text: dark blue and underlined; orange while pressed. A picture may act
+// as the same link (attach()).
+class LinkText : public QLabel {
+    Q_OBJECT
+public:
+    static inline const QColor kNormal{0x00, 0x00, 0x8B};
+    static inline const QColor kPressed{0xFF, 0xA5, 0x00};
+
+    LinkText(const QString &name, const QString &text, QWidget *parent, int x, int y);
+    QColor colour() const { return m_colour; }
+    void setColour(const QColor &colour);
+    // The picture acts as this link: pressing it turns the text orange, a click follows the link.
+    void attach(Picture *icon);
+
+signals:
+    void clicked(); // the text is already dark blue again when this is emitted
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QColor m_colour;
+};
+
+// The yellow rectangle behind a focused field: yellow fill, border fading to white.
+class FocusRect : public QWidget {
+    Q_OBJECT
+public:
+    // Placed around `field` (3 pixels out), hidden, behind it.
+    FocusRect(const QString &name, QWidget *field);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A rectangle filled with one colour (white by default).
+class Rect : public QWidget {
+    Q_OBJECT
+public:
+    Rect(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &fill = Qt::white);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+};
+
+QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y,
+                  const QString &family = QStringLiteral("Verdana"), int pointSize = 10, bool bold = false);
+QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent, int x, int y, int w, int h);
+// A hidden label for a value exchanged between windows (lblMemory, lblFile...).
+QLabel *makeHiddenLabel(const QString &name, QWidget *parent);
+
+} // namespace ui

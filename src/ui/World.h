@@ -1,0 +1,70 @@
+#pragma once
+// The one seam through which the program touches the world outside it:
+// message boxes, modal showing, the desktop opener, file-open dialogs,
+// the clock, the program folder and the report of an unexpected error.
+// The program installs the real world at start; tests install a fake.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+
+enum class BoxKind { Information, Warning, Error, Question, Plain };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class World {
+public:
+    virtual ~World() = default;
+
+    // A modal message box. Information, Warning and Error carry OK and Cancel,
+    // Question carries Yes and No, Plain a single OK.
+    virtual Answer message(BoxKind kind, const QString &text, QWidget *parent) = 0;
+    // Shows a dialog modally and returns its result code when it closes.
+    virtual int showModal(QDialog *dialog) = 0;
+    // Hands a URL (web, mailto or file) to the desktop; nothing is reported back.
+    virtual void openUrl(const QUrl &url) = 0;
+    // The file-open dialog; the empty text when the user cancels.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QDateTime now() = 0;
+    // The program folder, ending with "/".
+    virtual QString programFolder() = 0;
+    // An error that escaped a handler: shown to the user, the program goes on.
+    virtual void unexpectedError(const QString &what) = 0;
+};
+
+// The world in force; never null once the program or a test has started.
+World &world();
+// Installs a world (not owned); returns the previous one. nullptr restores the real one.
+World *setWorld(World *w);
+
+// The real world: Qt's dialogs, the desktop services and the system clock.
+class RealWorld : public World {
+public:
+    Answer message(BoxKind kind, const QString &text, QWidget *parent) override;
+    int showModal(QDialog *dialog) override;
+    void openUrl(const QUrl &url) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QDateTime now() override;
+    QString programFolder() override;
+    void unexpectedError(const QString &what) override;
+};
+
+// Shorthands used by every window.
+inline QDate today() { return world().now().date(); }
+inline QString programFolder() { return world().programFolder(); }
+inline int showModal(QDialog *dialog) { return world().showModal(dialog); }
+inline QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter)
+{
+    return world().openFileName(parent, caption, dir, filter);
+}
+
+} // namespace ui

@@ -1,0 +1,88 @@
+// The day list: the sheet's day in a grid of 100 rows and its export.
+
+#include "app/Globals.h"
+#include "app/TfrmAvvio.h"
+#include "bookings/DateChooser.h"
+#include "bookings/DayList.h"
+#include "bookings/DaySheet.h"
+#include "records/Cp1252.h"
+#include "support/VelmoraTest.h"
+#include "ui/Widgets.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class DayListTest : public VelmoraTest, public ::testing::WithParamInterface<MealService> {
+protected:
+    void SetUp() override { app::createWindows(); }
+    void TearDown() override
+    {
+        app::destroyWindows();
+        VelmoraTest::TearDown();
+    }
+};
+
+TEST_P(DayListTest, ListsTheSheetsDayAndExportsItEscaped)
+{
+    const MealService service = GetParam();
+    DateChooser *chooser = chooserOf(service);
+    app::switchWindow(frmAvvio, chooser);
+    chooser->calAppuntamenti->setSelectedDate(QDate(2026, 5, 1));
+    chooser->btnApriPreventivi->click();
+    DaySheet *sheet = sheetOf(service);
+
+    // The sheet's model as the dialogs leave it (not read from the file by the list).
+    DaySheet::Table &t4 = sheet->table(4);
+    const QStringList values{"4", "20:00", " Rossi & <Figli> ", "5", "333", "Men\u00f9 \"fisso\"", "Prenotato", "note"};
+    for (int f = 0; f < 8; ++f)
+        t4.fields[f]->setText(values[f]);
+    sheet->table(9).txtNumTavolo()->setText(QStringLiteral("9"));
+    sheet->table(9).txtStato()->setText(QStringLiteral("Libero"));
+
+    QStringList row0, row3, row8;
+    fake.onModal([&](QDialog *d) {
+        auto *list = qobject_cast<DayList *>(d);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->rowCount(), 100);
+        for (int c = 0; c < 10; ++c) {
+            row0 << list->cell(0, c);
+            row3 << list->cell(3, c);
+            row8 << list->cell(8, c);
+        }
+        EXPECT_EQ(list->cell(99, 0), QStringLiteral("100"));
+        list->grdRecords->item(0, list->column(QStringLiteral("colTotPersone")))->setText(QStringLiteral("7"));
+        EXPECT_FALSE(list->grdRecords->item(0, list->column(QStringLiteral("colCliente")))->flags() & Qt::ItemIsEditable);
+        list->cmdEsportaClick();
+    });
+    sheet->cmdRiepilogoClick();
+    EXPECT_EQ(fake.modalsShown.back(),
+              service == MealService::Lunch ? QStringLiteral("TfrmExpPranzi") : QStringLiteral("TfrmExpCene"));
+    EXPECT_EQ(row0, (QStringList{"1", "", "01/05/2026", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(row3, (QStringList{"4", "4", "01/05/2026", "20:00", "Rossi & <Figli>", "5", "333", "Men\u00f9 \"fisso\"", "Prenotato", "note"}));
+    EXPECT_EQ(row8[1], QStringLiteral("9"));
+    EXPECT_EQ(row8[8], QStringLiteral("Libero"));
+
+    const QString name = mealValues(service).exportFile;
+    const QString xls = records::fromCp1252(readFile(name));
+    ASSERT_FALSE(xls.isEmpty());
+    EXPECT_TRUE(xls.contains(mealValues(service).worksheet));
+    EXPECT_TRUE(xls.contains(QStringLiteral("Rossi &amp; &lt;Figli&gt;")));
+    EXPECT_FALSE(xls.contains(QStringLiteral("<Figli>")));
+    EXPECT_TRUE(xls.contains(QStringLiteral("Men\u00f9")));
+    EXPECT_FALSE(xls.contains(QStringLiteral(">N.<"))) << "the row number is not exported";
+    EXPECT_EQ(xls.count(QStringLiteral("<tr>")), 101);
+    EXPECT_TRUE(xls.contains(QStringLiteral(">7<"))) << "a typed grid edit reaches the export";
+    EXPECT_EQ(sheet->table(1).txtTotPersone()->text(), QString()) << "but never the sheet";
+    ASSERT_FALSE(fake.opened.empty());
+    EXPECT_TRUE(fake.opened.back().toString().contains(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, DayListTest, ::testing::Values(MealService::Lunch, MealService::Dinner),
+                         [](const auto &param) { return param.param == MealService::Lunch ? "Lunch" : "Dinner"; });
+
+} // namespace

@@ -1,0 +1,346 @@
+// The road of one booking through the windows, for lunch and dinner: date
+// chooser, day sheet, entry, change and cancellation dialogs, as a user
+// drives them, checked on the screen and in the year file.
+
+#include "app/Globals.h"
+#include "app/TfrmAvvio.h"
+#include "bookings/BookingDialogs.h"
+#include "bookings/BookingYearFile.h"
+#include "bookings/DateChooser.h"
+#include "bookings/DaySheet.h"
+#include "records/RecordFile.h"
+#include "support/VelmoraTest.h"
+#include "ui/MessageBox.h"
+#include "ui/Widgets.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace bookings;
+
+namespace {
+
+struct Typed {
+    QString ora, persone, cliente, tel, menu, note;
+};
+
+class BookingRoadTest : public VelmoraTest, public ::testing::WithParamInterface<MealService> {
+protected:
+    void SetUp() override { app::createWindows(); }
+    void TearDown() override
+    {
+        records::setFaultInjector({});
+        app::destroyWindows();
+        VelmoraTest::TearDown();
+    }
+    MealService service() const { return GetParam(); }
+    QString ext() const { return mealValues(service()).extension; }
+    QString other() const { return service() == MealService::Lunch ? QStringLiteral(".cen") : QStringLiteral(".pra"); }
+
+    // The main menu's tile, a day in the calendar, "Visualizza prenotazioni".
+    DaySheet *openDay(const QDate &date)
+    {
+        if (sheetOf(service())->isVisible())
+            sheetOf(service())->close(); // back to the main menu first, as a person goes
+        DateChooser *chooser = chooserOf(service());
+        app::switchWindow(frmAvvio, chooser);
+        chooser->calAppuntamenti->setSelectedDate(date);
+        chooser->btnApriPreventivi->click();
+        QCoreApplication::processEvents();
+        return sheetOf(service());
+    }
+    static void fill(BookingDialog *d, const Typed &t)
+    {
+        for (auto [edit, text] : {std::pair{d->txtOra, t.ora}, std::pair{d->txtTotPersone, t.persone},
+                                  std::pair{d->txtCliente, t.cliente}, std::pair{d->txtTelCel, t.tel},
+                                  std::pair{d->txtMenu, t.menu}, std::pair{d->txtNote, t.note}}) {
+            edit->clear();
+            QTest::keyClicks(edit, text);
+        }
+    }
+    void book(DaySheet *sheet, int n, const Typed &t)
+    {
+        fake.onModal([t](QDialog *d) {
+            auto *dialog = qobject_cast<BookingEntryDialog *>(d);
+            ASSERT_TRUE(dialog);
+            fill(dialog, t);
+            dialog->btnConferma->click();
+        });
+        QTest::mouseClick(sheet->table(n).picLibero, Qt::LeftButton);
+    }
+    void change(DaySheet *sheet, int n, const Typed &t)
+    {
+        fake.onModal([t](QDialog *d) {
+            auto *dialog = qobject_cast<BookingChangeDialog *>(d);
+            ASSERT_TRUE(dialog);
+            fill(dialog, t);
+            dialog->btnConferma->click();
+        });
+        QTest::mouseClick(sheet->table(n).picPrenotato, Qt::LeftButton);
+    }
+    void cancel(DaySheet *sheet, int n)
+    {
+        fake.onModal([](QDialog *d) { qobject_cast<BookingChangeDialog *>(d)->btnAnnulla->click(); });
+        QTest::mouseClick(sheet->table(n).picPrenotato, Qt::LeftButton);
+    }
+    // What a person sees of table N and what the sheet holds for it.
+    static QStringList shown(DaySheet *sheet, int n)
+    {
+        const DaySheet::Table &t = sheet->table(n);
+        QStringList v;
+        for (QLineEdit *e : t.fields)
+            v << e->text();
+        v << (t.picPrenotato->isVisibleTo(sheet) ? QStringLiteral("red") : QStringLiteral("green"));
+        EXPECT_NE(t.picPrenotato->isVisibleTo(sheet), t.picLibero->isVisibleTo(sheet));
+        return v;
+    }
+    DayBookings fileDay(const QString &date)
+    {
+        return loadDay(path(date.mid(6, 4) + ext()), date).day;
+    }
+    QStringList dirEntries() const { return QDir(fake.folder).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_P(BookingRoadTest, BookChangeCancelAndFindThemAfterRestart)
+{
+    DaySheet *sheet = openDay(QDate(2026, 3, 5));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(chooserOf(service())->isVisible());
+    EXPECT_EQ(sheet->titData->text(), mealValues(service()).titlePrefix + QStringLiteral("05/03/2026"));
+    EXPECT_EQ(sheet->lblFile->text(), path(QStringLiteral("2026") + ext()));
+    EXPECT_EQ(sheet->lblPosizione->text(), QString());
+    EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), 0) << "showing the day created the year file empty";
+
+    book(sheet, 12, {"20:30", "4", "  Rossi Mario ", "333 111", "Pesce", "Anniversario"});
+    EXPECT_EQ(fake.modalsShown.back(),
+              service() == MealService::Lunch ? QStringLiteral("TfrmPrenotaPranzo") : QStringLiteral("TfrmPrenotaCena"));
+    EXPECT_EQ(shown(sheet, 12), (QStringList{"12", "20:30", "Rossi Mario", "4", "333 111", "Pesce", "Prenotato", "Anniversario", "red"}));
+    EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("1"));
+    EXPECT_EQ(fileDay("05/03/2026").Prenotazioni[11].Cliente, QStringLiteral("Rossi Mario"));
+
+    book(sheet, 100, {"", "0", "Bianchi", "", "", ""});
+    change(sheet, 12, {"21:00", "6", "Rossi Mario", "333 111", "Carne", ""});
+    EXPECT_EQ(shown(sheet, 12), (QStringList{"12", "21:00", "Rossi Mario", "6", "333 111", "Carne", "Prenotato", "", "red"}));
+    cancel(sheet, 100);
+    EXPECT_EQ(shown(sheet, 100), (QStringList{"100", "", "", "", "", "", "Libero", "", "green"}));
+    EXPECT_EQ(fake.messages.back().text.left(31), QStringLiteral("Attenzione: i dati cancellati n"));
+
+    // Another day of the same year gets its own record.
+    sheet->close();
+    EXPECT_TRUE(frmAvvio->isVisible());
+    sheet = openDay(QDate(2026, 3, 6));
+    EXPECT_EQ(shown(sheet, 12).last(), QStringLiteral("green"));
+    book(sheet, 1, {"13:00", "2", "Verdi", "", "", ""});
+    EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("2"));
+    EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), 2 * kRecordSize);
+    EXPECT_EQ(dirEntries(), QStringList{QStringLiteral("2026") + ext()}) << "the other service's files are never touched";
+
+    // Close and reopen the program.
+    app::destroyWindows();
+    app::createWindows();
+    sheet = openDay(QDate(2026, 3, 5));
+    EXPECT_EQ(shown(sheet, 12), (QStringList{"12", "21:00", "Rossi Mario", "6", "333 111", "Carne", "Prenotato", "", "red"}));
+    EXPECT_EQ(shown(sheet, 100), (QStringList{"100", "", "", "", "", "", "Libero", "", "green"}));
+    EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("1"));
+    sheet = openDay(QDate(2026, 3, 6));
+    EXPECT_EQ(shown(sheet, 1).last(), QStringLiteral("red"));
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+TEST_P(BookingRoadTest, RequiredFieldsAreCheckedFirstAndNothingIsWritten)
+{
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    struct Case {
+        Typed typed;
+        QString warning;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {{"", "", "", "", "", ""}, "numero totale delle persone.", "txtTotPersone"},
+        {{"", "   ", "Rossi", "", "", ""}, "numero totale delle persone.", "txtTotPersone"},
+        {{"", "2", "  ", "", "", ""}, "nome del Cliente.", "txtCliente"},
+    };
+    for (const Case &c : cases) {
+        fake.messages.clear();
+        QString focus;
+        bool stillOpen = false;
+        fake.onModal([&](QDialog *d) {
+            auto *dialog = static_cast<BookingEntryDialog *>(d);
+            fill(dialog, c.typed);
+            if (c.typed.persone.trimmed().isEmpty())
+                dialog->txtTotPersone->setText(c.typed.persone);
+            dialog->btnConferma->click();
+            stillOpen = dialog->isVisible();
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        });
+        QTest::mouseClick(sheet->table(7).picLibero, Qt::LeftButton);
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
+        EXPECT_TRUE(fake.messages[0].text.endsWith(c.warning));
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(focus, QString::fromLatin1(c.focus));
+    }
+    EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), 0);
+    EXPECT_EQ(shown(sheet, 7).last(), QStringLiteral("green"));
+}
+
+TEST_P(BookingRoadTest, PersonsTakeDigitsOnlyAndReturnEndsOnTheCloseButton)
+{
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    QString persons, last;
+    fake.onModal([&](QDialog *d) {
+        auto *dialog = static_cast<BookingEntryDialog *>(d);
+        QTest::keyClicks(dialog->txtTotPersone, "1a -,2");
+        QTest::keyClicks(dialog->txtTotPersone, "34");
+        persons = dialog->txtTotPersone->text();
+        dialog->txtNumTavolo->setFocus();
+        for (int i = 0; i < 9; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        last = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::mouseClick(sheet->table(3).picLibero, Qt::LeftButton);
+    EXPECT_EQ(persons, QStringLiteral("123"));
+    EXPECT_EQ(last, QStringLiteral("btnAnnulla"));
+    EXPECT_EQ(shown(sheet, 3).last(), QStringLiteral("green"));
+}
+
+TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndLeavesTheSheetAsItWas)
+{
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    book(sheet, 5, {"20:00", "2", "Rossi", "", "", ""});
+    const QStringList before5 = shown(sheet, 5), before6 = shown(sheet, 6);
+    const QByteArray file = readFile(QStringLiteral("2026") + ext());
+
+    for (records::FileOp op : {records::FileOp::Open, records::FileOp::Lock, records::FileOp::Write, records::FileOp::Sync}) {
+        records::setFaultInjector([op](records::FileOp o, const QString &) { return o == op; });
+        fake.messages.clear();
+        bool open6 = false, open5 = false;
+        fake.onModal([&](QDialog *d) {
+            auto *dialog = static_cast<BookingEntryDialog *>(d);
+            fill(dialog, {"21:00", "3", "Verdi", "", "", ""});
+            dialog->btnConferma->click();
+            open6 = dialog->isVisible();
+        });
+        QTest::mouseClick(sheet->table(6).picLibero, Qt::LeftButton);
+        fake.onModal([&](QDialog *d) {
+            static_cast<BookingChangeDialog *>(d)->btnAnnulla->click();
+            open5 = d->isVisible();
+        });
+        QTest::mouseClick(sheet->table(5).picPrenotato, Qt::LeftButton);
+        records::setFaultInjector({});
+
+        EXPECT_TRUE(open6 && open5) << int(op);
+        EXPECT_EQ(shown(sheet, 6), before6) << int(op);
+        EXPECT_EQ(shown(sheet, 5), before5) << int(op);
+        ASSERT_FALSE(fake.messages.empty());
+        EXPECT_EQ(fake.messages.back().kind, ui::BoxKind::Error);
+        EXPECT_EQ(fake.messages.back().text, ui::kArchiveError);
+        if (op != records::FileOp::Sync) { // a failed flush may leave the bytes in the file
+            EXPECT_EQ(readFile(QStringLiteral("2026") + ext()), file) << int(op);
+        }
+    }
+}
+
+TEST_P(BookingRoadTest, ADayThatCannotBeLoadedReturnsToTheMainMenu)
+{
+    ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("2027") + ext()));
+    DaySheet *sheet = openDay(QDate(2027, 1, 10));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(frmAvvio->isVisible());
+}
+
+TEST_P(BookingRoadTest, TwoWorkstationsOnOneFolderKeepBothBookings)
+{
+    DaySheet *mine = openDay(QDate(2026, 12, 12));
+    // The other workstation: a second sheet of the same service over the same folder.
+    std::unique_ptr<DaySheet> theirs(service() == MealService::Lunch ? static_cast<DaySheet *>(new TfrmPranzi)
+                                                                     : static_cast<DaySheet *>(new TfrmCene));
+    auto asGlobal = [&](DaySheet *s) {
+        if (service() == MealService::Lunch)
+            frmPranzi = static_cast<TfrmPranzi *>(s);
+        else
+            frmCene = static_cast<TfrmCene *>(s);
+    };
+    asGlobal(theirs.get());
+    theirs->show(); // loads the same, still empty, day
+    EXPECT_EQ(theirs->lblPosizione->text(), QString());
+
+    asGlobal(mine);
+    book(mine, 3, {"20:00", "2", "Mine", "", "", ""});
+    asGlobal(theirs.get());
+    book(theirs.get(), 7, {"21:00", "4", "Theirs", "", "", ""});
+    EXPECT_EQ(theirs->lblPosizione->text(), QStringLiteral("1")) << "found the record the other appended";
+    EXPECT_EQ(shown(theirs.get(), 3).last(), QStringLiteral("red")) << "the sheet shows the whole day as written";
+
+    // Their sheet still showed table 3 green before the last action: now try it on a stale sheet.
+    asGlobal(mine);
+    fake.messages.clear();
+    bool stillOpen = false;
+    fake.onModal([&](QDialog *d) {
+        auto *dialog = static_cast<BookingEntryDialog *>(d);
+        fill(dialog, {"22:00", "5", "Late", "", "", ""});
+        dialog->btnConferma->click();
+        stillOpen = dialog->isVisible();
+    });
+    QTest::mouseClick(mine->table(7).picLibero, Qt::LeftButton);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, kTakenElsewhere);
+    EXPECT_EQ(shown(mine, 7)[2], QStringLiteral("Theirs")) << "the sheet now shows the other booking";
+
+    asGlobal(theirs.get());
+    theirs->hide();
+    theirs.reset();
+    asGlobal(mine);
+    const DayBookings onDisk = fileDay("12/12/2026");
+    EXPECT_EQ(onDisk.Prenotazioni[2].Cliente, QStringLiteral("Mine"));
+    EXPECT_EQ(onDisk.Prenotazioni[6].Cliente, QStringLiteral("Theirs"));
+    EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), kRecordSize);
+}
+
+TEST_P(BookingRoadTest, LoadingShowsTheLaterOfTwoRecordsAndOnlyPrenotatoIsRed)
+{
+    DayBookings earlier, later;
+    earlier.Data = later.Data = QStringLiteral("12/12/2026");
+    earlier.Prenotazioni[0] = {"1", "", "Vecchio", "2", "", "", "Prenotato", ""};
+    later.Prenotazioni[1] = {"2", "", "Nuovo", "2", "", "", " Prenotato ", ""};
+    later.Prenotazioni[2] = {"3", "", "Minuscolo", "2", "", "", "prenotato", ""};
+    writeFile(QStringLiteral("2026") + ext(), encodeDay(earlier) + encodeDay(later) + QByteArray(10, 'z'));
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("2"));
+    EXPECT_EQ(shown(sheet, 1), (QStringList{"", "", "", "", "", "", "", "", "green"})) << "icons follow the record that wins";
+    EXPECT_EQ(shown(sheet, 2).last(), QStringLiteral("red"));
+    EXPECT_EQ(shown(sheet, 3), (QStringList{"3", "", "Minuscolo", "2", "", "", "prenotato", "", "green"}));
+}
+
+TEST_P(BookingRoadTest, ChooserReturnsToTheMainMenuAndStartsOnTodayEachTime)
+{
+    DateChooser *chooser = chooserOf(service());
+    app::switchWindow(frmAvvio, chooser);
+    EXPECT_EQ(chooser->calAppuntamenti->selectedDate(), QDate(2026, 12, 12));
+    EXPECT_EQ(chooser->lblMemory->text(), QStringLiteral("avvio"));
+    chooser->calAppuntamenti->setSelectedDate(QDate(2020, 1, 1));
+    chooser->imgEsciClick();
+    EXPECT_TRUE(frmAvvio->isVisible());
+    EXPECT_FALSE(sheetOf(service())->isVisible());
+    EXPECT_TRUE(dirEntries().isEmpty());
+
+    app::switchWindow(frmAvvio, chooser);
+    EXPECT_EQ(chooser->calAppuntamenti->selectedDate(), QDate(2026, 12, 12));
+    chooser->close(); // the title bar's close control
+    EXPECT_TRUE(frmAvvio->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, BookingRoadTest, ::testing::Values(MealService::Lunch, MealService::Dinner),
+                         [](const auto &param) { return param.param == MealService::Lunch ? "Lunch" : "Dinner"; });
+
+} // namespace

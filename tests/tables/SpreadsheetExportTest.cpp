@@ -1,0 +1,123 @@
+// The spreadsheet export shared by every summary window: the document's bytes
+// and the questions, the write and the opener around it.
+
+#include "tables/SpreadsheetExport.h"
+#include "ui/MessageBox.h"
+
+#include "support/VelmoraTest.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+SpreadsheetExportSpec smallSpec()
+{
+    return {QStringLiteral("Prova.xls"), QStringLiteral("Sala & <Terrazza>"),
+            {{QStringLiteral("Nome identificativo"), 250}, {QStringLiteral("Città <>"), 180}}};
+}
+
+const QVector<QStringList> kSmallRows{
+    {QStringLiteral(" \tCaffè €  due \r\n"), QStringLiteral("a<b>&c Ж\U0001F600")},
+    {QString(), QString()},
+};
+
+const QString kAsk = QStringLiteral(
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kDone = QStringLiteral(
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+
+QByteArray golden(const QString &name)
+{
+    QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(SpreadsheetDocument, SmallExportMatchesTheGoldenFileByteForByte)
+{
+    const QByteArray expected = golden(QStringLiteral("small_export.xls"));
+    ASSERT_FALSE(expected.isEmpty());
+    const QByteArray doc = spreadsheetDocument(smallSpec(), kSmallRows);
+    EXPECT_EQ(doc.size(), expected.size());
+    EXPECT_EQ(doc, expected);
+    EXPECT_FALSE(doc.contains('\n'));
+    EXPECT_FALSE(doc.contains('\r'));
+}
+
+TEST(SpreadsheetDocument, NoRowsGiveHeadHeaderAndAnEmptyBody)
+{
+    const QByteArray doc = spreadsheetDocument(smallSpec(), {});
+    EXPECT_TRUE(doc.endsWith("width=180>Citt\xE0 &lt;&gt;</td></tr></table></body></html>"));
+    EXPECT_EQ(doc.count("<tr>"), 1);
+}
+
+class SpreadsheetExportTest : public VelmoraTest {
+protected:
+    QString file() const { return fake.folder + QStringLiteral("Prova.xls"); }
+    QByteArray fileBytes() const { return readFile(QStringLiteral("Prova.xls")); }
+};
+
+TEST_F(SpreadsheetExportTest, NoToTheFirstQuestionWritesNothing)
+{
+    writeFile(QStringLiteral("Prova.xls"), "old");
+    fake.answers = {ui::Answer::No};
+    SpreadsheetExport(nullptr, smallSpec(), kSmallRows);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Question);
+    EXPECT_EQ(fake.messages[0].text, kAsk);
+    EXPECT_EQ(fileBytes(), QByteArray("old"));
+    EXPECT_TRUE(fake.opened.empty());
+}
+
+TEST_F(SpreadsheetExportTest, WritesTheFileThenOffersToOpenItByItsQuotedPath)
+{
+    // A folder with a blank in its name reaches the opener as one path.
+    ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("Cartella con spazi")));
+    fake.folder += QStringLiteral("Cartella con spazi/");
+    SpreadsheetExport(nullptr, smallSpec(), kSmallRows);
+    EXPECT_EQ(fileBytes(), golden(QStringLiteral("small_export.xls")));
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[1].kind, ui::BoxKind::Question);
+    EXPECT_EQ(fake.messages[1].text, kDone);
+    ASSERT_EQ(fake.opened.size(), 1u);
+    EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(file()));
+}
+
+TEST_F(SpreadsheetExportTest, NoToTheSuccessQuestionKeepsTheFileAndOpensNothing)
+{
+    fake.answers = {ui::Answer::Yes, ui::Answer::No};
+    SpreadsheetExport(nullptr, smallSpec(), kSmallRows);
+    EXPECT_EQ(fileBytes(), spreadsheetDocument(smallSpec(), kSmallRows));
+    EXPECT_TRUE(fake.opened.empty());
+}
+
+TEST_F(SpreadsheetExportTest, ASecondExportReplacesTheFirstCompletely)
+{
+    SpreadsheetExport(nullptr, smallSpec(), kSmallRows + kSmallRows + kSmallRows);
+    const QVector<QStringList> one{{QStringLiteral("uno"), QStringLiteral("due")}};
+    SpreadsheetExport(nullptr, smallSpec(), one);
+    EXPECT_EQ(fileBytes(), spreadsheetDocument(smallSpec(), one));
+}
+
+TEST_F(SpreadsheetExportTest, AFileThatCannotBeWrittenGivesTheExportErrorAndOpensNothing)
+{
+    // The file's place is taken by a folder: nothing can be written there.
+    ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("Prova.xls")));
+    SpreadsheetExport(nullptr, smallSpec(), kSmallRows);
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[1].kind, ui::BoxKind::Plain);
+    EXPECT_EQ(fake.messages[1].text, ui::kExportError);
+    EXPECT_TRUE(fake.opened.empty());
+    EXPECT_TRUE(QFileInfo(file()).isDir());
+
+    // A missing program folder fails the same way.
+    fake.messages.clear();
+    fake.folder += QStringLiteral("manca/");
+    SpreadsheetExport(nullptr, smallSpec(), kSmallRows);
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[1].text, ui::kExportError);
+    EXPECT_TRUE(fake.opened.empty());
+}
+
+} // namespace
