@@ -59,6 +59,7 @@ DateChooser::DateChooser(MealService service, QWidget *parent)
     calAppuntamenti->setGeometry(408, 260, 182, 164);
     calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+    calAppuntamenti->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
 
     btnApriPreventivi = ui::makeButton(QStringLiteral("btnApriPreventivi"), QStringLiteral("Visualizza prenotazioni"), pan,
                                        368, 462, 258, 32);

@@ -47,7 +47,7 @@ DaySheet::DaySheet(MealService service, QWidget *parent)
                                bookingPictures::person(service == MealService::Lunch ? bookingPictures::Person::Cook
                                                                                      : bookingPictures::Person::Waiter,
                                                        44, 37));
-    lblInfo01 = ui::makeLabel(QStringLiteral("lblInfo01"), v.info01, pan, 68, 20, QStringLiteral("Verdana"), 12);
+    lblInfo01 = ui::makeLabel(QStringLiteral("lblInfo01"), v.info01, pan, 68, 20, QStringLiteral("Verdana"), 11);
     lblInfo01->setStyleSheet(QStringLiteral("color: #8B4513;"));
     lblInfo02 = ui::makeLabel(QStringLiteral("lblInfo02"),
                               QStringLiteral("Fare clic sull'icona di un tavolo per registrare, modificare o annullare la prenotazione."),

@@ -3,10 +3,10 @@
 #include "records/Cp1252.h"
 #include "records/Error.h"
 #include "records/Text.h"
+#include "records/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -216,18 +216,7 @@ void TIniFile::close()
         break;
     }
 
-    QSaveFile file(m_path);
-    const auto fail = [&]() {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    if (file.write(bytes) != bytes.size())
-        fail();
-    if (!file.commit())
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, file.errorString()));
+    writeWholeFile(m_path, bytes);
 }
 
 } // namespace records

@@ -2,10 +2,10 @@
 
 #include "app/Misc.h"
 #include "records/Cp1252.h"
+#include "records/Error.h"
 #include "records/Text.h"
+#include "records/WholeFile.h"
 #include "ui/MessageBox.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -72,9 +72,9 @@ void SpreadsheetExport(QWidget *parent, const SpreadsheetExportSpec &spec, const
     const QString path = ui::programFolder() + spec.fileName;
     const QByteArray document = spreadsheetDocument(spec, rows);
     // Written whole or not at all: a failed export leaves the previous file as it was.
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.commit();
-    if (!written) {
+    try {
+        records::writeWholeFile(path, document);
+    } catch (const records::FileError &) {
         ui::plain(ui::kExportError, parent);
         return;
     }

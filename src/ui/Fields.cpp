@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "ui/Form.h"
+
 namespace ui {
 
 namespace {
@@ -171,7 +173,19 @@ void enableButtonKeys(QWidget *window)
 
 namespace {
 const char *kHint = "velmoraHint";
+const char *kBackground = "velmoraBackground";
+
+// The control the pointer is over: internal parts of a compound control (a
+// list's viewport, a combo's edit) count as the control itself.
+QWidget *ownControl(QWidget *widget, QWidget *window)
+{
+    while (widget != window && widget->parentWidget()
+           && (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+           && !widget->property(kHint).isValid())
+        widget = widget->parentWidget();
+    return widget;
 }
+} // namespace
 
 void setHint(QWidget *control, const QString &hint)
 {
@@ -179,10 +193,13 @@ void setHint(QWidget *control, const QString &hint)
     control->setToolTip(QString());
 }
 
+void setBackground(QWidget *widget) { widget->setProperty(kBackground, true); }
+
 void attachStatusLine(QWidget *window, QLabel *status)
 {
-    // Enter events of every child tell where the pointer is; a control without a
-    // hint of its own (the background) clears the line.
+    // A control with a hint shows it; the window's background (the window, its
+    // panel and what is marked as background) clears the line; any other control
+    // leaves it as it is.
     QPointer<QLabel> line(status);
     auto *filter = new Filter(qApp, [window, line](QObject *watched, QEvent *event) {
         if (!line || (event->type() != QEvent::Enter && event->type() != QEvent::MouseMove))
@@ -190,20 +207,15 @@ void attachStatusLine(QWidget *window, QLabel *status)
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != window)
             return false;
-        QString hint;
-        for (QWidget *w = widget; w && w != window; w = w->parentWidget()) {
-            const QVariant v = w->property(kHint);
-            if (v.isValid()) {
-                hint = v.toString();
-                break;
-            }
-        }
-        if (line->text() != hint)
-            line->setText(hint);
+        QWidget *control = ownControl(widget, window);
+        const QVariant hint = control->property(kHint);
+        if (hint.isValid())
+            line->setText(hint.toString());
+        else if (control == window || qobject_cast<Panel *>(control) || control->property(kBackground).toBool())
+            line->clear();
         return false;
     });
     filter->setParent(window);
 }
 
 } // namespace ui
-

@@ -36,8 +36,10 @@ void setTypingLimit(QWidget *field, int max);
 void enableButtonKeys(QWidget *window);
 
 // The status line: moving the pointer over a control with a hint shows it in
-// `status`; over the window's background the status is cleared.
+// `status`; over the window's background (the window, its panel and widgets
+// marked with setBackground) it is cleared; over any other control it stays.
 void attachStatusLine(QWidget *window, QLabel *status);
 void setHint(QWidget *control, const QString &hint);
+void setBackground(QWidget *widget);
 
 } // namespace ui

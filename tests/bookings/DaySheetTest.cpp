@@ -3,6 +3,7 @@
 // drives them, checked on the screen and in the year file.
 
 #include "app/Globals.h"
+#include "app/Guida.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
 #include "bookings/BookingYearFile.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -336,6 +338,16 @@ TEST_P(BookingRoadTest, ChooserReturnsToTheMainMenuAndStartsOnTodayEachTime)
 
     app::switchWindow(frmAvvio, chooser);
     EXPECT_EQ(chooser->calAppuntamenti->selectedDate(), QDate(2026, 12, 12));
+    QString title, text;
+    fake.onModal([&](QDialog *d) {
+        auto *guida = qobject_cast<TfrmGuida *>(d);
+        ASSERT_TRUE(guida);
+        title = guida->lblTitolo->text();
+        text = guida->txtGuida->toPlainText();
+    });
+    chooser->imgGuidaClick();
+    EXPECT_EQ(title, QStringLiteral("Applicazioni Prenotazioni Pranzo e Cena.")) << "the same for both services";
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Le applicazioni Prenotazioni Pranzo e Prenotazioni Cene")));
     chooser->close(); // the title bar's close control
     EXPECT_TRUE(frmAvvio->isVisible());
 }

@@ -146,7 +146,16 @@ TEST_F(FieldsTest, StatusLineShowsTheHintAndClearsOverTheBackground)
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(a, &enter);
     EXPECT_EQ(status->text(), QStringLiteral("Nome identificativo del tavolo."));
+    QLabel *caption = ui::makeLabel(QStringLiteral("lblNome"), QStringLiteral("Nome:"), pan, 220, 10);
+    QApplication::sendEvent(caption, &enter); // a plain label keeps the line
+    EXPECT_EQ(status->text(), QStringLiteral("Nome identificativo del tavolo."));
     QApplication::sendEvent(pan, &enter);
+    EXPECT_TRUE(status->text().isEmpty());
+    ui::Rect band(QStringLiteral("shpTitolo"), pan, 0, 0, 10, 10);
+    ui::setBackground(&band);
+    ui::setHint(a, QStringLiteral("Di nuovo."));
+    QApplication::sendEvent(a, &enter);
+    QApplication::sendEvent(&band, &enter);
     EXPECT_TRUE(status->text().isEmpty());
 }
 
