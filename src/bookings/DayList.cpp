@@ -8,10 +8,10 @@
 
 namespace {
 
-GridWindowSpec daySpec(MealService service)
+GridShape daySpec(MealService service)
 {
     const MealServiceValues &v = mealValues(service);
-    GridWindowSpec s;
+    GridShape s;
     s.name = service == MealService::Lunch ? QStringLiteral("frmExpPranzi") : QStringLiteral("frmExpCene");
     s.caption = v.listCaption;
     s.heading = v.listHeading;
@@ -30,7 +30,7 @@ GridWindowSpec daySpec(MealService service)
         {QStringLiteral("colNote"), QStringLiteral("Note"), 400, false},
     };
     s.rows = bookings::kTables;
-    s.exportSpec = {v.exportFile, v.worksheet,
+    s.exportLayout = {v.exportFile, v.worksheet,
                     {{QStringLiteral("Tavolo prenotato n."), 200},
                      {QStringLiteral("Data prenotazione"), 180},
                      {QStringLiteral("Ora arrivo"), 150},

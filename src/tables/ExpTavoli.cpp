@@ -10,9 +10,9 @@
 
 namespace {
 
-GridWindowSpec summarySpec()
+GridShape summarySpec()
 {
-    GridWindowSpec s;
+    GridShape s;
     s.name = QStringLiteral("frmExpTavoli");
     s.caption = QStringLiteral(" Riepilogo Velmora");
     s.heading = QStringLiteral("Riepilogo Velmora");
@@ -35,9 +35,9 @@ GridWindowSpec summarySpec()
         {QStringLiteral("colNote"), QStringLiteral("Note"), 300, false},
     };
     s.rows = tables::kTableCount;
-    s.exportSpec.fileName = QStringLiteral("Velmora.xls");
-    s.exportSpec.worksheet = QStringLiteral("Velmora");
-    s.exportSpec.columns = {
+    s.exportLayout.fileName = QStringLiteral("Velmora.xls");
+    s.exportLayout.worksheet = QStringLiteral("Velmora");
+    s.exportLayout.columns = {
         {QStringLiteral("Nome identificativo"), 250},
         {QStringLiteral("Capienza persone n."), 200},
         {QStringLiteral("Collocazione"), 300},

@@ -56,8 +56,8 @@ void GridTable::commitOpenEdit()
     }
 }
 
-GridWindow::GridWindow(const GridWindowSpec &spec, QWidget *owner)
-    : ui::Dialog(spec.name, spec.caption, 862, 560, owner), m_spec(spec)
+GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
+    : ui::Dialog(shape.name, shape.caption, 862, 560, owner), m_shape(shape)
 {
     const QColor grey(0xEE, 0xED, 0xED);
     setGradient(grey, grey);
@@ -67,7 +67,7 @@ GridWindow::GridWindow(const GridWindowSpec &spec, QWidget *owner)
     icoLogo = new ui::Picture(QStringLiteral("icoLogo"), pan, 14, 13, 74, 57, tables::laidTable(74, 57));
     shpLogo = new tables::Shape(QStringLiteral("shpLogo"), pan, 96, 13, 433, 55, QColor(0x2A, 0x58, 0x87),
                                 Qt::white, Qt::white);
-    lblCampo003 = ui::makeLabel(QStringLiteral("lblCampo003"), spec.heading, pan, spec.headingX, 28,
+    lblCampo003 = ui::makeLabel(QStringLiteral("lblCampo003"), shape.heading, pan, shape.headingX, 28,
                                 QStringLiteral("Verdana"), 22, true);
     lblCampo003->setStyleSheet(QStringLiteral("color: #ADFF2F;"));
     lblCampo003->adjustSize();
@@ -78,12 +78,12 @@ GridWindow::GridWindow(const GridWindowSpec &spec, QWidget *owner)
     for (ui::Picture *p : {cmdEsporta, cmdGuida, cmdEsci})
         p->setClickable(true);
 
-    grdRecords = new GridTable(spec.columns, pan);
+    grdRecords = new GridTable(shape.columns, pan);
     grdRecords->setGeometry(8, 80, 821, 409);
-    grdRecords->setRows(spec.rows);
+    grdRecords->setRows(shape.rows);
 
     shpInfo = new ui::Rect(QStringLiteral("shpInfo"), pan, 8, 493, 821, 32, QColor(0x6A, 0x5A, 0xCD));
-    panInfo = ui::makeLabel(QStringLiteral("panInfo"), spec.status, pan, 14, 499, QStringLiteral("Tahoma"), 12);
+    panInfo = ui::makeLabel(QStringLiteral("panInfo"), shape.status, pan, 14, 499, QStringLiteral("Tahoma"), 12);
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
     panInfo->setFixedSize(809, 20);
 
@@ -141,10 +141,10 @@ QVector<QStringList> GridWindow::exportRows() const
 void GridWindow::cmdEsportaClick()
 {
     grdRecords->commitOpenEdit();
-    SpreadsheetExport(this, m_spec.exportSpec, exportRows());
+    SpreadsheetExport(this, m_shape.exportLayout, exportRows());
 }
 
-void GridWindow::cmdGuidaClick() { showHelp(this, m_spec.helpTitle, m_spec.help); }
+void GridWindow::cmdGuidaClick() { showHelp(this, m_shape.helpTitle, m_shape.help); }
 
 void GridWindow::cmdEsciClick() { close(); }
 

@@ -17,9 +17,9 @@
 //               setCell(r, 0, QString::number(r + 1));   // ... and the other columns
 //       }
 //   private:
-//       static GridWindowSpec makeSpec()
+//       static GridShape makeSpec()
 //       {
-//           GridWindowSpec s;
+//           GridShape s;
 //           s.name = "frmExpPranzi";
 //           s.caption = " Riepilogo Prenotazioni Pranzo";
 //           s.heading = "Riepilogo Prenotazioni Pranzo";
@@ -27,7 +27,7 @@
 //           s.status = "Riepilogo prenotazioni giornaliere per pranzo.";
 //           s.columns = {{"colNum", "N.", 50, false}, {"colTavolo", "Tavolo prenotato n.", 150, false}, ...};
 //           s.rows = 100;
-//           s.exportSpec = {"Prenotazioni_Pranzo.xls", "Prenotazioni Pranzo", {{"Tavolo prenotato n.", 200}, ...}};
+//           s.exportLayout = {"Prenotazioni_Pranzo.xls", "Prenotazioni Pranzo", {{"Tavolo prenotato n.", 200}, ...}};
 //           s.helpTitle = "Riepilogo prenotazioni giornaliere per pranzo.";
 //           s.help = help::expPranzi();
 //           return s;
@@ -58,7 +58,7 @@ struct GridColumn {
     bool editable = false; // typing reaches the next export, never the records
 };
 
-struct GridWindowSpec {
+struct GridShape {
     QString name;     // objectName of the window, e.g. "frmExpTavoli"
     QString caption;  // window title, e.g. " Riepilogo Velmora"
     QString heading;  // text of lblCampo003
@@ -66,7 +66,7 @@ struct GridWindowSpec {
     QString status;   // first text of panInfo
     QVector<GridColumn> columns; // column 0 first (the row number, not exported)
     int rows = 0;     // rows the grid starts with
-    SpreadsheetExportSpec exportSpec;
+    ExportLayout exportLayout;
     QString helpTitle;
     QStringList help; // paragraphs
 };
@@ -87,7 +87,7 @@ private:
 class GridWindow : public ui::Dialog {
     Q_OBJECT
 public:
-    GridWindow(const GridWindowSpec &spec, QWidget *owner);
+    GridWindow(const GridShape &shape, QWidget *owner);
 
     ui::Rect *shpSfondo;
     ui::Picture *icoLogo;
@@ -108,7 +108,7 @@ public:
     int column(const QString &name) const;
     // The grid as it is exported: columns 1 to n of every row.
     QVector<QStringList> exportRows() const;
-    const GridWindowSpec &spec() const { return m_spec; }
+    const GridShape &shape() const { return m_shape; }
 
     void cmdEsportaClick();
     void cmdGuidaClick();
@@ -120,5 +120,5 @@ protected:
     void FormShow() override;
 
 private:
-    GridWindowSpec m_spec;
+    GridShape m_shape;
 };

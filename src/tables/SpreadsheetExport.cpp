@@ -28,7 +28,7 @@ QByteArray encoded(const QString &text)
 
 } // namespace
 
-QByteArray spreadsheetDocument(const SpreadsheetExportSpec &spec, const QVector<QStringList> &rows)
+QByteArray spreadsheetDocument(const ExportLayout &layout, const QVector<QStringList> &rows)
 {
     QByteArray d;
     d += "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
@@ -38,7 +38,7 @@ QByteArray spreadsheetDocument(const SpreadsheetExportSpec &spec, const QVector<
     d += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">";
     d += "<!--[if gte mso 9]><xml>";
     d += "<x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>";
-    d += "<x:Name>" + encoded(spec.worksheet) + "</x:Name>";
+    d += "<x:Name>" + encoded(layout.worksheet) + "</x:Name>";
     d += "<x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
          "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes>";
     d += "<x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects>"
@@ -48,14 +48,14 @@ QByteArray spreadsheetDocument(const SpreadsheetExportSpec &spec, const QVector<
     d += "</head><body><table x:str>";
 
     d += "<tr>";
-    for (const ExportColumn &c : spec.columns)
+    for (const ExportColumn &c : layout.columns)
         d += "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(c.width) + ">"
              + encoded(c.header) + "</td>";
     d += "</tr>";
 
     for (const QStringList &row : rows) {
         d += "<tr>";
-        for (qsizetype i = 0; i < spec.columns.size(); ++i) {
+        for (qsizetype i = 0; i < layout.columns.size(); ++i) {
             const QString cell = i < row.size() ? records::trimText(row.at(i)) : QString();
             d += "<td style=\"text-align: left;\">" + encoded(cell) + "</td>";
         }
@@ -65,12 +65,12 @@ QByteArray spreadsheetDocument(const SpreadsheetExportSpec &spec, const QVector<
     return d;
 }
 
-void SpreadsheetExport(QWidget *parent, const SpreadsheetExportSpec &spec, const QVector<QStringList> &rows)
+void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVector<QStringList> &rows)
 {
     if (!ui::ask(kAsk, parent))
         return;
-    const QString path = ui::programFolder() + spec.fileName;
-    const QByteArray document = spreadsheetDocument(spec, rows);
+    const QString path = ui::programFolder() + layout.fileName;
+    const QByteArray document = spreadsheetDocument(layout, rows);
     // Written whole or not at all: a failed export leaves the previous file as it was.
     try {
         records::writeWholeFile(path, document);

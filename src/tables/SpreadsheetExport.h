@@ -17,7 +17,7 @@ struct ExportColumn {
 };
 
 // What tells one export from another.
-struct SpreadsheetExportSpec {
+struct ExportLayout {
     QString fileName;               // e.g. "Velmora.xls", joined to the program folder
     QString worksheet;              // the worksheet's name
     QVector<ExportColumn> columns;  // one per exported grid column, in order
@@ -26,9 +26,9 @@ struct SpreadsheetExportSpec {
 // The whole file: head, bold header row, one row per entry of `rows` (each
 // row holds the exported cells in column order; cells are trimmed). "&", "<"
 // and ">" are escaped; a character Windows-1252 cannot hold is written as "&#N;".
-QByteArray spreadsheetDocument(const SpreadsheetExportSpec &spec, const QVector<QStringList> &rows);
+QByteArray spreadsheetDocument(const ExportLayout &layout, const QVector<QStringList> &rows);
 
 // The export as the user runs it: asks first (No stops), writes the file
 // whole or not at all, then offers to open it through TMisc::Open. A failure
 // shows ui::kExportError and opens nothing.
-void SpreadsheetExport(QWidget *parent, const SpreadsheetExportSpec &spec, const QVector<QStringList> &rows);
+void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVector<QStringList> &rows);

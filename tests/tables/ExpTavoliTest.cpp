@@ -103,7 +103,7 @@ TEST_F(ExpTavoliTest, TypingReachesTheExportOnlyInTheThreeEditableColumns)
     QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
     EXPECT_EQ(w.cell(36, cap), QStringLiteral("12"));
     const QByteArray exported = readFile(QStringLiteral("Velmora.xls"));
-    EXPECT_EQ(exported, spreadsheetDocument(w.spec().exportSpec, w.exportRows()));
+    EXPECT_EQ(exported, spreadsheetDocument(w.shape().exportLayout, w.exportRows()));
     EXPECT_TRUE(exported.contains("<td style=\"text-align: left;\">Angolo del camino</td>"
                                   "<td style=\"text-align: left;\">12</td>"));
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-SpreadsheetExportSpec smallSpec()
+ExportLayout smallSpec()
 {
     return {QStringLiteral("Prova.xls"), QStringLiteral("Sala & <Terrazza>"),
             {{QStringLiteral("Nome identificativo"), 250}, {QStringLiteral("Città <>"), 180}}};
