@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QWidget>
 #include <QWindow>
@@ -28,17 +29,23 @@ long residentKiB()
     return -1;
 }
 
+enum class Mode { Minimal, MinimalWithField, Velmora };
+
 // Child: show the window, wait until it is exposed, report the memory.
-int child(int argc, char **argv, bool velmora)
+int child(int argc, char **argv, Mode mode)
 {
     ui::Application application(argc, argv);
     QWidget *shown = nullptr;
     QWidget minimal;
-    if (velmora) {
+    if (mode == Mode::Velmora) {
         app::createWindows();
         shown = frmPassword;
     } else {
         minimal.resize(434, 419);
+        // One text field: the first text a process shows starts Qt's font system,
+        // which any window with text pays once.
+        if (mode == Mode::MinimalWithField)
+            new QLineEdit(&minimal);
         shown = &minimal;
     }
     shown->show();
@@ -83,29 +90,36 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && QByteArray(argv[1]) == "--velmora")
-        return child(argc, argv, true);
+        return child(argc, argv, Mode::Velmora);
     if (argc > 1 && QByteArray(argv[1]) == "--minimal")
-        return child(argc, argv, false);
+        return child(argc, argv, Mode::Minimal);
+    if (argc > 1 && QByteArray(argv[1]) == "--field")
+        return child(argc, argv, Mode::MinimalWithField);
 
     QCoreApplication core(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    std::vector<double> velmoraMs, minimalMs;
-    long velmoraKiB = 0, minimalKiB = 0;
+    std::vector<double> velmoraMs, minimalMs, fieldMs;
+    long velmoraKiB = 0, minimalKiB = 0, fieldKiB = 0;
     measure(self, QStringLiteral("--minimal")); // warm the caches once
     for (int i = 0; i < runs; ++i) {
         const Sample m = measure(self, QStringLiteral("--minimal"));
+        const Sample f = measure(self, QStringLiteral("--field"));
         const Sample v = measure(self, QStringLiteral("--velmora"));
         minimalMs.push_back(m.ms);
+        fieldMs.push_back(f.ms);
         velmoraMs.push_back(v.ms);
         minimalKiB = m.kib;
+        fieldKiB = f.kib;
         velmoraKiB = v.kib;
     }
-    const double vm = median(velmoraMs), mm = median(minimalMs);
+    const double vm = median(velmoraMs), mm = median(minimalMs), fm = median(fieldMs);
     std::printf("platform: %s, runs: %d (medians)\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
-    std::printf("minimal window : %8.1f ms to shown, %7ld KiB resident\n", mm, minimalKiB);
-    std::printf("Velmora login  : %8.1f ms to shown, %7ld KiB resident (12 windows, 200 table icons)\n", vm,
+    std::printf("minimal window            : %8.1f ms to shown, %7ld KiB resident\n", mm, minimalKiB);
+    std::printf("minimal window, one field : %8.1f ms to shown, %7ld KiB resident\n", fm, fieldKiB);
+    std::printf("Velmora login             : %8.1f ms to shown, %7ld KiB resident (12 windows created)\n", vm,
                 velmoraKiB);
-    std::printf("ratio          : %8.2f (target: at most 1.50)\n", vm / mm);
+    std::printf("ratio to minimal window   : %8.2f (target: at most 1.50)\n", vm / mm);
+    std::printf("ratio to window with field: %8.2f\n", vm / fm);
     return 0;
 }

@@ -156,8 +156,13 @@ void TfrmPassword::btnCambiaPasswordClick() { app::switchWindow(this, frmCambiaP
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     : ui::Form(QStringLiteral("frmCambiaPassword"), QStringLiteral(" Modifica Password"), 434, 371, parent)
 {
-    ui::Panel *pan = makePanel(418, 355);
     setGradient(QColor(0xBE, 0x9C, 0x9C), Qt::white);
+    setFixedBorder();
+}
+
+void TfrmCambiaPassword::build()
+{
+    ui::Panel *pan = makePanel(418, 355);
     titleBlock(pan, 216, 26, QStringLiteral("Per cambiare la password, compilare i campi"),
                QStringLiteral("sottostanti e premere il pulsante OK."));
 
@@ -189,7 +194,6 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     ui::enableButtonKeys(this);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
-    setFixedBorder();
 }
 
 void TfrmCambiaPassword::fieldsChange()

@@ -41,15 +41,17 @@ class TfrmCambiaPassword : public ui::Form {
 public:
     explicit TfrmCambiaPassword(QWidget *parent = nullptr);
 
-    QLineEdit *txtPasswordOld, *txtPasswordNew, *txtConferma;
-    ui::FocusRect *effPasswordOld, *effPasswordNew, *effConferma;
-    QPushButton *cmdOK, *cmdEsci;
-    QLabel *lblMemory;
+    // Made when the window is first shown.
+    QLineEdit *txtPasswordOld = nullptr, *txtPasswordNew = nullptr, *txtConferma = nullptr;
+    ui::FocusRect *effPasswordOld = nullptr, *effPasswordNew = nullptr, *effConferma = nullptr;
+    QPushButton *cmdOK = nullptr, *cmdEsci = nullptr;
+    QLabel *lblMemory = nullptr;
 
     void cmdOKClick();
     void cmdEsciClick();
 
 protected:
+    void build() override;
     void FormShow() override;
     void FormClose() override;
 

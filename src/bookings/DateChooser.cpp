@@ -21,10 +21,15 @@ DateChooser::DateChooser(MealService service, QWidget *parent)
     : ui::Form(mealValues(service).chooserName, mealValues(service).caption, 1016, 713, parent), m_service(service)
 {
     ui::setFormatSettings();
-    setProperty("velmoraMaximised", true);
+    setWorkspace();
+    setGradient(QColor(0x70, 0x80, 0x90), Qt::white);
+}
+
+void DateChooser::build()
+{
+    const MealService service = m_service;
     const MealServiceValues &v = mealValues(service);
     const bool lunch = service == MealService::Lunch;
-    setGradient(QColor(0x70, 0x80, 0x90), Qt::white);
     ui::Panel *pan = makePanel(995, 692);
 
     const QColor blue(0x52, 0x73, 0xAE), teal(0x39, 0x67, 0x81), slate(0xB0, 0xC4, 0xDE);
@@ -81,7 +86,7 @@ DateChooser::DateChooser(MealService service, QWidget *parent)
     lblMemory->setText(QStringLiteral("avvio"));
 }
 
-QDate DateChooser::selectedDate() const { return calAppuntamenti->selectedDate(); }
+QDate DateChooser::selectedDate() const { return calAppuntamenti ? calAppuntamenti->selectedDate() : ui::today(); }
 
 void DateChooser::FormShow()
 {

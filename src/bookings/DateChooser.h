@@ -21,23 +21,25 @@ public:
     // The day the sheet opens: the calendar's selected date.
     QDate selectedDate() const;
 
-    QLabel *lblInfo;
-    QCalendarWidget *calAppuntamenti;
-    QPushButton *btnApriPreventivi;
-    ui::Picture *imgGuida;
-    ui::Picture *imgEsci;
-    QLabel *lblMemory;
-    ui::Picture *imgTitolo;
-    ui::Picture *imgLogo01;
-    ui::Picture *imgLogo02;
-    ui::Picture *icoLeft;  // icoCuoco / icoCameriere
-    ui::Picture *icoRight; // icoCuoca / icoCameriera
+    QLabel *lblInfo = nullptr;
+    QCalendarWidget *calAppuntamenti = nullptr;
+    QPushButton *btnApriPreventivi = nullptr;
+    ui::Picture *imgGuida = nullptr;
+    ui::Picture *imgEsci = nullptr;
+    QLabel *lblMemory = nullptr;
+    ui::Picture *imgTitolo = nullptr;
+    ui::Picture *imgLogo01 = nullptr;
+    ui::Picture *imgLogo02 = nullptr;
+    ui::Picture *icoLeft = nullptr;  // icoCuoco / icoCameriere
+    ui::Picture *icoRight = nullptr; // icoCuoca / icoCameriera
 
     void btnApriPreventiviClick();
     void imgEsciClick();
     void imgGuidaClick();
 
 protected:
+    // The calendar and pictures are made when the chooser is first shown.
+    void build() override;
     void FormShow() override;
     void FormClose() override;
 

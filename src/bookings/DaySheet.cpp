@@ -32,9 +32,14 @@ DaySheet::DaySheet(MealService service, QWidget *parent)
     : ui::Form(mealValues(service).sheetName, mealValues(service).caption, 1016, 713, parent), m_service(service)
 {
     ui::setFormatSettings();
-    setProperty("velmoraMaximised", true);
-    const MealServiceValues &v = mealValues(service);
+    setWorkspace();
     setGradient(QColor(0x9D, 0xB5, 0xCA), Qt::white);
+}
+
+void DaySheet::build()
+{
+    const MealServiceValues &v = mealValues(m_service);
+    const MealService service = m_service;
     ui::Panel *pan = makePanel(995, 692);
 
     new Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, QColor(0xC8, 0xD6, 0xE3), {}, QColor(0xC8, 0xD6, 0xE3));

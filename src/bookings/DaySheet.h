@@ -40,17 +40,17 @@ public:
     Table &table(int n) { return m_tables[n - 1]; }
     const Table &table(int n) const { return m_tables[n - 1]; }
 
-    QWidget *panCampi;
-    QLineEdit *txtData;
-    QLabel *lblFile;
-    QLabel *lblPosizione;
-    QLabel *titData;
-    QLabel *lblInfo01;
-    QLabel *lblInfo02;
-    QLabel *panInfo;
-    ui::Picture *icoCuoco;
-    ui::Picture *cmdRiepilogo;
-    ui::Picture *cmdEsci;
+    QWidget *panCampi = nullptr;
+    QLineEdit *txtData = nullptr;
+    QLabel *lblFile = nullptr;
+    QLabel *lblPosizione = nullptr;
+    QLabel *titData = nullptr;
+    QLabel *lblInfo01 = nullptr;
+    QLabel *lblInfo02 = nullptr;
+    QLabel *panInfo = nullptr;
+    ui::Picture *icoCuoco = nullptr;
+    ui::Picture *cmdRiepilogo = nullptr;
+    ui::Picture *cmdEsci = nullptr;
 
     // The day as the sheet holds it: its 800 values, trimmed.
     bookings::DayBookings dayFromSheet() const;
@@ -64,6 +64,8 @@ public:
     void cmdEsciClick();
 
 protected:
+    // The 100 icons and the 800 values are made when the sheet is first shown.
+    void build() override;
     void FormShow() override;
     void FormClose() override;
 

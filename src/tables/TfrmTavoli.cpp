@@ -66,6 +66,10 @@ TfrmTavoli::TfrmTavoli(QWidget *parent)
     ui::setFormatSettings();
     setWorkspace(); // opens maximised
     setGradient(QColor(0x9D, 0xB5, 0xCA), Qt::white);
+}
+
+void TfrmTavoli::build()
+{
     ui::Panel *pan = makePanel(995, 692);
 
     new tables::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 978, 675, QColor(0xC8, 0xD6, 0xE3),

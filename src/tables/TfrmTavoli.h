@@ -19,28 +19,28 @@ class TfrmTavoli : public ui::Form {
 public:
     explicit TfrmTavoli(QWidget *parent = nullptr);
 
-    QLabel *titTavolo;
-    QListWidget *lstTavoli;
-    QLineEdit *txtNome;
-    QLineEdit *txtCapienza;
-    QLineEdit *txtCollocazione;
-    QLineEdit *txtUtilizzo;
-    QLineEdit *txtDifetti;
-    QLineEdit *txtCameriere;
-    QLineEdit *txtTelCasa;
-    QLineEdit *txtTelCel;
-    QLineEdit *txtGiorni;
-    QLineEdit *txtRecapito;
-    QLineEdit *txtEquipaggiamento;
-    QLineEdit *txtAllestimento;
-    QLineEdit *txtNote;
-    ui::Picture *imgGuida;
-    ui::Picture *impCameriere;
-    ui::Picture *icoRiepilogo;
-    QPushButton *btnRiepilogo;
-    QPushButton *btnSalva;
-    QPushButton *btnChiudi;
-    QLabel *panInfo;
+    QLabel *titTavolo = nullptr;
+    QListWidget *lstTavoli = nullptr;
+    QLineEdit *txtNome = nullptr;
+    QLineEdit *txtCapienza = nullptr;
+    QLineEdit *txtCollocazione = nullptr;
+    QLineEdit *txtUtilizzo = nullptr;
+    QLineEdit *txtDifetti = nullptr;
+    QLineEdit *txtCameriere = nullptr;
+    QLineEdit *txtTelCasa = nullptr;
+    QLineEdit *txtTelCel = nullptr;
+    QLineEdit *txtGiorni = nullptr;
+    QLineEdit *txtRecapito = nullptr;
+    QLineEdit *txtEquipaggiamento = nullptr;
+    QLineEdit *txtAllestimento = nullptr;
+    QLineEdit *txtNote = nullptr;
+    ui::Picture *imgGuida = nullptr;
+    ui::Picture *impCameriere = nullptr;
+    ui::Picture *icoRiepilogo = nullptr;
+    QPushButton *btnRiepilogo = nullptr;
+    QPushButton *btnSalva = nullptr;
+    QPushButton *btnChiudi = nullptr;
+    QLabel *panInfo = nullptr;
 
     // The thirteen fields in key order.
     const QList<QLineEdit *> &fields() const { return m_fields; }
@@ -53,6 +53,8 @@ public:
     void btnChiudiClick();
 
 protected:
+    // The card's controls are made when the register is first shown.
+    void build() override;
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
