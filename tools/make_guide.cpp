@@ -31,6 +31,9 @@ int main(int argc, char **argv)
     section(html, QStringLiteral("Uno sguardo a Velmora 2.0."), help::avvio());
     section(html, QStringLiteral("Applicazione Descrizione Tavoli."), help::tavoli());
     section(html, QStringLiteral("Applicazioni Prenotazioni Pranzo e Cena."), help::menuPrenotazioni());
+    section(html, QStringLiteral("Riepilogo prenotazioni giornaliere per pranzo."), help::expPranzi());
+    section(html, QStringLiteral("Riepilogo prenotazioni giornaliere per cena."), help::expCene());
+    section(html, QStringLiteral("Riepilogo Velmora."), help::expTavoli());
 
     QPdfWriter pdf(QString::fromLocal8Bit(argv[1]));
     pdf.setTitle(QStringLiteral("Velmora 2.0 - Guida all'utilizzo del software"));

@@ -10,6 +10,13 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Choices of this reader and writer:
 // - A file without byte-order mark whose bytes are not valid UTF-8 is read as
 //   Windows-1252 (every byte has a character, so nothing is dropped); encoding()
@@ -22,7 +29,8 @@
 //   a value can never start a new line or section, and the file never holds a NUL
 //   that another reader might take for its end. Reads from the same object still
 //   see the value exactly as written.
-// - close() rewrites through QSaveFile: a failure leaves the old file whole.
+// - close() rewrites through a temporary file renamed over the old one: a failure
+//   leaves the old file whole.
 
 namespace records {
 
@@ -80,6 +88,68 @@ QString oneLine(QString line)
     return line;
 }
 
+// An exclusive advisory lock on the file at a path, held for the object's life.
+// The file is replaced by a rename when it is rewritten, so a lock taken on a
+// file that has meanwhile been replaced is dropped and taken again on the new one.
+class LockedPath {
+public:
+    explicit LockedPath(const QString &path) : m_path(path)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        for (;;) {
+            m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (m_fd < 0)
+                fail(errno);
+            while (::flock(m_fd, LOCK_EX) != 0) {
+                if (errno != EINTR)
+                    fail(errno);
+            }
+            struct stat held {}, named {};
+            if (::fstat(m_fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
+                && held.st_ino == named.st_ino)
+                return;
+            ::close(m_fd);
+        }
+    }
+    ~LockedPath()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LockedPath(const LockedPath &) = delete;
+    LockedPath &operator=(const LockedPath &) = delete;
+
+    QByteArray readAll()
+    {
+        QByteArray bytes;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n == 0)
+                return bytes;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno);
+            }
+            bytes.append(buffer, n);
+        }
+    }
+
+private:
+    [[noreturn]] void fail(int error)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(m_path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+
+    QString m_path;
+    int m_fd = -1;
+};
+
 } // namespace
 
 TIniFile::TIniFile(const QString &path) : m_path(path)
@@ -93,7 +163,12 @@ TIniFile::TIniFile(const QString &path) : m_path(path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    parse(bytes);
+}
 
+void TIniFile::parse(const QByteArray &bytes)
+{
+    m_sections.clear();
     QString text;
     if (bytes.startsWith(kBomUtf8)) {
         m_encoding = Encoding::Utf8;
@@ -172,6 +247,12 @@ QString TIniFile::ReadString(const QString &section, const QString &key,
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
+    m_writes.append({section, key, value});
+    apply(section, key, value);
+}
+
+void TIniFile::apply(const QString &section, const QString &key, const QString &value)
+{
     int s = findSection(section);
     if (s < 0) {
         m_sections.append(Section{section, {}});
@@ -200,6 +281,15 @@ QString TIniFile::text() const
 
 void TIniFile::close()
 {
+    // Several workstations may share the program folder: the file is locked while
+    // it is rewritten, and this object's writes are applied to the file as it is
+    // now, so a change another workstation made since this object read the file
+    // is kept.
+    LockedPath lock(m_path);
+    parse(lock.readAll());
+    for (const Write &w : std::as_const(m_writes))
+        apply(w.section, w.key, w.value);
+
     const QString content = text();
     QByteArray bytes;
     switch (m_encoding) {

@@ -28,7 +28,9 @@ public:
                        const QString &defaultValue = QString()) const;
     void WriteString(const QString &section, const QString &key, const QString &value);
 
-    // Rewrites the whole file, also after a use that only read.
+    // Rewrites the whole file, also after a use that only read. The file is
+    // locked meanwhile and read again, and this object's writes are applied to
+    // it, so what another workstation wrote since the opening is kept.
     // Throws FileError ("Cannot create file ...") and leaves the old file whole on failure.
     void close();
 
@@ -43,12 +45,18 @@ private:
         QString name;
         QStringList lines;
     };
+    struct Write {
+        QString section, key, value;
+    };
+    void parse(const QByteArray &bytes);
+    void apply(const QString &section, const QString &key, const QString &value);
     int findSection(const QString &name) const;
     static int findKey(const Section &section, const QString &key);
 
     QString m_path;
     Encoding m_encoding = Encoding::None;
     QVector<Section> m_sections;
+    QVector<Write> m_writes; // what WriteString was given, in order
 };
 
 } // namespace records

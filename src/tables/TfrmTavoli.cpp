@@ -72,8 +72,9 @@ void TfrmTavoli::build()
 {
     ui::Panel *pan = makePanel(995, 692);
 
-    new tables::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 978, 675, QColor(0xC8, 0xD6, 0xE3),
-                      QColor(0xC8, 0xD6, 0xE3), QColor(0xC8, 0xD6, 0xE3));
+    auto *shpContainer = new tables::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 978, 675,
+                                           QColor(0xC8, 0xD6, 0xE3), QColor(0xC8, 0xD6, 0xE3),
+                                           QColor(0xC8, 0xD6, 0xE3));
     auto *shpIstruzioni = new ui::Rect(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 57);
     new ui::Picture(QStringLiteral("icoCameriera"), pan, 18, 18, 46, 53, tables::waitress(46, 53));
     QLabel *info1 = ui::makeLabel(QStringLiteral("lblInfo01"),
@@ -162,8 +163,8 @@ void TfrmTavoli::build()
     ui::setHint(btnSalva, QStringLiteral("Salva la scheda corrente."));
     ui::setHint(btnChiudi, QStringLiteral("Chiudi questa schermata di lavoro."));
     ui::setHint(imgGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-    for (QWidget *w : {static_cast<QWidget *>(shpIstruzioni), static_cast<QWidget *>(shpListaTavoli),
-                       static_cast<QWidget *>(shpDatiTavolo), static_cast<QWidget *>(shpDatiCameriere),
+    for (QWidget *w : {static_cast<QWidget *>(shpContainer), static_cast<QWidget *>(shpIstruzioni),
+                       static_cast<QWidget *>(shpListaTavoli), static_cast<QWidget *>(shpDatiTavolo), static_cast<QWidget *>(shpDatiCameriere),
                        static_cast<QWidget *>(shpNote), static_cast<QWidget *>(shpRiepilogo),
                        static_cast<QWidget *>(shpInfo)})
         ui::setHint(w, QString());
@@ -181,7 +182,9 @@ void TfrmTavoli::buildFields(QWidget *pan)
         field->setGeometry(d.x, d.y, d.width, 22);
         field->setFont(verdana(12, true));
         ui::setTypingLimit(field, d.limit);
-        ui::attachHighlight(field, new ui::FocusRect(QStringLiteral("eff") + name.mid(3), field));
+        auto *eff = new ui::FocusRect(QStringLiteral("eff") + name.mid(3), field);
+        eff->setGeometry(field->geometry().adjusted(-4, -4, 4, 4)); // 30 high around a 22-high edit
+        ui::attachHighlight(field, eff);
         if (!m_fields.isEmpty())
             setTabOrder(m_fields.last(), field);
         m_fields << field;

@@ -42,6 +42,9 @@ TEST_P(CheckShape, ControlsAndTyping)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit, w->edit());
     EXPECT_TRUE(edit->font().fixedPitch());
+    EXPECT_EQ(edit->font().family(), "Courier New");
+    EXPECT_TRUE(edit->font().bold());
+    EXPECT_EQ(edit->font().pixelSize(), 26); // 20 points, whatever the screen's resolution
 
     w->show();
     QTest::keyClicks(edit, QString::fromUtf8(c.typed));

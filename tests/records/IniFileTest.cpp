@@ -397,3 +397,24 @@ TEST_F(IniFileTest, SuccessfulCloseLeavesNoTemporaryFile)
 }
 
 } // namespace
+
+// Two workstations over one program folder: each closing applies its own
+// writes to the file as it is then, so neither erases the other's.
+TEST_F(IniFileTest, ConcurrentUsesKeepEachOthersWrites)
+{
+    const QString file = path("Velmora.ini");
+    records::TIniFile first(file);
+    records::TIniFile second(file);
+    records::TIniFile reader(file);
+    first.WriteString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Nome"), QStringLiteral("Finestra"));
+    second.WriteString(QStringLiteral("Descrizione Tavolo 2"), QStringLiteral("Nome"), QStringLiteral("Camino"));
+    second.WriteString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Note"), QStringLiteral("Traballa"));
+    first.close();
+    second.close();
+    reader.close(); // a use that only read, opened before both writes
+
+    records::TIniFile after(file);
+    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Nome")), QStringLiteral("Finestra"));
+    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Note")), QStringLiteral("Traballa"));
+    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 2"), QStringLiteral("Nome")), QStringLiteral("Camino"));
+}

@@ -80,6 +80,12 @@ TEST_F(TavoliTest, ShowingStartsWithNoTableAndEmptyFields)
     EXPECT_TRUE(w.lstTavoli->selectedItems().isEmpty());
     EXPECT_EQ(texts(), QStringList(13, QString()));
     EXPECT_EQ(w.focusWidget(), w.txtNome);
+
+    // Each field's highlight stands 4 pixels out on every side and waits for the focus.
+    auto *effCapienza = w.findChild<QWidget *>(QStringLiteral("effCapienza"));
+    ASSERT_NE(effCapienza, nullptr);
+    EXPECT_EQ(effCapienza->geometry(), w.txtCapienza->geometry().adjusted(-4, -4, 4, 4));
+    EXPECT_FALSE(effCapienza->isVisible());
 }
 
 TEST_F(TavoliTest, ClickingATableLoadsItsStoredCardAndDiscardsTyping)
@@ -199,6 +205,46 @@ TEST_F(TavoliTest, CapacityTakesThreeDigitsAndReturnWalksTheFields)
     EXPECT_EQ(order, (QStringList{"txtNome", "txtCapienza", "txtCollocazione", "txtUtilizzo", "txtDifetti",
                                   "txtCameriere", "txtTelCasa", "txtTelCel", "txtGiorni", "txtRecapito",
                                   "txtEquipaggiamento", "txtAllestimento", "txtNote", "txtNome"}));
+}
+
+TEST_F(TavoliTest, TheStatusLineFollowsThePointer)
+{
+    const QString summary = QStringLiteral("Visualizza un elenco riepilogativo di tutti i tavoli del ristorante.");
+    const QString kept = QStringLiteral("(as before)");
+    const struct {
+        const char *control;
+        QString text;
+    } cases[] = {
+        {"lstTavoli", QStringLiteral("Seleziona la scheda descrittiva di un tavolo del ristorante.")},
+        {"impCameriere", QStringLiteral("Importa i dati dall'archivio del personale interno.")},
+        {"btnRiepilogo", summary},
+        {"icoRiepilogo", summary},
+        {"btnSalva", QStringLiteral("Salva la scheda corrente.")},
+        {"btnChiudi", QStringLiteral("Chiudi questa schermata di lavoro.")},
+        {"imgGuida", QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+        {"panContainer", QString()},
+        {"shpContainer", QString()},
+        {"shpIstruzioni", QString()},
+        {"shpDatiCameriere", QString()},
+        {"shpInfo", QString()},
+        // Labels, fields, pictures and the title band leave the line alone.
+        {"lblInfo01", kept},
+        {"txtNome", kept},
+        {"icoLogo", kept},
+        {"shpTitolo", kept},
+    };
+    for (const auto &c : cases) {
+        QWidget *control = w.findChild<QWidget *>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr) << c.control;
+        w.panInfo->setText(kept);
+        // Near the bottom right corner of a background, where nothing lies on it;
+        // elsewhere the middle of the control.
+        const bool background = QByteArray(c.control).startsWith("sh") || QByteArray(c.control).startsWith("pan");
+        const QPoint at = background ? control->rect().bottomRight() - QPoint(4, 4) : control->rect().center();
+        QTest::mouseMove(control, at);
+        QTest::mouseMove(control, at + QPoint(1, 1));
+        EXPECT_EQ(w.panInfo->text(), c.text) << c.control;
+    }
 }
 
 TEST_F(TavoliTest, TheWaiterPickerStandInIsToldItsCallerAndWritesNothing)
