@@ -5,6 +5,7 @@
 #include "bookings/Shapes.h"
 #include "app/Pictures.h"
 #include "records/Text.h"
+#include "tables/TableCard.h"
 #include "tables/TableInformation.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
@@ -79,7 +80,7 @@ BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name
 
     icoTavolo = new ui::Picture(QStringLiteral("icoTavolo"), pan, 14, 12, 63, 40, bookingPictures::laidTable(63, 40));
     const int picW = lunch ? 108 : 131, picH = lunch ? 81 : 80;
-    icoServizio = new ui::Picture(v.servicePicture, pan, 456 + (150 - picW) / 2, 75, picW, picH,
+    icoServizio = new ui::Picture(v.servicePicture, pan, lunch ? 478 : 456 + (150 - picW) / 2, 75, picW, picH,
                                   bookingPictures::serviceScene(service, picW, picH));
 
     titTitolo = ui::makeLabel(QStringLiteral("titTitolo"),
@@ -178,7 +179,7 @@ bool BookingDialog::runAction(BookingAction action)
         // The day is built from the sheet at this moment; the file's own
         // record of the day, when it has one, takes its place under the lock.
         result = applyAction(trimText(lblFile->text()), trimText(txtData->text()), day->dayFromSheet(),
-                             tableNumber(trimText(txtNumTavolo->text())), action, entry);
+                             tables::tableNumber(txtNumTavolo->text()), action, entry);
     } catch (const records::FileError &) {
         ui::error(ui::kArchiveError, this);
         return false; // the sheet is exactly as it was

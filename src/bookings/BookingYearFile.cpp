@@ -46,14 +46,6 @@ DayBookings decodeDay(const QByteArray &record)
     return day;
 }
 
-int tableNumber(const QString &text)
-{
-    // A comparison of texts: "07" or " 7" name no table.
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok && n >= 1 && n <= kTables && text == QString::number(n) ? n : 0;
-}
-
 QString yearFilePath(const QString &folder, const QString &dateText, MealService service)
 {
     return folder + trimText(MidStr(dateText, 7, 4)) + mealValues(service).extension;

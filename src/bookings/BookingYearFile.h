@@ -48,9 +48,6 @@ DayBookings decodeDay(const QByteArray &record);
 // The offset in the record of table N's entry (N from 1 to 100).
 constexpr int entryOffset(int table) { return kEntriesOffset + kEntrySize * (table - 1); }
 
-// The table number 1..100 whose decimal text is `text` (no leading zeros), or 0.
-int tableNumber(const QString &text);
-
 // The year file of a day: the folder, characters 7 to 10 of the date text
 // (trimmed) and the service's extension.
 QString yearFilePath(const QString &folder, const QString &dateText, MealService service);

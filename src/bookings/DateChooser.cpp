@@ -8,6 +8,7 @@
 #include "bookings/DaySheet.h"
 #include "bookings/Shapes.h"
 #include "records/Text.h"
+#include "ui/Fields.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -32,7 +33,7 @@ void DateChooser::build()
     const bool lunch = service == MealService::Lunch;
     ui::Panel *pan = makePanel(995, 692);
 
-    const QColor blue(0x52, 0x73, 0xAE), teal(0x39, 0x67, 0x81), slate(0xB0, 0xC4, 0xDE);
+    const QColor blue(0x52, 0x73, 0xAE), teal(0x39, 0x67, 0x81), slate(0x77, 0x88, 0x99);
     new Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, Qt::white, {}, Qt::white);
     new Shape(QStringLiteral("shpBody"), pan, 16, 128, 961, 550, Qt::black, Qt::white, Qt::white);
     new Shape(QStringLiteral("bkgBianco"), pan, 23, 136, 946, 428, blue, Qt::white, Qt::white);
@@ -84,6 +85,7 @@ void DateChooser::build()
     lblMemory = ui::makeHiddenLabel(QStringLiteral("lblMemory"), pan);
     lblMemory->setGeometry(201, 638, 36, 19);
     lblMemory->setText(QStringLiteral("avvio"));
+    ui::enableButtonKeys(this);
 }
 
 QDate DateChooser::selectedDate() const { return calAppuntamenti ? calAppuntamenti->selectedDate() : ui::today(); }

@@ -42,17 +42,22 @@ void DaySheet::build()
     const MealService service = m_service;
     ui::Panel *pan = makePanel(995, 692);
 
-    new Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, QColor(0xC8, 0xD6, 0xE3), {}, QColor(0xC8, 0xD6, 0xE3));
-    new Shape(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 41, Qt::white);
-    new Shape(QStringLiteral("bkgData"), pan, 572, 18, 333, 37, QColor(0x1A, 0x5D, 0xA0), Qt::white, Qt::white);
-    new Shape(QStringLiteral("shpTavoli"), pan, 16, 64, 962, 570, Qt::white);
-    new Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, QColor(0x30, 0x30, 0xDD), {}, QColor(0x30, 0x30, 0xDD));
+    // The pointer over the background rectangles clears the status line.
+    for (Shape *shape : {new Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, QColor(0xC8, 0xD6, 0xE3), {},
+                                   QColor(0xC8, 0xD6, 0xE3)),
+                         new Shape(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 41, Qt::white),
+                         new Shape(QStringLiteral("bkgData"), pan, 572, 18, 333, 37, QColor(0x1A, 0x5D, 0xA0), Qt::white,
+                                   Qt::white),
+                         new Shape(QStringLiteral("shpTavoli"), pan, 16, 64, 962, 570, Qt::white),
+                         new Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, QColor(0x30, 0x30, 0xDD), {},
+                                   QColor(0x30, 0x30, 0xDD))})
+        ui::setBackground(shape);
 
     icoCuoco = new ui::Picture(QStringLiteral("icoCuoco"), pan, 18, 18, service == MealService::Lunch ? 42 : 44, 37,
                                bookingPictures::person(service == MealService::Lunch ? bookingPictures::Person::Cook
                                                                                      : bookingPictures::Person::Waiter,
                                                        44, 37));
-    lblInfo01 = ui::makeLabel(QStringLiteral("lblInfo01"), v.info01, pan, 68, 20, QStringLiteral("Verdana"), 11);
+    lblInfo01 = ui::makeLabel(QStringLiteral("lblInfo01"), v.info01, pan, 68, 20, QStringLiteral("Verdana"), 12);
     lblInfo01->setStyleSheet(QStringLiteral("color: #8B4513;"));
     lblInfo02 = ui::makeLabel(QStringLiteral("lblInfo02"),
                               QStringLiteral("Fare clic sull'icona di un tavolo per registrare, modificare o annullare la prenotazione."),

@@ -65,12 +65,8 @@ TEST(BookingRecord, ValuesAreCutToTheirCapacity)
     EXPECT_EQ(back.Prenotazioni[0].Ora, QStringLiteral("20:30"));
 }
 
-TEST(BookingRecord, TableNumbersAndYearFiles)
+TEST(BookingRecord, YearFiles)
 {
-    EXPECT_EQ(tableNumber(QStringLiteral("1")), 1);
-    EXPECT_EQ(tableNumber(QStringLiteral("100")), 100);
-    for (const char *bad : {"0", "101", "07", "", "x", "-1", "+5"})
-        EXPECT_EQ(tableNumber(QString::fromLatin1(bad)), 0) << bad;
     EXPECT_EQ(yearFilePath(QStringLiteral("/p/"), QStringLiteral("05/03/2025"), MealService::Lunch), QStringLiteral("/p/2025.pra"));
     EXPECT_EQ(yearFilePath(QStringLiteral("/p/"), QStringLiteral("31/12/2026"), MealService::Dinner), QStringLiteral("/p/2026.cen"));
 }

@@ -11,6 +11,7 @@
 #include "bookings/DaySheet.h"
 #include "records/RecordFile.h"
 #include "support/VelmoraTest.h"
+#include "tables/TableInformation.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
@@ -212,6 +213,47 @@ TEST_P(BookingRoadTest, PersonsTakeDigitsOnlyAndReturnEndsOnTheCloseButton)
     EXPECT_EQ(shown(sheet, 3).last(), QStringLiteral("green"));
 }
 
+TEST_P(BookingRoadTest, BothDialogsShowTheTablesCardAndChiudiLeavesEverythingAsItWas)
+{
+    writeFile(QStringLiteral("Velmora.ini"), "[Descrizione Tavolo 12]\nNome=Veranda\nCapienza=6\n");
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    QStringList cards;
+    auto lookAtCard = [&](BookingDialog *dialog) {
+        fake.onModal([&](QDialog *d) {
+            auto *info = qobject_cast<TfrmInfoTavoloPranzo *>(d);
+            ASSERT_TRUE(info);
+            cards << info->titTitolo->text() + QLatin1Char('|') + info->txtNome->text() + QLatin1Char('|')
+                         + info->txtCapienza->text();
+        });
+        QTest::mouseClick(dialog->infTavolo, Qt::LeftButton);
+    };
+    fake.onModal([&](QDialog *d) { lookAtCard(static_cast<BookingDialog *>(d)); });
+    QTest::mouseClick(sheet->table(12).picLibero, Qt::LeftButton);
+    book(sheet, 12, {"20:00", "2", "Rossi", "", "", ""});
+    const QStringList before = shown(sheet, 12);
+    const QByteArray file = readFile(QStringLiteral("2026") + ext());
+
+    // The change dialog: its Return chain ends on "Annulla prenotazione", and
+    // "Chiudi" after editing every field changes nothing.
+    QString last;
+    fake.onModal([&](QDialog *d) {
+        auto *dialog = static_cast<BookingChangeDialog *>(d);
+        lookAtCard(dialog);
+        fill(dialog, {"21:00", "9", "Bianchi", "1", "2", "3"});
+        dialog->txtNumTavolo->setFocus();
+        for (int i = 0; i < 9; ++i)
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        last = dialog->focusWidget()->objectName();
+        dialog->btnChiudi->click();
+    });
+    QTest::mouseClick(sheet->table(12).picPrenotato, Qt::LeftButton);
+    EXPECT_EQ(last, QStringLiteral("btnAnnulla"));
+    EXPECT_EQ(cards, QStringList(2, QStringLiteral("INFORMAZIONI TAVOLO 12|Veranda|6")));
+    EXPECT_EQ(shown(sheet, 12), before);
+    EXPECT_EQ(readFile(QStringLiteral("2026") + ext()), file);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndLeavesTheSheetAsItWas)
 {
     DaySheet *sheet = openDay(QDate(2026, 12, 12));
@@ -350,6 +392,56 @@ TEST_P(BookingRoadTest, ChooserReturnsToTheMainMenuAndStartsOnTodayEachTime)
     EXPECT_TRUE(text.startsWith(QStringLiteral("Le applicazioni Prenotazioni Pranzo e Prenotazioni Cene")));
     chooser->close(); // the title bar's close control
     EXPECT_TRUE(frmAvvio->isVisible());
+    EXPECT_FALSE(sheetOf(service())->isVisible());
+
+    // Return on the focused "Visualizza prenotazioni" opens today's sheet.
+    app::switchWindow(frmAvvio, chooser);
+    chooser->btnApriPreventivi->setFocus();
+    QTest::keyClick(chooser->btnApriPreventivi, Qt::Key_Return);
+    ASSERT_TRUE(sheetOf(service())->isVisible());
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_EQ(sheetOf(service())->txtData->text(), QStringLiteral("12/12/2026"));
+}
+
+TEST_P(BookingRoadTest, StatusLineNamesWhatAClickDoesAndTheBackgroundClearsIt)
+{
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    // The headless screen is smaller than the sheet: give it its designed size.
+    sheet->setWindowState(Qt::WindowNoState);
+    sheet->resize(1016, 713);
+    const QString kept = QStringLiteral("kept");
+    const struct {
+        const char *control;
+        QString text;
+    } cases[] = {
+        {"picLibero012", QStringLiteral("Registra la prenotazione del tavolo n. 12.")},
+        {"picLibero100", QStringLiteral("Registra la prenotazione del tavolo n. 100.")},
+        {"cmdRiepilogo", QStringLiteral("Visualizza un elenco riepilogativo di tutte le prenotazioni del giorno.")},
+        {"cmdEsci", QStringLiteral("Esci da questo ambiente di lavoro.")},
+        {"panContainer", QString()},
+        {"shpContainer", QString()},
+        {"shpIstruzioni", QString()},
+        {"shpTavoli", QString()},
+        {"shpInfo", QString()},
+        {"bkgData", QString()},
+        // Labels and the picture of the instruction strip leave the line alone.
+        {"lblInfo01", kept},
+        {"titData", kept},
+        {"icoCuoco", kept},
+    };
+    for (const auto &c : cases) {
+        QWidget *control = sheet->findChild<QWidget *>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr) << c.control;
+        sheet->panInfo->setText(kept);
+        // A background is touched near its bottom right corner, where nothing lies on it.
+        const bool background = QByteArray(c.control).startsWith("sh") || QByteArray(c.control).startsWith("pan")
+                                || QByteArray(c.control).startsWith("bkg");
+        const QPoint at = background ? control->rect().bottomRight() - QPoint(3, 3) : control->rect().center();
+        ASSERT_EQ(sheet->childAt(control->mapTo(sheet, at)), control) << c.control;
+        QTest::mouseMove(control, at);
+        QTest::mouseMove(control, at + QPoint(1, 1));
+        EXPECT_EQ(sheet->panInfo->text(), c.text) << c.control;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, BookingRoadTest, ::testing::Values(MealService::Lunch, MealService::Dinner),
