@@ -9,8 +9,6 @@
 
 namespace pictures {
 
-namespace {
-
 QPixmap blank(int w, int h)
 {
     QPixmap pixmap(w, h);
@@ -18,23 +16,27 @@ QPixmap blank(int w, int h)
     return pixmap;
 }
 
-struct Canvas {
-    QPixmap pixmap;
-    QPainter painter;
-    Canvas(int w, int h) : pixmap(blank(w, h)), painter(&pixmap)
-    {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-    }
-};
+Canvas::Canvas(int w, int h) : pixmap(blank(w, h)), p(&pixmap)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+}
 
-QFont font(const QString &family, int pixels, bool bold = true)
+QPixmap Canvas::done()
+{
+    p.end();
+    return pixmap;
+}
+
+QFont font(const QString &family, int pixels, bool bold)
 {
     QFont f(family);
     f.setPixelSize(qMax(1, pixels));
     f.setBold(bold);
     return f;
 }
+
+namespace {
 
 void drawTable(QPainter &p, QRectF r, const QColor &cloth)
 {
@@ -67,7 +69,7 @@ void drawPerson(QPainter &p, QPointF at, qreal size, const QColor &clothes, bool
 QPixmap tile(Tile which, int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     const bool evening = which == Tile::Cena;
     QLinearGradient sky(0, 0, 0, h);
     sky.setColorAt(0, evening ? QColor(0x1B, 0x1F, 0x4A) : QColor(0xFF, 0xF4, 0xD6));
@@ -118,19 +120,17 @@ QPixmap tile(Tile which, int w, int h)
     p.setPen(QPen(QColor(0, 0, 0, 60), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap textStrip(const QString &text, int w, int h, const QColor &background)
 {
     Canvas c(w, h);
-    c.painter.fillRect(QRect(0, 0, w, h), background);
-    c.painter.setPen(Qt::white);
-    c.painter.setFont(font(QStringLiteral("Verdana"), qMax(9, h * 11 / 22), false));
-    c.painter.drawText(QRect(6, 0, w - 12, h), Qt::AlignCenter, text);
-    c.painter.end();
-    return c.pixmap;
+    c.p.fillRect(QRect(0, 0, w, h), background);
+    c.p.setPen(Qt::white);
+    c.p.setFont(font(QStringLiteral("Verdana"), qMax(9, h * 11 / 22), false));
+    c.p.drawText(QRect(6, 0, w - 12, h), Qt::AlignCenter, text);
+    return c.done();
 }
 
 QPixmap captionStrip(const QString &text, int w, int h)
@@ -139,18 +139,17 @@ QPixmap captionStrip(const QString &text, int w, int h)
     QLinearGradient bar(0, 0, 0, h);
     bar.setColorAt(0, QColor(0x2A, 0x5C, 0xA8));
     bar.setColorAt(1, QColor(0x17, 0x3B, 0x75));
-    c.painter.fillRect(QRect(0, 0, w, h), bar);
-    c.painter.setPen(Qt::white);
-    c.painter.setFont(font(QStringLiteral("Verdana"), h * 2 / 5));
-    c.painter.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text.toUpper());
-    c.painter.end();
-    return c.pixmap;
+    c.p.fillRect(QRect(0, 0, w, h), bar);
+    c.p.setPen(Qt::white);
+    c.p.setFont(font(QStringLiteral("Verdana"), h * 2 / 5));
+    c.p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text.toUpper());
+    return c.done();
 }
 
 QPixmap logo(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     const QRectF disc(1, 1, w - 2, h - 2);
     QRadialGradient green(disc.center(), disc.width() / 2);
     green.setColorAt(0, QColor(0x4C, 0xAF, 0x50));
@@ -174,8 +173,7 @@ QPixmap logo(int w, int h)
     p.setBrush(Qt::white);
     p.drawPath(blade);
     p.drawLine(QPointF(kx, top), QPointF(kx, bottom));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap title(const QString &text, int w, int h, const QColor &colour)
@@ -183,17 +181,16 @@ QPixmap title(const QString &text, int w, int h, const QColor &colour)
     Canvas c(w, h);
     QFont f = font(QStringLiteral("DejaVu Serif"), h * 9 / 10);
     f.setItalic(true);
-    c.painter.setFont(f);
-    c.painter.setPen(colour);
-    c.painter.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
-    c.painter.end();
-    return c.pixmap;
+    c.p.setFont(f);
+    c.p.setPen(colour);
+    c.p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
+    return c.done();
 }
 
 QPixmap versionBadge(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     QPainterPath star;
     const QPointF centre(w / 2.0, h / 2.0);
     const int points = 12;
@@ -210,27 +207,25 @@ QPixmap versionBadge(int w, int h)
     p.setPen(Qt::white);
     p.setFont(font(QStringLiteral("Verdana"), h * 3 / 10));
     p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, QStringLiteral("2.0"));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 static QPixmap roundIcon(int w, int h, const QColor &fill, const QString &glyph, const QString &family = QStringLiteral("DejaVu Serif"))
 {
     Canvas c(w, h);
-    c.painter.setPen(Qt::NoPen);
-    c.painter.setBrush(fill);
-    c.painter.drawEllipse(QRectF(1, 1, w - 2, h - 2));
-    c.painter.setPen(Qt::white);
-    c.painter.setFont(font(family, h * 7 / 10));
-    c.painter.drawText(QRect(0, 0, w, h), Qt::AlignCenter, glyph);
-    c.painter.end();
-    return c.pixmap;
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(fill);
+    c.p.drawEllipse(QRectF(1, 1, w - 2, h - 2));
+    c.p.setPen(Qt::white);
+    c.p.setFont(font(family, h * 7 / 10));
+    c.p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, glyph);
+    return c.done();
 }
 
 QPixmap info(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     QPainterPath balloon;
     balloon.addRoundedRect(QRectF(1, 1, w - 2, h * 0.78), w * 0.25, h * 0.25);
     QPainterPath tail;
@@ -243,8 +238,7 @@ QPixmap info(int w, int h)
     p.setPen(Qt::white);
     p.setFont(font(QStringLiteral("DejaVu Serif"), h * 6 / 10));
     p.drawText(QRectF(0, 0, w, h * 0.8), Qt::AlignCenter, QStringLiteral("i"));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap question(int w, int h) { return roundIcon(w, h, QColor(0x1E, 0x6F, 0xC8), QStringLiteral("?")); }
@@ -253,17 +247,16 @@ QPixmap copyright(int w, int h) { return roundIcon(w, h, QColor(0x55, 0x55, 0x55
 QPixmap cross(int w, int h)
 {
     Canvas c(w, h);
-    c.painter.setPen(QPen(QColor(0xB7, 0x1C, 0x1C), qMax(2, w / 6), Qt::SolidLine, Qt::RoundCap));
-    c.painter.drawLine(QPointF(3, 3), QPointF(w - 3, h - 3));
-    c.painter.drawLine(QPointF(w - 3, 3), QPointF(3, h - 3));
-    c.painter.end();
-    return c.pixmap;
+    c.p.setPen(QPen(QColor(0xB7, 0x1C, 0x1C), qMax(2, w / 6), Qt::SolidLine, Qt::RoundCap));
+    c.p.drawLine(QPointF(3, 3), QPointF(w - 3, h - 3));
+    c.p.drawLine(QPointF(w - 3, 3), QPointF(3, h - 3));
+    return c.done();
 }
 
 QPixmap padlock(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     p.setPen(QPen(QColor(0x60, 0x60, 0x60), qMax(2.0, w / 8.0)));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(w * 0.25, h * 0.08, w * 0.5, h * 0.6), 0, 180 * 16);
@@ -275,28 +268,26 @@ QPixmap padlock(int w, int h)
     p.setBrush(QColor(0x40, 0x30, 0x10));
     p.drawEllipse(QPointF(w * 0.5, h * 0.62), w * 0.07, w * 0.07);
     p.drawRect(QRectF(w * 0.47, h * 0.62, w * 0.06, h * 0.16));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap key(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     p.setPen(QPen(QColor(0xD4, 0xA0, 0x17), qMax(3.0, h / 7.0), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(w * 0.08, h * 0.3, w * 0.35, h * 0.4));
     p.drawLine(QPointF(w * 0.43, h * 0.5), QPointF(w * 0.92, h * 0.5));
     p.drawLine(QPointF(w * 0.8, h * 0.5), QPointF(w * 0.8, h * 0.68));
     p.drawLine(QPointF(w * 0.68, h * 0.5), QPointF(w * 0.68, h * 0.64));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap pdf(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(w * 0.15, 1, w * 0.7, h - 2));
@@ -306,27 +297,25 @@ QPixmap pdf(int w, int h)
     p.setPen(Qt::white);
     p.setFont(font(QStringLiteral("DejaVu Sans"), h * 3 / 10));
     p.drawText(QRectF(0, h * 0.55, w, h * 0.35), Qt::AlignCenter, QStringLiteral("PDF"));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap envelope(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     p.setPen(QPen(QColor(0x1F, 0x3A, 0x6B), 1));
     p.setBrush(QColor(0xFF, 0xF8, 0xE1));
     p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
     p.drawLine(QPointF(0.5, 0.5), QPointF(w / 2.0, h * 0.6));
     p.drawLine(QPointF(w - 0.5, 0.5), QPointF(w / 2.0, h * 0.6));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap globe(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     const QRectF r(2, 2, w - 4, h - 4);
     p.setPen(QPen(QColor(0x1E, 0x6F, 0xC8), 2));
     p.setBrush(QColor(0xE3, 0xF2, 0xFD));
@@ -335,27 +324,25 @@ QPixmap globe(int w, int h)
     p.drawEllipse(QRectF(r.center().x() - r.width() / 5, r.top(), r.width() * 2 / 5, r.height()));
     p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
     p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap heading(const QString &text, const QPixmap &icon, int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     const int side = h - 8;
     p.drawPixmap(QRect(4, 4, side, side), icon);
     p.setPen(QColor(0x1F, 0x3A, 0x6B));
     p.setFont(font(QStringLiteral("DejaVu Serif"), h * 2 / 5));
     p.drawText(QRect(side + 16, 0, w - side - 20, h), Qt::AlignVCenter | Qt::AlignLeft, text);
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 QPixmap splash(int w, int h)
 {
     Canvas c(w, h);
-    QPainter &p = c.painter;
+    QPainter &p = c.p;
     QLinearGradient back(0, 0, w, h);
     back.setColorAt(0, QColor(0x35, 0x25, 0x25));
     back.setColorAt(1, QColor(0x8D, 0x5B, 0x3A));
@@ -366,8 +353,7 @@ QPixmap splash(int w, int h)
     p.setFont(font(QStringLiteral("Verdana"), 16, false));
     p.drawText(QRect(0, 290, w, 60), Qt::AlignCenter,
                QStringLiteral("Prenotazioni, clienti, personale e menu concordati"));
-    p.end();
-    return c.pixmap;
+    return c.done();
 }
 
 } // namespace pictures

@@ -3,10 +3,27 @@
 // lettering, badges and small icons, each at the size it is shown.
 
 #include <QColor>
+#include <QFont>
+#include <QPainter>
 #include <QPixmap>
 #include <QString>
 
 namespace pictures {
+
+// A transparent pixmap of w x h.
+QPixmap blank(int w, int h);
+
+// A transparent pixmap with an antialiased painter on it; done() ends the
+// painting and gives the picture.
+struct Canvas {
+    QPixmap pixmap;
+    QPainter p;
+    Canvas(int w, int h);
+    QPixmap done();
+};
+
+// A font of `pixels` pixels.
+QFont font(const QString &family, int pixels, bool bold = true);
 
 enum class Tile { Clienti, Personale, Tavoli, Pranzo, Cena, Menu };
 

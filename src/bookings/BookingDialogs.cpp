@@ -2,7 +2,6 @@
 
 #include "bookings/BookingPictures.h"
 #include "bookings/DaySheet.h"
-#include "bookings/Shapes.h"
 #include "app/Pictures.h"
 #include "records/Text.h"
 #include "tables/TableCard.h"
@@ -71,12 +70,12 @@ BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name
     const bool entry = kind == Kind::Entry;
     const bool lunch = service == MealService::Lunch;
 
-    new Shape(QStringLiteral("shpSfondo"), pan, 4, 4, 618, 365, QColor(0xA7, 0xC2, 0xD7), {}, Qt::white);
-    new Shape(QStringLiteral("bkgUtente"), pan, 8, 8, 75, 47, Qt::white);
-    new Shape(QStringLiteral("sfoUtente"), pan, 88, 8, 530, 25, QColor(0x2C, 0x43, 0x5B), {}, Qt::white);
-    new Shape(QStringLiteral("shpCampi"), pan, 8, 58, 610, 306, QColor(0xD6, 0xE2, 0xEE), {}, Qt::white);
+    new ui::Shape(QStringLiteral("shpSfondo"), pan, 4, 4, 618, 365, QColor(0xA7, 0xC2, 0xD7), {}, Qt::white);
+    new ui::Shape(QStringLiteral("bkgUtente"), pan, 8, 8, 75, 47, Qt::white);
+    new ui::Shape(QStringLiteral("sfoUtente"), pan, 88, 8, 530, 25, QColor(0x2C, 0x43, 0x5B), {}, Qt::white);
+    new ui::Shape(QStringLiteral("shpCampi"), pan, 8, 58, 610, 306, QColor(0xD6, 0xE2, 0xEE), {}, Qt::white);
     const MealServiceValues &v = mealValues(service);
-    new Shape(v.serviceBox, pan, 456, 72, 150, 86, Qt::white);
+    new ui::Shape(v.serviceBox, pan, 456, 72, 150, 86, Qt::white);
 
     icoTavolo = new ui::Picture(QStringLiteral("icoTavolo"), pan, 14, 12, 63, 40, bookingPictures::laidTable(63, 40));
     const int picW = lunch ? 108 : 131, picH = lunch ? 81 : 80;

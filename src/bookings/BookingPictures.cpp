@@ -1,5 +1,7 @@
 #include "bookings/BookingPictures.h"
 
+#include "app/Pictures.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,12 +10,7 @@ namespace bookingPictures {
 
 namespace {
 
-QPixmap blank(int w, int h)
-{
-    QPixmap pixmap(w, h);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
+using pictures::blank;
 
 void antialias(QPainter &p) { p.setRenderHint(QPainter::Antialiasing); }
 

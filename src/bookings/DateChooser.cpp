@@ -6,7 +6,6 @@
 #include "app/Pictures.h"
 #include "bookings/BookingPictures.h"
 #include "bookings/DaySheet.h"
-#include "bookings/Shapes.h"
 #include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/Widgets.h"
@@ -34,17 +33,17 @@ void DateChooser::build()
     ui::Panel *pan = makePanel(995, 692);
 
     const QColor blue(0x52, 0x73, 0xAE), teal(0x39, 0x67, 0x81), slate(0x77, 0x88, 0x99);
-    new Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, Qt::white, {}, Qt::white);
-    new Shape(QStringLiteral("shpBody"), pan, 16, 128, 961, 550, Qt::black, Qt::white, Qt::white);
-    new Shape(QStringLiteral("bkgBianco"), pan, 23, 136, 946, 428, blue, Qt::white, Qt::white);
-    new Shape(QStringLiteral("bkgCentro"), pan, 80, 176, 830, 345, Qt::white, {}, Qt::white);
-    new Shape(QStringLiteral("bkgCalce"), pan, 24, 570, 945, 103, Qt::white, {}, Qt::white);
-    new Shape(QStringLiteral("shpTitle"), pan, 16, 16, 961, 114, slate, {}, Qt::white);
-    new Shape(QStringLiteral("bkgTitle"), pan, 24, 26, 945, 95, Qt::white, {}, Qt::white);
-    new Shape(QStringLiteral("bkgSfondoPreventivi"), pan, 368, 224, 258, 233, blue, Qt::white, Qt::white);
-    new Shape(QStringLiteral("shpAnnoPreventivi"), pan, 396, 246, 205, 190, blue, Qt::white, Qt::white);
-    new Shape(QStringLiteral("shpBottom"), pan, 96, 504, 800, 8, teal, Qt::white, Qt::white);
-    new Shape(QStringLiteral("shpTop"), pan, 96, 208, 800, 8, teal, Qt::white, Qt::white);
+    new ui::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, Qt::white, {}, Qt::white);
+    new ui::Shape(QStringLiteral("shpBody"), pan, 16, 128, 961, 550, Qt::black, Qt::white, Qt::white);
+    new ui::Shape(QStringLiteral("bkgBianco"), pan, 23, 136, 946, 428, blue, Qt::white, Qt::white);
+    new ui::Shape(QStringLiteral("bkgCentro"), pan, 80, 176, 830, 345, Qt::white, {}, Qt::white);
+    new ui::Shape(QStringLiteral("bkgCalce"), pan, 24, 570, 945, 103, Qt::white, {}, Qt::white);
+    new ui::Shape(QStringLiteral("shpTitle"), pan, 16, 16, 961, 114, slate, {}, Qt::white);
+    new ui::Shape(QStringLiteral("bkgTitle"), pan, 24, 26, 945, 95, Qt::white, {}, Qt::white);
+    new ui::Shape(QStringLiteral("bkgSfondoPreventivi"), pan, 368, 224, 258, 233, blue, Qt::white, Qt::white);
+    new ui::Shape(QStringLiteral("shpAnnoPreventivi"), pan, 396, 246, 205, 190, blue, Qt::white, Qt::white);
+    new ui::Shape(QStringLiteral("shpBottom"), pan, 96, 504, 800, 8, teal, Qt::white, Qt::white);
+    new ui::Shape(QStringLiteral("shpTop"), pan, 96, 208, 800, 8, teal, Qt::white, Qt::white);
 
     const int titleWidth = lunch ? 725 : 641;
     imgTitolo = new ui::Picture(QStringLiteral("imgTitolo"), pan, 118, 52, titleWidth, 54,

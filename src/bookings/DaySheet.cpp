@@ -5,7 +5,6 @@
 #include "bookings/BookingPictures.h"
 #include "bookings/DateChooser.h"
 #include "bookings/DayList.h"
-#include "bookings/Shapes.h"
 #include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
@@ -43,13 +42,13 @@ void DaySheet::build()
     ui::Panel *pan = makePanel(995, 692);
 
     // The pointer over the background rectangles clears the status line.
-    for (Shape *shape : {new Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, QColor(0xC8, 0xD6, 0xE3), {},
+    for (ui::Shape *shape : {new ui::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, QColor(0xC8, 0xD6, 0xE3), {},
                                    QColor(0xC8, 0xD6, 0xE3)),
-                         new Shape(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 41, Qt::white),
-                         new Shape(QStringLiteral("bkgData"), pan, 572, 18, 333, 37, QColor(0x1A, 0x5D, 0xA0), Qt::white,
+                         new ui::Shape(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 41, Qt::white),
+                         new ui::Shape(QStringLiteral("bkgData"), pan, 572, 18, 333, 37, QColor(0x1A, 0x5D, 0xA0), Qt::white,
                                    Qt::white),
-                         new Shape(QStringLiteral("shpTavoli"), pan, 16, 64, 962, 570, Qt::white),
-                         new Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, QColor(0x30, 0x30, 0xDD), {},
+                         new ui::Shape(QStringLiteral("shpTavoli"), pan, 16, 64, 962, 570, Qt::white),
+                         new ui::Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, QColor(0x30, 0x30, 0xDD), {},
                                    QColor(0x30, 0x30, 0xDD))})
         ui::setBackground(shape);
 

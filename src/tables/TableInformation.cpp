@@ -47,16 +47,16 @@ TfrmInfoTavoloPranzo::TfrmInfoTavoloPranzo(QWidget *owner)
     setGradient(Qt::white, kPurple);
     ui::Panel *pan = makePanel(454, 317);
 
-    new tables::Shape(QStringLiteral("shpSfondo"), pan, 4, 4, 446, 309, kPurple, kPurple, Qt::white);
+    new ui::Shape(QStringLiteral("shpSfondo"), pan, 4, 4, 446, 309, kPurple, kPurple, Qt::white);
     new ui::Rect(QStringLiteral("bkgUtente"), pan, 8, 8, 48, 47);
     new ui::Picture(QStringLiteral("icoTavolo"), pan, 12, 12, 38, 40, pictures::info(38, 40));
-    new tables::Shape(QStringLiteral("sfoUtente"), pan, 61, 8, 386, 25, kPurple, kPurple, Qt::white);
+    new ui::Shape(QStringLiteral("sfoUtente"), pan, 61, 8, 386, 25, kPurple, kPurple, Qt::white);
     titTitolo = makeWhiteLabel(QStringLiteral("titTitolo"), QStringLiteral("INFORMAZIONI TAVOLO"), pan, 68, 12);
     titTitolo->setFixedWidth(370);
     lblInfo = ui::makeLabel(QStringLiteral("lblInfo"), QStringLiteral("Dati registrati nell'archivio Descrizione Tavoli:"),
                             pan, 61, 36);
     lblInfo->setStyleSheet(QStringLiteral("color: yellow;"));
-    new tables::Shape(QStringLiteral("shpCampi"), pan, 8, 58, 438, 250, kPurple, Qt::white, Qt::white);
+    new ui::Shape(QStringLiteral("shpCampi"), pan, 8, 58, 438, 250, kPurple, Qt::white, Qt::white);
 
     makeWhiteLabel(QStringLiteral("lblCampo01"), QStringLiteral("Nome identificativo:"), pan, 20, 68);
     txtNome = makeEdit(QStringLiteral("txtNome"), pan, 20, 88, 414);

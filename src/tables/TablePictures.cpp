@@ -1,5 +1,7 @@
 #include "tables/TablePictures.h"
 
+#include "app/Pictures.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,21 +10,7 @@ namespace tables {
 
 namespace {
 
-struct Canvas {
-    QPixmap pixmap;
-    QPainter p;
-    Canvas(int w, int h) : pixmap(w, h)
-    {
-        pixmap.fill(Qt::transparent);
-        p.begin(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-    }
-    QPixmap done()
-    {
-        p.end();
-        return pixmap;
-    }
-};
+using pictures::Canvas;
 
 const QColor kWood(0x8B, 0x5A, 0x2B);
 const QColor kSkin(0xF1, 0xC2, 0x9A);
@@ -153,25 +141,6 @@ QPixmap exitDoor(int w, int h)
     c.p.drawLine(QPointF(w - 2, h * 0.5), QPointF(w * 0.8, h * 0.38));
     c.p.drawLine(QPointF(w - 2, h * 0.5), QPointF(w * 0.8, h * 0.62));
     return c.done();
-}
-
-Shape::Shape(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &top,
-             const QColor &bottom, const QColor &outline)
-    : QWidget(parent), m_top(top), m_bottom(bottom), m_outline(outline)
-{
-    setObjectName(name);
-    setGeometry(x, y, w, h);
-}
-
-void Shape::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, m_top);
-    fill.setColorAt(1, m_bottom);
-    p.fillRect(rect(), fill);
-    p.setPen(m_outline);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace tables

@@ -16,18 +16,5 @@ QPixmap arrowLeft(int w, int h);    // a green arrow pointing left
 QPixmap spreadsheet(int w, int h);  // a green spreadsheet symbol
 QPixmap exitDoor(int w, int h);     // a door with an arrow
 
-// A rectangle: fill (or a gradient from `top` to `bottom`) and a one-pixel outline.
-class Shape : public QWidget {
-    Q_OBJECT
-public:
-    Shape(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &top,
-          const QColor &bottom, const QColor &outline);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_top, m_bottom, m_outline;
-};
 
 } // namespace tables

@@ -72,7 +72,7 @@ void TfrmTavoli::build()
 {
     ui::Panel *pan = makePanel(995, 692);
 
-    auto *shpContainer = new tables::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 978, 675,
+    auto *shpContainer = new ui::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 978, 675,
                                            QColor(0xC8, 0xD6, 0xE3), QColor(0xC8, 0xD6, 0xE3),
                                            QColor(0xC8, 0xD6, 0xE3));
     auto *shpIstruzioni = new ui::Rect(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 57);
@@ -110,7 +110,7 @@ void TfrmTavoli::build()
     lstTavoli->viewport()->installEventFilter(this);
 
     auto *shpDatiTavolo = new ui::Rect(QStringLiteral("shpDatiTavolo"), pan, 260, 80, 718, 210);
-    new tables::Shape(QStringLiteral("shpTitolo"), pan, 264, 84, 710, 32, kBlue, kBlue, kBlue);
+    new ui::Shape(QStringLiteral("shpTitolo"), pan, 264, 84, 710, 32, kBlue, kBlue, kBlue);
     titTavolo = ui::makeLabel(QStringLiteral("titTavolo"), kNoTable, pan, 270, 92, QStringLiteral("Verdana"), 12);
     titTavolo->setStyleSheet(QStringLiteral("color: yellow;"));
     titTavolo->setFixedWidth(690);
@@ -133,7 +133,7 @@ void TfrmTavoli::build()
     for (QPushButton *b : {btnRiepilogo, btnSalva, btnChiudi})
         b->setCursor(Qt::PointingHandCursor);
 
-    auto *shpInfo = new tables::Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, kBlue, kBlue, kBlue);
+    auto *shpInfo = new ui::Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, kBlue, kBlue, kBlue);
     panInfo = ui::makeLabel(QStringLiteral("panInfo"), QStringLiteral("Pronto per archiviare una nuova scheda..."),
                             pan, 22, 650, QStringLiteral("Tahoma"), 12);
     panInfo->setStyleSheet(QStringLiteral("color: white;"));

@@ -68,17 +68,29 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A rectangle filled with one colour (white by default).
-class Rect : public QWidget {
+// A background rectangle: a fill (plain, or a vertical gradient from `top` to
+// `bottom`) and an optional outline. It takes no part in the user's actions.
+class Shape : public QWidget {
     Q_OBJECT
 public:
-    Rect(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &fill = Qt::white);
+    Shape(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &top,
+          const QColor &bottom = QColor(), const QColor &outline = QColor());
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_fill;
+    QColor m_top, m_bottom, m_outline;
+};
+
+// A rectangle filled with one colour (white by default).
+class Rect : public Shape {
+    Q_OBJECT
+public:
+    Rect(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &fill = Qt::white)
+        : Shape(name, parent, x, y, w, h, fill)
+    {
+    }
 };
 
 QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y,
