@@ -114,7 +114,10 @@ int main(int argc, char **argv)
         velmoraKiB = v.kib;
     }
     const double vm = median(velmoraMs), mm = median(minimalMs), fm = median(fieldMs);
-    std::printf("platform: %s, runs: %d (medians)\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
+    const QByteArray platform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+                                    ? "xcb on " + qgetenv("DISPLAY")
+                                    : qgetenv("QT_QPA_PLATFORM");
+    std::printf("platform: %s, runs: %d (medians)\n", platform.constData(), runs);
     std::printf("minimal window            : %8.1f ms to shown, %7ld KiB resident\n", mm, minimalKiB);
     std::printf("minimal window, one field : %8.1f ms to shown, %7ld KiB resident\n", fm, fieldKiB);
     std::printf("Velmora login             : %8.1f ms to shown, %7ld KiB resident (12 windows created)\n", vm,
