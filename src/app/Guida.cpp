@@ -30,10 +30,7 @@ TfrmGuida::TfrmGuida(QWidget *owner)
     txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtGuida->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtGuida->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont memo(QStringLiteral("Verdana"));
-    memo.setPixelSize(16);
-    memo.setBold(true);
-    txtGuida->setFont(memo);
+    txtGuida->setFont(ui::font(QStringLiteral("Verdana"), 12, true));
 
     imgPDF = new ui::Picture(QStringLiteral("imgPDF"), pan, 8, 496, 27, 27, pictures::pdf(27, 27));
     lnkWeb = new ui::LinkText(QStringLiteral("lnkWeb"), QStringLiteral("Visualizza guida in formato PDF"), pan, 44, 500);
@@ -42,9 +39,7 @@ TfrmGuida::TfrmGuida(QWidget *owner)
 
     btnChiudi = ui::makeButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), pan, 472, 488, 161, 41);
     btnChiudi->setCursor(Qt::PointingHandCursor);
-    QFont buttonFont(QStringLiteral("Verdana"));
-    buttonFont.setPixelSize(16);
-    btnChiudi->setFont(buttonFont);
+    btnChiudi->setFont(ui::font(QStringLiteral("Verdana"), 12));
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
 }
 

@@ -11,9 +11,7 @@ namespace {
 QPushButton *closeButton(QWidget *parent, int x, int y, int w, int h)
 {
     QPushButton *button = ui::makeButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), parent, x, y, w, h);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(16);
-    button->setFont(f);
+    button->setFont(ui::font(QStringLiteral("Verdana"), 12));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

@@ -28,10 +28,7 @@ QLineEdit *passwordField(const QString &name, QWidget *parent, int x, int y, int
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setEchoMode(QLineEdit::Password);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(19);
-    f.setBold(true);
-    field->setFont(f);
+    field->setFont(ui::font(QStringLiteral("Verdana"), 14, true));
     field->setGeometry(x, y, w, 30);
     return field;
 }
@@ -39,16 +36,14 @@ QLineEdit *passwordField(const QString &name, QWidget *parent, int x, int y, int
 QPushButton *button(const QString &name, const QString &text, QWidget *parent, int x, int y, int w, int h)
 {
     QPushButton *b = ui::makeButton(name, text, parent, x, y, w, h);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(15);
-    b->setFont(f);
+    b->setFont(ui::font(QStringLiteral("Verdana"), 12));
     return b;
 }
 
-QLabel *label(const QString &name, const QString &text, QWidget *parent, int x, int y, int points = 10,
+QLabel *label(const QString &name, const QString &text, QWidget *parent, int x, int y, int size = 12,
               const QColor &colour = Qt::black)
 {
-    QLabel *l = ui::makeLabel(name, text, parent, x, y, QStringLiteral("Verdana"), points);
+    QLabel *l = ui::makeLabel(name, text, parent, x, y, QStringLiteral("Verdana"), size);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
@@ -87,9 +82,9 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     new ui::Rect(QStringLiteral("shpAvviso"), pan, 8, 144, 402, 56);
     const QColor crimson(0xDC, 0x14, 0x3C);
     label(QStringLiteral("lblRigo03"), QStringLiteral("Per il primo accesso dopo ogni installazione del software,"),
-          pan, 14, 152, 9, crimson);
+          pan, 14, 152, 12, crimson);
     label(QStringLiteral("lblRigo04"), QStringLiteral("usare la password \"ponderavolisco\" (senza le virgolette)."),
-          pan, 14, 174, 9, crimson);
+          pan, 14, 174, 12, crimson);
     label(QStringLiteral("lblRigo05"), QStringLiteral("Immettere la password e premere OK."), pan, 14, 216, 12);
 
     new ui::Rect(QStringLiteral("shpPadlock"), pan, 8, 248, 56, 56);
@@ -168,7 +163,7 @@ void TfrmCambiaPassword::build()
 
     auto row = [&](const char *labelName, const QString &caption, const char *fieldName, const char *effName, int y,
                    QLineEdit *&field, ui::FocusRect *&eff) {
-        label(QString::fromLatin1(labelName), caption, pan, 14, y + 6, 10);
+        label(QString::fromLatin1(labelName), caption, pan, 14, y + 6);
         field = passwordField(QString::fromLatin1(fieldName), pan, 160, y, 160);
         eff = new ui::FocusRect(QString::fromLatin1(effName), field);
         ui::attachHighlight(field, eff);

@@ -37,10 +37,7 @@ QLineEdit *makeEdit(const QString &name, QWidget *parent, int x, int y, int w, i
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(x, y, w, 22);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(16);
-    f.setBold(true);
-    edit->setFont(f);
+    edit->setFont(ui::font(QStringLiteral("Verdana"), 12, true));
     edit->setReadOnly(readOnly);
     if (centred)
         edit->setAlignment(Qt::AlignCenter);

@@ -62,7 +62,7 @@ CheckWindow::CheckWindow(const CheckShape &shape, QWidget *owner)
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::Monospace);
     fixed.setFixedPitch(true);
-    fixed.setPixelSize(20 * 4 / 3); // 20 points, sized like every other font of the program
+    fixed.setPixelSize(20); // sized like every other font of the program
     fixed.setBold(true);
     m_edit->setFont(fixed);
     ui::setTypingLimit(m_edit, shape.maxLength);

@@ -22,10 +22,7 @@ QLineEdit *makeEdit(const QString &name, QWidget *parent, int x, int y, int w)
     edit->setObjectName(name);
     edit->setGeometry(x, y, w, 22);
     edit->setReadOnly(true);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(16);
-    f.setBold(true);
-    edit->setFont(f);
+    edit->setFont(ui::font(QStringLiteral("Verdana"), 12, true));
     edit->setStyleSheet(QStringLiteral("color: #A52A2A;"));
     return edit;
 }

@@ -48,13 +48,7 @@ const FieldDef kFields[tables::kCardValues] = {
     {"txtNote", "Note:", 270, 538, 270, 556, 698, 250},
 };
 
-QFont verdana(int points, bool bold)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(points * 4 / 3);
-    f.setBold(bold);
-    return f;
-}
+QFont verdana(int size, bool bold) { return ui::font(QStringLiteral("Verdana"), size, bold); }
 
 void reportFileError(const records::FileError &e) { ui::world().unexpectedError(e.message()); }
 

@@ -66,6 +66,7 @@ void Form::setGradient(const QColor &top, const QColor &bottom)
 
 void Form::setFixedBorder()
 {
+    m_centred = true;
     setFixedSize(size());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 }
@@ -80,8 +81,13 @@ void Form::ensureBuilt()
 
 void Form::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         ensureBuilt();
+        // A fixed-border window comes up in the middle of the screen.
+        if (m_centred && !isVisible())
+            if (QScreen *screen = QGuiApplication::primaryScreen())
+                move(screen->availableGeometry().center() - rect().center());
+    }
     QWidget::setVisible(visible);
 }
 

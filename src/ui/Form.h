@@ -61,6 +61,7 @@ private:
     Panel *m_panel = nullptr;
     Gradient m_gradient;
     bool m_built = false;
+    bool m_centred = false;
 };
 
 class Dialog : public QDialog {

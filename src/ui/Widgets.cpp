@@ -48,8 +48,7 @@ LinkText::LinkText(const QString &name, const QString &text, QWidget *parent, in
     : QLabel(text, parent)
 {
     setObjectName(name);
-    QFont f(QStringLiteral("Tahoma"), 14);
-    f.setPixelSize(18);
+    QFont f = ui::font(QStringLiteral("Tahoma"), 14);
     f.setUnderline(true);
     setFont(f);
     setCursor(Qt::PointingHandCursor);
@@ -137,15 +136,20 @@ void Shape::paintEvent(QPaintEvent *)
     }
 }
 
+QFont font(const QString &family, int size, bool bold)
+{
+    QFont f(family);
+    f.setPixelSize(size);
+    f.setBold(bold);
+    return f;
+}
+
 QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y,
-                  const QString &family, int pointSize, bool bold)
+                  const QString &family, int size, bool bold)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    QFont f(family);
-    f.setPixelSize(pointSize * 4 / 3);
-    f.setBold(bold);
-    label->setFont(f);
+    label->setFont(font(family, size, bold));
     label->move(x, y);
     label->adjustSize();
     return label;

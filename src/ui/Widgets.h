@@ -93,8 +93,12 @@ public:
     }
 };
 
+// A font of the windows' own sizes: a size of 12 is 12 pixels high, whatever
+// the screen's resolution, so text fits the fixed sizes of the controls.
+QFont font(const QString &family, int size, bool bold = false);
+
 QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y,
-                  const QString &family = QStringLiteral("Verdana"), int pointSize = 10, bool bold = false);
+                  const QString &family = QStringLiteral("Verdana"), int size = 12, bool bold = false);
 QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent, int x, int y, int w, int h);
 // A hidden label for a value exchanged between windows (lblMemory, lblFile...).
 QLabel *makeHiddenLabel(const QString &name, QWidget *parent);

@@ -44,7 +44,7 @@ TEST_P(CheckShape, ControlsAndTyping)
     EXPECT_TRUE(edit->font().fixedPitch());
     EXPECT_EQ(edit->font().family(), "Courier New");
     EXPECT_TRUE(edit->font().bold());
-    EXPECT_EQ(edit->font().pixelSize(), 26); // 20 points, whatever the screen's resolution
+    EXPECT_EQ(edit->font().pixelSize(), 20); // whatever the screen's resolution
 
     w->show();
     QTest::keyClicks(edit, QString::fromUtf8(c.typed));
