@@ -1,5 +1,7 @@
 #include "app/Pictures.h"
 
+#include "ui/Widgets.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -28,13 +30,7 @@ QPixmap Canvas::done()
     return pixmap;
 }
 
-QFont font(const QString &family, int pixels, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(qMax(1, pixels));
-    f.setBold(bold);
-    return f;
-}
+QFont font(const QString &family, int pixels, bool bold) { return ui::font(family, qMax(1, pixels), bold); }
 
 namespace {
 
