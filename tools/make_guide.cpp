@@ -1,7 +1,7 @@
 // Writes the user guide "Guida.pdf" from the program's own help texts, so the
 // guide always says what the help windows say.
 
-#include "app/HelpTexts.h"
+#include "ui/HelpTexts.h"
 
 #include <QGuiApplication>
 #include <QPageSize>

@@ -1,7 +1,7 @@
 #include "app/StandIns.h"
 
 #include "app/Globals.h"
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 #include "checks/CheckWindows.h"
 #include "checks/TfrmAllegaCartella.h"
 #include "records/IniFile.h"
@@ -35,8 +35,10 @@ QLineEdit *checkedField(const QString &name, const QString &caption, const QStri
 }
 
 // The card's three attachments in six hidden labels, and the picture that opens the attachments dialog.
-void attachments(QWidget *window, QWidget *parent, const QString &keyword)
+void attachmentFields(QWidget *window, QWidget *parent, const QString &keyword)
 {
+    // The attachments dialog finds the card it writes into by this keyword.
+    ui::registerReceiver(keyword, window);
     for (const char *name : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"})
         ui::makeHiddenLabel(QString::fromLatin1(name), parent);
     auto *cmdFile = new ui::Picture(QStringLiteral("cmdFile"), parent, 760, 38, 110, 30,
@@ -72,6 +74,32 @@ void CardStandIn::FormShow()
 
 void CardStandIn::FormClose() { app::returnToMainMenu(this); }
 
+namespace {
+QString slotLabel(const char *prefix, int slot) { return QString::fromLatin1(prefix) + QStringLiteral("0%1").arg(slot + 1); }
+} // namespace
+
+ui::Attachments CardStandIn::attachments() const
+{
+    ui::Attachments values;
+    for (int i = 0; i < 3; ++i) {
+        if (const auto *file = findChild<QLabel *>(slotLabel("lblFile", i)))
+            values[i].file = file->text();
+        if (const auto *desc = findChild<QLabel *>(slotLabel("lblDesc", i)))
+            values[i].description = desc->text();
+    }
+    return values;
+}
+
+void CardStandIn::receiveAttachments(const ui::Attachments &values)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (auto *file = findChild<QLabel *>(slotLabel("lblFile", i)))
+            file->setText(values[i].file);
+        if (auto *desc = findChild<QLabel *>(slotLabel("lblDesc", i)))
+            desc->setText(values[i].description);
+    }
+}
+
 TfrmFornitori::TfrmFornitori(QWidget *parent)
     : CardStandIn(QStringLiteral("frmFornitori"), QStringLiteral(" Velmora 2.0 - Clienti Abituali"),
                   QStringLiteral("txtDitta"), QStringLiteral("Cognome e nome Cliente:"), parent)
@@ -85,7 +113,7 @@ TfrmFornitori::TfrmFornitori(QWidget *parent)
                  pan, 292, &checks::openPartitaIva);
     checkedField(QStringLiteral("txtIban"), QStringLiteral("IBAN:"), QStringLiteral("btnIban"), pan, 328,
                  &checks::openIban);
-    attachments(this, pan, QStringLiteral("fornitori"));
+    attachmentFields(this, pan, QStringLiteral("fornitori"));
 }
 
 TfrmIstruttori::TfrmIstruttori(QWidget *parent)
@@ -101,7 +129,7 @@ TfrmIstruttori::TfrmIstruttori(QWidget *parent)
                  &checks::openCarta);
     checkedField(QStringLiteral("txtIban"), QStringLiteral("IBAN:"), QStringLiteral("btnIban"), pan, 328,
                  &checks::openIban);
-    attachments(this, pan, QStringLiteral("istruttori"));
+    attachmentFields(this, pan, QStringLiteral("istruttori"));
 }
 
 TfrmPrescrizioni::TfrmPrescrizioni(QWidget *parent)
@@ -117,7 +145,7 @@ TfrmPrescrizioni::TfrmPrescrizioni(QWidget *parent)
                  pan, 220, &checks::openPartitaIva);
     checkedField(QStringLiteral("txtCodFisc"), QStringLiteral("Codice fiscale:"), QStringLiteral("btnCodFisc"), pan,
                  256, &checks::openCodFisc);
-    attachments(this, pan, QStringLiteral("preventivi"));
+    attachmentFields(this, pan, QStringLiteral("preventivi"));
 }
 
 void TfrmPrescrizioni::FormClose()

@@ -3,6 +3,7 @@
 // registers land: each shows an empty card, and returns to the main menu.
 
 #include "ui/Form.h"
+#include "ui/Receivers.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,12 +12,14 @@ class Picture;
 }
 
 // A card workspace: an empty card whose first field takes the focus.
-class CardStandIn : public ui::Form {
+class CardStandIn : public ui::Form, public ui::AttachmentReceiver {
     Q_OBJECT
 public:
     CardStandIn(const QString &name, const QString &caption, const QString &firstField, const QString &firstLabel,
                 QWidget *parent);
     QLineEdit *firstField() const { return m_first; }
+    ui::Attachments attachments() const override;
+    void receiveAttachments(const ui::Attachments &attachments) override;
 
 protected:
     void FormShow() override;

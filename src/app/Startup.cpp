@@ -8,16 +8,13 @@
 #include "bookings/DaySheet.h"
 #include "tables/TfrmTavoli.h"
 
+#include "ui/Navigation.h"
+
 #include <QApplication>
 
 TfrmPassword *frmPassword = nullptr;
 TfrmAvvio *frmAvvio = nullptr;
 TfrmCambiaPassword *frmCambiaPassword = nullptr;
-TfrmTavoli *frmTavoli = nullptr;
-TfrmPranzi *frmPranzi = nullptr;
-TfrmMenuPranzi *frmMenuPranzi = nullptr;
-TfrmMenuCene *frmMenuCene = nullptr;
-TfrmCene *frmCene = nullptr;
 TfrmIstruttori *frmIstruttori = nullptr;
 TfrmFornitori *frmFornitori = nullptr;
 TfrmMenuPreventivi *frmMenuPreventivi = nullptr;
@@ -29,16 +26,9 @@ namespace {
 bool ended = false;
 }
 
-void switchWindow(QWidget *current, QWidget *next)
-{
-    if (next->property("velmoraMaximised").toBool())
-        next->showMaximized();
-    else
-        next->show();
-    current->hide();
-}
+void switchWindow(QWidget *current, QWidget *next) { ui::switchWindow(current, next); }
 
-void returnToMainMenu(QWidget *leaving) { switchWindow(leaving, frmAvvio); }
+void returnToMainMenu(QWidget *leaving) { ui::returnToMainMenu(leaving); }
 
 void endProgram()
 {
@@ -53,6 +43,7 @@ void createWindows()
     ended = false;
     frmPassword = new TfrmPassword;
     frmAvvio = new TfrmAvvio;
+    ui::setMainMenu(frmAvvio);
     frmCambiaPassword = new TfrmCambiaPassword;
     frmTavoli = new TfrmTavoli;
     frmPranzi = new TfrmPranzi;

@@ -1,7 +1,7 @@
 #include "app/TfrmInfo.h"
 
-#include "app/Misc.h"
-#include "app/Pictures.h"
+#include "ui/Misc.h"
+#include "ui/Pictures.h"
 #include "app/TfrmAvvio.h"
 #include "ui/Widgets.h"
 

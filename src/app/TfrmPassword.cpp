@@ -2,7 +2,7 @@
 
 #include "app/Crypt.h"
 #include "app/Globals.h"
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 #include "app/TfrmAvvio.h"
 #include "records/Error.h"
 #include "records/IniFile.h"

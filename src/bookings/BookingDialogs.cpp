@@ -2,7 +2,7 @@
 
 #include "bookings/BookingPictures.h"
 #include "bookings/DaySheet.h"
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 #include "records/Text.h"
 #include "tables/TableCard.h"
 #include "tables/TableInformation.h"
@@ -74,7 +74,7 @@ BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name
     const MealServiceValues &v = mealValues(service);
     new ui::Shape(v.serviceBox, pan, 456, 72, 150, 86, Qt::white);
 
-    icoTavolo = new ui::Picture(QStringLiteral("icoTavolo"), pan, 14, 12, 63, 40, bookingPictures::laidTable(63, 40));
+    icoTavolo = new ui::Picture(QStringLiteral("icoTavolo"), pan, 14, 12, 63, 40, pictures::laidTable(63, 40));
     const int picW = lunch ? 108 : 131, picH = lunch ? 81 : 80;
     icoServizio = new ui::Picture(v.servicePicture, pan, lunch ? 478 : 456 + (150 - picW) / 2, 75, picW, picH,
                                   bookingPictures::serviceScene(service, picW, picH));

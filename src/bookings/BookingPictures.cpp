@@ -1,6 +1,6 @@
 #include "bookings/BookingPictures.h"
 
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -129,29 +129,6 @@ QPixmap tableIcon(int table, bool booked, int w, int h)
     return pixmap;
 }
 
-QPixmap laidTable(int w, int h)
-{
-    QPixmap pixmap = blank(w, h);
-    QPainter p(&pixmap);
-    antialias(p);
-    const qreal cw = w * 0.16, ch = h * 0.2;
-    const QColor chairColour(0x8B, 0x5A, 0x2B);
-    for (qreal x : {w * 0.18, w * 0.42, w * 0.66}) {
-        chair(p, QRectF(x, 0, cw, ch), chairColour);
-        chair(p, QRectF(x, h - ch, cw, ch), chairColour);
-    }
-    const QRectF top(w * 0.08, ch * 0.7, w * 0.84, h - ch * 1.4);
-    p.setPen(QPen(QColor(0x5A, 0x7A, 0x9A), 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(top, 3, 3);
-    p.setBrush(QColor(0xE8, 0xEE, 0xF5));
-    for (qreal x : {0.27, 0.5, 0.73}) {
-        p.drawEllipse(QPointF(top.left() + top.width() * x, top.top() + top.height() * 0.3), h * 0.09, h * 0.09);
-        p.drawEllipse(QPointF(top.left() + top.width() * x, top.bottom() - top.height() * 0.3), h * 0.09, h * 0.09);
-    }
-    return pixmap;
-}
-
 QPixmap serviceScene(MealService service, int w, int h)
 {
     QPixmap pixmap = blank(w, h);
@@ -234,44 +211,6 @@ QPixmap plate(MealService service, int w, int h)
         p.setBrush(QColor(0xD0, 0x20, 0x20));
         p.drawEllipse(c, r * 0.16, r * 0.16);
     }
-    return pixmap;
-}
-
-QPixmap spreadsheet(int w, int h)
-{
-    QPixmap pixmap = blank(w, h);
-    QPainter p(&pixmap);
-    antialias(p);
-    const QRectF sheet(1, 1, w - 2, h - 2);
-    p.setPen(QPen(QColor(0x1D, 0x6F, 0x42), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(sheet);
-    p.fillRect(QRectF(1, 1, w - 2, h * 0.25), QColor(0x1D, 0x6F, 0x42));
-    p.setPen(QPen(QColor(0x1D, 0x6F, 0x42), 1));
-    for (int i = 1; i < 4; ++i)
-        p.drawLine(QPointF(1, h * 0.25 + i * (h * 0.75 / 4)), QPointF(w - 1, h * 0.25 + i * (h * 0.75 / 4)));
-    p.drawLine(QPointF(w / 2.0, h * 0.25), QPointF(w / 2.0, h - 1));
-    p.setPen(Qt::white);
-    p.setFont(pixelFont(int(h * 0.22)));
-    p.drawText(QRectF(1, 1, w - 2, h * 0.25), Qt::AlignCenter, QStringLiteral("X"));
-    return pixmap;
-}
-
-QPixmap exitDoor(int w, int h)
-{
-    QPixmap pixmap = blank(w, h);
-    QPainter p(&pixmap);
-    antialias(p);
-    p.setPen(QPen(QColor(0x5A, 0x3A, 0x1A), 1));
-    p.setBrush(QColor(0xA0, 0x6A, 0x35));
-    p.drawRect(QRectF(1, 1, w * 0.62, h - 2));
-    p.setBrush(QColor(0xFF, 0xD7, 0x00));
-    p.drawEllipse(QPointF(w * 0.5, h * 0.55), 1.5, 1.5);
-    // The arrow leaving through the door
-    p.setPen(QPen(QColor(0xC0, 0x10, 0x10), qMax(2.0, w * 0.1)));
-    p.drawLine(QPointF(w * 0.35, h * 0.5), QPointF(w - 2, h * 0.5));
-    p.drawLine(QPointF(w - 2, h * 0.5), QPointF(w * 0.72, h * 0.35));
-    p.drawLine(QPointF(w - 2, h * 0.5), QPointF(w * 0.72, h * 0.65));
     return pixmap;
 }
 

@@ -10,16 +10,12 @@ namespace bookingPictures {
 // A table with chairs, the number N in large digits and a band naming the
 // state: green "LIBERO" or red "PRENOTATO".
 QPixmap tableIcon(int table, bool booked, int w = 81, int h = 49);
-// A laid dining table seen from above, with chairs.
-QPixmap laidTable(int w, int h);
 // Two guests at a laid table (lunch); with a waiter beside them (dinner).
 QPixmap serviceScene(MealService service, int w, int h);
 enum class Person { Cook, FemaleCook, Waiter, Waitress };
 QPixmap person(Person who, int w, int h);
 // A plate: pasta (lunch) or vegetables (dinner).
 QPixmap plate(MealService service, int w, int h);
-QPixmap spreadsheet(int w, int h);
-QPixmap exitDoor(int w, int h);
 // A black bar with a blue disc and a word ("Guida", "Esci").
 QPixmap barButton(const QString &word, int w, int h);
 

@@ -1,6 +1,5 @@
 #include "bookings/BookingYearFile.h"
 
-#include "app/Misc.h"
 #include "records/Text.h"
 
 namespace bookings {

@@ -1,9 +1,9 @@
 #include "bookings/DateChooser.h"
 
-#include "app/Globals.h"
-#include "app/Guida.h"
-#include "app/HelpTexts.h"
-#include "app/Pictures.h"
+#include "ui/Navigation.h"
+#include "ui/Guida.h"
+#include "ui/HelpTexts.h"
+#include "ui/Pictures.h"
 #include "bookings/BookingPictures.h"
 #include "bookings/DaySheet.h"
 #include "records/Text.h"
@@ -14,6 +14,9 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
+
+TfrmMenuPranzi *frmMenuPranzi = nullptr;
+TfrmMenuCene *frmMenuCene = nullptr;
 
 using bookingPictures::Person;
 
@@ -112,9 +115,9 @@ void DateChooser::imgGuidaClick()
 void DateChooser::FormClose()
 {
     if (records::trimText(lblMemory->text()) == mealValues(m_service).chooserWord)
-        app::switchWindow(this, sheetOf(m_service));
+        ui::switchWindow(this, sheetOf(m_service));
     else
-        app::returnToMainMenu(this);
+        ui::returnToMainMenu(this);
 }
 
 TfrmMenuPranzi::TfrmMenuPranzi(QWidget *parent) : DateChooser(MealService::Lunch, parent) {}

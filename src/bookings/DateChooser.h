@@ -61,3 +61,7 @@ public:
 
 // The chooser of a service (frmMenuPranzi or frmMenuCene).
 DateChooser *chooserOf(MealService service);
+
+// The long-lived lunch and dinner date choosers, created by the shell at start-up.
+extern TfrmMenuPranzi *frmMenuPranzi;
+extern TfrmMenuCene *frmMenuCene;

@@ -1,6 +1,6 @@
 #include "bookings/DayList.h"
 
-#include "app/HelpTexts.h"
+#include "ui/HelpTexts.h"
 #include "bookings/DaySheet.h"
 #include "records/Text.h"
 

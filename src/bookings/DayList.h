@@ -4,7 +4,7 @@
 // It reads only the sheet's values in memory, never the year file.
 
 #include "bookings/MealService.h"
-#include "tables/GridWindow.h"
+#include "ui/GridWindow.h"
 
 class DayList : public GridWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "bookings/DaySheet.h"
 
-#include "app/Globals.h"
+#include "ui/Navigation.h"
 #include "bookings/BookingDialogs.h"
 #include "bookings/BookingPictures.h"
 #include "bookings/DateChooser.h"
@@ -8,12 +8,16 @@
 #include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+
+TfrmPranzi *frmPranzi = nullptr;
+TfrmCene *frmCene = nullptr;
 
 using namespace bookings;
 using records::trimText;
@@ -66,10 +70,10 @@ void DaySheet::build()
     titData->setGeometry(576, 26, 325, 24);
     titData->setAlignment(Qt::AlignCenter);
 
-    cmdRiepilogo = new ui::Picture(QStringLiteral("cmdRiepilogo"), pan, 914, 24, 25, 26, bookingPictures::spreadsheet(25, 26));
+    cmdRiepilogo = new ui::Picture(QStringLiteral("cmdRiepilogo"), pan, 914, 24, 25, 26, pictures::spreadsheet(25, 26));
     cmdRiepilogo->setClickable(true);
     connect(cmdRiepilogo, &ui::Picture::clicked, this, &DaySheet::cmdRiepilogoClick);
-    cmdEsci = new ui::Picture(QStringLiteral("cmdEsci"), pan, 948, 24, 21, 26, bookingPictures::exitDoor(21, 26));
+    cmdEsci = new ui::Picture(QStringLiteral("cmdEsci"), pan, 948, 24, 21, 26, pictures::exitDoor(21, 26));
     cmdEsci->setClickable(true);
     connect(cmdEsci, &ui::Picture::clicked, this, &DaySheet::cmdEsciClick);
 
@@ -175,12 +179,12 @@ void DaySheet::FormShow()
         ui::error(ui::kArchiveError, this);
         QTimer::singleShot(0, this, [this] {
             if (isVisible())
-                app::returnToMainMenu(this);
+                ui::returnToMainMenu(this);
         });
     }
 }
 
-void DaySheet::FormClose() { app::returnToMainMenu(this); }
+void DaySheet::FormClose() { ui::returnToMainMenu(this); }
 
 void DaySheet::cmdEsciClick() { close(); }
 

@@ -91,3 +91,7 @@ public:
 
 // The day sheet of a service (frmPranzi or frmCene).
 DaySheet *sheetOf(MealService service);
+
+// The long-lived lunch and dinner day sheets, created by the shell at start-up.
+extern TfrmPranzi *frmPranzi;
+extern TfrmCene *frmCene;

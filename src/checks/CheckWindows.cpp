@@ -1,7 +1,7 @@
 #include "checks/CheckWindows.h"
 
-#include "app/Misc.h"
-#include "app/Pictures.h"
+#include "ui/Misc.h"
+#include "ui/Pictures.h"
 #include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"

@@ -1,6 +1,5 @@
 #include "checks/Checks.h"
 
-#include "app/Misc.h"
 #include "records/Text.h"
 
 #include <QList>

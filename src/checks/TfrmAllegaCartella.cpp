@@ -1,13 +1,11 @@
 #include "checks/TfrmAllegaCartella.h"
 
-#include "app/Globals.h"
-#include "app/Misc.h"
-#include "app/Pictures.h"
-// The workspace classes behind frmFornitori, frmIstruttori and frmPrescrizioni.
-#include "app/StandIns.h"
 #include "records/Cp1252.h"
 #include "records/Text.h"
 #include "ui/MessageBox.h"
+#include "ui/Misc.h"
+#include "ui/Pictures.h"
+#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -109,18 +107,14 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner)
 
 void TfrmAllegaCartella::open(QWidget *workspace, const QString &keyword)
 {
-    QStringList files, descs;
-    for (int i = 0; i < 3; ++i) {
-        const auto *file = workspace->findChild<QLabel *>(slotName("lblFile", i));
-        const auto *desc = workspace->findChild<QLabel *>(slotName("lblDesc", i));
-        files << (file ? records::trimText(file->text()) : QString());
-        descs << (desc ? records::trimText(desc->text()) : QString());
-    }
+    ui::Attachments values;
+    if (const auto *card = dynamic_cast<const ui::AttachmentReceiver *>(workspace))
+        values = card->attachments();
     auto dialog = std::make_unique<TfrmAllegaCartella>(workspace);
     dialog->lblMemory->setText(keyword);
     for (int i = 0; i < 3; ++i) {
-        dialog->txtFile[i]->setText(files[i]);
-        dialog->txtDesc[i]->setText(descs[i]);
+        dialog->txtFile[i]->setText(records::trimText(values[i].file));
+        dialog->txtDesc[i]->setText(records::trimText(values[i].description));
     }
     ui::showModal(dialog.get());
 }
@@ -172,30 +166,18 @@ void TfrmAllegaCartella::btnApriClick(int slot)
 void TfrmAllegaCartella::btnApplicaClick()
 {
     const QString keyword = records::trimText(lblMemory->text());
-    QWidget *workspace = nullptr;
-    if (keyword == QLatin1String("istruttori"))
-        workspace = frmIstruttori;
-    else if (keyword == QLatin1String("fornitori"))
-        workspace = frmFornitori;
-    else if (keyword == QLatin1String("preventivi"))
-        workspace = frmPrescrizioni;
-
-    QList<QLabel *> labels;
-    for (int i = 0; i < 3; ++i) {
-        labels << (workspace ? workspace->findChild<QLabel *>(slotName("lblFile", i)) : nullptr)
-               << (workspace ? workspace->findChild<QLabel *>(slotName("lblDesc", i)) : nullptr);
-    }
-    if (labels.contains(nullptr)) {
-        // A caller that names no workspace with the six labels is a fault of the program.
+    auto *workspace = ui::receiver<ui::AttachmentReceiver>(keyword);
+    if (!workspace) {
+        // A caller that names no card with attachments is a fault of the program.
         ui::world().unexpectedError(
             QStringLiteral("Allega file: nessuna scheda da aggiornare per \"%1\".").arg(keyword));
         close();
         return;
     }
-    for (int i = 0; i < 3; ++i) {
-        labels[2 * i]->setText(records::trimText(txtFile[i]->text()));
-        labels[2 * i + 1]->setText(records::trimText(txtDesc[i]->text()));
-    }
+    ui::Attachments values;
+    for (int i = 0; i < 3; ++i)
+        values[i] = {records::trimText(txtFile[i]->text()), records::trimText(txtDesc[i]->text())};
+    workspace->receiveAttachments(values);
     close();
 }
 

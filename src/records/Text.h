@@ -2,6 +2,7 @@
 // Text rules shared by every record and settings file.
 
 #include <QString>
+#include <cstdint>
 
 namespace records {
 
@@ -11,3 +12,12 @@ namespace records {
 QString trimText(const QString &text);
 
 } // namespace records
+
+// Texts are indexed from 1; positions and counts are unsigned 16-bit.
+QString LeftStr(const QString &s, std::uint16_t count);
+QString RightStr(const QString &s, std::uint16_t count);
+QString MidStr(const QString &s, std::uint16_t start, std::uint16_t count);
+// True when every character is an ASCII digit (and for the empty text).
+bool IsStrANumber(const QString &s);
+// x rounded to d decimals, halves upwards (towards +infinity).
+double Rounder(double x, int d);

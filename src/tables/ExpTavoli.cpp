@@ -1,6 +1,6 @@
 #include "tables/ExpTavoli.h"
 
-#include "app/HelpTexts.h"
+#include "ui/HelpTexts.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "tables/TableCard.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The table summary: the cards of all 100 tables in one grid, exported to "Velmora.xls".
 
-#include "tables/GridWindow.h"
+#include "ui/GridWindow.h"
 
 class TfrmExpTavoli : public GridWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "tables/TableInformation.h"
 
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "tables/TableCard.h"

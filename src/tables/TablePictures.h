@@ -8,13 +8,10 @@
 
 namespace tables {
 
-QPixmap laidTable(int w, int h);    // a laid table with four chairs
 QPixmap waitress(int w, int h);     // a waitress with a tray
 QPixmap waiter(int w, int h);       // a waiter
 QPixmap cutlery(int w, int h);      // cutlery on a napkin
 QPixmap arrowLeft(int w, int h);    // a green arrow pointing left
-QPixmap spreadsheet(int w, int h);  // a green spreadsheet symbol
-QPixmap exitDoor(int w, int h);     // a door with an arrow
 
 
 } // namespace tables

@@ -1,9 +1,9 @@
 #include "tables/TfrmTavoli.h"
 
-#include "app/Globals.h"
-#include "app/Guida.h"
-#include "app/HelpTexts.h"
-#include "app/Pictures.h"
+#include "ui/Navigation.h"
+#include "ui/Guida.h"
+#include "ui/HelpTexts.h"
+#include "ui/Pictures.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <memory>
+
+TfrmTavoli *frmTavoli = nullptr;
 
 namespace {
 
@@ -88,7 +90,7 @@ void TfrmTavoli::build()
     imgGuida->setClickable(true);
 
     auto *shpListaTavoli = new ui::Rect(QStringLiteral("shpListaTavoli"), pan, 16, 80, 236, 554);
-    const QPixmap tablePicture = tables::laidTable(74, 57);
+    const QPixmap tablePicture = pictures::laidTable(74, 57);
     lstTavoli = new QListWidget(pan);
     lstTavoli->setObjectName(QStringLiteral("lstTavoli"));
     lstTavoli->setGeometry(24, 88, 220, 537);
@@ -119,7 +121,7 @@ void TfrmTavoli::build()
     buildFields(pan);
 
     auto *shpRiepilogo = new ui::Rect(QStringLiteral("shpRiepilogo"), pan, 260, 600, 33, 33);
-    icoRiepilogo = new ui::Picture(QStringLiteral("icoRiepilogo"), pan, 261, 602, 30, 30, tables::spreadsheet(30, 30));
+    icoRiepilogo = new ui::Picture(QStringLiteral("icoRiepilogo"), pan, 261, 602, 30, 30, pictures::spreadsheet(30, 30));
     icoRiepilogo->setClickable(true);
     btnRiepilogo = ui::makeButton(QStringLiteral("btnRiepilogo"), QStringLiteral("Visualizza riepilogo"), pan, 296, 600, 160, 33);
     btnSalva = ui::makeButton(QStringLiteral("btnSalva"), QStringLiteral("Salva"), pan, 690, 600, 140, 33);
@@ -222,7 +224,7 @@ void TfrmTavoli::FormShow()
     txtNome->setFocus();
 }
 
-void TfrmTavoli::FormClose() { app::returnToMainMenu(this); }
+void TfrmTavoli::FormClose() { ui::returnToMainMenu(this); }
 
 bool TfrmTavoli::eventFilter(QObject *watched, QEvent *event)
 {

@@ -66,3 +66,6 @@ private:
 
     QList<QLineEdit *> m_fields;
 };
+
+// The long-lived table register window, created by the shell at start-up.
+extern TfrmTavoli *frmTavoli;

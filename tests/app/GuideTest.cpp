@@ -1,7 +1,7 @@
 // The user guide in the program folder is built from the help texts: read back
 // with a real PDF reader, it says what the help windows say.
 
-#include "app/HelpTexts.h"
+#include "ui/HelpTexts.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The opener and the shared text and number helpers (Parts 1.107 and 0.1).
 
-#include "app/Misc.h"
+#include "ui/Misc.h"
 
 #include "support/VelmoraTest.h"
 

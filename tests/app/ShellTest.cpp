@@ -2,8 +2,8 @@
 // About and splash windows.
 
 #include "app/Crypt.h"
-#include "app/Guida.h"
-#include "app/HelpTexts.h"
+#include "ui/Guida.h"
+#include "ui/HelpTexts.h"
 #include "app/StandIns.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmInfo.h"

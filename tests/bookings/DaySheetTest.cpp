@@ -3,7 +3,7 @@
 // drives them, checked on the screen and in the year file.
 
 #include "app/Globals.h"
-#include "app/Guida.h"
+#include "ui/Guida.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
 #include "bookings/BookingYearFile.h"

@@ -44,5 +44,8 @@ QPixmap envelope(int w, int h);
 QPixmap globe(int w, int h);
 QPixmap heading(const QString &text, const QPixmap &icon, int w, int h); // icon + large words
 QPixmap splash(int w, int h);                      // the maker's picture
+QPixmap laidTable(int w, int h);                   // a laid table with four chairs
+QPixmap spreadsheet(int w, int h);                 // a green spreadsheet symbol
+QPixmap exitDoor(int w, int h);                    // a door with an arrow
 
 } // namespace pictures

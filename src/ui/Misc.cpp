@@ -1,12 +1,10 @@
-#include "app/Misc.h"
+#include "ui/Misc.h"
 
 #include "ui/World.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QUrl>
-#include <cfloat>
-#include <cmath>
 
 // ---------------------------------------------------------------------------
 // The opener: the target goes to the desktop as one URL, so no shell ever runs
@@ -55,30 +53,6 @@ void TMisc::Open(const QString &target)
         url = QUrl::fromLocalFile(QFileInfo(t).isRelative() ? QFileInfo(t).absoluteFilePath() : t);
     }
     ui::world().openUrl(url);
-}
-
-// ---------------------------------------------------------------------------
-// Text helpers: texts indexed from 1, clipped, never failing.
-
-QString LeftStr(const QString &s, std::uint16_t count) { return s.left(count); }
-
-QString RightStr(const QString &s, std::uint16_t count) { return s.right(count); }
-
-QString MidStr(const QString &s, std::uint16_t start, std::uint16_t count)
-{
-    const qsizetype p = start == 0 ? 1 : start;
-    if (p > s.size() || count == 0)
-        return QString();
-    return s.mid(p - 1, count);
-}
-
-bool IsStrANumber(const QString &s)
-{
-    for (const QChar c : s) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -156,18 +130,3 @@ bool IsDate(const QString &s)
     return year >= 1 && year <= 9999 && QDate::isValid(year, month, day);
 }
 
-// ---------------------------------------------------------------------------
-// Rounder: floor(x * 10^d + 0.5) / 10^d, the product and the half formed in
-// 80-bit extended precision, which also rounds negative
-// amounts to d decimals (halves towards +infinity: -2.5 gives -2).
-
-static_assert(LDBL_MANT_DIG == 64, "Rounder needs the 80-bit extended long double");
-
-double Rounder(double x, int d)
-{
-    long double f = 1.0L;
-    for (int i = 0; i < d; ++i)
-        f *= 10.0L;
-    const long double scaled = std::floor(static_cast<long double>(x) * f + 0.5L);
-    return static_cast<double>(scaled / f);
-}

@@ -38,7 +38,7 @@
 // destroys it. fill() handles its own failures (a summary that must stay
 // silent catches them; the base class catches nothing).
 
-#include "tables/SpreadsheetExport.h"
+#include "ui/SpreadsheetExport.h"
 #include "ui/Form.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The spreadsheet export shared by every summary window: the document's bytes
 // and the questions, the write and the opener around it.
 
-#include "tables/SpreadsheetExport.h"
+#include "ui/SpreadsheetExport.h"
 #include "ui/MessageBox.h"
 
 #include "support/VelmoraTest.h"

@@ -1,7 +1,7 @@
-#include "app/Guida.h"
+#include "ui/Guida.h"
 
-#include "app/Misc.h"
-#include "app/Pictures.h"
+#include "ui/Misc.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 

@@ -1,6 +1,6 @@
-#include "tables/SpreadsheetExport.h"
+#include "ui/SpreadsheetExport.h"
 
-#include "app/Misc.h"
+#include "ui/Misc.h"
 #include "records/Cp1252.h"
 #include "records/Error.h"
 #include "records/Text.h"

@@ -1,8 +1,7 @@
-#include "tables/GridWindow.h"
+#include "ui/GridWindow.h"
 
-#include "app/Guida.h"
-#include "app/Pictures.h"
-#include "tables/TablePictures.h"
+#include "ui/Guida.h"
+#include "ui/Pictures.h"
 #include "ui/Fields.h"
 #include "ui/Widgets.h"
 
@@ -64,7 +63,7 @@ GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
     ui::Panel *pan = makePanel(837, 533);
 
     shpSfondo = new ui::Rect(QStringLiteral("shpSfondo"), pan, 8, 8, 821, 65);
-    icoLogo = new ui::Picture(QStringLiteral("icoLogo"), pan, 14, 13, 74, 57, tables::laidTable(74, 57));
+    icoLogo = new ui::Picture(QStringLiteral("icoLogo"), pan, 14, 13, 74, 57, pictures::laidTable(74, 57));
     shpLogo = new ui::Shape(QStringLiteral("shpLogo"), pan, 96, 13, 433, 55, QColor(0x2A, 0x58, 0x87),
                                 Qt::white, Qt::white);
     lblCampo003 = ui::makeLabel(QStringLiteral("lblCampo003"), shape.heading, pan, shape.headingX, 28,
@@ -72,9 +71,9 @@ GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
     lblCampo003->setStyleSheet(QStringLiteral("color: #ADFF2F;"));
     lblCampo003->adjustSize();
 
-    cmdEsporta = new ui::Picture(QStringLiteral("cmdEsporta"), pan, 566, 15, 49, 50, tables::spreadsheet(49, 50));
+    cmdEsporta = new ui::Picture(QStringLiteral("cmdEsporta"), pan, 566, 15, 49, 50, pictures::spreadsheet(49, 50));
     cmdGuida = new ui::Picture(QStringLiteral("cmdGuida"), pan, 670, 13, 50, 55, pictures::question(50, 55));
-    cmdEsci = new ui::Picture(QStringLiteral("cmdEsci"), pan, 766, 15, 40, 50, tables::exitDoor(40, 50));
+    cmdEsci = new ui::Picture(QStringLiteral("cmdEsci"), pan, 766, 15, 40, 50, pictures::exitDoor(40, 50));
     for (ui::Picture *p : {cmdEsporta, cmdGuida, cmdEsci})
         p->setClickable(true);
 

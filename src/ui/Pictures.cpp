@@ -1,4 +1,4 @@
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 
 #include "ui/Widgets.h"
 
@@ -349,6 +349,72 @@ QPixmap splash(int w, int h)
     p.setFont(font(QStringLiteral("Verdana"), 16, false));
     p.drawText(QRect(0, 290, w, 60), Qt::AlignCenter,
                QStringLiteral("Prenotazioni, clienti, personale e menu concordati"));
+    return c.done();
+}
+
+
+namespace {
+const QColor kWood(0x8B, 0x5A, 0x2B);
+const QColor kSheetGreen(0x1D, 0x7A, 0x3A);
+} // namespace
+
+// A laid table with four chairs, seen from above.
+QPixmap laidTable(int w, int h)
+{
+    Canvas c(w, h);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(kWood);
+    const qreal cw = w * 0.16, ch = h * 0.22;
+    c.p.drawRoundedRect(QRectF(w * 0.5 - cw / 2, 1, cw, ch), 3, 3);                // back chairs
+    c.p.drawRoundedRect(QRectF(w * 0.5 - cw / 2, h - ch - 1, cw, ch), 3, 3);
+    c.p.drawRoundedRect(QRectF(1, h * 0.5 - ch / 2, cw, ch), 3, 3);
+    c.p.drawRoundedRect(QRectF(w - cw - 1, h * 0.5 - ch / 2, cw, ch), 3, 3);
+    c.p.setBrush(QColor(0xF5, 0xF5, 0xF0));
+    c.p.setPen(QPen(QColor(0xB0, 0x30, 0x30), 1.5));
+    const QRectF top(w * 0.15, h * 0.2, w * 0.7, h * 0.6);
+    c.p.drawRoundedRect(top, 4, 4);
+    c.p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+    c.p.setBrush(Qt::white);
+    c.p.drawEllipse(QPointF(top.center().x() - top.width() * 0.22, top.center().y()), h * 0.1, h * 0.1);
+    c.p.drawEllipse(QPointF(top.center().x() + top.width() * 0.22, top.center().y()), h * 0.1, h * 0.1);
+    return c.done();
+}
+
+QPixmap spreadsheet(int w, int h)
+{
+    Canvas c(w, h);
+    c.p.setPen(QPen(kSheetGreen, 1));
+    c.p.setBrush(Qt::white);
+    const QRectF sheet(w * 0.15, 1, w * 0.8, h - 2);
+    c.p.drawRect(sheet);
+    for (int i = 1; i < 5; ++i)
+        c.p.drawLine(QPointF(sheet.left(), sheet.top() + i * sheet.height() / 5),
+                     QPointF(sheet.right(), sheet.top() + i * sheet.height() / 5));
+    c.p.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(kSheetGreen);
+    const QRectF badge(1, h * 0.25, w * 0.55, h * 0.5);
+    c.p.drawRoundedRect(badge, 2, 2);
+    c.p.setPen(QPen(Qt::white, qMax(2.0, w / 12.0)));
+    c.p.drawLine(badge.topLeft() + QPointF(badge.width() * 0.25, badge.height() * 0.2),
+                 badge.bottomRight() - QPointF(badge.width() * 0.25, badge.height() * 0.2));
+    c.p.drawLine(QPointF(badge.right() - badge.width() * 0.25, badge.top() + badge.height() * 0.2),
+                 QPointF(badge.left() + badge.width() * 0.25, badge.bottom() - badge.height() * 0.2));
+    return c.done();
+}
+
+QPixmap exitDoor(int w, int h)
+{
+    Canvas c(w, h);
+    c.p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    c.p.setBrush(kWood);
+    c.p.drawRect(QRectF(w * 0.1, 1, w * 0.55, h - 2));
+    c.p.setBrush(Qt::yellow);
+    c.p.drawEllipse(QPointF(w * 0.55, h * 0.5), 2, 2);
+    c.p.setPen(QPen(QColor(0xC0, 0x20, 0x20), qMax(2.0, w / 10.0), Qt::SolidLine, Qt::RoundCap));
+    c.p.drawLine(QPointF(w * 0.45, h * 0.5), QPointF(w - 2, h * 0.5));
+    c.p.drawLine(QPointF(w - 2, h * 0.5), QPointF(w * 0.8, h * 0.38));
+    c.p.drawLine(QPointF(w - 2, h * 0.5), QPointF(w * 0.8, h * 0.62));
     return c.done();
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+// What the windows hand each other. A dialog that must write its result into
+// another window names that window by its keyword ("tavoli", "fornitori",
+// "istruttori", "preventivi") and asks the registry for the small interface
+// it needs; the shell registers each long-lived window under its keyword when
+// it creates it. No dialog reaches into another window's controls.
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+
+namespace ui {
+
+// One attached file of a card: its path and its description.
+struct Attachment {
+    QString file;
+    QString description;
+};
+using Attachments = std::array<Attachment, 3>;
+
+// A card workspace whose card holds three attachments.
+class AttachmentReceiver {
+public:
+    virtual ~AttachmentReceiver() = default;
+    virtual Attachments attachments() const = 0;
+    virtual void receiveAttachments(const Attachments &attachments) = 0;
+};
+
+// A workspace that shows the card stored as record `number` (1-based) of its archive.
+class CardReceiver {
+public:
+    virtual ~CardReceiver() = default;
+    virtual void loadCard(qint64 number) = 0;
+};
+
+// The quote editor taking a customer's values, named by the customer card's
+// field names, from the customer search.
+class CustomerReceiver {
+public:
+    virtual ~CustomerReceiver() = default;
+    virtual void receiveCustomer(const QMap<QString, QString> &values, qint64 number) = 0;
+};
+
+// The table card taking a waiter's values, named by the table card's keys
+// ("Cameriere", "Casa", "Cellulare", "Giorni", "Recapito", "Equipaggiamento").
+class WaiterReceiver {
+public:
+    virtual ~WaiterReceiver() = default;
+    virtual void receiveWaiter(const QMap<QString, QString> &values) = 0;
+};
+
+// Registers `window` under `keyword` (nullptr removes it); the window is not owned.
+void registerReceiver(const QString &keyword, QObject *window);
+QObject *registeredWindow(const QString &keyword);
+
+// The window registered under `keyword` as the interface I, or nullptr when
+// none is registered or the window does not offer I.
+template <class I> I *receiver(const QString &keyword) { return dynamic_cast<I *>(registeredWindow(keyword)); }
+
+} // namespace ui
