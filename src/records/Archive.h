@@ -1,0 +1,43 @@
+#pragma once
+// A record archive: a file of fixed-size records (customers, staff, the
+// quotes of a year, the booking days). Every call opens the file (creating
+// it empty when it does not exist), does its one job, flushes what it wrote
+// to the disk and closes the file on every path; a failure throws FileError.
+// Records are numbered from 1 and are appended or overwritten in place: a
+// write never leaves a hole and never truncates.
+
+#include "records/RecordFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace records {
+
+class Archive {
+public:
+    Archive(const QString &path, qint64 recordSize);
+
+    const QString &path() const { return m_path; }
+    qint64 recordSize() const { return m_recordSize; }
+
+    // Whole records in the file (an incomplete last record is not counted).
+    qint64 count() const;
+    // Record `number` (1..count); a number outside the file is a failure.
+    QByteArray read(qint64 number) const;
+    // Overwrites record `number`. The count is read again under the lock, so a
+    // number past the end (another workstation replaced the file) is a
+    // failure, never a hole.
+    void overwrite(qint64 number, const QByteArray &record);
+    // Appends a record under the lock and returns its number.
+    qint64 append(const QByteArray &record);
+    // Reads the records in order, calling `visit(number, record)` for each;
+    // the scan stops early when `visit` returns false. Returns the bytes read.
+    qint64 scan(const std::function<bool(qint64 number, const QByteArray &record)> &visit) const;
+
+private:
+    QString m_path;
+    qint64 m_recordSize;
+};
+
+} // namespace records

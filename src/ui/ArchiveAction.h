@@ -1,0 +1,27 @@
+#pragma once
+// One way to run the part of a handler that touches a file: the work runs,
+// and a file failure inside it shows the message its policy names (or none)
+// instead of escaping the handler. Everything after a failed action is
+// skipped by the caller, so no success is ever shown for a failed write.
+
+#include "records/Error.h"
+#include "ui/MessageBox.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+enum class FailurePolicy {
+    ArchiveError,  // error box with the archive text (card workspaces, bookings)
+    ArchivePlain,  // plain box with the archive text (the searches)
+    ExportPlain,   // plain box with the export text (spreadsheet exports)
+    Unexpected,    // the unexpected-error report, with the file's own message
+    Silent,        // nothing is shown (a use that only read and lost nothing)
+};
+
+// Runs `work`; returns true when it ended without a file failure.
+bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work);
+
+} // namespace ui
