@@ -114,7 +114,9 @@ int main(int argc, char **argv)
 
     // A booking on that day writes exactly one record.
     const qint64 wchar0 = ioCounter("wchar:");
-    const ActionResult r = applyAction(path, last, a.day, 1, BookingAction::Change, a.day.Prenotazioni[0]);
+    TableBooking changed = a.day.Prenotazioni[0];
+    changed.Cliente = QStringLiteral("Rossi Mario");
+    const ActionResult r = applyAction(path, last, a.day, 1, BookingAction::Change, changed, a.day.Prenotazioni[0]);
     const qint64 written = ioCounter("wchar:") - wchar0;
 
     std::printf("year file: %lld bytes (%d records of %d bytes), opening day %s, median of %d runs\n",

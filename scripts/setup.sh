@@ -10,13 +10,17 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   googletest libgtest-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation fonts-liberation2
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2
+  qt6-translations-l10n
   xdg-utils
 )
 if [ "${1:-}" = "--tests" ]; then
   # Real peers the tests compare against: a spreadsheet program, a PDF reader,
   # an independent implementation of the number checks.
   packages+=(libreoffice-calc-nogui poppler-utils python3 python3-stdnum)
+  # The fuzz harnesses: clang with libFuzzer and its sanitizer runtimes, and
+  # the symbolizer that names the lines of a crash.
+  packages+=(clang libclang-rt-dev llvm)
 fi
 
 missing=()

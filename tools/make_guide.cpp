@@ -34,6 +34,9 @@ int main(int argc, char **argv)
     section(html, QStringLiteral("Riepilogo prenotazioni giornaliere per pranzo."), help::expPranzi());
     section(html, QStringLiteral("Riepilogo prenotazioni giornaliere per cena."), help::expCene());
     section(html, QStringLiteral("Riepilogo Velmora."), help::expTavoli());
+    section(html, QStringLiteral("Esportazione archivio Clienti abituali in Microsoft Excel."), help::expFornitori());
+    section(html, QStringLiteral("Applicazione Personale Interno."), help::istruttori());
+    section(html, QStringLiteral("Esportazione archivio personale interno in Microsoft Excel."), help::expIstruttori());
 
     QPdfWriter pdf(QString::fromLocal8Bit(argv[1]));
     pdf.setTitle(QStringLiteral("Velmora 2.0 - Guida all'utilizzo del software"));

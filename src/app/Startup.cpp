@@ -1,12 +1,17 @@
 #include "app/Startup.h"
 
 #include "app/Globals.h"
-#include "app/StandIns.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmPassword.h"
 #include "bookings/DateChooser.h"
 #include "bookings/DaySheet.h"
+#include "customers/TfrmFornitori.h"
+#include "quotes/TfrmMenuPreventivi.h"
+#include "quotes/TfrmPrescrizioni.h"
+#include "staff/TfrmIstruttori.h"
+#include "staff/TfrmTrovaIstruttori.h"
 #include "tables/TfrmTavoli.h"
+#include "tables/WaiterPicker.h"
 
 #include "ui/Navigation.h"
 
@@ -17,8 +22,6 @@ TfrmAvvio *frmAvvio = nullptr;
 TfrmCambiaPassword *frmCambiaPassword = nullptr;
 TfrmIstruttori *frmIstruttori = nullptr;
 TfrmFornitori *frmFornitori = nullptr;
-TfrmMenuPreventivi *frmMenuPreventivi = nullptr;
-TfrmPrescrizioni *frmPrescrizioni = nullptr;
 
 namespace app {
 
@@ -46,6 +49,8 @@ void createWindows()
     ui::setMainMenu(frmAvvio);
     frmCambiaPassword = new TfrmCambiaPassword;
     frmTavoli = new TfrmTavoli;
+    // The table register picks its waiters with the staff search.
+    setWaiterPickerFactory([](QWidget *owner) -> QDialog * { return new TfrmTrovaIstruttori(owner); });
     frmPranzi = new TfrmPranzi;
     frmMenuPranzi = new TfrmMenuPranzi;
     frmMenuCene = new TfrmMenuCene;

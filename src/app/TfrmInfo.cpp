@@ -1,5 +1,6 @@
 #include "app/TfrmInfo.h"
 
+#include "ui/ClosedByButton.h"
 #include "ui/Misc.h"
 #include "ui/Pictures.h"
 #include "app/TfrmAvvio.h"
@@ -35,6 +36,7 @@ TfrmInfo::TfrmInfo(QWidget *owner)
     lnkWeb = new ui::LinkText(QStringLiteral("lnkWeb"), QString::fromLatin1(app::kMakerMail), this, 46, 528);
     lnkWeb->attach(imgEmail);
     connect(lnkWeb, &ui::LinkText::clicked, this, &TfrmInfo::lnkWebClick);
+    ui::closeOnlyByButton(this);
 }
 
 void TfrmInfo::btnChiudiClick() { accept(); }
@@ -60,6 +62,7 @@ TfrmSplash::TfrmSplash(QWidget *owner)
     connect(lnkWeb, &ui::LinkText::clicked, this, &TfrmSplash::lnkWebClick);
     btnChiudi = closeButton(pan, 408, 400, 225, 36);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
+    ui::closeOnlyByButton(this);
 }
 
 void TfrmSplash::btnChiudiClick() { accept(); }

@@ -117,8 +117,18 @@ void TfrmPassword::txtPasswordChange() { cmdOK->setEnabled(!records::trimText(tx
 
 void TfrmPassword::FormShow() { txtPassword->setFocus(); }
 
+namespace {
+// The stored password is held in the hidden label only for the comparison:
+// nothing of it stays in the window, whichever way the handler ends.
+struct Forget {
+    QLabel *label;
+    ~Forget() { label->clear(); }
+};
+} // namespace
+
 void TfrmPassword::cmdOKClick()
 {
+    const Forget forget{lblMemory};
     bool matches = false;
     try {
         // Read afresh at every attempt, so a change counts at once; the login
@@ -211,6 +221,7 @@ void TfrmCambiaPassword::cmdOKClick()
 {
     const QString failure = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
                                            "della password. Si consiglia di reinstallare il software.");
+    const Forget forget{lblMemory};
     try {
         records::TIniFile store(ui::programFolder() + kStore);
         lblMemory->setText(TCrypt::Desencripta(store.ReadString(kSection, kKey)));

@@ -6,6 +6,7 @@
 #include "records/Text.h"
 #include "tables/TableCard.h"
 #include "tables/TableInformation.h"
+#include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
@@ -19,6 +20,8 @@ using records::trimText;
 
 const QString kTakenElsewhere =
     QStringLiteral("Attenzione: il tavolo è stato appena prenotato da un'altra postazione.");
+const QString kChangedElsewhere =
+    QStringLiteral("Attenzione: la prenotazione del tavolo è stata appena modificata da un'altra postazione.");
 
 namespace {
 
@@ -44,6 +47,7 @@ QLineEdit *makeEdit(const QString &name, QWidget *parent, int x, int y, int w, i
     if (!colour.isEmpty())
         edit->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     ui::setTypingLimit(edit, limit);
+    ui::setRecordField(edit);
     return edit;
 }
 
@@ -138,13 +142,15 @@ DaySheet *BookingDialog::sheet() const { return sheetOf(m_service); }
 
 void BookingDialog::FormShow()
 {
-    try {
+    // The entry as shown: a change or cancellation is written only while the
+    // year file still holds it.
+    if (const int n = tables::tableNumber(txtNumTavolo->text()))
+        m_shown = sheet()->dayFromSheet().Prenotazioni[n - 1];
+    ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [this] {
         records::RecordFile file(trimText(sheet()->lblFile->text()), kRecordSize);
         file.openOrCreate();
         file.close();
-    } catch (const records::FileError &) {
-        ui::error(ui::kArchiveError, this);
-    }
+    });
 }
 
 void BookingDialog::infTavoloClick() { ShowTableInformation(this, txtNumTavolo->text()); }
@@ -171,14 +177,18 @@ bool BookingDialog::runAction(BookingAction action)
                              trimText(txtTotPersone->text()), trimText(txtTelCel->text()), trimText(txtMenu->text()),
                              kPrenotato, trimText(txtNote->text())};
     ActionResult result;
-    try {
+    const bool reached = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
         // The day is built from the sheet at this moment; the file's own
         // record of the day, when it has one, takes its place under the lock.
         result = applyAction(trimText(lblFile->text()), trimText(txtData->text()), day->dayFromSheet(),
-                             tables::tableNumber(txtNumTavolo->text()), action, entry);
-    } catch (const records::FileError &) {
-        ui::error(ui::kArchiveError, this);
-        return false; // the sheet is exactly as it was
+                             tables::tableNumber(txtNumTavolo->text()), action, entry, m_shown);
+    });
+    if (!reached) {
+        // A write whose flush or close failed may be in the file all the same:
+        // the sheet shows what the file holds; when even that cannot be read,
+        // it stays as it was.
+        ui::archiveAction(this, ui::FailurePolicy::Silent, [day] { day->reloadDay(); });
+        return false;
     }
     switch (result.status) {
     case ActionResult::Written:
@@ -189,6 +199,10 @@ bool BookingDialog::runAction(BookingAction action)
         // Show the day as the file holds it, with the other booking.
         day->showDay(result.day, result.recordNumber);
         ui::warning(kTakenElsewhere, this);
+        return false;
+    case ActionResult::ChangedElsewhere:
+        day->showDay(result.day, result.recordNumber);
+        ui::warning(kChangedElsewhere, this);
         return false;
     case ActionResult::DayMissing:
         ui::warning(kUnexpected, this);

@@ -4,11 +4,14 @@
 // or cancels ("Annulla prenotazione") a booked one. Both share one shape and
 // one way of writing: under the year file's lock, the day's record as the
 // file holds it now, with only this table's entry changed; the day sheet is
-// updated from what was written, never before.
+// updated from what was written, never before, and after a failure shows the
+// day as the file holds it.
 
 #include "bookings/BookingYearFile.h"
 #include "bookings/MealService.h"
 #include "ui/Form.h"
+
+#include <optional>
 
 class DaySheet;
 class QLabel;
@@ -60,6 +63,7 @@ protected:
 
 private:
     MealService m_service;
+    std::optional<bookings::TableBooking> m_shown; // table N's entry on the sheet when the dialog opened
 };
 
 class BookingEntryDialog : public BookingDialog {
@@ -119,3 +123,6 @@ BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner);
 
 // The warning of a new booking refused because another workstation booked the table.
 extern const QString kTakenElsewhere;
+// The warning of a change or cancellation refused because another workstation
+// changed the table's booking since the sheet showed it.
+extern const QString kChangedElsewhere;

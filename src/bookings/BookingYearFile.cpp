@@ -16,32 +16,44 @@ std::array<const QString *, 8> entryValues(const TableBooking &e)
     return {&e.NumTavolo, &e.Ora, &e.Cliente, &e.TotPersone, &e.TelCel, &e.Menu, &e.Stato, &e.Note};
 }
 
-static records::Field inEntry(int table, const records::Field &field)
+namespace {
+
+QStringList listOf(const TableBooking &entry)
 {
-    return {entryOffset(table) + field.offset, field.capacity};
+    QStringList values;
+    for (const QString *v : entryValues(entry))
+        values << *v;
+    return values;
 }
+
+TableBooking entryOf(const QStringList &values)
+{
+    TableBooking entry;
+    const auto fields = entryValues(entry);
+    for (size_t f = 0; f < fields.size(); ++f)
+        *fields[f] = values.value(int(f));
+    return entry;
+}
+
+} // namespace
+
+TableBooking asStored(const TableBooking &entry) { return entryOf(kEntryLayout.read(kEntryLayout.write(listOf(entry)))); }
 
 QByteArray encodeDay(const DayBookings &day)
 {
     QByteArray record(kRecordSize, '\0');
-    records::writeField(record, kDataField, day.Data);
-    for (int n = 1; n <= kTables; ++n) {
-        const auto values = entryValues(day.Prenotazioni[n - 1]);
-        for (size_t f = 0; f < kEntryFields.size(); ++f)
-            records::writeField(record, inEntry(n, kEntryFields[f]), *values[f]);
-    }
+    kDayLayout.writeInto(record, {day.Data}, 0);
+    for (int n = 1; n <= kTables; ++n)
+        kEntryLayout.writeInto(record, listOf(day.Prenotazioni[n - 1]), entryOffset(n));
     return record;
 }
 
 DayBookings decodeDay(const QByteArray &record)
 {
     DayBookings day;
-    day.Data = trimText(records::readField(record, kDataField));
-    for (int n = 1; n <= kTables; ++n) {
-        const auto values = entryValues(day.Prenotazioni[n - 1]);
-        for (size_t f = 0; f < kEntryFields.size(); ++f)
-            *values[f] = trimText(records::readField(record, inEntry(n, kEntryFields[f])));
-    }
+    day.Data = kDayLayout.read(record).value(0);
+    for (int n = 1; n <= kTables; ++n)
+        day.Prenotazioni[n - 1] = entryOf(kEntryLayout.read(record, entryOffset(n)));
     return day;
 }
 
@@ -72,13 +84,30 @@ DayLookup loadDay(const QString &path, const QString &dateText)
 {
     records::RecordFile file(path, kRecordSize);
     file.openOrCreate();
+    file.lock(records::LockMode::Shared); // no day is read half written by another workstation
     DayLookup found = findDay(file, dateText);
     file.close();
     return found;
 }
 
+namespace {
+
+// Table N's entry once the action is done.
+TableBooking actionEntry(int table, BookingAction action, const TableBooking &entry)
+{
+    TableBooking target;
+    if (action != BookingAction::Cancel)
+        target = entry;
+    target.NumTavolo = QString::number(table);
+    target.Stato = action == BookingAction::Cancel ? kLibero : kPrenotato;
+    return asStored(target);
+}
+
+} // namespace
+
 ActionResult applyAction(const QString &path, const QString &dateText, const DayBookings &fromSheet,
-                         int table, BookingAction action, const TableBooking &entry)
+                         int table, BookingAction action, const TableBooking &entry,
+                         const std::optional<TableBooking> &shown)
 {
     records::RecordFile file(path, kRecordSize);
     file.openOrCreate();
@@ -92,30 +121,27 @@ ActionResult applyAction(const QString &path, const QString &dateText, const Day
     result.day = now.recordNumber > 0 ? now.day : fromSheet;
 
     const bool valid = table >= 1 && table <= kTables;
-    if (action == BookingAction::Book && valid && result.day.Prenotazioni[table - 1].isBooked()) {
-        result.status = ActionResult::TakenElsewhere;
+    const TableBooking target = valid ? actionEntry(table, action, entry) : TableBooking{};
+    const TableBooking *inFile = valid && now.recordNumber > 0 ? &now.day.Prenotazioni[table - 1] : nullptr;
+    const auto done = [&](ActionResult::Status status) {
         file.close();
+        result.status = status;
         return result;
-    }
-    if (action != BookingAction::Book && now.recordNumber == 0) {
-        result.status = ActionResult::DayMissing;
-        file.close();
-        return result;
-    }
+    };
+    if (inFile && *inFile == target)
+        return done(ActionResult::Written); // already there: a retry after a failed flush
+    if (action == BookingAction::Book && valid && result.day.Prenotazioni[table - 1].isBooked())
+        return done(ActionResult::TakenElsewhere);
+    if (action != BookingAction::Book && now.recordNumber == 0)
+        return done(ActionResult::DayMissing);
+    // A change or cancellation made on a stale sheet would erase whatever
+    // another workstation has put in this table since.
+    if (action != BookingAction::Book && inFile && shown && *inFile != asStored(*shown))
+        return done(ActionResult::ChangedElsewhere);
 
     result.day.Data = trimText(dateText);
-    if (valid) {
-        TableBooking &target = result.day.Prenotazioni[table - 1];
-        if (action == BookingAction::Cancel) {
-            target = TableBooking{};
-            target.NumTavolo = QString::number(table);
-            target.Stato = kLibero;
-        } else {
-            target = entry;
-            target.NumTavolo = QString::number(table);
-            target.Stato = kPrenotato;
-        }
-    }
+    if (valid)
+        result.day.Prenotazioni[table - 1] = target;
     const QByteArray record = encodeDay(result.day);
     const qint64 index = now.recordNumber > 0 ? now.recordNumber - 1 : file.recordCount();
     file.seek(index);

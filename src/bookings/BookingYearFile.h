@@ -5,17 +5,31 @@
 
 #include "bookings/MealService.h"
 #include "records/RecordFile.h"
+#include "records/RecordLayout.h"
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace bookings {
 
 constexpr int kTables = 100;
-constexpr int kRecordSize = 60911;
-constexpr int kEntrySize = 609;
-constexpr int kEntriesOffset = 11;
-inline constexpr records::Field kDataField{0, 10};
+
+// One table's entry, TableBooking, repeated for the 100 tables of a day.
+inline constexpr records::RecordLayout<8> kEntryLayout{{{
+    {"NumTavolo", 3}, {"Ora", 5}, {"Cliente", 50}, {"TotPersone", 3},
+    {"TelCel", 30}, {"Menu", 250}, {"Stato", 10}, {"Note", 250},
+}}};
+// The head of a DayBookings record; the 100 entries follow it.
+inline constexpr records::RecordLayout<1> kDayLayout{{{{"Data", 10}}}};
+
+constexpr int kEntrySize = kEntryLayout.size();
+constexpr int kEntriesOffset = kDayLayout.size();
+constexpr int kRecordSize = kEntriesOffset + kTables * kEntrySize;
+static_assert(kEntrySize == 609, "a TableBooking entry is 609 bytes on disk");
+static_assert(kEntriesOffset == 11);
+static_assert(kRecordSize == 60911, "a DayBookings record is 60,911 bytes on disk");
+inline constexpr records::Field kDataField = kDayLayout.field("Data");
 
 inline const QString kPrenotato = QStringLiteral("Prenotato");
 inline const QString kLibero = QStringLiteral("Libero");
@@ -27,13 +41,12 @@ struct TableBooking {
     bool isBooked() const { return Stato == kPrenotato; }
 };
 
-// The fields of an entry, offsets from the entry's first byte, in record order.
-inline constexpr std::array<records::Field, 8> kEntryFields{{
-    {0, 3}, {4, 5}, {10, 50}, {61, 3}, {65, 30}, {96, 250}, {347, 10}, {358, 250},
-}};
-// The entry's values in record order, to walk them together with kEntryFields.
+// The entry's values in record order, to walk them together with kEntryLayout.
 std::array<QString *, 8> entryValues(TableBooking &entry);
 std::array<const QString *, 8> entryValues(const TableBooking &entry);
+// The entry as the file would give it back: trimmed, converted to the code
+// page and cut to the capacities.
+TableBooking asStored(const TableBooking &entry);
 
 struct DayBookings {
     QString Data;
@@ -62,7 +75,7 @@ struct DayLookup {
 DayLookup findDay(records::RecordFile &file, const QString &dateText);
 
 // Loads a day for the day sheet: opens or creates the year file, finds the
-// day and closes the file. Throws records::FileError.
+// day under a shared lock and closes the file. Throws records::FileError.
 DayLookup loadDay(const QString &path, const QString &dateText);
 
 // The three booking actions. Each holds an exclusive lock on the year file,
@@ -72,16 +85,22 @@ DayLookup loadDay(const QString &path, const QString &dateText);
 enum class BookingAction { Book, Change, Cancel };
 struct ActionResult {
     enum Status {
-        Written,        // the record is on the disk
-        TakenElsewhere, // Book: the table is already booked in the file; nothing written
-        DayMissing,     // Change/Cancel: the file holds no record of the day; nothing written
+        Written,          // the record is on the disk (or already held exactly this entry)
+        TakenElsewhere,   // Book: the table is already booked in the file; nothing written
+        ChangedElsewhere, // Change/Cancel: the file's entry is no longer the one shown; nothing written
+        DayMissing,       // Change/Cancel: the file holds no record of the day; nothing written
     };
     Status status = Written;
     int recordNumber = 0; // the day's record (1-based), 0 when it has none
     DayBookings day;      // the day as written, or as the file holds it
 };
-// `entry` is the new value of table N (ignored for Cancel). Throws records::FileError.
+// `entry` is the new value of table N (ignored for Cancel). `shown` is table
+// N's entry as the dialog showed it: a Change or Cancel is written only while
+// the file still holds that entry. When the file already holds exactly what
+// the action would write (a retry after a write whose flush failed), nothing
+// is written and the action counts as done. Throws records::FileError.
 ActionResult applyAction(const QString &path, const QString &dateText, const DayBookings &fromSheet,
-                         int table, BookingAction action, const TableBooking &entry = {});
+                         int table, BookingAction action, const TableBooking &entry = {},
+                         const std::optional<TableBooking> &shown = std::nullopt);
 
 } // namespace bookings

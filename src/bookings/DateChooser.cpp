@@ -68,6 +68,9 @@ void DateChooser::build()
     calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
     calAppuntamenti->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    // A day's text holds a four-digit year: a date before year 1 would need
+    // more characters than the record's date field, and be found no more.
+    calAppuntamenti->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
 
     btnApriPreventivi = ui::makeButton(QStringLiteral("btnApriPreventivi"), QStringLiteral("Visualizza prenotazioni"), pan,
                                        368, 462, 258, 32);

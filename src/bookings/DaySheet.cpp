@@ -6,8 +6,8 @@
 #include "bookings/DateChooser.h"
 #include "bookings/DayList.h"
 #include "records/Text.h"
+#include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
-#include "ui/MessageBox.h"
 #include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
@@ -64,7 +64,7 @@ void DaySheet::build()
     lblInfo01->setStyleSheet(QStringLiteral("color: #8B4513;"));
     lblInfo02 = ui::makeLabel(QStringLiteral("lblInfo02"),
                               QStringLiteral("Fare clic sull'icona di un tavolo per registrare, modificare o annullare la prenotazione."),
-                              pan, 68, 37, QStringLiteral("Verdana"), 8);
+                              pan, 68, 37, QStringLiteral("Verdana"), 12);
     titData = ui::makeLabel(QStringLiteral("titData"), v.titlePrefix + QStringLiteral("GG/MM/AAAA"), pan, 576, 26,
                             QStringLiteral("Verdana"), 12, true);
     titData->setGeometry(576, 26, 325, 24);
@@ -170,18 +170,26 @@ void DaySheet::FormShow()
     titData->setText(mealValues(m_service).titlePrefix + day);
     txtData->setText(day);
     lblFile->setText(yearFilePath(ui::programFolder(), day, m_service));
-    try {
-        const DayLookup found = loadDay(lblFile->text(), day);
-        if (found.recordNumber > 0)
-            showDay(found.day, found.recordNumber);
-    } catch (const records::FileError &) {
+    if (!ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [this] { reloadDay(); })) {
         // Nobody may book on a sheet that was not loaded: back to the main menu.
-        ui::error(ui::kArchiveError, this);
         QTimer::singleShot(0, this, [this] {
             if (isVisible())
                 ui::returnToMainMenu(this);
         });
     }
+}
+
+void DaySheet::reloadDay()
+{
+    const QString date = trimText(txtData->text());
+    const DayLookup found = loadDay(trimText(lblFile->text()), date);
+    if (found.recordNumber > 0) {
+        showDay(found.day, found.recordNumber);
+        return;
+    }
+    DayBookings free; // the day has no record: every table free
+    free.Data = date;
+    showDay(free, 0);
 }
 
 void DaySheet::FormClose() { ui::returnToMainMenu(this); }

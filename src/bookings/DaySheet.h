@@ -57,6 +57,9 @@ public:
     // Shows a day as the year file holds it: every value and icon, the date
     // and the record number (0: the day has no record).
     void showDay(const bookings::DayBookings &day, int recordNumber);
+    // Shows the open day (txtData, lblFile) as its year file holds it now.
+    // Throws records::FileError; the sheet is then unchanged.
+    void reloadDay();
 
     void picLiberoClick(int n);
     void picPrenotatoClick(int n);

@@ -8,39 +8,12 @@
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
 namespace checks {
-
-namespace {
-
-// Code fields are tidied while they are typed: after every key release the
-// text is trimmed and "a".."z" upper-cased.
-class TidyOnKeyUp : public QObject {
-public:
-    explicit TidyOnKeyUp(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyRelease) {
-            const QString tidy = upperAscii(records::trimText(m_edit->text()));
-            if (tidy != m_edit->text()) {
-                const int cursor = m_edit->cursorPosition();
-                m_edit->setText(tidy);
-                m_edit->setCursorPosition(qMin(cursor, static_cast<int>(tidy.size())));
-            }
-        }
-        return false;
-    }
-
-private:
-    QLineEdit *m_edit;
-};
-
-} // namespace
 
 CheckWindow::CheckWindow(const CheckShape &shape, QWidget *owner)
     : ui::Dialog(shape.name, shape.caption, 560, 300, owner), m_verdict(shape.verdict)
@@ -69,7 +42,7 @@ CheckWindow::CheckWindow(const CheckShape &shape, QWidget *owner)
     if (shape.digitsOnly)
         ui::setKeyFilter(m_edit, ui::KeyFilter::Digits);
     if (shape.tidyOnKeyUp)
-        new TidyOnKeyUp(m_edit);
+        ui::setKeyFilter(m_edit, ui::KeyFilter::Code);
 
     btnControlla = ui::makeButton(QStringLiteral("btnControlla"), QStringLiteral("Controlla"), pan, 248, 214, 136, 40);
     btnChiudi = ui::makeButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), pan, 392, 214, 136, 40);

@@ -2,6 +2,7 @@
 
 #include "records/Cp1252.h"
 #include "records/Text.h"
+#include "ui/Fields.h"
 #include "ui/MessageBox.h"
 #include "ui/Misc.h"
 #include "ui/Pictures.h"
@@ -89,6 +90,10 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner)
         txtDesc[i] = new QLineEdit(pan);
         txtDesc[i]->setObjectName(slotName("txtDesc", i));
         txtDesc[i]->setGeometry(16, y + 76, 668, 28);
+        // The card stores a description of 250 characters: a longer one is cut
+        // as it is entered, never silently when the card is saved.
+        ui::setTypingLimit(txtDesc[i], 250);
+        ui::setRecordField(txtDesc[i]);
 
         connect(txtFile[i], &QLineEdit::textChanged, this, [this, i] { txtFileChange(i); });
         connect(btnSfoglia[i], &QPushButton::clicked, this, [this, i] { btnSfogliaClick(i); });

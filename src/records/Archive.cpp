@@ -17,6 +17,7 @@ QByteArray Archive::read(qint64 number) const
 {
     RecordFile file(m_path, m_recordSize);
     file.openOrCreate();
+    file.lock(LockMode::Shared);
     if (number < 1 || number > file.recordCount())
         throw FileError(QStringLiteral("Record %1 not in \"%2\".").arg(number).arg(m_path));
     file.seek(number - 1);
@@ -53,6 +54,7 @@ qint64 Archive::scan(const std::function<bool(qint64, const QByteArray &)> &visi
 {
     RecordFile file(m_path, m_recordSize);
     file.openOrCreate();
+    file.lock(LockMode::Shared);
     const qint64 n = file.recordCount();
     for (qint64 i = 0; i < n; ++i) {
         if (!visit(i + 1, file.readNext()))

@@ -16,8 +16,17 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
-// The byte of one UTF-16 code unit, or -1 when the code page has none.
-int byteOf(char16_t c)
+// The character of every byte, for decoding whole fields in one pass.
+constexpr std::array<char16_t, 256> kDecode = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : char16_t(b);
+    return table;
+}();
+
+} // namespace
+
+int cp1252Byte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
@@ -32,8 +41,6 @@ int byteOf(char16_t c)
     return -1;
 }
 
-} // namespace
-
 QByteArray toCp1252(const QString &text, char replacement, bool *lossless)
 {
     QByteArray out;
@@ -42,7 +49,7 @@ QByteArray toCp1252(const QString &text, char replacement, bool *lossless)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text.at(i).unicode();
-        const int b = byteOf(c);
+        const int b = cp1252Byte(c);
         if (b >= 0) {
             out.append(char(b));
             continue;
@@ -67,22 +74,22 @@ QByteArray toCp1252(const QString &text, char replacement, bool *lossless)
     return out;
 }
 
-QString fromCp1252(const QByteArray &bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
-    QString out;
-    out.resize(bytes.size());
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        d[i] = QChar(b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : char16_t(b));
-    }
+    QString out(bytes.size(), Qt::Uninitialized);
+    if (bytes.isEmpty())
+        return out; // empty, not null, with nothing allocated
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = kDecode[s[i]];
     return out;
 }
 
 bool fitsCp1252(const QString &text)
 {
     for (const QChar ch : text) {
-        if (byteOf(ch.unicode()) < 0)
+        if (cp1252Byte(ch.unicode()) < 0)
             return false;
     }
     return true;

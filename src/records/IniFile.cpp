@@ -2,6 +2,7 @@
 
 #include "records/Cp1252.h"
 #include "records/Error.h"
+#include "records/RecordFile.h"
 #include "records/Text.h"
 #include "records/WholeFile.h"
 
@@ -29,8 +30,8 @@
 //   a value can never start a new line or section, and the file never holds a NUL
 //   that another reader might take for its end. Reads from the same object still
 //   see the value exactly as written.
-// - close() rewrites through a temporary file renamed over the old one: a failure
-//   leaves the old file whole.
+// - close() rewrites through a new file renamed over the old one (writeWholeFile):
+//   a failure leaves the old file whole.
 
 namespace records {
 
@@ -91,19 +92,27 @@ QString oneLine(QString line)
 // An exclusive advisory lock on the file at a path, held for the object's life.
 // The file is replaced by a rename when it is rewritten, so a lock taken on a
 // file that has meanwhile been replaced is dropped and taken again on the new one.
+// On a share without locks the file is read and rewritten without one.
 class LockedPath {
 public:
     explicit LockedPath(const QString &path) : m_path(path)
     {
         const QByteArray native = QFile::encodeName(path);
         for (;;) {
+            if (const Fault f = injectedFault(FileOp::Open, path))
+                fail(f.errorNumber());
             m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
             if (m_fd < 0)
                 fail(errno);
-            while (::flock(m_fd, LOCK_EX) != 0) {
+            int error = injectedFault(FileOp::Lock, path).errorNumber();
+            while (error == 0 && ::flock(m_fd, LOCK_EX) != 0) {
                 if (errno != EINTR)
-                    fail(errno);
+                    error = errno;
             }
+            if (locksUnavailable(error))
+                return;
+            if (error != 0)
+                fail(error);
             struct stat held {}, named {};
             if (::fstat(m_fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
                 && held.st_ino == named.st_ino)
@@ -121,6 +130,8 @@ public:
 
     QByteArray readAll()
     {
+        if (const Fault f = injectedFault(FileOp::Read, m_path))
+            fail(f.errorNumber());
         QByteArray bytes;
         char buffer[65536];
         for (;;) {
@@ -157,12 +168,19 @@ TIniFile::TIniFile(const QString &path) : m_path(path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
 
+    const auto cannotOpen = [&path](const QString &reason) {
+        return FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    };
+    for (FileOp op : {FileOp::Open, FileOp::Read}) {
+        if (const Fault f = injectedFault(op, path))
+            throw cannotOpen(QString::fromLocal8Bit(std::strerror(f.errorNumber())));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw cannotOpen(file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw cannotOpen(file.errorString());
     parse(bytes);
 }
 

@@ -29,8 +29,9 @@ public:
     void WriteString(const QString &section, const QString &key, const QString &value);
 
     // Rewrites the whole file, also after a use that only read. The file is
-    // locked meanwhile and read again, and this object's writes are applied to
-    // it, so what another workstation wrote since the opening is kept.
+    // locked meanwhile (where the file system has locks) and read again, and
+    // this object's writes are applied to it, so what another workstation
+    // wrote since the opening is kept.
     // Throws FileError ("Cannot create file ...") and leaves the old file whole on failure.
     void close();
 

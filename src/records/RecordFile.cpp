@@ -4,6 +4,7 @@
 #include "records/Text.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
@@ -29,14 +30,73 @@ std::atomic<qint64> g_totalBytesRead{0};
 
 void setFaultInjector(FaultInjector hook) { injector() = std::move(hook); }
 
-QString readField(const QByteArray &record, const Field &field)
+Fault injectedFault(FileOp op, const QString &path) { return injector() ? injector()(op, path) : Fault(); }
+
+bool locksUnavailable(int errorNumber)
+{
+    return errorNumber == ENOLCK || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP;
+}
+
+void syncFolderOf(const QString &filePath)
+{
+    const QString folder = QFileInfo(filePath).absolutePath();
+    const auto fail = [&](int error) {
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(filePath, QString::fromLocal8Bit(std::strerror(error))));
+    };
+    if (const Fault f = injectedFault(FileOp::SyncFolder, filePath))
+        fail(f.errorNumber());
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno);
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems (network shares among them) cannot flush a folder:
+    // there is nothing more the program can do for the file's name there.
+    if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP)
+        error = 0;
+    if (error)
+        fail(error);
+}
+
+namespace {
+
+// The stored bytes of the field's text, read in place: the length byte clamped
+// to the capacity and to the record's end. Null when the field starts outside
+// the record.
+QByteArrayView storedText(const QByteArray &record, const Field &field)
 {
     if (field.offset < 0 || field.offset >= record.size())
-        return QString();
-    int length = static_cast<unsigned char>(record.at(field.offset));
-    length = qMin(length, field.capacity);
+        return {};
+    qsizetype length = static_cast<unsigned char>(record.at(field.offset));
+    length = qMin<qsizetype>(length, qMax(field.capacity, 0));
     length = qMin<qsizetype>(length, record.size() - field.offset - 1);
-    return fromCp1252(record.mid(field.offset + 1, length));
+    return QByteArrayView(record.constData() + field.offset + 1, length);
+}
+
+} // namespace
+
+QString readField(const QByteArray &record, const Field &field)
+{
+    const QByteArrayView text = storedText(record, field);
+    return text.isNull() ? QString() : fromCp1252(text);
+}
+
+QString readTrimmedField(const QByteArray &record, const Field &field)
+{
+    QByteArrayView text = storedText(record, field);
+    if (text.isNull())
+        return QString();
+    // Trimmed on the bytes: in Windows-1252 the bytes up to 0x20 are exactly
+    // the characters up to U+0020, so no decoded text is thrown away.
+    const auto *b = reinterpret_cast<const unsigned char *>(text.data());
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && b[begin] <= 0x20)
+        ++begin;
+    while (end > begin && b[end - 1] <= 0x20)
+        --end;
+    return fromCp1252(text.sliced(begin, end - begin));
 }
 
 void writeField(QByteArray &record, const Field &field, const QString &value)
@@ -69,8 +129,8 @@ void RecordFile::fail(const QString &what, int error) const
 
 void RecordFile::check(FileOp op) const
 {
-    if (injector() && injector()(op, m_path))
-        fail(QStringLiteral("Injected failure on"), EIO);
+    if (const Fault f = injectedFault(op, m_path))
+        fail(QStringLiteral("Injected failure on"), f.errorNumber());
 }
 
 void RecordFile::openOrCreate()
@@ -80,10 +140,12 @@ void RecordFile::openOrCreate()
     check(FileOp::Open);
     const QByteArray name = QFile::encodeName(m_path);
     int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    bool created = false;
     if (fd < 0 && errno == ENOENT) {
         // Only a missing file is created; O_EXCL keeps a file that another
         // workstation has just created from being touched.
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
         if (fd < 0 && errno == EEXIST)
             fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     }
@@ -97,15 +159,22 @@ void RecordFile::openOrCreate()
     }
     m_fd = fd;
     m_position = 0;
+    if (created)
+        syncFolderOf(m_path); // the new name reaches the disk too; on failure the destructor closes the file
 }
 
-void RecordFile::lock()
+bool RecordFile::lock(LockMode mode)
 {
-    check(FileOp::Lock);
-    while (::flock(m_fd, LOCK_EX) != 0) {
+    int error = injectedFault(FileOp::Lock, m_path).errorNumber();
+    while (error == 0 && ::flock(m_fd, mode == LockMode::Shared ? LOCK_SH : LOCK_EX) != 0) {
         if (errno != EINTR)
-            fail(QStringLiteral("Cannot lock file"), errno);
+            error = errno;
     }
+    if (error == 0)
+        return true;
+    if (locksUnavailable(error))
+        return false; // a share without locks: the file is used as it is
+    fail(QStringLiteral("Cannot lock file"), error);
 }
 
 void RecordFile::close()
@@ -114,11 +183,11 @@ void RecordFile::close()
         return;
     const int fd = m_fd;
     m_fd = -1; // closed whatever happens: a failed close cannot be retried
-    const bool injected = injector() && injector()(FileOp::Close, m_path);
+    const Fault injected = injectedFault(FileOp::Close, m_path);
     if (::close(fd) != 0)
         fail(QStringLiteral("Cannot close file"), errno);
     if (injected)
-        fail(QStringLiteral("Injected failure on"), EIO);
+        fail(QStringLiteral("Injected failure on"), injected.errorNumber());
 }
 
 qint64 RecordFile::recordCount() const

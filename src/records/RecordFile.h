@@ -12,6 +12,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
+#include <concepts>
 #include <functional>
 
 namespace records {
@@ -26,17 +28,58 @@ struct Field {
 // The field's text as stored, untrimmed. A length byte above the capacity
 // (a damaged file) is read as the capacity; a record too short reads as empty.
 QString readField(const QByteArray &record, const Field &field);
+// The same text trimmed as records::trimText does, without a second copy.
+QString readTrimmedField(const QByteArray &record, const Field &field);
 // Stores `value` trimmed, converted to Windows-1252 ('?' for a character the
 // code page cannot hold) and cut to the capacity; the rest of the field is
 // zeroed, so no earlier, longer value survives behind the text.
 void writeField(QByteArray &record, const Field &field, const QString &value);
 
 // The operations a test can make fail, since CI runs as root and file
-// permissions do not stop it.
-enum class FileOp { Open, Lock, Read, Write, Sync, Close };
-// When set and returning true, the operation fails as if the system refused it.
-using FaultInjector = std::function<bool(FileOp op, const QString &path)>;
+// permissions do not stop it. They cover the record files and the whole-file
+// rewrites (settings file, password store, exports): Commit is the rename of
+// a rewrite into place, SyncFolder the flush of the folder that records a
+// created or renamed file.
+enum class FileOp { Open, Lock, Read, Write, Sync, Close, Commit, SyncFolder };
+
+// The injector's answer: no fault, or a failure with the system's error number.
+// A plain `true` fails with EIO.
+class Fault {
+public:
+    constexpr Fault() = default;
+    template <std::same_as<bool> B>
+    constexpr Fault(B fails) : m_error(fails ? EIO : 0) {}
+    static constexpr Fault withError(int errorNumber)
+    {
+        Fault f;
+        f.m_error = errorNumber;
+        return f;
+    }
+    constexpr int errorNumber() const { return m_error; }
+    constexpr explicit operator bool() const { return m_error != 0; }
+
+private:
+    int m_error = 0;
+};
+// When set, a fault it answers makes the operation on `path` fail as if the
+// system had refused it with that error.
+using FaultInjector = std::function<Fault(FileOp op, const QString &path)>;
 void setFaultInjector(FaultInjector injector);
+Fault injectedFault(FileOp op, const QString &path);
+
+// Some network file systems have no locks and answer a lock request with
+// ENOLCK, ENOTSUP or EOPNOTSUPP: then the file is used without the lock.
+bool locksUnavailable(int errorNumber);
+
+// Flushes the folder holding `filePath`, so that a file just created or renamed
+// there is on the disk too. A folder the file system cannot flush is passed over.
+// Throws FileError ("Cannot create file ...").
+void syncFolderOf(const QString &filePath);
+
+enum class LockMode {
+    Shared,    // readers: several at once, never while a writer holds the file
+    Exclusive, // one writer, alone
+};
 
 class RecordFile {
 public:
@@ -46,12 +89,16 @@ public:
     RecordFile &operator=(const RecordFile &) = delete;
 
     // Opens the file for reading and writing at record 0. Only a file that does
-    // not exist is created (empty); an existing file is never truncated, and
-    // one that cannot be opened is a failure, never a reason to create it anew.
+    // not exist is created (empty, and its folder flushed so that it stays);
+    // an existing file is never truncated, and one that cannot be opened is a
+    // failure, never a reason to create it anew.
     void openOrCreate();
-    // Waits for an exclusive advisory lock on the whole file, held until close:
-    // workstations sharing the folder take turns on one archive.
-    void lock();
+    // Waits for an advisory lock on the whole file, held until close:
+    // workstations sharing the folder take turns on one archive, and nobody
+    // reads a record while another writes it. Where the file system has no
+    // locks (locksUnavailable) the file is used without one: returns false.
+    // Any other refusal is a failure.
+    bool lock(LockMode mode = LockMode::Exclusive);
     // Closes the file; a failure to close is reported.
     void close();
     bool isOpen() const { return m_fd >= 0; }

@@ -63,7 +63,7 @@ public:
         QStringList values;
         values.reserve(int(N));
         for (std::size_t i = 0; i < N; ++i)
-            values << records::trimText(readField(record, shifted(i, base)));
+            values << readTrimmedField(record, shifted(i, base));
         return values;
     }
     // A whole record of size() bytes from `values` in layout order (missing

@@ -1,24 +1,141 @@
 #include "records/WholeFile.h"
 
 #include "records/Error.h"
+#include "records/RecordFile.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Not QSaveFile: Qt 6.4 keeps writes of 16 KiB or less in a buffer and its
+// commit() does not report a buffer it could not flush, so on a full disk an
+// empty file replaced the old one and success was reported. Here every system
+// call is checked.
 
 namespace records {
 
+namespace {
+
+// The new content's file until it is renamed into place; removed on every
+// other way out.
+class PendingFile {
+public:
+    PendingFile(const QString &shownPath, const QString &target) : m_shown(shownPath), m_target(target) {}
+    ~PendingFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty())
+            ::unlink(m_name.constData());
+    }
+    PendingFile(const PendingFile &) = delete;
+    PendingFile &operator=(const PendingFile &) = delete;
+
+    void create()
+    {
+        injected(FileOp::Open);
+        const QByteArray target = QFile::encodeName(m_target);
+        struct stat old {};
+        const bool exists = ::stat(target.constData(), &old) == 0;
+        // As a plain save does: a file the user may not write is not replaced.
+        if (exists && ::access(target.constData(), W_OK) != 0)
+            fail(errno);
+        for (int attempt = 0; m_fd < 0; ++attempt) {
+            const QByteArray name =
+                target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+            m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0)
+                m_name = name;
+            else if (errno != EEXIST || attempt == 20)
+                fail(errno);
+        }
+        // The new file keeps the old one's permissions.
+        if (exists && ::fchmod(m_fd, old.st_mode & 07777) != 0)
+            fail(errno);
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        injected(FileOp::Write);
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail(n < 0 ? errno : ENOSPC);
+            done += n;
+        }
+    }
+
+    void syncAndClose()
+    {
+        injected(FileOp::Sync);
+        if (::fsync(m_fd) != 0)
+            fail(errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        const Fault fault = injectedFault(FileOp::Close, m_shown);
+        if (::close(fd) != 0)
+            fail(errno);
+        if (fault)
+            fail(fault.errorNumber());
+    }
+
+    void commit()
+    {
+        injected(FileOp::Commit);
+        if (::rename(m_name.constData(), QFile::encodeName(m_target).constData()) != 0)
+            fail(errno);
+        m_name.clear(); // it is the file now
+    }
+
+private:
+    void injected(FileOp op)
+    {
+        if (const Fault f = injectedFault(op, m_shown))
+            fail(f.errorNumber());
+    }
+    [[noreturn]] void fail(int error)
+    {
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(m_shown, QString::fromLocal8Bit(std::strerror(error))));
+    }
+
+    QString m_shown;  // the path as the caller named it
+    QString m_target; // the file that is replaced
+    QByteArray m_name;
+    int m_fd = -1;
+};
+
+// A symbolic link stays a link: the file it points to is replaced.
+QString replacedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+} // namespace
+
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    QString reason = file.errorString();
-    if (written) {
-        written = file.commit(); // flushes to disk before the rename
-        reason = file.errorString();
-    } else {
-        file.cancelWriting();
+    const QString target = replacedFile(path);
+    {
+        PendingFile file(path, target);
+        file.create();
+        file.write(bytes);
+        file.syncAndClose();
+        file.commit();
     }
-    if (!written)
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+    // The rename is on the disk only once its folder is: until then a power
+    // cut could bring the old file back, so this failure is reported too.
+    syncFolderOf(target);
 }
 
 } // namespace records

@@ -1,10 +1,9 @@
 #include "tables/ExpTavoli.h"
 
 #include "ui/HelpTexts.h"
-#include "records/Error.h"
 #include "records/IniFile.h"
 #include "tables/TableCard.h"
-#include "ui/World.h"
+#include "ui/ArchiveAction.h"
 
 #include <optional>
 
@@ -63,27 +62,16 @@ TfrmExpTavoli::TfrmExpTavoli(QWidget *owner) : GridWindow(summarySpec(), owner) 
 
 void TfrmExpTavoli::fill()
 {
-    // The summary only reads: a settings file that cannot be read or rewritten
-    // is reported once, and the window still shows what could be read.
-    std::optional<records::TIniFile> ini;
-    try {
-        ini.emplace(tables::settingsPath());
-    } catch (const records::FileError &e) {
-        ui::world().unexpectedError(e.message());
-    }
-    for (int n = 1; n <= tables::kTableCount; ++n) {
+    for (int n = 1; n <= tables::kTableCount; ++n)
         setCell(n - 1, 0, QString::number(n));
-        if (!ini)
-            continue;
+    std::optional<records::TIniFile> ini;
+    if (!ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] { ini.emplace(tables::settingsPath()); }))
+        return; // nothing could be read: only the numbers show
+    for (int n = 1; n <= tables::kTableCount; ++n) {
         const tables::TableCard card = tables::ReadTableCard(*ini, n);
         for (int i = 0; i < tables::kCardValues; ++i)
             setCell(n - 1, i + 1, card[i]);
     }
-    if (!ini)
-        return;
-    try {
-        ini->close();
-    } catch (const records::FileError &e) {
-        ui::world().unexpectedError(e.message());
-    }
+    // The summary only read: a rewrite that fails has lost nothing.
+    ui::archiveAction(this, ui::FailurePolicy::Silent, [&] { ini->close(); });
 }

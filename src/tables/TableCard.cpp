@@ -8,13 +8,12 @@ namespace tables {
 
 const QStringList &cardKeys()
 {
-    static const QStringList keys{
-        QStringLiteral("Nome"),      QStringLiteral("Capienza"),  QStringLiteral("Collocazione"),
-        QStringLiteral("Utilizzo"),  QStringLiteral("Difetti"),   QStringLiteral("Cameriere"),
-        QStringLiteral("Casa"),      QStringLiteral("Cellulare"), QStringLiteral("Giorni"),
-        QStringLiteral("Recapito"),  QStringLiteral("Equipaggiamento"), QStringLiteral("Allestimento"),
-        QStringLiteral("Note"),
-    };
+    static const QStringList keys = [] {
+        QStringList list;
+        for (std::string_view key : kCardKeys)
+            list << QString::fromLatin1(key.data(), qsizetype(key.size()));
+        return list;
+    }();
     return keys;
 }
 

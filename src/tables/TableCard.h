@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <stdexcept>
+#include <string_view>
 
 namespace records {
 class TIniFile;
@@ -13,13 +15,29 @@ class TIniFile;
 namespace tables {
 
 constexpr int kTableCount = 100;
-constexpr int kCardValues = 13;
 
-// The thirteen values in key order (the order of writing, of the register's
-// fields and of the summary's columns).
+// The card's keys in their order: the order of writing, of the register's
+// fields and of the summary's columns.
+inline constexpr std::array<std::string_view, 13> kCardKeys{
+    "Nome",      "Capienza", "Collocazione", "Utilizzo",        "Difetti",      "Cameriere", "Casa",
+    "Cellulare", "Giorni",   "Recapito",     "Equipaggiamento", "Allestimento", "Note",
+};
+constexpr int kCardValues = int(kCardKeys.size());
+
+// The place of `key` in the card; a key the card lacks does not compile.
+consteval int cardIndex(std::string_view key)
+{
+    for (int i = 0; i < kCardValues; ++i) {
+        if (kCardKeys[i] == key)
+            return i;
+    }
+    throw std::logic_error("key not on the table card");
+}
+
+// The thirteen values in key order.
 using TableCard = std::array<QString, kCardValues>;
 
-// "Nome", "Capienza", ... "Note".
+// kCardKeys as texts: "Nome", "Capienza", ... "Note".
 const QStringList &cardKeys();
 // "Descrizione Tavolo " + n, n in decimal without leading zeros.
 QString cardSection(int table);

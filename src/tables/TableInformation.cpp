@@ -1,16 +1,17 @@
 #include "tables/TableInformation.h"
 
 #include "ui/Pictures.h"
-#include "records/Error.h"
 #include "records/IniFile.h"
 #include "tables/TableCard.h"
 #include "tables/TablePictures.h"
 #include "ui/Fields.h"
+#include "ui/ArchiveAction.h"
 #include "ui/World.h"
 #include "ui/Widgets.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
@@ -89,14 +90,14 @@ void TfrmInfoTavoloPranzo::fill(const records::TIniFile &ini, const QString &tab
     if (n == 0)
         return; // a text that names no table leaves the window as created
     titTitolo->setText(QStringLiteral("INFORMAZIONI TAVOLO ") + QString::number(n));
-    const QString section = tables::cardSection(n);
-    const auto read = [&](const char *key) { return ini.ReadString(section, QLatin1String(key), QString()); };
-    txtNome->setText(read("Nome"));
-    txtCapienza->setText(read("Capienza"));
-    txtCollocazione->setText(read("Collocazione"));
-    txtCameriere->setText(read("Cameriere"));
-    txtTelCel->setText(read("Cellulare"));
-    txtNote->setText(read("Note"));
+    const tables::TableCard card = tables::ReadTableCard(ini, n);
+    using tables::cardIndex;
+    txtNome->setText(card[cardIndex("Nome")]);
+    txtCapienza->setText(card[cardIndex("Capienza")]);
+    txtCollocazione->setText(card[cardIndex("Collocazione")]);
+    txtCameriere->setText(card[cardIndex("Cameriere")]);
+    txtTelCel->setText(card[cardIndex("Cellulare")]);
+    txtNote->setText(card[cardIndex("Note")]);
     // Long values are held whole; show their beginning.
     for (QLineEdit *e : {txtNome, txtCapienza, txtCollocazione, txtCameriere, txtTelCel, txtNote})
         e->setCursorPosition(0);
@@ -107,18 +108,11 @@ void TfrmInfoTavoloPranzo::btnChiudiClick() { close(); }
 void ShowTableInformation(QWidget *owner, const QString &tableNumber)
 {
     TfrmInfoTavoloPranzo frm(owner);
-    try {
-        records::TIniFile ini(tables::settingsPath());
-        frm.fill(ini, tableNumber);
-        try {
-            ini.close();
-        } catch (const records::FileError &e) {
-            // Only the rewrite failed: the values are read, so the window still shows.
-            ui::world().unexpectedError(e.message());
-        }
-    } catch (const records::FileError &e) {
-        ui::world().unexpectedError(e.message()); // unreadable: nothing to show
-        return;
-    }
+    std::optional<records::TIniFile> ini;
+    if (!ui::archiveAction(owner, ui::FailurePolicy::ArchiveError, [&] { ini.emplace(tables::settingsPath()); }))
+        return; // unreadable: nothing to show
+    frm.fill(*ini, tableNumber);
+    // The window only read: a rewrite that fails has lost nothing.
+    ui::archiveAction(owner, ui::FailurePolicy::Silent, [&] { ini->close(); });
     ui::showModal(&frm);
 }

@@ -4,12 +4,12 @@
 #include "ui/Guida.h"
 #include "ui/HelpTexts.h"
 #include "ui/Pictures.h"
-#include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
 #include "tables/ExpTavoli.h"
 #include "tables/TablePictures.h"
 #include "tables/WaiterPicker.h"
+#include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <memory>
+#include <optional>
 
 TfrmTavoli *frmTavoli = nullptr;
 
@@ -52,8 +53,6 @@ const FieldDef kFields[tables::kCardValues] = {
 
 QFont verdana(int size, bool bold) { return ui::font(QStringLiteral("Verdana"), size, bold); }
 
-void reportFileError(const records::FileError &e) { ui::world().unexpectedError(e.message()); }
-
 } // namespace
 
 TfrmTavoli::TfrmTavoli(QWidget *parent)
@@ -62,6 +61,8 @@ TfrmTavoli::TfrmTavoli(QWidget *parent)
     ui::setFormatSettings();
     setWorkspace(); // opens maximised
     setGradient(QColor(0x9D, 0xB5, 0xCA), Qt::white);
+    // The waiter picker finds the table card by this word.
+    ui::registerReceiver(QStringLiteral("tavoli"), this);
 }
 
 void TfrmTavoli::build()
@@ -237,21 +238,20 @@ bool TfrmTavoli::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmTavoli::lstTavoliClick()
 {
-    try {
-        records::TIniFile ini(tables::settingsPath());
-        const QList<QListWidgetItem *> selected = lstTavoli->selectedItems();
-        const int i = selected.isEmpty() ? -1 : lstTavoli->row(selected.first());
-        if (i >= 0 && i < tables::kTableCount) {
-            const int n = i + 1;
-            titTavolo->setText(kNoTable + QLatin1Char(' ') + QString::number(n));
-            const tables::TableCard card = tables::ReadTableCard(ini, n);
-            for (int k = 0; k < tables::kCardValues; ++k)
-                m_fields[k]->setText(card[k]);
-        }
-        ini.close();
-    } catch (const records::FileError &e) {
-        reportFileError(e);
+    std::optional<records::TIniFile> ini;
+    if (!ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] { ini.emplace(tables::settingsPath()); }))
+        return;
+    const QList<QListWidgetItem *> selected = lstTavoli->selectedItems();
+    const int i = selected.isEmpty() ? -1 : lstTavoli->row(selected.first());
+    if (i >= 0 && i < tables::kTableCount) {
+        const int n = i + 1;
+        titTavolo->setText(kNoTable + QLatin1Char(' ') + QString::number(n));
+        const tables::TableCard card = tables::ReadTableCard(*ini, n);
+        for (int k = 0; k < tables::kCardValues; ++k)
+            m_fields[k]->setText(card[k]);
     }
+    // The click only read: a rewrite that fails has lost nothing.
+    ui::archiveAction(this, ui::FailurePolicy::Silent, [&] { ini->close(); });
 }
 
 void TfrmTavoli::btnSalvaClick()
@@ -282,23 +282,34 @@ void TfrmTavoli::btnSalvaClick()
         card[k] = m_fields[k]->text();
     // The card reaches the disk before the user is told so; on failure the
     // fields keep what was typed, so that the user can save again.
-    try {
+    const bool saved = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
         records::TIniFile ini(tables::settingsPath());
         tables::WriteTableCard(ini, n, card);
         ini.close();
-    } catch (const records::FileError &e) {
-        reportFileError(e);
+    });
+    if (!saved)
         return;
-    }
     ui::information(QStringLiteral("La scheda corrente è stata inserita in archivio."), this);
 }
 
 void TfrmTavoli::impCameriereClick()
 {
     std::unique_ptr<QDialog> picker(createWaiterPicker(this));
+    if (!picker)
+        return; // no staff register to pick from
     if (auto *memory = picker->findChild<QLabel *>(QStringLiteral("lblMemory")))
         memory->setText(QStringLiteral("tavoli"));
     ui::showModal(picker.get());
+}
+
+void TfrmTavoli::receiveWaiter(const QMap<QString, QString> &values)
+{
+    ensureBuilt();
+    // Written whole, also past the fields' typing limits; the card's save trims them.
+    for (const char *key : {"Cameriere", "Casa", "Cellulare", "Giorni", "Recapito", "Equipaggiamento"}) {
+        const int k = tables::cardKeys().indexOf(QLatin1String(key));
+        m_fields[k]->setText(values.value(QLatin1String(key)));
+    }
 }
 
 void TfrmTavoli::btnRiepilogoClick()

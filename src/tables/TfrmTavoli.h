@@ -3,6 +3,7 @@
 
 #include "tables/TableCard.h"
 #include "ui/Form.h"
+#include "ui/Receivers.h"
 
 #include <QList>
 
@@ -14,7 +15,7 @@ namespace ui {
 class Picture;
 }
 
-class TfrmTavoli : public ui::Form {
+class TfrmTavoli : public ui::Form, public ui::WaiterReceiver {
     Q_OBJECT
 public:
     explicit TfrmTavoli(QWidget *parent = nullptr);
@@ -51,6 +52,10 @@ public:
     void btnRiepilogoClick();
     void imgGuidaClick();
     void btnChiudiClick();
+
+    // The waiter picker: the six waiter fields of the card on screen take the
+    // chosen person's values; nothing else changes and nothing is saved.
+    void receiveWaiter(const QMap<QString, QString> &values) override;
 
 protected:
     // The card's controls are made when the register is first shown.

@@ -1,7 +1,8 @@
 #pragma once
 // The waiter picker the table register opens from its icon `impCameriere`:
-// the staff register's search installs its own dialog here; until then a
-// stand-in that writes nothing is shown.
+// the staff register's search, which the shell installs here at start-up
+// (the staff register stands above the table register and cannot be named
+// from it). The picker writes its result through ui::WaiterReceiver.
 
 class QDialog;
 class QWidget;
@@ -10,6 +11,7 @@ class QWidget;
 // hidden label `lblMemory`, shows it modally and destroys it.
 using WaiterPickerFactory = QDialog *(*)(QWidget *owner);
 
-// Installs the picker; nullptr restores the stand-in.
+// Installs the picker; nullptr removes it.
 void setWaiterPickerFactory(WaiterPickerFactory factory);
+// A new picker owned by `owner`, or nullptr while none is installed.
 QDialog *createWaiterPicker(QWidget *owner);

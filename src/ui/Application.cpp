@@ -2,11 +2,19 @@
 
 #include "ui/World.h"
 
+#include <QLibraryInfo>
 #include <exception>
 
 namespace ui {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The file dialog, the context menus of the fields and the print dialogs
+    // are Qt's own: without its Italian catalogue they would speak English.
+    // A machine without the catalogue still runs the program, in Qt's English.
+    if (m_qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtItalian);
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The application object: no exception may cross Qt's event loop, so one that
-// escapes a handler is reported through the world and the loop goes on.
+// escapes a handler is reported through the world and the loop goes on. It
+// also makes Qt's own dialogs and menus speak Italian, as the program does.
 
 #include <QApplication>
+#include <QTranslator>
 
 namespace ui {
 
@@ -10,6 +12,9 @@ class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    QTranslator m_qtItalian;
 };
 
 } // namespace ui

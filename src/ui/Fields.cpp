@@ -7,9 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPointer>
-#include <QTextEdit>
 
 #include "ui/Form.h"
 
@@ -39,17 +38,6 @@ QObject *keyTarget(QWidget *field)
     if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
         return combo->lineEdit();
     return field;
-}
-
-int textLength(QWidget *field)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(field))
-        return line->text().size() - line->selectedText().size();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
-        return plain->toPlainText().size() - plain->textCursor().selectedText().size();
-    if (auto *rich = qobject_cast<QTextEdit *>(field))
-        return rich->toPlainText().size() - rich->textCursor().selectedText().size();
-    return 0;
 }
 
 } // namespace
@@ -93,63 +81,6 @@ void setReturnChain(const QList<QWidget *> &chain, bool wrap)
                 target->setFocus(Qt::TabFocusReason);
         });
     }
-}
-
-void setKeyFilter(QLineEdit *field, KeyFilter filter)
-{
-    new Filter(field, [filter, field](QObject *, QEvent *event) {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return false;
-        default:
-            break;
-        }
-        const QString text = key->text();
-        if (filter == KeyFilter::Upper) {
-            if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                return false;
-            const QString upper = text.toUpper();
-            if (upper == text)
-                return false;
-            // Re-send the key upper-cased so typing limits and the field's own
-            // handling still apply.
-            QKeyEvent shifted(QEvent::KeyPress, key->key(), key->modifiers(), upper, key->isAutoRepeat(), key->count());
-            QApplication::sendEvent(field, &shifted);
-            return true;
-        }
-        if (text.isEmpty())
-            return true; // no navigation or editing other than the keys above
-        for (const QChar c : text) {
-            const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                            || (filter == KeyFilter::DigitsComma && c == QLatin1Char(','));
-            if (!ok)
-                return true;
-        }
-        return false;
-    });
-}
-
-void setTypingLimit(QWidget *field, int max)
-{
-    new Filter(field, [field, max](QObject *, QEvent *event) {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (text.isEmpty() || !text.at(0).isPrint() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return false;
-        return textLength(field) + text.size() > max;
-    });
 }
 
 void enableButtonKeys(QWidget *window)
@@ -200,19 +131,29 @@ void attachStatusLine(QWidget *window, QLabel *status)
     // A control with a hint shows it; the window's background (the window, its
     // panel and what is marked as background) clears the line; any other control
     // leaves it as it is.
-    QPointer<QLabel> line(status);
+    // The filter sees every event of the program, the label's own while it is
+    // being destroyed: it is held as a plain object and taken as a label only
+    // through its meta-object, which no longer says QLabel at that time.
+    QPointer<QObject> line(status);
     auto *filter = new Filter(qApp, [window, line](QObject *watched, QEvent *event) {
-        if (!line || (event->type() != QEvent::Enter && event->type() != QEvent::MouseMove))
+        if (event->type() != QEvent::Enter && event->type() != QEvent::MouseMove)
             return false;
+        auto *label = qobject_cast<QLabel *>(line.data());
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != window)
+        if (!label || !widget || widget->window() != window)
             return false;
+        // A move that a child (a check box, a label) did not take reaches its
+        // parent too: it belongs to the control under the pointer, not to the panel.
+        if (event->type() == QEvent::MouseMove) {
+            if (QWidget *child = widget->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                widget = child;
+        }
         QWidget *control = ownControl(widget, window);
         const QVariant hint = control->property(kHint);
         if (hint.isValid())
-            line->setText(hint.toString());
+            label->setText(hint.toString());
         else if (control == window || qobject_cast<Panel *>(control) || control->property(kBackground).toBool())
-            line->clear();
+            label->clear();
         return false;
     });
     filter->setParent(window);

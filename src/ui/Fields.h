@@ -1,6 +1,7 @@
 #pragma once
 // Field behaviours shared by every window: focus highlight, Return chains,
-// key filters, typing limits, keyboard on buttons and the status-line hints.
+// what text may enter a field (FieldInput.cpp), keyboard on buttons and the
+// status-line hints.
 
 #include <QList>
 #include <QString>
@@ -21,16 +22,33 @@ void setReturnChain(const QList<QWidget *> &chain, bool wrap);
 // Return (or Enter) in `field` runs `action` (and moves nothing).
 void onReturn(QWidget *field, std::function<void()> action);
 
+// What a field lets the user enter. Every rule holds for each way text comes
+// in: typed, pasted (keys, context menu, middle button), dropped, or composed
+// by an input method. Text the program sets (setText, setPlainText) is never
+// cut, refused or changed, and the user may still shorten it. Each call adds
+// its rule to those the field already has.
 enum class KeyFilter {
-    Digits,      // the digits, Backspace, Delete, Left and Right only
+    Digits,      // the digits only; of the other keys Backspace, Delete, Left,
+                 // Right, Return and Tab, and the clipboard shortcuts
     DigitsComma, // as Digits, and the comma
-    Upper,       // everything typed is upper-cased
+    Upper,       // the letters a..z entered become capitals
+    Code,        // as Upper, and the text is trimmed as it is typed (tax code, IBAN)
+    Trimmed,     // the text is trimmed as it is typed (e-mail)
 };
 void setKeyFilter(QLineEdit *field, KeyFilter filter);
 
-// Limits what the user types to `max` characters; text the program sets is
-// never cut. Works for QLineEdit and QPlainTextEdit/QTextEdit.
+// At most `max` characters can be entered: what does not fit is cut off at
+// entry (a paste) or refused (a key). Works for QLineEdit, editable combo
+// boxes and QPlainTextEdit/QTextEdit memos.
 void setTypingLimit(QWidget *field, int max);
+
+// A field whose value goes into a record file: it accepts only characters that
+// Windows-1252 can hold, so that what the user sees is what is stored; an
+// entry holding any other character is refused whole. Same kinds of field as
+// setTypingLimit. Fields of the settings file (UTF-8) keep anything: do not
+// call this for them.
+void setRecordField(QWidget *field);
+void setRecordFields(const QList<QWidget *> &fields);
 
 // In `window`, Return or Space on a focused button (no modifier held) presses it.
 void enableButtonKeys(QWidget *window);

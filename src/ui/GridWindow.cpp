@@ -7,6 +7,52 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+// A cell of the grid. A summary has a cell for every field of thousands of
+// records, so the text lives in the item itself rather than in the base
+// item's list of roles, which would cost one more allocation per cell to build
+// and to free. It is read and written through data()/setData() as any item's
+// text, and a change is announced as the base item announces it. Only the
+// model's itemData(), used to drag or stream items, does not see it: the grid
+// does neither.
+class GridItem : public QTableWidgetItem {
+public:
+    QTableWidgetItem *clone() const override { return new GridItem(*this); }
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_text;
+        return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant &value) override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) {
+            QTableWidgetItem::setData(role, value);
+            return;
+        }
+        if (m_textSet && m_text == value)
+            return;
+        m_text = value;
+        m_textSet = true;
+        QTableWidget *table = tableWidget();
+        if (!table || table->model()->signalsBlocked())
+            return;
+        const QModelIndex index = table->model()->index(table->row(this), table->column(this));
+        if (index.isValid())
+            emit table->model()->dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    }
+
+private:
+    QVariant m_text; // what the display and edit roles hold
+    bool m_textSet = false;
+};
+
+} // namespace
 
 GridTable::GridTable(const QVector<GridColumn> &columns, QWidget *parent)
     : QTableWidget(0, int(columns.size()), parent), m_columns(columns)
@@ -33,16 +79,26 @@ void GridTable::setRows(int rows)
 {
     const int old = rowCount();
     setRowCount(qMax(0, rows));
-    for (int r = old; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            auto *item = new QTableWidgetItem;
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (m_columns.at(c).editable)
-                flags |= Qt::ItemIsEditable;
-            item->setFlags(flags);
-            setItem(r, c, item);
+    if (rowCount() <= old)
+        return;
+    QVector<Qt::ItemFlags> flags(columnCount(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (m_columns.at(c).editable)
+            flags[c] |= Qt::ItemIsEditable;
+    }
+    {
+        // The new rows are empty: one repaint below instead of a change
+        // signal for every one of their cells.
+        const QSignalBlocker quiet(model());
+        for (int r = old; r < rowCount(); ++r) {
+            for (int c = 0; c < columnCount(); ++c) {
+                auto *item = new GridItem;
+                item->setFlags(flags.at(c));
+                setItem(r, c, item);
+            }
         }
     }
+    viewport()->update();
 }
 
 void GridTable::commitOpenEdit()
@@ -128,11 +184,13 @@ QVector<QStringList> GridWindow::exportRows() const
 {
     QVector<QStringList> rows;
     rows.reserve(rowCount());
+    const int columns = grdRecords->columnCount();
     for (int r = 0; r < rowCount(); ++r) {
         QStringList cells;
-        for (int c = 1; c < grdRecords->columnCount(); ++c)
+        cells.reserve(columns - 1);
+        for (int c = 1; c < columns; ++c)
             cells << cell(r, c);
-        rows << cells;
+        rows << std::move(cells);
     }
     return rows;
 }
@@ -140,7 +198,7 @@ QVector<QStringList> GridWindow::exportRows() const
 void GridWindow::cmdEsportaClick()
 {
     grdRecords->commitOpenEdit();
-    SpreadsheetExport(this, m_shape.exportLayout, exportRows());
+    SpreadsheetExport(this, m_shape.exportLayout, exportRows(), m_partial);
 }
 
 void GridWindow::cmdGuidaClick() { showHelp(this, m_shape.helpTitle, m_shape.help); }

@@ -118,7 +118,10 @@ protected:
     // Fills the grid; called at every showing.
     virtual void fill() = 0;
     void FormShow() override;
+    // The grid holds only the rows read before a failure: its export says so.
+    void setPartial(bool partial) { m_partial = partial; }
 
 private:
     GridShape m_shape;
+    bool m_partial = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/Guida.h"
 
+#include "ui/ClosedByButton.h"
 #include "ui/Misc.h"
 #include "ui/Pictures.h"
 #include "ui/Widgets.h"
@@ -41,6 +42,7 @@ TfrmGuida::TfrmGuida(QWidget *owner)
     btnChiudi->setCursor(Qt::PointingHandCursor);
     btnChiudi->setFont(ui::font(QStringLiteral("Verdana"), 12));
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
+    ui::closeOnlyByButton(this);
 }
 
 void TfrmGuida::btnChiudiClick() { accept(); }

@@ -13,4 +13,13 @@ QStringList menuPrenotazioni(); // lunch and dinner date choosers
 QStringList expPranzi();      // lunch day list
 QStringList expCene();        // dinner day list
 
+QStringList fornitori();      // customer register: "Applicazione Clienti Abituali."
+QStringList expFornitori();   // customer grid: "Esportazione archivio Clienti abituali in Microsoft Excel."
+
+QStringList prescrizioni();   // quote editor and year chooser: "Applicazione Menu Concordati."
+QStringList expPrescrizioni(); // quote grid: "Esportazione archivio preventivi in Microsoft Excel."
+
+QStringList istruttori();     // staff register: "Applicazione Personale Interno."
+QStringList expIstruttori();  // staff grid: "Esportazione archivio personale interno in Microsoft Excel."
+
 } // namespace help

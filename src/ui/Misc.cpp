@@ -57,8 +57,9 @@ void TMisc::Open(const QString &target)
 
 // ---------------------------------------------------------------------------
 // IsDate: reads a date written in the short date format "dd/mm/yyyy". The separator is always "/" (the program never sets another).
-// Read from the left, greedily: a separator after the month always starts the
-// year, so "1/2/" fails (no year after it) while "1/2/2024/" passes.
+// Day and month, an optional year, then optionally one more separator: a
+// separator after the month that no year follows is that last one, so "1/2/"
+// and "1/2 /" pass while "1/2//" fails.
 // The current year, for a missing year and the two-digit window, is the seam's.
 
 namespace {
@@ -102,17 +103,18 @@ struct DateScanner {
 
 } // namespace
 
-bool IsDate(const QString &s)
+bool IsDate(const QString &s) { return ReadDate(s).has_value(); }
+
+std::optional<QDate> ReadDate(const QString &s)
 {
     const QChar sep = QLatin1Char('/');
     DateScanner scan{s};
     int day = 0, month = 0, year = 0, digits = 0;
     if (!scan.number(day, digits) || !scan.character(sep) || !scan.number(month, digits))
-        return false;
+        return std::nullopt;
     const int currentYear = ui::today().year();
-    if (scan.character(sep)) {
-        if (!scan.number(year, digits))
-            return false;
+    const qsizetype afterMonth = scan.pos;
+    if (scan.character(sep) && scan.number(year, digits)) {
         if (digits <= 2) {
             // The hundred years from 50 years before the current year.
             const int base = currentYear - 50;
@@ -120,13 +122,14 @@ bool IsDate(const QString &s)
             if (year < base)
                 year += 100;
         }
-        scan.character(sep);
     } else {
+        scan.pos = afterMonth;
         year = currentYear;
     }
+    scan.character(sep);
     scan.blanks();
-    if (scan.pos != s.size())
-        return false;
-    return year >= 1 && year <= 9999 && QDate::isValid(year, month, day);
+    if (scan.pos != s.size() || year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDate(year, month, day);
 }
 

@@ -4,7 +4,10 @@
 
 #include "records/Text.h"
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 // Hands a web address, a "mailto:" link or a file path to the desktop, which opens
 // it with the default application. One pair of enclosing double quotes that
@@ -16,3 +19,5 @@ struct TMisc {
 
 // True when the whole text reads as a date "dd/mm/yyyy" (see the implementation).
 bool IsDate(const QString &s);
+// The date the text reads as, by the same rule as IsDate; nothing when IsDate is false.
+std::optional<QDate> ReadDate(const QString &s);

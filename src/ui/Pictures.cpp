@@ -3,6 +3,7 @@
 #include "ui/Widgets.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -323,6 +324,23 @@ QPixmap globe(int w, int h)
     return c.done();
 }
 
+QRect headingTextArea(int w, int h)
+{
+    const int side = h - 8;
+    return QRect(side + 16, 0, w - side - 20, h);
+}
+
+QFont headingFont(const QString &text, int w, int h)
+{
+    // The words are as large as the height allows, and smaller when that would
+    // run them past the picture's right edge.
+    const int room = headingTextArea(w, h).width();
+    QFont f = font(QStringLiteral("DejaVu Serif"), h * 2 / 5);
+    while (f.pixelSize() > 1 && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
+
 QPixmap heading(const QString &text, const QPixmap &icon, int w, int h)
 {
     Canvas c(w, h);
@@ -330,8 +348,9 @@ QPixmap heading(const QString &text, const QPixmap &icon, int w, int h)
     const int side = h - 8;
     p.drawPixmap(QRect(4, 4, side, side), icon);
     p.setPen(QColor(0x1F, 0x3A, 0x6B));
-    p.setFont(font(QStringLiteral("DejaVu Serif"), h * 2 / 5));
-    p.drawText(QRect(side + 16, 0, w - side - 20, h), Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.setFont(headingFont(text, w, h));
+    // Not clipped to its area: the font is chosen so that the words fit it.
+    p.drawText(headingTextArea(w, h), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, text);
     return c.done();
 }
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 namespace pictures {
@@ -43,6 +44,10 @@ QPixmap pdf(int w, int h);
 QPixmap envelope(int w, int h);
 QPixmap globe(int w, int h);
 QPixmap heading(const QString &text, const QPixmap &icon, int w, int h); // icon + large words
+// Where a heading's words go, and the largest font (up to two fifths of the
+// height) in which they fit that width.
+QRect headingTextArea(int w, int h);
+QFont headingFont(const QString &text, int w, int h);
 QPixmap splash(int w, int h);                      // the maker's picture
 QPixmap laidTable(int w, int h);                   // a laid table with four chairs
 QPixmap spreadsheet(int w, int h);                 // a green spreadsheet symbol

@@ -26,9 +26,13 @@ struct ExportLayout {
 // The whole file: head, bold header row, one row per entry of `rows` (each
 // row holds the exported cells in column order; cells are trimmed). "&", "<"
 // and ">" are escaped; a character Windows-1252 cannot hold is written as "&#N;".
+// Every data cell is marked as text, so a spreadsheet shows it as typed.
 QByteArray spreadsheetDocument(const ExportLayout &layout, const QVector<QStringList> &rows);
 
 // The export as the user runs it: asks first (No stops), writes the file
 // whole or not at all, then offers to open it through TMisc::Open. A failure
 // shows ui::kExportError and opens nothing.
-void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVector<QStringList> &rows);
+// When `partial` is true the grid holds only the records read before a
+// failure, and the closing question says so instead of announcing success.
+void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVector<QStringList> &rows,
+                       bool partial = false);

@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Blanks around every part, and only U+0020 counts as a blank.
         BoolCase{u" 1 / 2 / 2024 / ", true}, BoolCase{u"1/2/2024 /", true}, BoolCase{u"\t1/2/2024", false},
         BoolCase{u"1/2/2024\u00A0", false},
-        // Greedy reading: a separator after the month starts a year.
-        BoolCase{u"1/2/", false}, BoolCase{u"1/2//", false}, BoolCase{u"1/2/2024//", false},
+        // Without a year, a separator after the month is the one trailing separator.
+        BoolCase{u"1/2/", true}, BoolCase{u"1/2 /", true}, BoolCase{u" 1 / 2 / ", true}, BoolCase{u"1/2//", false},
+        BoolCase{u"1/2/ x", false}, BoolCase{u"1/2/2024//", false},
         BoolCase{u"1", false}, BoolCase{u"1/", false}, BoolCase{u"/2/2024", false},
         // Ranges and the calendar.
         BoolCase{u"0/1/2024", false}, BoolCase{u"1/0/2024", false}, BoolCase{u"1/13/2024", false},

@@ -4,7 +4,10 @@
 #include "app/Crypt.h"
 #include "ui/Guida.h"
 #include "ui/HelpTexts.h"
-#include "app/StandIns.h"
+#include "customers/TfrmFornitori.h"
+#include "quotes/TfrmMenuPreventivi.h"
+#include "quotes/TfrmPrescrizioni.h"
+#include "staff/TfrmIstruttori.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmPassword.h"
@@ -14,11 +17,15 @@
 #include "support/Gui.h"
 #include "support/ProgramTest.h"
 #include "tables/TfrmTavoli.h"
+#include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -104,6 +111,28 @@ TEST_F(LoginTest, StoreFaultsAreReportedAndNeverRewriteTheStore)
     EXPECT_EQ(fake.lastMessage(), kRead);
     EXPECT_EQ(frmPassword->txtPassword->text(), QStringLiteral("ponderavolisco")); // the entry stays
     EXPECT_EQ(readFile("unins000.dll"), damaged);
+}
+
+TEST_F(LoginTest, NothingOfTheStoredPasswordStaysInTheHiddenLabel)
+{
+    login(QStringLiteral("sbagliata"));
+    EXPECT_EQ(fake.lastMessage(), QStringLiteral("Attenzione: password errata."));
+    EXPECT_TRUE(frmPassword->lblMemory->text().isEmpty());
+
+    writeFile("unins000.dll", "\xEF\xBB\xBF[Accesso]\nValore=0G12\n"); // a value that does not unscramble
+    login(QStringLiteral("ponderavolisco"));
+    EXPECT_EQ(fake.lastMessage(), kRead);
+    EXPECT_TRUE(frmPassword->lblMemory->text().isEmpty());
+
+    storePassword(QStringLiteral("PONDERAVOLISCO"));
+    change(QStringLiteral("sbagliata"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+    EXPECT_EQ(fake.lastMessage(), QStringLiteral("Attenzione: vecchia password errata."));
+    EXPECT_TRUE(frmCambiaPassword->lblMemory->text().isEmpty());
+    frmCambiaPassword->close();
+
+    login(QStringLiteral("ponderavolisco"));
+    EXPECT_TRUE(frmAvvio->isVisible());
+    EXPECT_TRUE(frmPassword->lblMemory->text().isEmpty());
 }
 
 TEST_F(LoginTest, AccentedLettersMustBeTypedInTheirCase)
@@ -236,7 +265,7 @@ TEST_F(MainMenuTest, QuotesChooserRoutesByItsWord)
     EXPECT_FALSE(frmMenuPreventivi->isVisible());
 
     // Leaving the editor keeps the restaurant heading in the settings file.
-    frmPrescrizioni->txtRistorante->setText(QStringLiteral("  Da Mario  "));
+    frmPrescrizioni->edit(QStringLiteral("txtRistorante"))->setText(QStringLiteral("  Da Mario  "));
     frmPrescrizioni->close();
     EXPECT_TRUE(frmAvvio->isVisible());
     records::TIniFile ini(path("Velmora.ini"));
@@ -247,6 +276,66 @@ TEST_F(MainMenuTest, QuotesChooserRoutesByItsWord)
     clickOn(frmMenuPreventivi->imgEsci);
     EXPECT_TRUE(frmAvvio->isVisible());
     EXPECT_FALSE(frmPrescrizioni->isVisible());
+}
+
+TEST_F(MainMenuTest, TheQuoteEditorShowsAndKeepsTheStoredHeading)
+{
+    writeFile("Velmora.ini", "\xEF\xBB\xBF[Descrizione Tavolo 5]\nNome=Veranda\n\n[Intestazione Ristorante]\n"
+                             "Denominazione=Da Mario\nRigo 2=Via Roma 1\nRigo 3=Milano\nRigo 4=Tel. 02 123\n");
+    frmPrescrizioni->show();
+    const QStringList heading{frmPrescrizioni->edit(QStringLiteral("txtRistorante"))->text(),
+                              frmPrescrizioni->edit(QStringLiteral("txtIntRigo02"))->text(),
+                              frmPrescrizioni->edit(QStringLiteral("txtIntRigo03"))->text(),
+                              frmPrescrizioni->edit(QStringLiteral("txtIntRigo04"))->text()};
+    const QStringList stored{QStringLiteral("Da Mario"), QStringLiteral("Via Roma 1"), QStringLiteral("Milano"),
+                             QStringLiteral("Tel. 02 123")};
+    EXPECT_EQ(heading, stored);
+    frmPrescrizioni->close();
+    EXPECT_TRUE(frmAvvio->isVisible());
+
+    records::TIniFile ini(path("Velmora.ini"));
+    const QStringList keys{QStringLiteral("Denominazione"), QStringLiteral("Rigo 2"), QStringLiteral("Rigo 3"),
+                           QStringLiteral("Rigo 4")};
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Intestazione Ristorante"), keys[i]), stored[i]);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Descrizione Tavolo 5"), QStringLiteral("Nome")), QStringLiteral("Veranda"));
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(MainMenuTest, AHeadingThatCannotBeWrittenIsReportedOnceAndTheEditorStillCloses)
+{
+    frmPrescrizioni->show();
+    frmAvvio->hide();
+    fake.folder += QStringLiteral("chiavetta-rimossa/");
+    frmPrescrizioni->close();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    EXPECT_FALSE(frmPrescrizioni->isVisible());
+    EXPECT_TRUE(frmAvvio->isVisible());
+}
+
+TEST_F(MainMenuTest, HelpAboutAndSplashCloseOnlyByChiudi)
+{
+    for (QWidget *icon : std::initializer_list<QWidget *>{frmAvvio->imgGuida, frmAvvio->imgInfo, frmAvvio->imgCopyright}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            bool openAfterEscape = false, closedByKey = false;
+            fake.onModal([&](QDialog *d) {
+                auto *chiudi = child<QPushButton>(d, "btnChiudi");
+                chiudi->setFocus();
+                QTest::keyClick(chiudi, Qt::Key_Escape);
+                QTest::keyClick(d, Qt::Key_Escape);
+                openAfterEscape = d->isVisible();
+                QTest::keyClick(chiudi, key);
+                closedByKey = !d->isVisible() && d->result() == QDialog::Accepted;
+            });
+            clickOn(icon);
+            EXPECT_TRUE(openAfterEscape) << fake.modalsShown.back().toStdString();
+            EXPECT_TRUE(closedByKey) << fake.modalsShown.back().toStdString() << " key " << key;
+        }
+    }
+    EXPECT_EQ(fake.modalsShown.size(), 6u);
+    EXPECT_TRUE(frmAvvio->isVisible());
 }
 
 TEST_F(MainMenuTest, ExitPictureAndClosingEndTheProgram)
@@ -313,6 +402,20 @@ TEST_F(MainMenuTest, LinksHandTheirTargetsToTheDesktop)
                                        QStringLiteral("TfrmSplash")};
     EXPECT_EQ(fake.modalsShown, dialogs);
     EXPECT_TRUE(frmAvvio->isVisible());
+}
+
+TEST(QtDialogs, SpeakItalianAfterStartUp)
+{
+    const QString catalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm");
+    if (!QFile::exists(catalogue))
+        GTEST_SKIP() << "Qt's Italian catalogue (qt6-translations-l10n) is not installed: " << catalogue.toStdString();
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Incolla"))) << texts.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Paste")));
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 // actions under the lock, without windows.
 
 #include "bookings/BookingYearFile.h"
+#include "support/FaultGuard.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -198,6 +202,76 @@ TEST_F(YearFileTest, ChangeOrCancelOfADayTheFileNoLongerHoldsWritesNothing)
         EXPECT_EQ(r.status, ActionResult::DayMissing);
     }
     EXPECT_EQ(content(), before);
+}
+
+TEST_F(YearFileTest, ChangeOrCancelIsWrittenOnlyOverTheEntryTheSheetShowed)
+{
+    const DayBookings rossi = dayOf(QStringLiteral("12/12/2026"), 5, QStringLiteral("Rossi"));
+    const DayBookings bianchi = dayOf(QStringLiteral("12/12/2026"), 5, QStringLiteral("Bianchi"));
+    for (BookingAction a : {BookingAction::Change, BookingAction::Cancel}) {
+        writeRecords({bianchi}); // another workstation replaced Rossi with Bianchi
+        const QByteArray before = content();
+        const ActionResult r = applyAction(path(), rossi.Data, rossi, 5, a, booking(QStringLiteral("Rossi")), rossi.Prenotazioni[4]);
+        EXPECT_EQ(r.status, ActionResult::ChangedElsewhere);
+        EXPECT_EQ(r.day.Prenotazioni[4].Cliente, QStringLiteral("Bianchi")) << "the day as the file holds it";
+        EXPECT_EQ(content(), before);
+    }
+    // The same entry, as the file gives it back (trimmed, cut), is no conflict.
+    writeRecords({rossi});
+    TableBooking shown = rossi.Prenotazioni[4];
+    shown.Cliente = QStringLiteral("  Rossi ");
+    EXPECT_EQ(applyAction(path(), rossi.Data, rossi, 5, BookingAction::Cancel, {}, shown).status, ActionResult::Written);
+    EXPECT_EQ(decodeDay(content()).Prenotazioni[4].Stato, kLibero);
+}
+
+TEST_F(YearFileTest, AnActionWhoseEntryIsAlreadyInTheFileWritesNothingAndSucceeds)
+{
+    // A booking whose flush failed after its bytes reached the file, tried again.
+    const DayBookings day = dayOf(QStringLiteral("12/12/2026"));
+    ASSERT_EQ(applyAction(path(), day.Data, day, 7, BookingAction::Book, booking(QStringLiteral("Rossi"))).status,
+              ActionResult::Written);
+    const QByteArray before = content();
+    QList<records::FileOp> ops;
+    ActionResult again;
+    {
+        FaultGuard watch([&ops](records::FileOp op, const QString &) {
+            ops << op;
+            return false;
+        });
+        again = applyAction(path(), day.Data, day, 7, BookingAction::Book, booking(QStringLiteral("Rossi")));
+    }
+    EXPECT_EQ(again.status, ActionResult::Written);
+    EXPECT_EQ(again.recordNumber, 1);
+    EXPECT_FALSE(ops.contains(records::FileOp::Write));
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(applyAction(path(), day.Data, day, 7, BookingAction::Book, booking(QStringLiteral("Verdi"))).status,
+              ActionResult::TakenElsewhere)
+        << "another booking of the table is still refused";
+}
+
+TEST_F(YearFileTest, TheDayIsReadUnderASharedLockAndWrittenUnderAnExclusiveOne)
+{
+    writeRecords({dayOf(QStringLiteral("12/12/2026"), 1, QStringLiteral("Rossi"))});
+    // What another workstation could do while the program reads or writes.
+    QStringList seen;
+    FaultGuard probe([&](records::FileOp op, const QString &file) {
+        if (op == records::FileOp::Read || op == records::FileOp::Write) {
+            const int other = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+            const bool canRead = ::flock(other, LOCK_SH | LOCK_NB) == 0;
+            ::flock(other, LOCK_UN);
+            const bool canWrite = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+            ::close(other);
+            seen << QStringLiteral("%1:%2%3").arg(op == records::FileOp::Read ? "read" : "write",
+                                                 canRead ? "R" : "-", canWrite ? "W" : "-");
+        }
+        return false;
+    });
+    loadDay(path(), QStringLiteral("12/12/2026"));
+    EXPECT_TRUE(!seen.isEmpty() && seen.count(QStringLiteral("read:R-")) == seen.size()) << seen.join(' ').toStdString();
+    seen.clear();
+    applyAction(path(), QStringLiteral("12/12/2026"), {}, 2, BookingAction::Book, booking(QStringLiteral("Verdi")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("write:--"))) << seen.join(' ').toStdString();
+    EXPECT_FALSE(seen.join(' ').contains(QStringLiteral("R"))) << "nobody reads while the day is written";
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include "bookings/DateChooser.h"
 #include "bookings/DaySheet.h"
 #include "records/RecordFile.h"
+#include "support/FaultGuard.h"
+#include "support/Gui.h"
 #include "support/VelmoraTest.h"
+#include "tables/TfrmTavoli.h"
 #include "tables/TableInformation.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
@@ -100,6 +103,13 @@ protected:
             v << e->text();
         v << (t.picPrenotato->isVisibleTo(sheet) ? QStringLiteral("red") : QStringLiteral("green"));
         EXPECT_NE(t.picPrenotato->isVisibleTo(sheet), t.picLibero->isVisibleTo(sheet));
+        return v;
+    }
+    static QStringList values(const TableBooking &entry)
+    {
+        QStringList v;
+        for (const QString *value : entryValues(entry))
+            v << *value;
         return v;
     }
     DayBookings fileDay(const QString &date)
@@ -254,7 +264,7 @@ TEST_P(BookingRoadTest, BothDialogsShowTheTablesCardAndChiudiLeavesEverythingAsI
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndLeavesTheSheetAsItWas)
+TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndTheDayAsTheFileHoldsIt)
 {
     DaySheet *sheet = openDay(QDate(2026, 12, 12));
     book(sheet, 5, {"20:00", "2", "Rossi", "", "", ""});
@@ -262,6 +272,8 @@ TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndLeavesTheSheetAsItWas)
     const QByteArray file = readFile(QStringLiteral("2026") + ext());
 
     for (records::FileOp op : {records::FileOp::Open, records::FileOp::Lock, records::FileOp::Write, records::FileOp::Sync}) {
+        writeFile(QStringLiteral("2026") + ext(), file); // each fault starts from the same day
+        sheet = openDay(QDate(2026, 12, 12));
         records::setFaultInjector([op](records::FileOp o, const QString &) { return o == op; });
         fake.messages.clear();
         bool open6 = false, open5 = false;
@@ -280,12 +292,17 @@ TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndLeavesTheSheetAsItWas)
         records::setFaultInjector({});
 
         EXPECT_TRUE(open6 && open5) << int(op);
-        EXPECT_EQ(shown(sheet, 6), before6) << int(op);
-        EXPECT_EQ(shown(sheet, 5), before5) << int(op);
         ASSERT_FALSE(fake.messages.empty());
         EXPECT_EQ(fake.messages.back().kind, ui::BoxKind::Error);
         EXPECT_EQ(fake.messages.back().text, ui::kArchiveError);
-        if (op != records::FileOp::Sync) { // a failed flush may leave the bytes in the file
+        // A failed flush may leave the record in the file: the sheet shows the
+        // day as the file holds it, whatever happened.
+        const DayBookings onDisk = fileDay("12/12/2026");
+        for (int n : {5, 6})
+            EXPECT_EQ(shown(sheet, n).mid(0, 8), values(onDisk.Prenotazioni[n - 1])) << int(op) << " table " << n;
+        if (op != records::FileOp::Sync) {
+            EXPECT_EQ(shown(sheet, 6), before6) << int(op);
+            EXPECT_EQ(shown(sheet, 5), before5) << int(op);
             EXPECT_EQ(readFile(QStringLiteral("2026") + ext()), file) << int(op);
         }
     }
@@ -442,6 +459,114 @@ TEST_P(BookingRoadTest, StatusLineNamesWhatAClickDoesAndTheBackgroundClearsIt)
         QTest::mouseMove(control, at + QPoint(1, 1));
         EXPECT_EQ(sheet->panInfo->text(), c.text) << c.control;
     }
+}
+
+TEST_P(BookingRoadTest, AChangeOrCancelOnAStaleSheetIsRefusedAndTheSheetShowsTheFile)
+{
+    for (const bool cancelling : {false, true}) {
+        const QDate date(2026, 12, cancelling ? 13 : 12);
+        const QString day = date.toString(QStringLiteral("dd/MM/yyyy"));
+        DaySheet *mine = openDay(date);
+        book(mine, 5, {"20:00", "2", "Rossi", "", "", ""});
+        // Another workstation cancels Rossi and books table 5 for Bianchi.
+        const QString year = path(QStringLiteral("2026") + ext());
+        const DayBookings rossi = fileDay(day);
+        applyAction(year, day, rossi, 5, BookingAction::Cancel, {}, rossi.Prenotazioni[4]);
+        applyAction(year, day, rossi, 5, BookingAction::Book, {"", "21:00", "Bianchi", "4", "", "", "", ""});
+        const QByteArray theirs = readFile(QStringLiteral("2026") + ext());
+
+        fake.messages.clear();
+        bool stillOpen = false;
+        fake.onModal([&](QDialog *d) {
+            auto *dialog = static_cast<BookingChangeDialog *>(d);
+            if (cancelling) {
+                dialog->btnAnnulla->click();
+            } else {
+                fill(dialog, {"20:30", "3", "Rossi", "", "", ""});
+                dialog->btnConferma->click();
+            }
+            stillOpen = dialog->isVisible();
+        });
+        QTest::mouseClick(mine->table(5).picPrenotato, Qt::LeftButton);
+        EXPECT_TRUE(stillOpen) << cancelling;
+        ASSERT_FALSE(fake.messages.empty());
+        EXPECT_EQ(fake.messages.back().kind, ui::BoxKind::Warning);
+        EXPECT_EQ(fake.messages.back().text, kChangedElsewhere);
+        EXPECT_EQ(readFile(QStringLiteral("2026") + ext()), theirs) << "Bianchi's booking is kept";
+        EXPECT_EQ(shown(mine, 5), (QStringList{"5", "21:00", "Bianchi", "4", "", "", "Prenotato", "", "red"}));
+    }
+}
+
+TEST_P(BookingRoadTest, ARetryAfterAFailedFlushIsNotRefusedAsDoneElsewhere)
+{
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    struct Attempt {
+        bool openAfterFailure = false, openAfterRetry = true;
+        QString sheetAfterFailure;
+    };
+    auto twice = [&](Attempt &a, QPushButton *save) {
+        {
+            FaultGuard flush(records::FileOp::Sync);
+            save->click();
+        }
+        a.openAfterFailure = save->window()->isVisible();
+        a.sheetAfterFailure = shown(sheet, 9).join(QLatin1Char('|'));
+        save->click();
+        a.openAfterRetry = save->window()->isVisible();
+    };
+    Attempt booking, changing;
+    fake.onModal([&](QDialog *d) {
+        auto *dialog = static_cast<BookingEntryDialog *>(d);
+        fill(dialog, {"20:00", "2", "Rossi", "", "", ""});
+        twice(booking, dialog->btnConferma);
+    });
+    QTest::mouseClick(sheet->table(9).picLibero, Qt::LeftButton);
+    fake.onModal([&](QDialog *d) {
+        auto *dialog = static_cast<BookingChangeDialog *>(d);
+        fill(dialog, {"21:00", "6", "Rossi", "", "", ""});
+        twice(changing, dialog->btnConferma);
+    });
+    QTest::mouseClick(sheet->table(9).picPrenotato, Qt::LeftButton);
+
+    // The record reached the file although its flush failed: the sheet shows
+    // it, and saving again finds it there and closes.
+    EXPECT_TRUE(booking.openAfterFailure);
+    EXPECT_EQ(booking.sheetAfterFailure, QStringLiteral("9|20:00|Rossi|2|||Prenotato||red"));
+    EXPECT_FALSE(booking.openAfterRetry);
+    EXPECT_TRUE(changing.openAfterFailure);
+    EXPECT_EQ(changing.sheetAfterFailure, QStringLiteral("9|21:00|Rossi|6|||Prenotato||red"));
+    EXPECT_FALSE(changing.openAfterRetry);
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    EXPECT_EQ(fake.messages[1].text, ui::kArchiveError);
+    EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), kRecordSize);
+    EXPECT_EQ(fileDay("12/12/2026").Prenotazioni[8].TotPersone, QStringLiteral("6"));
+}
+
+TEST_P(BookingRoadTest, TheCalendarOffersOnlyFourDigitYears)
+{
+    DateChooser *chooser = chooserOf(service());
+    app::switchWindow(frmAvvio, chooser);
+    EXPECT_EQ(chooser->calAppuntamenti->minimumDate(), QDate(1, 1, 1));
+    EXPECT_EQ(chooser->calAppuntamenti->maximumDate(), QDate(9999, 12, 31));
+    chooser->imgEsciClick();
+
+    // Year 1 works like any other: its bookings are found again.
+    DaySheet *sheet = openDay(QDate(1, 1, 1));
+    EXPECT_EQ(sheet->txtData->text(), QStringLiteral("01/01/0001"));
+    EXPECT_EQ(sheet->lblFile->text(), path(QStringLiteral("0001") + ext()));
+    book(sheet, 1, {"20:00", "2", "Rossi", "", "", ""});
+    sheet = openDay(QDate(1, 1, 1));
+    EXPECT_EQ(shown(sheet, 1)[2], QStringLiteral("Rossi"));
+}
+
+TEST_P(BookingRoadTest, TheSecondInstructionLineIsAsLargeAsTheTableRegisters)
+{
+    frmTavoli->ensureBuilt();
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    const auto size = [](QWidget *w) { return child<QLabel>(w, "lblInfo02")->font().pixelSize(); };
+    EXPECT_EQ(size(sheet), size(frmTavoli));
+    EXPECT_GT(size(sheet), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, BookingRoadTest, ::testing::Values(MealService::Lunch, MealService::Dinner),

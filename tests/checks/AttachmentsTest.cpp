@@ -2,7 +2,9 @@
 // browsing, clearing, opening, and writing back into the right card.
 
 #include "app/Globals.h"
-#include "app/StandIns.h"
+#include "customers/TfrmFornitori.h"
+#include "quotes/TfrmPrescrizioni.h"
+#include "staff/TfrmIstruttori.h"
 #include "checks/TfrmAllegaCartella.h"
 #include "support/VelmoraTest.h"
 
@@ -21,8 +23,11 @@ protected:
     void SetUp() override
     {
         frmFornitori = new TfrmFornitori;
+        frmFornitori->ensureBuilt(); // the register makes its controls when first shown
         frmIstruttori = new TfrmIstruttori;
+        frmIstruttori->ensureBuilt();
         frmPrescrizioni = new TfrmPrescrizioni;
+        frmPrescrizioni->ensureBuilt();
     }
     void TearDown() override
     {

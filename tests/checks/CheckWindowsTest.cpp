@@ -2,7 +2,9 @@
 // user sees when a card opens one and presses "Controlla".
 
 #include "app/Globals.h"
-#include "app/StandIns.h"
+#include "customers/TfrmFornitori.h"
+#include "quotes/TfrmPrescrizioni.h"
+#include "staff/TfrmIstruttori.h"
 #include "checks/CheckWindows.h"
 #include "support/VelmoraTest.h"
 
@@ -81,8 +83,11 @@ protected:
     void SetUp() override
     {
         frmFornitori = new TfrmFornitori;
+        frmFornitori->ensureBuilt(); // the register makes its controls when first shown
         frmIstruttori = new TfrmIstruttori;
+        frmIstruttori->ensureBuilt();
         frmPrescrizioni = new TfrmPrescrizioni;
+        frmPrescrizioni->ensureBuilt();
     }
     void TearDown() override
     {

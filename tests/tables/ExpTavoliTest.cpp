@@ -104,8 +104,8 @@ TEST_F(ExpTavoliTest, TypingReachesTheExportOnlyInTheThreeEditableColumns)
     EXPECT_EQ(w.cell(36, cap), QStringLiteral("12"));
     const QByteArray exported = readFile(QStringLiteral("Velmora.xls"));
     EXPECT_EQ(exported, spreadsheetDocument(w.shape().exportLayout, w.exportRows()));
-    EXPECT_TRUE(exported.contains("<td style=\"text-align: left;\">Angolo del camino</td>"
-                                  "<td style=\"text-align: left;\">12</td>"));
+    EXPECT_TRUE(exported.contains("<td style=\"text-align: left;\" sdnum=\"1040;0;@\">Angolo del camino</td>"
+                                  "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">12</td>"));
 
     // A column that is not editable takes no typing.
     const int name = w.column(QStringLiteral("colNome"));
@@ -142,16 +142,14 @@ TEST_F(ExpTavoliTest, ExportWritesTheThirteenHeaderCellsAndAHundredRows)
     EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Velmora.xls"))));
 }
 
-TEST_F(ExpTavoliTest, ARewriteThatFailsIsReportedOnceAndTheGridIsStillShown)
+TEST_F(ExpTavoliTest, ARewriteThatFailsSaysNothingAndTheGridIsStillShown)
 {
-    expectErrors = true;
     fake.folder += QStringLiteral("chiavetta-rimossa/");
     TfrmExpTavoli w(nullptr);
     w.show();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.cell(99, 0), QStringLiteral("100"));
-    ASSERT_EQ(fake.errors.size(), 1u);
-    EXPECT_TRUE(fake.errors[0].startsWith(QStringLiteral("Cannot create file \"") + fake.folder + "Velmora.ini\""));
+    EXPECT_TRUE(fake.messages.empty()) << "the summary only read: nothing was lost";
 }
 
 TEST_F(ExpTavoliTest, HelpAndStatusLine)
@@ -217,14 +215,19 @@ TEST_F(ExpTavoliTest, ASpreadsheetProgramReadsBackEveryCellAsTheGridHeldIt)
 
     QStringList tricky = card37();
     tricky[0] = QStringLiteral("Caffè & <Bistrot> \"Là\"");
-    // A capacity with leading zeros is left out here: the spreadsheet program
-    // reads "007" as the number 7 whatever the table's x:str says.
     tricky[1] = QStringLiteral("12");
     tricky[2] = QStringLiteral("Terrazza più bella, però ventosa");
     tricky[4] = QStringLiteral("Costo 3,50 € a coperto; a<b>c");
     tricky[12] = QStringLiteral("Città Ž œ Ж &amp; fine");
+    // Texts a spreadsheet likes to read as numbers, dates, percentages or formulas.
+    const QStringList lookAlikes{QStringLiteral("0331123456"), QStringLiteral("007"),
+                                 QStringLiteral("06"),         QStringLiteral("+39 333 1234567"),
+                                 QStringLiteral("1/2"),        QStringLiteral("1e5"),
+                                 QStringLiteral("12,50"),      QStringLiteral("50%"),
+                                 QStringLiteral("2026-12-12"), QStringLiteral("=1+1"),
+                                 QStringLiteral("=SUM(A1:A2)")};
     // Table 100 has a card too, so that the sheet's used area reaches the last row.
-    writeIni(section(37, tricky) + section(1, {QStringLiteral("Uno"), QStringLiteral("4")})
+    writeIni(section(37, tricky) + section(1, {QStringLiteral("Uno"), QStringLiteral("4")}) + section(2, lookAlikes)
              + section(100, {QStringLiteral("Ultimo")}));
     TfrmExpTavoli w(nullptr);
     w.show();
@@ -257,6 +260,8 @@ TEST_F(ExpTavoliTest, ASpreadsheetProgramReadsBackEveryCellAsTheGridHeldIt)
     EXPECT_EQ(rows[37].value(0), QStringLiteral("Caffè & <Bistrot> \"Là\""));
     EXPECT_EQ(rows[37].value(1), QStringLiteral("12"));
     EXPECT_EQ(rows[37].value(12), QStringLiteral("Città Ž œ Ж &amp; fine"));
+    for (int c = 0; c < lookAlikes.size(); ++c)
+        EXPECT_EQ(rows[2].value(c).toStdString(), lookAlikes.at(c).toStdString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The table-information window the booking dialogs open.
 
 #include "tables/TableInformation.h"
+#include "ui/MessageBox.h"
 
 #include "support/VelmoraTest.h"
 
@@ -106,27 +107,25 @@ TEST_F(TableInformationWindowTest, WithoutASettingsFileShowsEmptyFieldsAndCreate
     EXPECT_EQ(readFile(QStringLiteral("Velmora.ini")), kBom);
 }
 
-TEST_F(TableInformationWindowTest, ARewriteThatFailsIsReportedOnceAndTheWindowStillShows)
+TEST_F(TableInformationWindowTest, ARewriteThatFailsSaysNothingAndTheWindowStillShows)
 {
-    expectErrors = true;
     fake.folder += QStringLiteral("sola-lettura/");
     Seen seen;
     fake.onModal([&](QDialog *d) { seen = look(d); });
     ShowTableInformation(nullptr, QStringLiteral("12"));
     EXPECT_EQ(fake.modalsShown.size(), 1u);
     EXPECT_EQ(seen.title, QStringLiteral("INFORMAZIONI TAVOLO 12"));
-    ASSERT_EQ(fake.errors.size(), 1u);
-    EXPECT_TRUE(fake.errors[0].startsWith(QStringLiteral("Cannot create file")));
+    EXPECT_TRUE(fake.messages.empty()) << "the window only read: nothing was lost";
 }
 
-TEST_F(TableInformationWindowTest, AnUnreadableSettingsFileIsReportedAndNoWindowShows)
+TEST_F(TableInformationWindowTest, AnUnreadableSettingsFileShowsTheArchiveTextAndNoWindow)
 {
-    expectErrors = true;
     ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("Velmora.ini")));
     ShowTableInformation(nullptr, QStringLiteral("12"));
     EXPECT_TRUE(fake.modalsShown.empty());
-    ASSERT_EQ(fake.errors.size(), 1u);
-    EXPECT_TRUE(fake.errors[0].startsWith(QStringLiteral("Cannot open file")));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
 }
 
 TEST_F(TableInformationWindowTest, ReturnMovesRoundTheSixFieldsAndChiudiCloses)

@@ -4,11 +4,14 @@
 #include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "records/IniFile.h"
+#include "staff/TfrmTrovaIstruttori.h"
 #include "tables/TableCard.h"
 #include "tables/TfrmTavoli.h"
 #include "tables/WaiterPicker.h"
+#include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
+#include "support/Hints.h"
 #include "support/VelmoraTest.h"
 
 #include <QApplication>
@@ -164,28 +167,26 @@ TEST_F(TavoliTest, SaveWritesTheTrimmedCardOfTheTitledTableAndThenConfirms)
 
 TEST_F(TavoliTest, ASaveThatCannotBeWrittenIsReportedWithoutConfirmationAndKeepsTheFields)
 {
-    expectErrors = true;
     clickTable(12);
     fake.folder += QStringLiteral("chiavetta-rimossa/");
     w.txtNome->setText(QStringLiteral("Dodici"));
     w.txtCapienza->setText(QStringLiteral("8"));
     QTest::mouseClick(w.btnSalva, Qt::LeftButton);
-    EXPECT_TRUE(fake.messages.empty()) << fake.lastMessage().toStdString();
-    ASSERT_EQ(fake.errors.size(), 1u);
-    EXPECT_TRUE(fake.errors[0].startsWith(QStringLiteral("Cannot create file")));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
     EXPECT_EQ(w.txtNome->text(), QStringLiteral("Dodici"));
     EXPECT_EQ(w.txtCapienza->text(), QStringLiteral("8"));
 }
 
-TEST_F(TavoliTest, AListClickWhoseRewriteFailsStillLoadsAndReportsOnce)
+TEST_F(TavoliTest, AListClickWhoseRewriteFailsStillLoadsAndSaysNothing)
 {
-    expectErrors = true;
     fake.folder += QStringLiteral("chiavetta-rimossa/");
     w.txtNome->setText(QStringLiteral("prima"));
     clickTable(9);
     EXPECT_EQ(w.titTavolo->text(), QStringLiteral("SCHEDA TAVOLO 9"));
     EXPECT_EQ(w.txtNome->text(), QString());
-    EXPECT_EQ(fake.errors.size(), 1u);
+    EXPECT_TRUE(fake.messages.empty()) << "the click only read: nothing was lost";
 }
 
 TEST_F(TavoliTest, CapacityTakesThreeDigitsAndReturnWalksTheFields)
@@ -210,53 +211,40 @@ TEST_F(TavoliTest, CapacityTakesThreeDigitsAndReturnWalksTheFields)
 TEST_F(TavoliTest, TheStatusLineFollowsThePointer)
 {
     const QString summary = QStringLiteral("Visualizza un elenco riepilogativo di tutti i tavoli del ristorante.");
-    const QString kept = QStringLiteral("(as before)");
-    const struct {
-        const char *control;
-        QString text;
-    } cases[] = {
-        {"lstTavoli", QStringLiteral("Seleziona la scheda descrittiva di un tavolo del ristorante.")},
-        {"impCameriere", QStringLiteral("Importa i dati dall'archivio del personale interno.")},
-        {"btnRiepilogo", summary},
-        {"icoRiepilogo", summary},
-        {"btnSalva", QStringLiteral("Salva la scheda corrente.")},
-        {"btnChiudi", QStringLiteral("Chiudi questa schermata di lavoro.")},
-        {"imgGuida", QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
-        {"panContainer", QString()},
-        {"shpContainer", QString()},
-        {"shpIstruzioni", QString()},
-        {"shpDatiCameriere", QString()},
-        {"shpInfo", QString()},
-        // Labels, fields, pictures and the title band leave the line alone.
-        {"lblInfo01", kept},
-        {"txtNome", kept},
-        {"icoLogo", kept},
-        {"shpTitolo", kept},
-    };
-    for (const auto &c : cases) {
-        QWidget *control = w.findChild<QWidget *>(QString::fromLatin1(c.control));
-        ASSERT_NE(control, nullptr) << c.control;
-        w.panInfo->setText(kept);
-        // Near the bottom right corner of a background, where nothing lies on it;
-        // elsewhere the middle of the control.
-        const bool background = QByteArray(c.control).startsWith("sh") || QByteArray(c.control).startsWith("pan");
-        const QPoint at = background ? control->rect().bottomRight() - QPoint(4, 4) : control->rect().center();
-        QTest::mouseMove(control, at);
-        QTest::mouseMove(control, at + QPoint(1, 1));
-        EXPECT_EQ(w.panInfo->text(), c.text) << c.control;
-    }
+    expectHints(&w, w.panInfo,
+                {
+                    {"lstTavoli", QStringLiteral("Seleziona la scheda descrittiva di un tavolo del ristorante.")},
+                    {"impCameriere", QStringLiteral("Importa i dati dall'archivio del personale interno.")},
+                    {"btnRiepilogo", summary},
+                    {"icoRiepilogo", summary},
+                    {"btnSalva", QStringLiteral("Salva la scheda corrente.")},
+                    {"btnChiudi", QStringLiteral("Chiudi questa schermata di lavoro.")},
+                    {"imgGuida", QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+                    {"panContainer", QString()},
+                    {"shpContainer", QString()},
+                    {"shpIstruzioni", QString()},
+                    {"shpDatiCameriere", QString()},
+                    {"shpInfo", QString()},
+                    // Labels, fields, pictures and the title band leave the line alone.
+                    {"lblInfo01", keepsLine},
+                    {"txtNome", keepsLine},
+                    {"icoLogo", keepsLine},
+                    {"shpTitolo", keepsLine},
+                });
 }
 
-TEST_F(TavoliTest, TheWaiterPickerStandInIsToldItsCallerAndWritesNothing)
+TEST_F(TavoliTest, TheWaiterPickerIsToldItsCallerAndWritesNothingWhenClosed)
 {
+    setWaiterPickerFactory([](QWidget *owner) -> QDialog * { return new TfrmTrovaIstruttori(owner); });
     QString caption, memory;
     fake.onModal([&](QDialog *d) {
         caption = d->windowTitle();
         memory = d->findChild<QLabel *>(QStringLiteral("lblMemory"))->text();
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnChiudi")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
     });
     w.txtCameriere->setText(QStringLiteral("prima"));
     QTest::mouseClick(w.impCameriere, Qt::LeftButton);
+    setWaiterPickerFactory(nullptr);
     ASSERT_EQ(fake.modalsShown.size(), 1u);
     EXPECT_EQ(caption, QStringLiteral(" Trova personale interno in archivio"));
     EXPECT_EQ(memory, QStringLiteral("tavoli"));

@@ -8,12 +8,93 @@
 #include "ui/Widgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <functional>
 
 namespace {
+
+// The roads by which a person brings text into a field besides typing.
+enum class Way { KeysCtrlV, ContextMenu, Insert, Drop };
+const Way kWays[] = {Way::KeysCtrlV, Way::ContextMenu, Way::Insert, Way::Drop};
+const char *wayName(Way way)
+{
+    switch (way) {
+    case Way::KeysCtrlV:
+        return "Ctrl+V";
+    case Way::ContextMenu:
+        return "menu";
+    case Way::Insert:
+        return "insert";
+    case Way::Drop:
+        return "drop";
+    }
+    return "";
+}
+
+// Opens the context menu of `target` and chooses "Incolla" (its paste action).
+void pasteFromContextMenu(QWidget *target)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(target, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    // The menu's paste carries its shortcut beside its name.
+    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text().endsWith(QLatin1Char('\t') + shortcut))
+            paste = action;
+    }
+    ASSERT_NE(paste, nullptr) << "no paste in the context menu";
+    paste->trigger();
+    menu->close();
+}
+
+// Drops `text` at the end of the widget's text, as from another program.
+void dropText(QWidget *target, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(target->width() - 2, target->height() - 2);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// Brings `text` into a line edit at the end of what it holds.
+void enter(QLineEdit *edit, Way way, const QString &text)
+{
+    edit->setFocus();
+    edit->end(false);
+    QGuiApplication::clipboard()->setText(text);
+    switch (way) {
+    case Way::KeysCtrlV:
+        QTest::keySequence(edit, QKeySequence(QStringLiteral("Ctrl+V")));
+        break;
+    case Way::ContextMenu:
+        pasteFromContextMenu(edit);
+        break;
+    case Way::Insert:
+        edit->insert(text);
+        break;
+    case Way::Drop:
+        dropText(edit, text);
+        break;
+    }
+}
 
 class FieldsTest : public VelmoraTest {
 protected:
@@ -65,6 +146,117 @@ TEST_F(FieldsTest, KeyFiltersLetOnlyTheirKeysThrough)
     QTest::keyClick(&digits, Qt::Key_Left);
     QTest::keyClick(&digits, Qt::Key_Backspace);
     EXPECT_EQ(digits.text(), QStringLiteral("13"));
+    // Tab still leaves a digits field.
+    digits.show();
+    digits.setFocus();
+    QTest::keyClick(&digits, Qt::Key_Tab);
+    EXPECT_NE(window.focusWidget(), &digits);
+}
+
+TEST_F(FieldsTest, PastedAndDroppedTextObeysTheFieldsRules)
+{
+    const QString iban33 = QStringLiteral("IT60X0542811101000000123456ABCDEF");
+    const struct Case {
+        const char *what;
+        std::function<void(QLineEdit *)> rules;
+        QString before, brought, after;
+    } kCases[] = {
+        {"letters in a digits field", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Digits); }, "1",
+         "ABCDEFGHIJ", "1"},
+        {"a sign among digits", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Digits); }, "", "12,5", ""},
+        {"a copied cell's blanks and line end",
+         [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Digits); }, "1", " 23\r\n", "123"},
+        {"an amount", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::DigitsComma); }, "", "12,50", "12,50"},
+        {"an IBAN longer than the field", [](QLineEdit *e) { ui::setTypingLimit(e, 27); }, "", iban33,
+         iban33.left(27)},
+        {"what fits of the rest", [](QLineEdit *e) { ui::setTypingLimit(e, 3); }, "12", "345", "123"},
+        {"a full field", [](QLineEdit *e) { ui::setTypingLimit(e, 3); }, "123", "4", "123"},
+        {"a code field",
+         [](QLineEdit *e) {
+             ui::setTypingLimit(e, 16);
+             ui::setKeyFilter(e, ui::KeyFilter::Code);
+         },
+         "", "  rssmra80a01h501u ", "RSSMRA80A01H501U"},
+        {"upper case keeps blanks inside", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Upper); }, "A",
+         "bc d", "ABC D"},
+        {"an e-mail trimmed", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Trimmed); }, "",
+         " mario@rossi.it\n", "mario@rossi.it"},
+        {"a letter a record cannot hold", [](QLineEdit *e) { ui::setRecordField(e); }, "", "Łukasz", ""},
+        {"what Windows-1252 holds", [](QLineEdit *e) { ui::setRecordField(e); }, "Lu", "ca Nicolò “5 €”",
+         "Luca Nicolò “5 €”"},
+        {"a character beyond the 16-bit plane", [](QLineEdit *e) { ui::setRecordField(e); }, "a",
+         QString::fromUtf8("\xF0\x9F\x8D\x95"), "a"},
+    };
+    for (const Case &k : kCases) {
+        for (const Way way : kWays) {
+            QLineEdit edit(pan);
+            edit.setGeometry(10, 130, 300, 24);
+            edit.show();
+            k.rules(&edit);
+            edit.setText(k.before);
+            enter(&edit, way, k.brought);
+            EXPECT_EQ(edit.text(), k.after) << k.what << " by " << wayName(way);
+        }
+    }
+}
+
+TEST_F(FieldsTest, MemosKeepTheirLimitAndTheirCharactersForEveryEntry)
+{
+    const std::function<QAbstractScrollArea *()> makers[] = {[this] { return new QPlainTextEdit(pan); },
+                                                             [this] { return new QTextEdit(pan); }};
+    const auto text = [](QAbstractScrollArea *memo) {
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(memo))
+            return plain->toPlainText();
+        return static_cast<QTextEdit *>(memo)->toPlainText();
+    };
+    const auto setText = [](QAbstractScrollArea *memo, const QString &t) {
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(memo))
+            plain->setPlainText(t);
+        else
+            static_cast<QTextEdit *>(memo)->setPlainText(t);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    };
+    for (const auto &make : makers) {
+        std::unique_ptr<QAbstractScrollArea> memo(make());
+        const char *kind = memo->metaObject()->className();
+        memo->setGeometry(10, 130, 300, 100);
+        memo->show();
+        memo->setFocus();
+        ui::setTypingLimit(memo.get(), 10);
+        ui::setRecordField(memo.get());
+
+        // The program's own text is kept whole, and the user may shorten it.
+        setText(memo.get(), QStringLiteral("un testo di ventisette car"));
+        QTest::keyClick(memo.get(), Qt::Key_Backspace);
+        QTest::keyClicks(memo.get(), QStringLiteral("xy"));
+        EXPECT_EQ(text(memo.get()), QStringLiteral("un testo di ventisette ca")) << kind;
+
+        setText(memo.get(), QString());
+        QTest::keyClicks(memo.get(), QStringLiteral("abcdefghi"));
+        QTest::keyClick(memo.get(), Qt::Key_Return);
+        QTest::keyClicks(memo.get(), QStringLiteral("jk"));
+        QTest::keyClick(memo.get(), Qt::Key_Return);
+        EXPECT_EQ(text(memo.get()), QStringLiteral("abcdefghi\n")) << kind << " typed";
+
+        setText(memo.get(), QStringLiteral("Nota"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+        QTest::keySequence(memo.get(), QKeySequence(QStringLiteral("Ctrl+V")));
+        EXPECT_EQ(text(memo.get()), QStringLiteral("Nota012345")) << kind << " Ctrl+V";
+
+        setText(memo.get(), QStringLiteral("Nota"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Łódź"));
+        pasteFromContextMenu(memo->viewport());
+        EXPECT_EQ(text(memo.get()), QStringLiteral("Nota")) << kind << " menu";
+        QGuiApplication::clipboard()->setText(QStringLiteral("\r\nè"));
+        pasteFromContextMenu(memo->viewport());
+        EXPECT_EQ(text(memo.get()), QStringLiteral("Nota\nè")) << kind << " menu";
+
+        setText(memo.get(), QStringLiteral("Nota"));
+        dropText(memo->viewport(), QStringLiteral(" lunghissima"));
+        EXPECT_EQ(text(memo.get()), QStringLiteral("Nota lungh")) << kind << " drop";
+        dropText(memo->viewport(), QStringLiteral("x"));
+        EXPECT_EQ(text(memo.get()), QStringLiteral("Nota lungh")) << kind << " drop on a full memo";
+    }
 }
 
 TEST_F(FieldsTest, TypingLimitNeverCutsWhatTheProgramSets)
@@ -85,6 +277,37 @@ TEST_F(FieldsTest, TypingLimitNeverCutsWhatTheProgramSets)
     memo.setFocus();
     QTest::keyClicks(&memo, QStringLiteral("abcd"));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("abc"));
+
+    // A longer text set by the program may be shortened, not lengthened.
+    const QString iban33 = QStringLiteral("IT60X0542811101000000123456ABCDEF");
+    ui::setTypingLimit(b, 27);
+    b->setText(iban33);
+    b->setFocus();
+    b->end(false);
+    typeInto(b, QStringLiteral("X"));
+    enter(b, Way::KeysCtrlV, QStringLiteral("Y"));
+    EXPECT_EQ(b->text(), iban33);
+    QTest::keyClick(b, Qt::Key_Backspace);
+    typeInto(b, QStringLiteral("Z"));
+    EXPECT_EQ(b->text(), iban33.chopped(1));
+
+    // A digits field may hold what the program wrote; the user still edits it.
+    ui::setKeyFilter(c, ui::KeyFilter::Digits);
+    c->setText(QStringLiteral("1234-5678"));
+    c->setFocus();
+    c->end(false);
+    QTest::keyClick(c, Qt::Key_Backspace);
+    typeInto(c, QStringLiteral("9-"));
+    EXPECT_EQ(c->text(), QStringLiteral("1234-5679"));
+    // Undo brings the program's dash back; the rules still hold afterwards.
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(c, Qt::Key_Backspace);
+    QTest::keySequence(c, QKeySequence(QStringLiteral("Ctrl+Z")));
+    const QString undone = c->text();
+    EXPECT_TRUE(undone.contains(QLatin1Char('-'))) << undone.toStdString();
+    enter(c, Way::KeysCtrlV, QStringLiteral("a"));
+    enter(c, Way::Insert, QStringLiteral("b"));
+    EXPECT_EQ(c->text(), undone);
 }
 
 TEST_F(FieldsTest, ReturnChainMovesTheFocusAndWraps)
@@ -157,6 +380,47 @@ TEST_F(FieldsTest, StatusLineShowsTheHintAndClearsOverTheBackground)
     QApplication::sendEvent(a, &enter);
     QApplication::sendEvent(&band, &enter);
     EXPECT_TRUE(status->text().isEmpty());
+}
+
+TEST_F(FieldsTest, StatusLineKeepsItsTextOverAControlThatPassesTheMoveOn)
+{
+    // A check box does not take a plain move, so Qt hands it on to the panel
+    // underneath: the line must still keep its text, as over any other control.
+    QLabel *status = ui::makeLabel(QStringLiteral("panStato"), QString(), pan, 10, 250);
+    ui::attachStatusLine(&window, status);
+    ui::setHint(a, QStringLiteral("Nome identificativo del tavolo."));
+    auto *tick = new QCheckBox(QStringLiteral("Da ricontattare"), pan);
+    tick->setObjectName(QStringLiteral("chkRicontatta"));
+    tick->setGeometry(220, 200, 150, 22);
+    window.show();
+    tick->show();
+    QTest::mouseMove(a, QPoint(2, 2));
+    QTest::mouseMove(a, QPoint(3, 3));
+    ASSERT_EQ(status->text(), QStringLiteral("Nome identificativo del tavolo."));
+    QTest::mouseMove(tick, QPoint(5, 5));
+    QTest::mouseMove(tick, QPoint(6, 6));
+    EXPECT_EQ(status->text(), QStringLiteral("Nome identificativo del tavolo."));
+    QTest::mouseMove(pan, QPoint(370, 270));
+    QTest::mouseMove(pan, QPoint(371, 271));
+    EXPECT_TRUE(status->text().isEmpty());
+}
+
+TEST_F(FieldsTest, StatusLineOutlivesItsLabel)
+{
+    // Destroying the label while the line is attached, then moving the pointer
+    // over the window, touches no destroyed or half-destroyed label.
+    auto *status = ui::makeLabel(QStringLiteral("panStato"), QString(), pan, 10, 250);
+    ui::attachStatusLine(&window, status);
+    ui::setHint(a, QStringLiteral("Nome identificativo del tavolo."));
+    delete status;
+    QTest::mouseMove(a);
+    QTest::mouseMove(a, QPoint(3, 3));
+    QTest::mouseMove(pan, QPoint(390, 290));
+    QLabel *again = ui::makeLabel(QStringLiteral("panStato"), QString(), pan, 10, 250);
+    ui::attachStatusLine(&window, again);
+    QTest::mouseMove(a, QPoint(4, 4));
+    QTest::mouseMove(a, QPoint(5, 5));
+    EXPECT_EQ(again->text(), QStringLiteral("Nome identificativo del tavolo."));
 }
 
 TEST_F(FieldsTest, PanelStaysCentredWhenTheWindowGrows)

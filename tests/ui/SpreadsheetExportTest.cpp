@@ -3,11 +3,16 @@
 
 #include "ui/SpreadsheetExport.h"
 #include "ui/MessageBox.h"
+#include "records/Cp1252.h"
+#include "records/Text.h"
 
 #include "support/VelmoraTest.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <iterator>
 
 namespace {
 
@@ -50,6 +55,64 @@ TEST(SpreadsheetDocument, NoRowsGiveHeadHeaderAndAnEmptyBody)
     const QByteArray doc = spreadsheetDocument(smallSpec(), {});
     EXPECT_TRUE(doc.endsWith("width=180>Citt\xE0 &lt;&gt;</td></tr></table></body></html>"));
     EXPECT_EQ(doc.count("<tr>"), 1);
+}
+
+// The rule every text of the document follows, in its plainest form: HTML's
+// reserved characters escaped, then encoded with a numeric reference for what
+// the code page lacks (cells are trimmed first).
+QByteArray plainlyEncoded(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return records::toCp1252(t, 0);
+}
+
+TEST(SpreadsheetDocument, RandomTextsAreWrittenAsThePlainRuleWritesThem)
+{
+    // Code units where escaping, the code page, references or trimming decide;
+    // 0xD83D and 0xDE00 make a pair when they meet and stand alone otherwise.
+    const char16_t tricky[] = {
+        u'&',   u'<',   u'>',   u'"',   u'\'',  u'a',   u' ',   u'\t',  u'\r',  u'\n',
+        0x0000, 0x001F, 0x007F, 0x0080, 0x0081, 0x008D, 0x009F, 0x00A0, 0x00E8, 0x00FF,
+        0x20AC, 0x0141, 0x0160, 0x2122, 0x0178, 0x4E2D, 0xD83D, 0xDE00, 0xFFFF,
+    };
+    QRandomGenerator random(1252);
+    const auto randomText = [&] {
+        QString t;
+        for (int n = int(random.bounded(12)); n > 0; --n)
+            t += QChar(tricky[random.bounded(int(std::size(tricky)))]);
+        return t;
+    };
+
+    // The document with plain markers in place of the texts, the markers then
+    // replaced by the texts as the plain rule writes them.
+    ExportLayout layout{QStringLiteral("Prova.xls"), randomText(), {{randomText(), 10}, {randomText(), 20}}};
+    ExportLayout marked{layout.fileName,
+                        QStringLiteral("@W@"),
+                        {{QStringLiteral("@H0@"), 10}, {QStringLiteral("@H1@"), 20}}};
+    QVector<QStringList> rows;
+    QVector<QStringList> markedRows;
+    QList<QPair<QByteArray, QByteArray>> markers{{"@W@", plainlyEncoded(layout.worksheet)},
+                                                 {"@H0@", plainlyEncoded(layout.columns[0].header)},
+                                                 {"@H1@", plainlyEncoded(layout.columns[1].header)}};
+    for (int r = 0; r < 300; ++r) {
+        QStringList row;
+        QStringList markedRow;
+        for (int c = 0, n = r % 7 == 0 ? 1 : 2 + r % 2; c < n; ++c) { // short rows and long ones too
+            row << randomText();
+            const QByteArray marker = "@C" + QByteArray::number(r) + "_" + QByteArray::number(c) + "@";
+            markedRow << QString::fromLatin1(marker);
+            markers.append({marker, plainlyEncoded(records::trimText(row.last()))});
+        }
+        rows << row;
+        markedRows << markedRow;
+    }
+    QByteArray expected = spreadsheetDocument(marked, markedRows);
+    for (const auto &[marker, text] : markers)
+        expected.replace(marker, text);
+    EXPECT_EQ(spreadsheetDocument(layout, rows), expected);
 }
 
 class SpreadsheetExportTest : public VelmoraTest {

@@ -1,0 +1,118 @@
+#include "customers/CustomerPrintout.h"
+
+#include "records/Text.h"
+#include "report/ListReport.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace customers {
+
+namespace {
+
+const QColor kDarkOrange(0xFF, 0x8C, 0x00);
+const QColor kTeal(0x00, 0x80, 0x80);
+
+// Row n of the printout: its label and the card control it prints. The order
+// and four labels differ from the card's on purpose: the sheet reads as an
+// address record (city before province, VAT number before the card).
+struct Row {
+    const char *label;
+    const char *control;
+};
+const Row kRows[24] = {
+    {"Cognome e nome Cliente:", "txtDitta"},
+    {"Denominazione Ditta:", "txtTitolare"},
+    {"Recapito preferenziale:", "txtRecapito"},
+    {"Indirizzo:", "txtIndirizzoRes"},
+    {"Città:", "txtComuneRes"},
+    {"Provincia:", "txtProvRes"},
+    {"CAP:", "txtCapRes"},
+    {"Modalità pagamento:", "txtPagamento"},
+    {"Tel. casa:", "txtTelCasa"},
+    {"Tel. ufficio:", "txtTelUff"},
+    {"Tel. cellulare:", "txtTelCel"},
+    {"Fax:", "txtFax"},
+    {"E-mail:", "txtEmail"},
+    {"Codice fiscale:", "txtCodFisc"},
+    {"Partita IVA:", "txtPartitaIva"},
+    {"Carta di credito n.", "txtCarta"},
+    {"Scadenza carta di credito:", "txtScadeCarta"},
+    {"IBAN:", "txtIban"},
+    {"Segnalazioni del Cliente:", "txtArticoli"},
+    {"Intolleranze alimentari:", "txtOfferte"},
+    {"Preferenze:", "txtOrdine"},
+    {"Questioni in sospeso:", "txtQuestioni"},
+    {"Da ricontattare:", "chkRicontatta"},
+    {"Note:", "txtNote"},
+};
+
+QString rowName(const char *prefix, int n)
+{
+    return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QImage folderPicture()
+{
+    QImage image(170, 130, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xB8, 0x86, 0x0B), 3));
+    p.setBrush(QColor(0xF0, 0xC0, 0x30));
+    QPainterPath back;
+    back.moveTo(8, 24);
+    back.lineTo(60, 24);
+    back.lineTo(72, 38);
+    back.lineTo(162, 38);
+    back.lineTo(162, 122);
+    back.lineTo(8, 122);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(QColor(0xFF, 0xD7, 0x40));
+    p.drawPolygon(QPolygonF({QPointF(8, 122), QPointF(26, 52), QPointF(168, 52), QPointF(162, 122)}));
+    return image;
+}
+
+report::Document cardDesign()
+{
+    report::Document card(QStringLiteral("Scheda informativa"));
+    card.addPicture(QStringLiteral("imgLogo"), {3, 3, 17, 13}, folderPicture());
+    card.addMemo(QStringLiteral("txtTitolo"), {23, 3, 165, 9}, QStringLiteral("Titolo Scheda"),
+                 {.font = {.family = QStringLiteral("Arial"), .points = 16}, .colour = Qt::white,
+                  .fill = kDarkOrange, .align = Qt::AlignCenter});
+    card.addLine(QStringLiteral("linSepara01"), {23, 16, 165, 0});
+    const report::MemoLook label{.font = {.family = QStringLiteral("Arial"), .points = 9}, .colour = Qt::white,
+                                 .fill = kTeal, .align = Qt::AlignLeft | Qt::AlignVCenter};
+    const report::MemoLook value{.font = {.family = QStringLiteral("Arial"), .points = 10},
+                                 .align = Qt::AlignLeft | Qt::AlignVCenter};
+    for (int n = 1; n <= 24; ++n) {
+        const double top = 24 + 10 * (n - 1);
+        const QString design = QStringLiteral("Campo %1").arg(n);
+        card.addMemo(rowName("titCampo", n), {3, top, 52, 6}, design, label);
+        card.addMemo(rowName("txtCampo", n), {60, top, 128, 6}, design, value);
+    }
+    card.addLine(QStringLiteral("linSepara02"), {3, 265, 185, 0});
+    card.addMemo(QStringLiteral("txtCalce"), {3, 269, 185, 6}, QStringLiteral("Termine scheda"),
+                 {.font = {.family = QStringLiteral("Arial"), .points = 10}, .colour = Qt::white,
+                  .fill = kDarkOrange, .align = Qt::AlignCenter});
+    return card;
+}
+
+report::Document cardReport(const QMap<QString, QString> &card)
+{
+    report::Document doc = cardDesign();
+    doc.setOrientation(report::Orientation::Portrait);
+    doc.setText(QStringLiteral("txtTitolo"), QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"));
+    for (int n = 1; n <= 24; ++n) {
+        const Row &row = kRows[n - 1];
+        doc.setText(rowName("titCampo", n), QString::fromUtf8(row.label));
+        doc.setText(rowName("txtCampo", n), records::trimText(card.value(QString::fromLatin1(row.control))));
+    }
+    doc.setText(QStringLiteral("txtCalce"), report::printedAt());
+    return doc;
+}
+
+} // namespace customers

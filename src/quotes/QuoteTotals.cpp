@@ -1,0 +1,181 @@
+#include "quotes/QuoteTotals.h"
+
+#include "quotes/QuoteAmounts.h"
+#include "records/Text.h"
+#include "staff/Money.h"
+
+#include <cmath>
+#include <optional>
+
+namespace quotes {
+
+namespace {
+
+struct AmountField {
+    const char *control;
+    const char *caption; // how the warning names the field
+};
+
+constexpr std::array<AmountField, 7> kPrices{{
+    {"txtPrezzoApe", "Prezzo aperitivi"},
+    {"txtPrezzoAnt", "Prezzo antipasti"},
+    {"txtPrezzoPri", "Prezzo primi piatti"},
+    {"txtPrezzoSec", "Prezzo secondi piatti"},
+    {"txtPrezzoCon", "Prezzo contorni"},
+    {"txtPrezzoDes", "Prezzo dessert"},
+    {"txtPrezzoBev", "Prezzo vini e bevande"},
+}};
+constexpr AmountField kDeposit{"txtAcconto", "Acconto versato"};
+constexpr AmountField kGuests{"txtTotPersone", "Tot. persone"};
+
+const QString kZero = QStringLiteral("0,00");
+
+TotalsOutcome refused(const AmountField &field, const QString &message)
+{
+    TotalsOutcome out;
+    out.status = TotalsOutcome::Refused;
+    out.field = QString::fromLatin1(field.control);
+    out.message = message;
+    return out;
+}
+
+TotalsOutcome notANumber(const AmountField &field, const QString &what)
+{
+    return refused(field, QStringLiteral("Attenzione: il campo \"%1\" non contiene %2.\n\r\n\r"
+                                         "Indicare il valore in cifre, con la virgola prima degli eventuali decimali "
+                                         "(per esempio 12,50).")
+                              .arg(QString::fromUtf8(field.caption), what));
+}
+
+TotalsOutcome tooLarge(const AmountField &field)
+{
+    return refused(field, QStringLiteral("Attenzione: il risultato del campo \"%1\" è troppo grande per essere "
+                                         "salvato in archivio.\n\r\n\r"
+                                         "Controllare i prezzi, il totale delle persone e l'acconto.")
+                              .arg(QString::fromUtf8(field.caption)));
+}
+
+// A field's amount: 0 when its trimmed text is empty, nothing when it is no number.
+std::optional<double> amountOf(const QString &text)
+{
+    const QString trimmed = records::trimText(text);
+    if (trimmed.isEmpty())
+        return 0.0;
+    return readAmount(trimmed);
+}
+
+// A computed total as shown: written plainly, then rounded to two decimals.
+// Nothing when it is longer than the record field holds, or too large to be
+// written without an exponent (which the rounding would turn into "0,00").
+std::optional<QString> totalText(double value, std::string_view recordField)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return std::nullopt;
+    const QString text = NormalizeAmount(plainNumber(value), kQuoteDecimals);
+    if (text.size() > kQuoteLayout.capacity(recordField))
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+TotalsInput totalsInput(const QuoteRecord &q)
+{
+    return TotalsInput{{q.PrezzoApe, q.PrezzoAnt, q.PrezzoPri, q.PrezzoSec, q.PrezzoCon, q.PrezzoDes, q.PrezzoBev},
+                       q.Acconto,
+                       q.TotPersone};
+}
+
+TotalsOutcome computeTotals(const TotalsInput &input)
+{
+    TotalsOutcome out;
+    out.guests = input.guests;
+    if (records::trimText(input.guests).isEmpty()) {
+        out.status = TotalsOutcome::GuestsDefaulted;
+        out.guests = QStringLiteral("1");
+        return out;
+    }
+
+    // The prices, the deposit and the guests are all read before anything is
+    // shown, so a refusal leaves every field as the user left it.
+    long double menu = 0.0L;
+    for (std::size_t i = 0; i < kPrices.size(); ++i) {
+        const std::optional<double> price = amountOf(input.prices[i]);
+        if (!price)
+            return notANumber(kPrices[i], QStringLiteral("un importo valido"));
+        menu += *price;
+    }
+    const std::optional<double> deposit = amountOf(input.deposit);
+    if (!deposit)
+        return notANumber(kDeposit, QStringLiteral("un importo valido"));
+    const std::optional<double> guests = readAmount(records::trimText(input.guests));
+    if (!guests)
+        return notANumber(kGuests, QStringLiteral("un numero valido"));
+
+    // Sums and products in extended precision, each total then kept as a double.
+    const double menuTotal = double(menu);
+    const double quoteTotal = double(static_cast<long double>(*guests) * menuTotal);
+    const double balance = double(static_cast<long double>(quoteTotal) - *deposit);
+
+    const std::optional<QString> menuText = totalText(menuTotal, "TotaleMenu");
+    if (!menuText)
+        return tooLarge({"txtTotale", "Totale menu"});
+    const std::optional<QString> quoteText = totalText(quoteTotal, "TotalePreventivo");
+    if (!quoteText)
+        return tooLarge({"txtEmittente", "Totale preventivo"});
+    const std::optional<QString> balanceText = totalText(balance, "Saldo");
+    if (!balanceText)
+        return tooLarge({"txtSaldo", "Saldo rimanente"});
+
+    out.deposit = records::trimText(input.deposit).isEmpty() ? kZero : input.deposit;
+    out.menuTotal = *menuText;
+    out.quoteTotal = *quoteText;
+    out.balance = *balanceText;
+    return out;
+}
+
+TotalsOutcome runTotalsStep(QuoteRecord &quote, EmptyGuests rule)
+{
+    TotalsInput input = totalsInput(quote);
+    if (records::trimText(input.guests).isEmpty()) {
+        if (rule == EmptyGuests::Skip) {
+            TotalsOutcome skipped;
+            skipped.status = TotalsOutcome::Skipped;
+            skipped.guests = quote.TotPersone;
+            return skipped;
+        }
+        if (rule == EmptyGuests::DefaultAndCompute)
+            input.guests = QStringLiteral("1");
+    }
+
+    TotalsOutcome out = computeTotals(input);
+    switch (out.status) {
+    case TotalsOutcome::GuestsDefaulted:
+    case TotalsOutcome::Skipped:
+        quote.TotPersone = out.guests;
+        break;
+    case TotalsOutcome::Computed:
+        quote.TotPersone = out.guests;
+        quote.Acconto = out.deposit;
+        quote.TotaleMenu = out.menuTotal;
+        quote.TotalePreventivo = out.quoteTotal;
+        quote.Saldo = out.balance;
+        break;
+    case TotalsOutcome::Refused:
+        break;
+    }
+    return out;
+}
+
+QStringList totalsResetByKey(const QString &control)
+{
+    for (const AmountField &price : kPrices) {
+        if (control == QLatin1String(price.control))
+            return {QStringLiteral("txtTotale"), QStringLiteral("txtSaldo")};
+    }
+    if (control == QLatin1String(kDeposit.control))
+        return {QStringLiteral("txtSaldo")};
+    return {};
+}
+
+} // namespace quotes

@@ -1,0 +1,72 @@
+#pragma once
+// The totals of a quote: the menu total is the sum of the seven unit prices,
+// the quote total the menu total times the number of guests, the balance the
+// quote total less the deposit. Amounts are text with a decimal comma; the
+// computed ones are shown rounded to two decimals.
+
+#include "quotes/QuoteRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace quotes {
+
+// Decimals of every amount of a quote.
+constexpr int kQuoteDecimals = 2;
+
+// The texts the totals are computed from, as the editor shows them.
+struct TotalsInput {
+    std::array<QString, 7> prices; // txtPrezzoApe .. txtPrezzoBev, in row order
+    QString deposit;               // txtAcconto
+    QString guests;                // txtTotPersone
+};
+TotalsInput totalsInput(const QuoteRecord &quote);
+
+struct TotalsOutcome {
+    enum Status {
+        Computed,        // show deposit and the three totals below
+        GuestsDefaulted, // the number of guests was empty: show guests ("1"), nothing else changes
+        Refused,         // show the warning `message`, focus `field`; nothing changes
+        Skipped,         // saving with the number of guests empty: nothing computed
+    };
+    Status status = Computed;
+    QString guests;     // txtTotPersone
+    QString deposit;    // txtAcconto: "0,00" when it was empty, otherwise as it was
+    QString menuTotal;  // txtTotale
+    QString quoteTotal; // txtEmittente
+    QString balance;    // txtSaldo
+    QString field;      // Refused: the control to focus
+    QString message;    // Refused: the warning
+};
+
+// The calculate button's step. An empty number of guests only becomes "1"
+// (the user presses again to compute for one guest). An amount, or the
+// number of guests, that is not a number refuses the step naming its field:
+// nothing is zeroed. A computed total longer than its record field (or beyond
+// any number) is refused as well, instead of being cut when it is stored.
+TotalsOutcome computeTotals(const TotalsInput &input);
+
+// How a step run before another action treats an empty number of guests.
+enum class EmptyGuests {
+    DefaultOnly,    // the calculate button: "1", and nothing is computed
+    Skip,           // saving: nothing happens here; the save's checks refuse it
+    DefaultAndCompute, // printing and preview: "1", then the totals for one guest
+};
+// Runs the step over a quote as the editor shows it and, unless refused,
+// writes what it computed into `quote` (deposit, guests and the three totals).
+TotalsOutcome runTotalsStep(QuoteRecord &quote, EmptyGuests rule);
+
+// Printing and preview first bring the totals up to date, so a printed quote
+// never shows stale totals. Refused: nothing may be printed; show the warning.
+inline TotalsOutcome totalsBeforePrinting(QuoteRecord &quote)
+{
+    return runTotalsStep(quote, EmptyGuests::DefaultAndCompute);
+}
+
+// The totals that a key pressed in `control` resets to "0,00" before anything
+// else (Return, arrows and refused keys included): the menu total and the
+// balance for a price, the balance for the deposit, none for other fields.
+QStringList totalsResetByKey(const QString &control);
+
+} // namespace quotes

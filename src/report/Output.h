@@ -1,0 +1,71 @@
+#pragma once
+// The printing seam: preview, print and PDF of a filled document go through
+// one replaceable output, so tests see every request instead of a printer.
+// The program uses the real output on Qt Print Support; tests install a fake
+// (tests/support/FakePrinting.h). Windows call the three functions at the
+// bottom, which also tell the user about a failure.
+
+#include "report/Document.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace report {
+
+enum class Result {
+    Done,      // shown, printed or written
+    Cancelled, // the user gave up in the print dialog: nothing printed, nothing to say
+    Failed,    // the platform refused: nothing printed or written
+};
+
+class Output {
+public:
+    virtual ~Output() = default;
+    // The document in a modal preview window, from which the user may print.
+    virtual Result preview(const Document &document, QWidget *parent) = 0;
+    // The print dialog, then the document on the chosen printer.
+    virtual Result print(const Document &document, QWidget *parent) = 0;
+    // The document as a PDF file at `path`, replacing it whole or leaving it as it was.
+    virtual Result savePdf(const Document &document, const QString &path) = 0;
+};
+
+// The output in force: the real one unless a test installed another.
+Output &output();
+// Installs an output (not owned); returns the previous one. nullptr restores the real one.
+Output *setOutput(Output *replacement);
+
+// Author and creator of every PDF.
+inline const QString kPdfAuthor = QStringLiteral("Velmora 2.0");
+
+// The real output: QPrintPreviewDialog and QPrintDialog shown through
+// ui::showModal, QPdfWriter for files. The PDF carries the document's name as
+// title and subject and "Velmora 2.0" as author and creator (title and
+// creator in the document information, all four in its XMP metadata).
+class PrinterOutput : public Output {
+public:
+    Result preview(const Document &document, QWidget *parent) override;
+    Result print(const Document &document, QWidget *parent) override;
+    Result savePdf(const Document &document, const QString &path) override;
+};
+
+// What the user reads when an output fails.
+inline const QString kPreviewError = QStringLiteral(
+    "Attenzione: il sistema non permette di mostrare l'anteprima di stampa.\r\n\r\n"
+    "Accertarsi che una stampante sia installata e disponibile.");
+inline const QString kPrintError = QStringLiteral(
+    "Attenzione: il sistema non permette di stampare il documento.\r\n\r\n"
+    "Accertarsi che la stampante sia accesa, collegata e disponibile.");
+inline const QString kPdfError = QStringLiteral(
+    "Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "
+    "e che il file PDF non sia già aperto.");
+
+// The calls of the windows. Each returns true when the output was done; on a
+// failure it first shows the matching error box above (ui::error), so the
+// caller only has to stop; a cancelled print dialog returns false silently.
+bool preview(const Document &document, QWidget *parent = nullptr);
+bool print(const Document &document, QWidget *parent = nullptr);
+bool savePdf(const Document &document, const QString &path, QWidget *parent = nullptr);
+
+} // namespace report

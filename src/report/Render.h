@@ -1,0 +1,55 @@
+#pragma once
+// The one renderer of the printouts: paints laid-out pages on any paint
+// device (a QPrinter for printing and preview, a QPdfWriter for files, a
+// QImage in tests), so every output shows the same page. Text is laid out in
+// a fixed logical space independent of the device, so lines break alike on
+// screen, paper and PDF.
+
+#include "report/Document.h"
+
+#include <QFont>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace report {
+
+// The installed family with the metrics of a family the designs name:
+// Liberation Sans for Arial, DejaVu Sans for Verdana and Tahoma, Liberation
+// Mono for Courier New; other names are passed on as they are.
+QString installedFamily(const QString &family);
+
+// A stretch of memo text in one style, as the formatting tags leave it.
+struct TextRun {
+    QString text{};
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor colour{};
+    bool operator==(const TextRun &) const = default;
+};
+
+// Reads the formatting tags of a memo (<b>, <i>, <u>, <font color="name or
+// #rrggbb">, their closing tags, in any letter case) starting from the memo's
+// own style; text that is no such tag, an unreadable colour included, stays
+// text. Neighbouring runs of the same style are joined.
+std::vector<TextRun> readTags(const QString &text, const TextRun &base);
+
+// Paints one page with the paper's top left corner at the painter's origin,
+// at `pixelsPerMm` device pixels per millimetre.
+void paintPage(QPainter &painter, const Document &document, const Page &page, double pixelsPerMm);
+
+// Prepares a printer or PDF writer for the document: A4 in the document's
+// orientation, no margins of the device's own (the document keeps its own).
+void setUpDevice(QPagedPaintDevice &device, const Document &document);
+
+// Paints every page of the document on a prepared device, a new sheet
+// between pages. False when the device could not be started or reported an
+// error (a printer that failed): nothing then counts as printed.
+bool paintDocument(const Document &document, QPagedPaintDevice &device);
+
+// One page as a picture on white paper, at `dpi` dots per inch.
+QImage pageImage(const Document &document, int page, double dpi = 96);
+
+} // namespace report

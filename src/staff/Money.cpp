@@ -1,0 +1,126 @@
+#include "staff/Money.h"
+
+#include "records/Text.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const QString kZero = QStringLiteral("0,00");
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The whole text as a number: blanks, a sign, digits with at most one comma
+// (a digit or the comma must be there; a lone comma is zero), an optional
+// exponent, blanks. Nothing for anything else, and for a value out of range.
+std::optional<double> readAmount(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto blanks = [&] {
+        while (i < n && text.at(i) == QLatin1Char(' '))
+            ++i;
+    };
+    const auto digits = [&](QByteArray &out) {
+        while (i < n && isDigit(text.at(i)))
+            out.append(char(text.at(i++).unicode()));
+    };
+
+    QByteArray number; // the same number in C notation, for the conversion
+    blanks();
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        number.append(char(text.at(i++).unicode()));
+    QByteArray whole, fraction;
+    digits(whole);
+    bool comma = false;
+    if (i < n && text.at(i) == QLatin1Char(',')) {
+        comma = true;
+        ++i;
+        digits(fraction);
+    }
+    if (whole.isEmpty() && !comma)
+        return std::nullopt;
+    number += (whole.isEmpty() ? QByteArray("0") : whole) + '.' + fraction + '0';
+    if (i < n && (text.at(i) == QLatin1Char('E') || text.at(i) == QLatin1Char('e'))) {
+        ++i;
+        number.append('e');
+        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+            number.append(char(text.at(i++).unicode()));
+        QByteArray exponent;
+        digits(exponent);
+        if (exponent.isEmpty())
+            return std::nullopt;
+        number += exponent;
+    }
+    blanks();
+    if (i != n)
+        return std::nullopt;
+
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // An underflow is no failure: it reads as the zero it is closest to.
+    if (!ok && value != 0.0)
+        return std::nullopt;
+    return value;
+}
+
+// The value with 15 significant digits in plain decimal notation, decimal
+// comma, no trailing zeros after the comma and no comma for a whole number.
+// Nothing when the value needs an exponent to be written (10^15 and more).
+std::optional<QString> writeAmount(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value); // "-d.dddddddddddddde+XX"
+    const QByteArray text(buffer);
+    const bool negative = text.startsWith('-');
+    const qsizetype e = text.indexOf('e');
+    const QByteArray mantissa = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0)).replace(".", "");
+    const int exponent = text.mid(e + 1).toInt();
+    if (exponent >= 15)
+        return std::nullopt;
+
+    QByteArray whole, fraction;
+    if (exponent >= 0) {
+        whole = mantissa.left(exponent + 1);
+        fraction = mantissa.mid(exponent + 1);
+    } else {
+        whole = "0";
+        fraction = QByteArray(-exponent - 1, '0') + mantissa;
+    }
+    while (fraction.endsWith('0'))
+        fraction.chop(1);
+    QString result = QString::fromLatin1(whole);
+    if (!fraction.isEmpty())
+        result += QLatin1Char(',') + QString::fromLatin1(fraction);
+    if (negative)
+        result.prepend(QLatin1Char('-'));
+    return result;
+}
+
+} // namespace
+
+QString NormalizeAmount(const QString &text, int decimals)
+{
+    if (records::trimText(text).isEmpty())
+        return kZero;
+    const std::optional<double> amount = readAmount(text);
+    if (!amount)
+        return kZero;
+    const std::optional<QString> written = writeAmount(Rounder(*amount, decimals));
+    if (!written)
+        return kZero;
+    QString result = *written;
+    const qsizetype comma = result.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        result += QStringLiteral(",00");
+    else if (result.size() - comma == 2)
+        result += QLatin1Char('0');
+    return result;
+}

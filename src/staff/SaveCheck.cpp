@@ -1,0 +1,100 @@
+#include "staff/SaveCheck.h"
+
+#include "records/Text.h"
+#include "ui/Misc.h"
+
+#include <optional>
+
+namespace staff {
+
+namespace {
+
+using records::trimText;
+
+const QString kBreak = QStringLiteral("\n\r\n\r");
+
+SaveCheck refuse(const QString &message, ui::BoxKind kind, const QString &focus)
+{
+    SaveCheck check;
+    check.message = message;
+    check.kind = kind;
+    check.focus = focus;
+    return check;
+}
+
+SaveCheck missing(const QString &what, const QString &focus)
+{
+    return refuse(QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ") + what + QLatin1Char('.'),
+                  ui::BoxKind::Warning, focus);
+}
+
+SaveCheck noSuchDate(const QString &which, const QString &text, const QString &focus)
+{
+    return refuse(QStringLiteral("Attenzione: la data di ") + which + QLatin1Char(' ') + trimText(text)
+                      + QStringLiteral(" non esiste.") + kBreak
+                      + QStringLiteral("Per poter salvare la scheda è necessario indicare una data valida nel formato "
+                                       "gg/mm/aaaa."),
+                  ui::BoxKind::Plain, focus);
+}
+
+// An amount the normalisation made longer than its field would lose its end
+// when stored: the user shortens it instead.
+std::optional<SaveCheck> amountTooLong(const QString &text, const char *field, const QString &label)
+{
+    const int capacity = kStaffLayout.capacity(field);
+    const QString amount = trimText(text);
+    if (amount.size() <= capacity)
+        return std::nullopt;
+    return refuse(QStringLiteral("Attenzione: l'importo ") + amount + QStringLiteral(" indicato nel campo ") + label
+                      + QStringLiteral(" supera i ") + QString::number(capacity)
+                      + QStringLiteral(" caratteri che l'archivio può contenere.") + kBreak
+                      + QStringLiteral("Per poter salvare la scheda è necessario indicare un importo più breve."),
+                  ui::BoxKind::Warning, QStringLiteral("txt") + QLatin1String(field));
+}
+
+QString canonical(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace
+
+SaveCheck checkForSaving(const StaffCard &card)
+{
+    if (trimText(card.Cognome).isEmpty())
+        return missing(QStringLiteral("il cognome del Cliente"), QStringLiteral("txtCognome"));
+    if (trimText(card.Nome).isEmpty())
+        return missing(QStringLiteral("il nome del Cliente"), QStringLiteral("txtNome"));
+    if (trimText(card.Decorrenza).isEmpty())
+        return missing(QStringLiteral("la data di decorrenza dell'acquisto rateale effettuato"),
+                       QStringLiteral("txtDecorrenza"));
+    if (trimText(card.Scadenza).isEmpty())
+        return missing(QStringLiteral("la data di scadenza della prossima rata"), QStringLiteral("txtScadenza"));
+
+    // The dates are read as typed, blanks included.
+    const std::optional<QDate> hired = ReadDate(card.Decorrenza);
+    if (!hired)
+        return noSuchDate(QStringLiteral("decorrenza"), card.Decorrenza, QStringLiteral("txtDecorrenza"));
+    const std::optional<QDate> expires = ReadDate(card.Scadenza);
+    if (!expires)
+        return noSuchDate(QStringLiteral("scadenza"), card.Scadenza, QStringLiteral("txtScadenza"));
+    if (*hired > *expires) {
+        return refuse(QStringLiteral("Attenzione: la data di scadenza della prossima rata (") + trimText(card.Scadenza)
+                          + QStringLiteral(") non può essere anteriore a quella di decorrenza (")
+                          + trimText(card.Decorrenza) + QStringLiteral(").") + kBreak
+                          + QStringLiteral("Per poter salvare la scheda è necessario indicare un intervallo di tempo "
+                                           "valido."),
+                      ui::BoxKind::Plain, QString());
+    }
+    if (trimText(card.Preavviso).isEmpty())
+        return missing(QStringLiteral("i giorni di preavviso"), QStringLiteral("txtPreavviso"));
+
+    if (auto tooLong = amountTooLong(card.Totale, "Totale", QStringLiteral("Compenso totale")))
+        return *tooLong;
+    if (auto tooLong = amountTooLong(card.Rata, "Rata", QStringLiteral("Importo rata")))
+        return *tooLong;
+
+    SaveCheck passed;
+    passed.decorrenza = canonical(*hired);
+    passed.scadenza = canonical(*expires);
+    return passed;
+}
+
+} // namespace staff

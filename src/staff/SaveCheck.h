@@ -1,0 +1,31 @@
+#pragma once
+// What the staff card must hold before it is saved: surname and name, two
+// contract dates that exist and are in order, the days of notice, and amounts
+// that fit their record fields. The first rule broken names its message and
+// the field that gets the focus; nothing is written then.
+
+#include "staff/StaffCard.h"
+#include "ui/World.h"
+
+#include <QString>
+
+namespace staff {
+
+struct SaveCheck {
+    // Empty when the card may be saved.
+    QString message;
+    ui::BoxKind kind = ui::BoxKind::Warning;
+    // objectName of the field that gets the focus; empty: the focus stays.
+    QString focus;
+    // When the card may be saved: the two contract dates as "dd/mm/yyyy", the
+    // form in which they are stored ("5/3" is stored with its year).
+    QString decorrenza;
+    QString scadenza;
+
+    bool passed() const { return message.isEmpty(); }
+};
+
+// Checks the card's values as the window holds them (untrimmed).
+SaveCheck checkForSaving(const StaffCard &card);
+
+} // namespace staff

@@ -1,0 +1,58 @@
+#include "staff/TfrmDaRinnovare.h"
+
+#include "report/ListReport.h"
+#include "staff/Renewal.h"
+#include "staff/StaffCard.h"
+#include "ui/MessageBox.h"
+#include "ui/World.h"
+
+namespace {
+
+ui::ListShape renewalShape()
+{
+    ui::ListShape s;
+    s.name = QStringLiteral("frmDaRinnovare");
+    s.caption = QStringLiteral(" Riepilogo contratti in scadenza o scaduti");
+    s.printTitle = QStringLiteral("Riepilogo contratti in scadenza o scaduti");
+    s.record = staff::staffCodec();
+    s.cardKeyword = QStringLiteral("istruttori");
+    s.print = &report::printList;
+    return s;
+}
+
+} // namespace
+
+TfrmDaRinnovare::TfrmDaRinnovare(QWidget *owner) : ui::ListDialog(renewalShape(), owner) {}
+
+QString TfrmDaRinnovare::archivePath() const { return staff::staffArchivePath(); }
+
+QString TfrmDaRinnovare::line(const QByteArray &record) const
+{
+    return staff::RenewalListLine(staff::decodeStaffCard(record));
+}
+
+ui::ListDialog::Pick TfrmDaRinnovare::pick(const QByteArray &record) const
+{
+    ++m_seen;
+    switch (staff::renewalOf(staff::decodeStaffCard(record), m_today)) {
+    case staff::Renewal::Due:
+        return Pick::Take;
+    case staff::Renewal::Unreadable:
+        m_unreadable.append(m_seen);
+        return Pick::Skip;
+    case staff::Renewal::NotDue:
+        break;
+    }
+    return Pick::Skip;
+}
+
+void TfrmDaRinnovare::FormShow()
+{
+    m_today = ui::today();
+    m_seen = 0;
+    m_unreadable.clear();
+    ui::ListDialog::FormShow(); // fills the list
+    const QString notice = staff::renewalNotice(m_unreadable);
+    if (!notice.isEmpty())
+        ui::warning(notice, this);
+}

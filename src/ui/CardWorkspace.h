@@ -1,0 +1,198 @@
+#pragma once
+// The card workspace shared by the customer, staff and quote registers: a card
+// of fields over a record archive. The window holds the card itself; the shown
+// record's number is in lblPosizione (empty for a new card, whose save appends).
+//
+// A register is a table of fields, buttons and sections (CardShape) and a few
+// hooks. The workspace makes the controls from the tables and does what is the
+// same everywhere: clearing, first/previous/next/last, save (overwrite or
+// append), duplicate, the three attachments (AttachmentReceiver), loading a
+// record by its number (CardReceiver), e-mail, help, the status line, the
+// focus highlights, the Return chain, the typing rules and the return to the
+// main menu. The buttons named cmdNuovo, cmdSalva, cmdDuplica, cmdPrimo,
+// cmdIndietro, cmdAvanti, cmdUltimo, cmdGuida and cmdEsci are wired here; the
+// register wires every other button with onClick() (search, checks,
+// attachments, printouts, export), since those windows live in layers above.
+
+#include "ui/Form.h"
+#include "ui/Receivers.h"
+#include "ui/RecordCodec.h"
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+
+enum class FieldKind {
+    Edit,
+    Province, // editable combo with the 112 province codes
+    ReadOnly, // takes the focus and the highlight, not the typing
+};
+
+enum class FieldRule {
+    Plain,
+    Digits,      // the digits, Backspace, Delete, Left and Right only
+    DigitsComma, // as Digits, and the comma
+    Upper,       // after every change the text is trimmed and a-z made capitals
+    Trim,        // after every change the text is trimmed
+};
+
+// One field of the card, in the order of the Return chain and the tab order.
+struct CardField {
+    const char *control;     // objectName ("txtDitta"); its highlight is "eff" + the rest ("effDitta")
+    const char *label;       // shown above the field
+    int maxLength;           // limits typing only: text the program sets is never cut
+    FieldRule rule;
+    const char *recordField; // the record's field it loads from and saves to ("Ditta")
+    int x, y, width;         // the field's place on the panel
+    FieldKind kind = FieldKind::Edit;
+    bool tidyOnLeave = false; // an Upper or Trim rule is applied again when the field is left
+    bool keepOnClear = false; // a new card keeps the text (the quote's restaurant heading)
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+// A button. Names beginning with "btn" are push buttons with `caption` as
+// their text; the others are pictures bearing `caption`.
+struct CardButton {
+    const char *name;
+    const char *caption;
+    const char *hint; // the status line's text while the pointer is over it
+    int x, y, width, height;
+};
+
+// A grey section frame behind a group of fields; the pointer over it empties the status line.
+struct CardSection {
+    const char *name;
+    int x, y, width, height;
+};
+
+struct CardShape {
+    QString name;        // objectName of the window ("frmFornitori")
+    QString caption;     // " Velmora 2.0 - Clienti Abituali"
+    QString keyword;     // the registry's word for this window and the attachments' word ("fornitori")
+    QString archiveFile; // in the program folder ("Clienti.pro"); a register may override archivePath()
+    RecordCodec record;
+    QList<CardField> fields;
+    QList<CardButton> buttons;
+    QList<CardSection> sections;
+    QString firstFocus;  // the field focused after clearing and duplicating; empty: the first field
+    QString returnEnd;   // Return in the last field moves here; empty: back to the first field
+    QString status;      // the status line's first text
+    QRect statusArea;    // where the status line stands
+    QRect positionArea;  // where lblPosizione stands
+    bool positionIsBackground = true; // the pointer over lblPosizione empties the status line
+    QString helpTitle;
+    QStringList help;    // paragraphs
+    QColor top = QColor(0xBF, 0xD8, 0xEF);
+    QColor bottom = Qt::white;
+};
+
+// The 112 two-letter province codes of the province combos, in list order.
+const QStringList &provinceCodes();
+
+class CardWorkspace : public Form, public AttachmentReceiver, public CardReceiver {
+    Q_OBJECT
+public:
+    static const QString kEmptyArchive;
+    static const QString kInserted;
+    static const QString kChanged;
+    static const QString kDuplicateNew;
+    static const QString kDuplicated;
+
+    CardWorkspace(const CardShape &shape, QWidget *parent);
+    ~CardWorkspace() override;
+
+    const CardShape &shape() const { return m_shape; }
+
+    // Controls by objectName (built first when needed); nullptr when missing.
+    QWidget *control(const QString &name);
+    QLineEdit *edit(const QString &name);     // the field's line edit (a combo's own edit)
+    QComboBox *combo(const QString &name);
+    QWidget *button(const QString &name);
+    QString text(const QString &name);        // a field's text as shown, untrimmed
+    void setText(const QString &name, const QString &value);
+    // Runs `action` when the button named `name` is clicked.
+    void onClick(const QString &name, std::function<void()> action);
+
+    QLabel *lblPosizione = nullptr;
+    QLabel *panInfo = nullptr;
+    std::array<QLabel *, 3> lblFile{};
+    std::array<QLabel *, 3> lblDesc{};
+
+    // The shown record's number; 0 for a new card.
+    qint64 position() const;
+    // The archive's full path; by default the program folder and archiveFile
+    // (the quote editor names the year's archive in its lblFile instead).
+    virtual QString archivePath() const;
+
+    // The handlers every card workspace shares.
+    virtual void cmdNuovoClick();
+    virtual void cmdSalvaClick();
+    void cmdDuplicaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    // Hands "mailto:" and the field's trimmed text to the opener.
+    void sendMail(const QString &field);
+
+    // Empties the card for a new record (window shown, new).
+    void clearCard();
+
+    // AttachmentReceiver: the six hidden labels.
+    Attachments attachments() const override;
+    void receiveAttachments(const Attachments &values) override;
+    // CardReceiver: shows record `number` of the archive; a file failure
+    // throws records::FileError and leaves the card as it was.
+    void loadCard(qint64 number) override;
+
+protected:
+    // The register's own controls (a check box, a calculate button), after the table's.
+    virtual void buildExtra(Panel *panel) { Q_UNUSED(panel); }
+    // The card has just been emptied: presets and the register's own controls.
+    virtual void cardCleared() {}
+    // Fills the register's own controls from a record's values (record order).
+    virtual void loadExtra(const QStringList &values) { Q_UNUSED(values); }
+    // Puts the register's own controls into a record's values before saving.
+    virtual void storeExtra(QStringList &values) { Q_UNUSED(values); }
+    // The checks before a save; false stops it (the hook shows its own message).
+    virtual bool readyToSave() { return true; }
+    // A field of the table has lost the focus (an amount to normalise).
+    virtual void fieldLeft(const QString &control) { Q_UNUSED(control); }
+
+    // The card as a record's values, in record order, untrimmed.
+    QStringList cardValues();
+    // Shows a record's values and its number.
+    void showRecord(const QStringList &values, qint64 number);
+    QWidget *firstFocusField();
+
+    void build() override;
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    enum class Step { First, Previous, Next, Last };
+    void navigate(Step step);
+    void buildField(Panel *panel, const CardField &field);
+    void buildButton(Panel *panel, const CardButton &button);
+    void wireStandardButtons();
+    void clearAttachments();
+
+    CardShape m_shape;
+    QList<QWidget *> m_fields; // in table order
+    QHash<QString, QWidget *> m_buttons;
+    QList<QObject *> m_leaveHooks;
+};
+
+} // namespace ui

@@ -1,0 +1,219 @@
+// The customer grid: filled from the archive, exported to "Clienti.xls", a
+// fill that fails part way, and the export opened by a real spreadsheet program.
+
+#include "customers/CustomerCard.h"
+#include "customers/TfrmExpFornitori.h"
+#include "records/Archive.h"
+#include "ui/MessageBox.h"
+
+#include "support/FaultGuard.h"
+#include "support/VelmoraTest.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+using Card = QMap<QString, QString>;
+
+const QString kExported = QStringLiteral(
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+
+class ExpFornitoriTest : public VelmoraTest {
+protected:
+    void store(const QList<Card> &cards)
+    {
+        const ui::RecordCodec &codec = customers::customerCodec();
+        records::Archive archive(customers::customerArchivePath(), codec.size());
+        for (const Card &card : cards) {
+            QStringList values(codec.count());
+            for (auto it = card.begin(); it != card.end(); ++it)
+                values[codec.index(it.key())] = it.value();
+            archive.append(codec.write(values));
+        }
+    }
+    static QStringList row(const GridWindow &w, int r)
+    {
+        QStringList cells;
+        for (int c = 0; c < 23; ++c)
+            cells << w.cell(r, c);
+        return cells;
+    }
+};
+
+TEST_F(ExpFornitoriTest, EveryCardIsARowAndTheCityCarriesItsProvince)
+{
+    store({{{"Ditta", "Rossi Mario"}, {"ComuneRes", "Roma"}, {"ProvRes", "RM"}, {"Note", "a < b & c"}},
+           {{"Ditta", "Bianchi"}, {"ComuneRes", "Roma"}, {"CapRes", " 00100 "}},
+           {{"Ditta", "Verdi"}, {"ProvRes", "MI"}, {"Iban", "IT60X0542811101000000123456"}, {"Ricontatta", "Sì"}}});
+    TfrmExpFornitori w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), " Esporta archivio Clienti abituali in Microsoft Excel");
+    EXPECT_EQ(w.panInfo->text(), "Esportazione archivio in Microsoft Excel.");
+    ASSERT_EQ(w.rowCount(), 3);
+    EXPECT_EQ(w.cell(0, 0), "1");
+    EXPECT_EQ(w.cell(2, 0), "3");
+    const int city = w.column("colComuneRes");
+    EXPECT_EQ(w.cell(0, city), "Roma RM");
+    EXPECT_EQ(w.cell(1, city), "Roma ");
+    EXPECT_EQ(w.cell(2, city), " MI");
+    EXPECT_EQ(w.cell(1, w.column("colCapRes")), "00100");
+    EXPECT_EQ(w.cell(2, w.column("colIban")), "IT60X0542811101000000123456");
+    EXPECT_EQ(w.cell(0, w.column("colNote")), "a < b & c");
+    QStringList editable;
+    for (int c = 0; c < 23; ++c) {
+        if (w.grdRecords->item(0, c)->flags() & Qt::ItemIsEditable)
+            editable << w.grdRecords->horizontalHeaderItem(c)->data(Qt::UserRole).toString();
+    }
+    EXPECT_EQ(editable, (QStringList{"colComuneRes", "colCapRes", "colPartitaIva", "colScadeCarta", "colIban",
+                                     "colArticoli", "colOfferte", "colQuestioni", "colNote"}));
+
+    w.cmdEsportaClick();
+    const QByteArray doc = readFile(QStringLiteral("Clienti.xls"));
+    EXPECT_TRUE(doc.contains("<x:Name>Riepilogo Clienti</x:Name>"));
+    EXPECT_EQ(doc.count("<tr>"), 4);
+    EXPECT_EQ(doc.count("font-weight: bold;"), 22);
+    EXPECT_TRUE(doc.contains("width=250>Cognome e nome Cliente</td>"));
+    EXPECT_TRUE(doc.contains("width=300>Indirizzo</td>"));
+    EXPECT_TRUE(doc.contains("width=150>Scadenza</td>"));
+    EXPECT_TRUE(doc.contains(">Roma</td>"));      // city and blank, trimmed
+    EXPECT_TRUE(doc.contains(">MI</td>"));
+    EXPECT_TRUE(doc.contains(">a &lt; b &amp; c</td>"));
+    EXPECT_FALSE(doc.contains(">1</td>"));        // the row number is not exported
+    EXPECT_EQ(fake.lastMessage(), kExported);
+    ASSERT_EQ(fake.opened.size(), 1u);
+    EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Clienti.xls"))));
+}
+
+TEST_F(ExpFornitoriTest, AnEmptyArchiveShowsAndExportsTenEmptyRows)
+{
+    TfrmExpFornitori w;
+    w.show();
+    ASSERT_EQ(w.rowCount(), 10);
+    EXPECT_EQ(row(w, 9), QStringList(23, QString()));
+    EXPECT_TRUE(QFile::exists(customers::customerArchivePath()));
+    EXPECT_EQ(readFile(QStringLiteral("Clienti.pro")).size(), 0);
+    w.cmdEsportaClick();
+    const QByteArray doc = readFile(QStringLiteral("Clienti.xls"));
+    EXPECT_EQ(doc.count("<tr>"), 11);
+    EXPECT_EQ(doc.count("<td style=\"text-align: left;\""), 220);
+    EXPECT_TRUE(fake.messages.size() == 2 && fake.lastMessage() == kExported);
+}
+
+TEST_F(ExpFornitoriTest, AFillThatFailsIsToldOnceAndItsExportIsNotCalledWhole)
+{
+    store({{{"Ditta", "Uno"}}, {{"Ditta", "Due"}}, {{"Ditta", "Tre"}}, {{"Ditta", "Quattro"}}});
+    int reads = 0;
+    FaultGuard failing([&](records::FileOp op, const QString &) {
+        return records::Fault(op == records::FileOp::Read && ++reads > 2);
+    });
+    TfrmExpFornitori w;
+    w.show();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    EXPECT_EQ(w.cell(0, 1), "Uno");
+    EXPECT_EQ(w.cell(1, 1), "Due");
+    EXPECT_EQ(w.cell(2, 1), "");
+
+    w.cmdEsportaClick();
+    EXPECT_TRUE(readFile(QStringLiteral("Clienti.xls")).contains(">Due</td>"));
+    EXPECT_NE(fake.lastMessage(), kExported);
+    EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: non è stato possibile leggere tutte")));
+    EXPECT_TRUE(fake.lastMessage().endsWith(QStringLiteral("Si vuole aprire il file di Excel?")));
+}
+
+// One CSV record per line; fields in double quotes may hold commas and "".
+QVector<QStringList> parseCsv(const QString &text)
+{
+    QVector<QStringList> rows;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            rows << (fields << field);
+            fields.clear();
+            field.clear();
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !fields.isEmpty())
+        rows << (fields << field);
+    return rows;
+}
+
+TEST_F(ExpFornitoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed: the export was not opened";
+    QList<Card> cards;
+    for (int i = 1; i <= 12; ++i) {
+        Card c;
+        for (int k = 0; k < 23; ++k)
+            c.insert(customers::customerCodec().name(k), QStringLiteral("v%1-%2").arg(i).arg(k));
+        cards << c;
+    }
+    cards[0].insert("Ditta", "Caffè & <Bistrot> \"Là\"");
+    cards[0].insert("TelCasa", "0331123456");
+    cards[0].insert("CapRes", "00100");
+    cards[0].insert("Carta", "4111111111111111");
+    cards[0].insert("PartitaIva", "01234567890");
+    cards[0].insert("Note", "=1+1");
+    cards[0].insert("ScadeCarta", "03/27");
+    cards[1].insert("ProvRes", "");
+    store(cards);
+    TfrmExpFornitori w;
+    w.show();
+    w.cmdEsportaClick();
+
+    QTemporaryDir work;
+    QProcess p;
+    p.setProgram(soffice);
+    p.setArguments({QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profile"),
+                    QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarCalc)"),
+                    QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                    QStringLiteral("--outdir"), work.path(), path(QStringLiteral("Clienti.xls"))});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(180000)) << "soffice did not finish";
+    QFile csv(work.path() + QStringLiteral("/Clienti.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+    const QVector<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+
+    ASSERT_EQ(rows.size(), 13);
+    EXPECT_EQ(rows[0].value(0), "Cognome e nome Cliente");
+    EXPECT_EQ(rows[0].value(21), "Note");
+    const QVector<QStringList> grid = w.exportRows();
+    for (int r = 0; r < 12; ++r) {
+        QStringList cells;
+        for (const QString &cell : grid[r])
+            cells << cell.trimmed(); // the file holds the cells trimmed
+        EXPECT_EQ(rows[r + 1], cells) << "row " << r + 1;
+    }
+    EXPECT_EQ(rows[1].value(0), "Caffè & <Bistrot> \"Là\"");
+    EXPECT_EQ(rows[1].value(7), "0331123456");
+    EXPECT_EQ(rows[1].value(21), "=1+1");
+    EXPECT_EQ(rows[2].value(4), "v2-5");
+}
+
+} // namespace

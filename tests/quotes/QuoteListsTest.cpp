@@ -1,0 +1,177 @@
+// The quote search's filters and lines, the grid's rows and the printout's items.
+
+#include "quotes/QuoteGrid.h"
+#include "quotes/QuoteLogo.h"
+#include "quotes/QuotePrintout.h"
+#include "quotes/QuoteSearch.h"
+#include "records/RecordFile.h"
+
+#include "support/VelmoraTest.h"
+
+#include <QFile>
+
+using quotes::QuoteRecord;
+
+namespace {
+
+QuoteRecord quote(const char *numFatt, const char *data, const char *cliente)
+{
+    QuoteRecord q;
+    q.NumFatt = QString::fromUtf8(numFatt);
+    q.Data = QString::fromUtf8(data);
+    q.Cliente = QString::fromUtf8(cliente);
+    return q;
+}
+
+TEST(QuoteSearch, LineColumns)
+{
+    QuoteRecord q = quote("12345678901/2014", "10/01/2014", "Rossi Mario");
+    q.TipoEvento = QStringLiteral("Matrimonio");
+    q.TotalePreventivo = QStringLiteral(" 2800,00 ");
+    const QString line = quotes::quoteListLine(q);
+    EXPECT_EQ(line, QStringLiteral("Prev. n. 1234567890  Data: 10/01/2014  Evento: Matrimonio                  "
+                                   "  Cliente: Rossi Mario                   Tel.                 Tot. € 2800,00"));
+    EXPECT_EQ(line.mid(135, 9), QStringLiteral("  Tot. € ")); // characters 136 to 144
+}
+
+TEST(QuoteSearch, FiltersAreSubstringsOfTheirFieldsAndAllMustMatch)
+{
+    QuoteRecord q = quote("7", "15/03/2014", "ROSSI ANNA");
+    q.Primi = QStringLiteral("Risotto alla CITTÀ");
+    const auto filters = [](std::initializer_list<std::pair<int, const char *>> set) {
+        quotes::QuoteFilterTexts texts;
+        for (const auto &[i, text] : set)
+            texts[std::size_t(i)] = QString::fromUtf8(text);
+        return texts;
+    };
+    // Filter positions: 0 number, 1 date, 4 customer, 6 first courses.
+    EXPECT_TRUE(quotes::matchesQuoteFilters(q, filters({})));
+    EXPECT_TRUE(quotes::matchesQuoteFilters(q, filters({{1, "03/2014"}})));
+    EXPECT_FALSE(quotes::matchesQuoteFilters(quote("7", "03/04/2014", "x"), filters({{1, "03/2014"}})));
+    EXPECT_TRUE(quotes::matchesQuoteFilters(q, filters({{4, " rossi "}, {1, "   "}})));
+    EXPECT_FALSE(quotes::matchesQuoteFilters(q, filters({{4, "rossi"}, {0, "8"}})));
+    EXPECT_TRUE(quotes::matchesQuoteFilters(q, filters({{6, "risotto alla c"}})));
+    EXPECT_FALSE(quotes::matchesQuoteFilters(q, filters({{6, "città"}}))); // only A to Z change case
+}
+
+TEST(QuoteSearch, ShapeNamesRealFields)
+{
+    const ui::ListShape shape = quotes::quoteSearchShape();
+    ASSERT_EQ(shape.filters.size(), 10);
+    EXPECT_EQ(QString::fromLatin1(shape.filters.first().control), QStringLiteral("txtNumFatt"));
+    EXPECT_EQ(QString::fromLatin1(shape.filters.last().highlight), QStringLiteral("effCampo04"));
+    for (const ui::ListFilter &f : shape.filters)
+        EXPECT_GE(shape.record.index(QString::fromLatin1(f.recordField)), 0) << f.recordField;
+    EXPECT_EQ(shape.record.size(), 4841);
+    EXPECT_EQ(shape.cardKeyword, QStringLiteral("preventivi"));
+}
+
+class QuoteGridTest : public VelmoraTest {
+protected:
+    void TearDown() override
+    {
+        records::setFaultInjector({});
+        VelmoraTest::TearDown();
+    }
+    QString archivePath() const { return path(QStringLiteral("2014.mnu")); }
+};
+
+TEST_F(QuoteGridTest, RowsAreNumberedAndShowTheFieldsAsStored)
+{
+    quotes::QuoteArchive archive(archivePath());
+    for (const char *n : {"1", "2", "3"}) {
+        QuoteRecord q = quote(n, "10/01/2014", "Rossi");
+        q.ComuneRes = QStringLiteral("Roma");
+        q.ProvRes = QStringLiteral("RM");
+        q.TotaleMenu = QStringLiteral("70,5"); // not reformatted here
+        archive.append(q);
+    }
+    const quotes::QuoteGridFill fill = quotes::readQuoteGrid(archivePath());
+    EXPECT_FALSE(fill.partial);
+    EXPECT_EQ(fill.recordCount, 3);
+    ASSERT_EQ(fill.rows.size(), 3);
+    const QVector<GridColumn> columns = quotes::quoteGridColumns();
+    ASSERT_EQ(columns.size(), 26);
+    ASSERT_EQ(fill.rows[2].size(), 26);
+    const auto cell = [&](int row, const char *column) {
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns[c].name == QLatin1String(column))
+                return fill.rows[row].at(c);
+        }
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(cell(2, "colNum"), QStringLiteral("3"));
+    EXPECT_EQ(cell(2, "colNumFatt"), QStringLiteral("3"));
+    EXPECT_EQ(cell(0, "colComuneRes"), QStringLiteral("Roma"));
+    EXPECT_EQ(cell(0, "colTotale"), QStringLiteral("70,5"));
+
+    const ExportLayout layout = quotes::quoteExportLayout();
+    EXPECT_EQ(layout.fileName, QStringLiteral("Archivio_Preventivi.xls"));
+    EXPECT_EQ(layout.worksheet, QStringLiteral("Archivio Preventivi"));
+    ASSERT_EQ(layout.columns.size(), 25);
+    EXPECT_EQ(layout.columns[10].header, QStringLiteral("Indirizzo residenza"));
+    EXPECT_EQ(layout.columns[12].header, QStringLiteral("Modalità pagamento"));
+    EXPECT_EQ(layout.columns[0].width, 200);
+}
+
+TEST_F(QuoteGridTest, AnEmptyArchiveGivesNoRowsAndIsCreated)
+{
+    const quotes::QuoteGridFill fill = quotes::readQuoteGrid(archivePath());
+    EXPECT_FALSE(fill.partial);
+    EXPECT_EQ(fill.recordCount, 0);
+    EXPECT_TRUE(fill.rows.isEmpty());
+    EXPECT_TRUE(QFile::exists(archivePath()));
+}
+
+TEST_F(QuoteGridTest, AFailureKeepsTheRowsAlreadyRead)
+{
+    quotes::QuoteArchive archive(archivePath());
+    for (const char *n : {"1", "2", "3"})
+        archive.append(quote(n, "", ""));
+    int reads = 0;
+    records::setFaultInjector([&reads](records::FileOp op, const QString &) {
+        return op == records::FileOp::Read && ++reads == 3;
+    });
+    const quotes::QuoteGridFill fill = quotes::readQuoteGrid(archivePath());
+    EXPECT_TRUE(fill.partial);
+    EXPECT_EQ(fill.recordCount, 3);
+    ASSERT_EQ(fill.rows.size(), 2);
+    EXPECT_EQ(fill.rows[1].at(1), QStringLiteral("2"));
+}
+
+class QuotePrintoutTest : public VelmoraTest {};
+
+TEST_F(QuotePrintoutTest, ItemsCarryTheirPrefixesAndTheFooter)
+{
+    QuoteRecord q = quote(" 7/2024 ", "05/03/2024", "Rossi Mario");
+    q.Ristorante = QStringLiteral("<b>Da Mario</b>");
+    q.PrezzoApe = QStringLiteral("12,50");
+    q.TotaleMenu = QStringLiteral("12,50");
+    const quotes::QuotePrintout printout =
+        quotes::quotePrintout(q, QDateTime(QDate(2024, 3, 5), QTime(18, 7, 9)));
+    const auto item = [&](const char *name) {
+        for (const quotes::PrintItem &i : printout.items) {
+            if (i.name == QLatin1String(name))
+                return i;
+        }
+        return quotes::PrintItem{QStringLiteral("missing"), {}, false};
+    };
+    EXPECT_EQ(printout.items.size(), 39);
+    EXPECT_EQ(item("txtNumFatt").text, QStringLiteral("Preventivo n. 7/2024"));
+    EXPECT_EQ(item("txtData").text, QStringLiteral("Data emissione:  05/03/2024"));
+    EXPECT_EQ(item("txtPartitaIva").text, QStringLiteral("Partita IVA:  ")); // an empty field keeps its prefix
+    EXPECT_EQ(item("txtTotPersone").text, QStringLiteral("N. "));
+    EXPECT_EQ(item("txtPrezzoApe").text, QStringLiteral("€ 12,50"));
+    EXPECT_EQ(item("txtPrezzoAnt").text, QStringLiteral("€ "));
+    EXPECT_EQ(item("txtTotale").text, QStringLiteral("€ 12,50"));
+    EXPECT_EQ(item("txtRecapito").text, QStringLiteral("Recapito:  "));
+    EXPECT_EQ(item("txtCalce").text, QStringLiteral("Stampa eseguita in data 05/03/2024 alle ore 18:07:09"));
+    // The heading's tags reach the memos that read them; a customer's tags print as typed.
+    EXPECT_EQ(item("txtRistorante").text, QStringLiteral("<b>Da Mario</b>"));
+    EXPECT_TRUE(item("txtRistorante").tags);
+    EXPECT_TRUE(item("txtIntRigo04").tags);
+    EXPECT_FALSE(item("txtCliente").tags);
+    EXPECT_EQ(printout.logo, quotes::defaultLogo());
+}
+
+} // namespace

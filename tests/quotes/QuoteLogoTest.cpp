@@ -1,0 +1,82 @@
+// The restaurant's logo: "Logo.bmp" with the default as fallback.
+
+#include "quotes/QuoteLogo.h"
+#include "records/Error.h"
+
+#include "support/VelmoraTest.h"
+
+#include <QDir>
+
+namespace {
+
+class QuoteLogoTest : public VelmoraTest {
+protected:
+    QString picture(const QString &name, const QColor &colour, const char *format, QSize size = {40, 30})
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString file = path(name);
+        EXPECT_TRUE(image.save(file, format));
+        return file;
+    }
+};
+
+TEST_F(QuoteLogoTest, AMissingOrUnreadableLogoShowsTheDefault)
+{
+    const QImage fallback = quotes::defaultLogo();
+    EXPECT_EQ(fallback.size(), QSize(297, 184));
+    EXPECT_EQ(quotes::loadLogo(), fallback);
+    writeFile(QStringLiteral("Logo.bmp"), QByteArray("BM not really a bitmap"));
+    EXPECT_EQ(quotes::loadLogo(), fallback);
+}
+
+TEST_F(QuoteLogoTest, AChosenJpegIsSavedAsABitmapOfItsOwnSize)
+{
+    const quotes::PictureChoice choice =
+        quotes::readChosenPicture(picture(QStringLiteral("logo.jpg"), Qt::red, "JPG", {333, 120}));
+    ASSERT_TRUE(choice.accepted);
+    quotes::saveLogo(choice.picture);
+
+    const QByteArray bytes = readFile(QStringLiteral("Logo.bmp"));
+    EXPECT_TRUE(bytes.startsWith("BM"));
+    const QImage saved = quotes::loadLogo();
+    EXPECT_EQ(saved.size(), QSize(333, 120));
+    const QColor centre = saved.pixelColor(166, 60);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 60);
+}
+
+TEST_F(QuoteLogoTest, TheEraserSavesTwoByTwoWhitePixels)
+{
+    quotes::saveLogo(quotes::blankLogo());
+    const QImage saved = quotes::loadLogo();
+    ASSERT_EQ(saved.size(), QSize(2, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(saved.pixelColor(x, y), QColor(Qt::white));
+}
+
+TEST_F(QuoteLogoTest, AFileThatIsNoPictureIsRefused)
+{
+    writeFile(QStringLiteral("menu.jpg"), QByteArray("Antipasti della casa"));
+    const quotes::PictureChoice choice = quotes::readChosenPicture(path(QStringLiteral("menu.jpg")));
+    EXPECT_FALSE(choice.accepted);
+    EXPECT_TRUE(choice.message.startsWith(QStringLiteral("Attenzione:")));
+    EXPECT_FALSE(quotes::readChosenPicture(path(QStringLiteral("missing.bmp"))).accepted);
+    // A picture is recognised by its content, whatever its name says.
+    EXPECT_TRUE(quotes::readChosenPicture(picture(QStringLiteral("logo.jpg"), Qt::blue, "BMP")).accepted);
+}
+
+TEST_F(QuoteLogoTest, ALogoThatCannotBeWrittenThrowsAndLeavesTheOldFile)
+{
+    quotes::saveLogo(quotes::blankLogo());
+    const QByteArray before = readFile(QStringLiteral("Logo.bmp"));
+    // The program folder is gone: nothing can be written there.
+    const QString folder = fake.folder;
+    fake.folder = folder + QStringLiteral("missing/");
+    EXPECT_THROW(quotes::saveLogo(quotes::defaultLogo()), records::FileError);
+    fake.folder = folder;
+    EXPECT_EQ(readFile(QStringLiteral("Logo.bmp")), before);
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+// What leaves the quote editor: the printed and previewed quote (by item
+// name, and once as a real PDF read back), the grid of the year's quotes and
+// its spreadsheet export opened by a real spreadsheet program.
+
+#include "quotes/QuoteLogo.h"
+#include "quotes/QuotePrintout.h"
+#include "quotes/TfrmExpPrescrizioni.h"
+#include "quotes/TfrmPrescrizioni.h"
+#include "quotes/TfrmStampaPresc.h"
+#include "report/Output.h"
+#include "ui/MessageBox.h"
+
+#include "support/CardTest.h"
+#include "support/FakePrinting.h"
+#include "support/FaultGuard.h"
+
+#include <QPushButton>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+class OutputTest : public CardTest<TfrmPrescrizioni> {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        window->lblFile->setText(path(QStringLiteral("2026.mnu")));
+    }
+    void set(const char *name, const QString &text) { window->setText(QString::fromLatin1(name), text); }
+    // A quote typed and never saved; its totals on screen are stale.
+    void fillQuote()
+    {
+        window->headingEdits[0]->setText(QStringLiteral("<b>Da Mario</b>"));
+        window->headingEdits[1]->setText(QStringLiteral("Via Roma 1 - <i>Milano</i>"));
+        set("txtNumFatt", QStringLiteral("5/2026"));
+        set("txtData", QStringLiteral("10/12/2026"));
+        set("txtTipoEvento", QStringLiteral("Matrimonio"));
+        set("txtCliente", QStringLiteral("  Rossi Mario "));
+        set("txtComuneRes", QStringLiteral("Roma"));
+        set("txtProvRes", QStringLiteral("RM"));
+        set("txtAperitivi", QStringLiteral("Prosecco e stuzzichini"));
+        set("txtPrezzoApe", QStringLiteral("12,50"));
+        set("txtPrezzoPri", QStringLiteral("20,00"));
+        set("txtTotPersone", QStringLiteral("40"));
+        set("txtAcconto", QStringLiteral("300,00"));
+        set("txtTotale", QStringLiteral("9,99"));
+        set("txtEmittente", QStringLiteral("9,99"));
+        set("txtSaldo", QStringLiteral("9,99"));
+    }
+    // Clicks `button` of the editor and presses the dialog's action button.
+    void printFrom(const char *button, const QString &caption, const QString &action)
+    {
+        fake.onModal([=](QDialog *d) {
+            EXPECT_EQ(d->windowTitle(), caption);
+            auto *go = d->findChild<QPushButton *>(QStringLiteral("btnStampa"));
+            ASSERT_NE(go, nullptr);
+            EXPECT_EQ(go->text(), action);
+            go->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        click(button);
+    }
+
+    FakePrinting printing;
+};
+
+} // namespace
+
+TEST_F(OutputTest, ThePreviewShowsTheQuoteAsOnScreenWithFreshTotalsAndTheLogo)
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(path(QStringLiteral("Logo.bmp")), "BMP"));
+    fillQuote();
+    printFrom("cmdAnteprima", QStringLiteral(" Anteprima di stampa"), QStringLiteral("Mostra anteprima"));
+
+    ASSERT_EQ(printing.requests.size(), 1u);
+    EXPECT_EQ(printing.last().kind, FakePrinting::Kind::Preview);
+    const report::Document &doc = printing.lastDocument();
+    EXPECT_EQ(doc.name(), QStringLiteral("Preventivo Menu"));
+    EXPECT_EQ(doc.orientation(), report::Orientation::Portrait);
+    const std::pair<const char *, const char *> items[] = {
+        {"txtRistorante", "<b>Da Mario</b>"},
+        {"txtNumFatt", "Preventivo n. 5/2026"},
+        {"txtData", "Data emissione:  10/12/2026"},
+        {"txtCliente", "Cognome e nome:  Rossi Mario"},
+        {"txtPartitaIva", "Partita IVA:  "},
+        {"txtComuneRes", "Città:  Roma"},
+        {"txtProvRes", "Prov.  RM"},
+        {"txtRecapito", "Recapito:  "},
+        {"txtTipoEvento", "Matrimonio"},
+        {"txtTotTavoli", "N. "},
+        {"txtAperitivi", "Prosecco e stuzzichini"},
+        {"txtPrezzoApe", "€ 12,50"},
+        {"txtPrezzoAnt", "€ 0,00"},
+        {"txtTotale", "€ 32,50"},
+        {"txtTotPersone", "N. 40"},
+        {"txtEmittente", "€ 1300,00"},
+        {"txtAcconto", "€ 300,00"},
+        {"txtSaldo", "€ 1000,00"},
+        {"txtCalce", "Stampa eseguita in data 12/12/2026 alle ore 10:00:00"},
+    };
+    for (const auto &[name, text] : items)
+        EXPECT_EQ(doc.text(QString::fromLatin1(name)), QString::fromUtf8(text)) << name;
+    // The heading and the footer read formatting tags; the customer's data prints as typed.
+    for (const char *name : {"txtRistorante", "txtIntRigo02", "txtIntRigo03", "txtIntRigo04", "txtCalce"})
+        EXPECT_TRUE(doc.item(QString::fromLatin1(name)).memo.tags) << name;
+    EXPECT_FALSE(doc.item(QStringLiteral("txtCliente")).memo.tags);
+    EXPECT_TRUE(doc.item(QStringLiteral("txtAperitivi")).memo.wrap);
+    EXPECT_EQ(doc.item(QStringLiteral("txtPrimi")).mm, QRectF(2, 146, 150, 15));
+    const QImage printed = doc.item(QStringLiteral("imgLogo")).picture;
+    EXPECT_EQ(printed.size(), QSize(40, 20));
+    EXPECT_EQ(printed.pixel(5, 5), qRgb(255, 0, 0));
+    // The editor shows the totals it printed; nothing was written anywhere.
+    EXPECT_EQ(window->text(QStringLiteral("txtEmittente")), QStringLiteral("1300,00"));
+    EXPECT_EQ(recordCount(), 0);
+    EXPECT_TRUE(fake.messages.empty());
+
+    // Print goes to the printer; without a logo file the euro sign is printed.
+    QFile::remove(path(QStringLiteral("Logo.bmp")));
+    fake.clock = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
+    printFrom("cmdStampa", QStringLiteral(" Stampa documento"), QStringLiteral("Stampa"));
+    EXPECT_EQ(printing.last().kind, FakePrinting::Kind::Print);
+    EXPECT_EQ(printing.lastDocument().item(QStringLiteral("imgLogo")).picture, quotes::defaultLogo());
+    EXPECT_EQ(printing.lastDocument().text(QStringLiteral("txtCalce")),
+              QStringLiteral("Stampa eseguita in data 05/03/2024 alle ore 09:07:03"));
+}
+
+TEST_F(OutputTest, AnnullaOrAnAmountThatIsNoNumberPrintsNothing)
+{
+    fillQuote();
+    fake.onModal([](QDialog *d) { d->findChild<QPushButton *>(QStringLiteral("btnAnnulla"))->click(); });
+    click("cmdStampa");
+    EXPECT_TRUE(printing.requests.empty());
+
+    // Pasted into the deposit and not left: the click on the picture keeps the field.
+    window->edit(QStringLiteral("txtAcconto"))->setFocus();
+    set("txtAcconto", QStringLiteral("3,,00"));
+    fake.onModal([](QDialog *d) { d->findChild<QPushButton *>(QStringLiteral("btnStampa"))->click(); });
+    click("cmdStampa");
+    EXPECT_TRUE(printing.requests.empty());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_TRUE(fake.messages[0].text.contains(QStringLiteral("\"Acconto versato\"")));
+    EXPECT_EQ(focused(window.get())->objectName(), QStringLiteral("txtAcconto"));
+    EXPECT_EQ(window->text(QStringLiteral("txtAcconto")), QStringLiteral("3,,00"));
+    EXPECT_EQ(window->text(QStringLiteral("txtTotale")), QStringLiteral("9,99"));
+}
+
+TEST_F(OutputTest, ThePdfOfTheQuoteReadsBackWithItsTextsAndRenderedHeading)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the quote was not read back";
+    fillQuote();
+    printFrom("cmdAnteprima", QStringLiteral(" Anteprima di stampa"), QStringLiteral("Mostra anteprima"));
+    const QString pdf = path(QStringLiteral("preventivo.pdf"));
+    ASSERT_EQ(report::PrinterOutput().savePdf(printing.lastDocument(), pdf), report::Result::Done);
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const char *expected :
+         {"Da Mario", "Via Roma 1 - Milano", "Preventivo n. 5/2026", "DATI CLIENTE", "Rossi Mario", "Matrimonio",
+          "MENU CONCORDATO", "PREZZO", "Prosecco e stuzzichini", "€ 12,50", "€ 32,50", "N. 40", "€ 1300,00",
+          "€ 1000,00", "TOTALE PREVENTIVO", "Stampa eseguita in data 12/12/2026 alle ore 10:00:00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("<b>"))) << "the heading's tags are rendered, not printed";
+}
+
+// ---------------------------------------------------------------------------
+// The grid and its export
+
+TEST_F(OutputTest, TheGridShowsTheYearsQuotesAndExportsThem)
+{
+    storeCards({{{"NumFatt", "1"}, {"Cliente", "Rossi"}, {"ComuneRes", "Roma"}, {"ProvRes", "RM"}},
+                {{"NumFatt", "2"}, {"IndirizzoRes", "Via <Roma> & C."}, {"TotaleMenu", "70,00"}},
+                {{"NumFatt", "3"}, {"Saldo", "-50,00"}, {"Aperitivi", "  Prosecco  "}}});
+    TfrmExpPrescrizioni grid(window.get());
+    grid.show();
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.windowTitle(), QStringLiteral(" Esporta archivio preventivi in Microsoft Excel"));
+    EXPECT_EQ(grid.cell(2, 0), QStringLiteral("3"));
+    EXPECT_EQ(grid.cell(0, grid.column(QStringLiteral("colComuneRes"))), QStringLiteral("Roma"));
+    EXPECT_EQ(grid.cell(1, grid.column(QStringLiteral("colTotale"))), QStringLiteral("70,00"));
+    EXPECT_EQ(grid.cell(2, grid.column(QStringLiteral("colAperitivi"))), QStringLiteral("Prosecco"));
+    grid.cmdEsportaClick();
+    const QByteArray doc = readFile(QStringLiteral("Archivio_Preventivi.xls"));
+    EXPECT_TRUE(doc.contains("<x:Name>Archivio Preventivi</x:Name>"));
+    EXPECT_EQ(doc.count("<tr>"), 4);
+    EXPECT_EQ(doc.count("font-weight: bold;"), 25);
+    EXPECT_TRUE(doc.contains("width=250>Indirizzo residenza</td>"));
+    ASSERT_EQ(fake.opened.size(), 1u);
+    EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Archivio_Preventivi.xls"))));
+
+    // The editor's export button opens it; an empty year shows and exports ten empty rows.
+    window->lblFile->setText(path(QStringLiteral("2025.mnu")));
+    fake.onModal([](QDialog *d) {
+        auto *empty = qobject_cast<TfrmExpPrescrizioni *>(d);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->rowCount(), 10);
+        empty->cmdEsportaClick();
+    });
+    click("cmdEsporta");
+    EXPECT_EQ(readFile(QStringLiteral("Archivio_Preventivi.xls")).count("<tr>"), 11);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("2025.mnu"))));
+}
+
+TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
+{
+    storeCards({{{"NumFatt", "1"}}, {{"NumFatt", "2"}}});
+    FaultGuard fault(records::FileOp::Read, QStringLiteral("2026.mnu"));
+    TfrmExpPrescrizioni grid(window.get());
+    grid.show();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.cell(0, 1), QString());
+}
+
+namespace {
+
+// One CSV record per line; fields in double quotes may hold commas, "" and line ends.
+QVector<QStringList> parseCsv(const QString &text)
+{
+    QVector<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+} // namespace
+
+TEST_F(OutputTest, ASpreadsheetProgramReadsEveryExportedCellAsTheGridHeldIt)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed: the export was not opened";
+    storeCards({{{"NumFatt", "0012/2026"},
+                 {"Data", "05/03/2026"},
+                 {"TotTavoli", "007"},
+                 {"Cliente", "Caffè & <Bistrot>"},
+                 {"PartitaIva", "01234567890"},
+                 {"TotaleMenu", "12,50"},
+                 {"Acconto", "=1+1"},
+                 {"Saldo", "-50,00"},
+                 {"Bevande", "Vino \"della casa\", acqua"}},
+                {{"NumFatt", "2"}, {"ComuneRes", "Città"}, {"TotPersone", "40"}}});
+    TfrmExpPrescrizioni grid(window.get());
+    grid.show();
+    grid.cmdEsportaClick();
+
+    QTemporaryDir work;
+    QProcess p;
+    p.setProgram(soffice);
+    p.setArguments({QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profile"),
+                    QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarCalc)"),
+                    QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                    QStringLiteral("--outdir"), work.path(), path(QStringLiteral("Archivio_Preventivi.xls"))});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(180000)) << "soffice did not finish";
+    QFile csv(work.path() + QStringLiteral("/Archivio_Preventivi.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+    const QVector<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value(10), QStringLiteral("Indirizzo residenza"));
+    const QVector<QStringList> exported = grid.exportRows();
+    for (int r = 0; r < 2; ++r) {
+        QStringList got = rows[r + 1];
+        while (got.size() < 25)
+            got << QString(); // trailing empty cells may be left out
+        EXPECT_EQ(got, exported[r]) << "row " << r + 1;
+    }
+    EXPECT_EQ(rows[1].value(0), QStringLiteral("0012/2026"));
+    EXPECT_EQ(rows[1].value(5), QStringLiteral("007"));
+    EXPECT_EQ(rows[1].value(23), QStringLiteral("=1+1"));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Fixture for a card workspace (customers, staff, quotes): the window made and
+// shown as the main menu shows it, records written into its archive by field
+// name, the archive read back and buttons clicked by name (file failures:
+// support/FaultGuard.h). Instantiate with the workspace's class:
+//
+//     class FornitoriTest : public CardTest<TfrmFornitori> {};
+//     TEST_F(FornitoriTest, ...) { storeCards({{{"Ditta", "Rossi"}}}); click("cmdPrimo"); ... }
+
+#include "records/Archive.h"
+#include "support/Gui.h"
+#include "support/VelmoraTest.h"
+#include "ui/CardWorkspace.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QTest>
+#include <memory>
+#include <ostream>
+
+using CardValues = QMap<QString, QString>; // record field name -> value
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+template <class Workspace>
+class CardTest : public VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<Workspace>();
+        window->show(); // as from the main menu: a new, empty card
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        VelmoraTest::TearDown();
+    }
+
+    const ui::RecordCodec &codec() const { return window->shape().record; }
+    QString archivePath() const { return window->archivePath(); }
+
+    // A record from values by field name (the others empty).
+    QByteArray recordOf(const CardValues &values) const
+    {
+        QStringList all(codec().count());
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            const int i = codec().index(it.key());
+            EXPECT_GE(i, 0) << "no record field " << it.key().toStdString();
+            if (i >= 0)
+                all[i] = it.value();
+        }
+        return codec().write(all);
+    }
+    // Appends the cards to the archive, in order.
+    void storeCards(const QList<CardValues> &cards) const
+    {
+        records::Archive archive(archivePath(), codec().size());
+        for (const CardValues &card : cards)
+            archive.append(recordOf(card));
+    }
+    // `n` cards whose "name" field reads "<prefix> 1" .. "<prefix> n".
+    void storeNumbered(int n, const QString &field, const QString &prefix = QStringLiteral("Cliente")) const
+    {
+        QList<CardValues> cards;
+        for (int i = 1; i <= n; ++i)
+            cards << CardValues{{field, prefix + QLatin1Char(' ') + QString::number(i)}};
+        storeCards(cards);
+    }
+    QByteArray archiveBytes() const
+    {
+        QFile f(archivePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    qint64 recordCount() const { return archiveBytes().size() / codec().size(); }
+    // Record n (1-based) read back, by field name.
+    QString stored(qint64 n, const QString &field) const
+    {
+        return codec().value(archiveBytes().mid(int((n - 1) * codec().size()), codec().size()), field);
+    }
+
+    void click(const char *name) { clickOn(window->button(QString::fromLatin1(name))); }
+    QLineEdit *edit(const char *name) { return window->edit(QString::fromLatin1(name)); }
+    QString shownPosition() const { return window->lblPosizione->text(); }
+
+    std::unique_ptr<Workspace> window;
+};

@@ -1,0 +1,116 @@
+// The card workspace's hooks that the customer register leaves unused and
+// the other registers need: an archive named by the register, a Return chain
+// that ends on a button, a heading kept by a new card, presets, a read-only
+// field, and a record without attachments.
+
+#include "ui/CardWorkspace.h"
+#include "ui/MessageBox.h"
+#include "ui/Widgets.h"
+
+#include "support/CardTest.h"
+
+#include <QPushButton>
+
+namespace {
+
+inline constexpr records::RecordLayout<4> kMiniLayout{
+    {{{"Intestazione", 30}, {"Nome", 20}, {"Prov", 2}, {"Totale", 10}}}};
+
+ui::CardShape miniShape()
+{
+    ui::CardShape s;
+    s.name = QStringLiteral("frmMini");
+    s.caption = QStringLiteral(" Prova");
+    s.keyword = QStringLiteral("prova");
+    s.record = ui::codecOf(kMiniLayout);
+    s.fields = {
+        {"txtIntestazione", "Intestazione:", 30, ui::FieldRule::Plain, "Intestazione", 20, 30, 300,
+         ui::FieldKind::Edit, false, true},
+        {"txtNome", "Nome:", 20, ui::FieldRule::Plain, "Nome", 20, 80, 300},
+        {"txtProv", "Prov.", 2, ui::FieldRule::Upper, "Prov", 20, 130, 60, ui::FieldKind::Province},
+        {"txtTotale", "Totale:", 10, ui::FieldRule::Plain, "Totale", 20, 180, 120, ui::FieldKind::ReadOnly, false,
+         false, Qt::AlignRight},
+    };
+    s.buttons = {{"cmdSalva", "Salva", "Salva.", 600, 20, 100, 30}, {"cmdNuovo", "Nuovo", "Nuovo.", 600, 60, 100, 30}};
+    s.firstFocus = QStringLiteral("txtNome");
+    s.returnEnd = QStringLiteral("btnCalcola");
+    s.statusArea = QRect(8, 640, 500, 30);
+    s.positionArea = QRect(600, 640, 100, 30);
+    return s;
+}
+
+class MiniCard : public ui::CardWorkspace {
+public:
+    MiniCard() : ui::CardWorkspace(miniShape(), nullptr) {}
+    QPushButton *btnCalcola = nullptr;
+    int calculated = 0;
+    QStringList left; // "name=text" of each field left, as the register saw it
+
+    QString archivePath() const override { return ui::programFolder() + QStringLiteral("2026.mnu"); }
+
+protected:
+    void buildExtra(ui::Panel *panel) override
+    {
+        btnCalcola =
+            ui::makeButton(QStringLiteral("btnCalcola"), QStringLiteral("<<  CALCOLA"), panel, 400, 180, 120, 26);
+        connect(btnCalcola, &QPushButton::clicked, this, [this] { ++calculated; });
+    }
+    void cardCleared() override { setText(QStringLiteral("txtTotale"), QStringLiteral("0,00")); }
+    void fieldLeft(const QString &control) override { left << control + QLatin1Char('=') + text(control); }
+};
+
+class CardWorkspaceTest : public CardTest<MiniCard> {};
+
+TEST_F(CardWorkspaceTest, ReturnEndsOnTheButtonAndANewCardKeepsItsHeading)
+{
+    window->setText("txtIntestazione", QStringLiteral("Trattoria da Mario"));
+    window->control("txtIntestazione")->setFocus();
+    window->left.clear();
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        pressReturn(focused(window.get()));
+        walked << focused(window.get())->objectName();
+    }
+    EXPECT_EQ(walked, (QStringList{"txtNome", "txtProv", "txtTotale", "btnCalcola"}));
+    EXPECT_EQ(window->left,
+              (QStringList{"txtIntestazione=Trattoria da Mario", "txtNome=", "txtProv=", "txtTotale=0,00"}));
+    pressReturn(focused(window.get())); // the chain's end is a button: Return presses it
+    EXPECT_EQ(window->calculated, 1);
+    EXPECT_EQ(focused(window.get())->objectName(), "btnCalcola");
+
+    typeInto(edit("txtTotale"), QStringLiteral("9")); // read-only: nothing is typed
+    EXPECT_EQ(edit("txtTotale")->text(), "0,00");
+    EXPECT_EQ(edit("txtTotale")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    window->setText("txtNome", QStringLiteral("Rossi"));
+    click("cmdNuovo");
+    EXPECT_EQ(edit("txtIntestazione")->text(), "Trattoria da Mario");
+    EXPECT_EQ(edit("txtNome")->text(), "");
+    EXPECT_EQ(focused(window.get())->objectName(), "txtNome");
+}
+
+TEST_F(CardWorkspaceTest, TheRegistersOwnArchiveAndARecordWithoutAttachments)
+{
+    EXPECT_EQ(ui::receiver<ui::CardReceiver>(QStringLiteral("prova")), window.get());
+    window->setText("txtIntestazione", QStringLiteral("Trattoria"));
+    window->setText("txtNome", QStringLiteral("Rossi"));
+    window->setText("txtProv", QStringLiteral("zz")); // set by the program: kept as it is
+    window->receiveAttachments({{{"/srv/a", "a"}, {}, {}}}); // nowhere to store them: left out
+    click("cmdSalva");
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kInserted);
+    EXPECT_EQ(archiveBytes().size(), 4 + 30 + 20 + 2 + 10);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("2026.mnu"))));
+    EXPECT_EQ(stored(1, "Totale"), "0,00");
+    EXPECT_EQ(stored(1, "Prov"), "zz");
+
+    window->clearCard();
+    window->loadCard(1);
+    EXPECT_EQ(edit("txtNome")->text(), "Rossi");
+    EXPECT_EQ(window->text("txtProv"), "zz");
+    EXPECT_EQ(shownPosition(), "1");
+
+    window.reset();
+    EXPECT_EQ(ui::registeredWindow(QStringLiteral("prova")), nullptr);
+}
+
+} // namespace
