@@ -6,6 +6,7 @@
 #include "records/Archive.h"
 #include "ui/MessageBox.h"
 
+#include "support/Spreadsheet.h"
 #include "support/FaultGuard.h"
 #include "support/VelmoraTest.h"
 
@@ -126,46 +127,9 @@ TEST_F(ExpFornitoriTest, AFillThatFailsIsToldOnceAndItsExportIsNotCalledWhole)
     EXPECT_TRUE(fake.lastMessage().endsWith(QStringLiteral("Si vuole aprire il file di Excel?")));
 }
 
-// One CSV record per line; fields in double quotes may hold commas and "".
-QVector<QStringList> parseCsv(const QString &text)
-{
-    QVector<QStringList> rows;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            rows << (fields << field);
-            fields.clear();
-            field.clear();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !fields.isEmpty())
-        rows << (fields << field);
-    return rows;
-}
-
 TEST_F(ExpFornitoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed: the export was not opened";
     QList<Card> cards;
     for (int i = 1; i <= 12; ++i) {
@@ -187,18 +151,9 @@ TEST_F(ExpFornitoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)
     w.show();
     w.cmdEsportaClick();
 
-    QTemporaryDir work;
-    QProcess p;
-    p.setProgram(soffice);
-    p.setArguments({QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profile"),
-                    QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarCalc)"),
-                    QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                    QStringLiteral("--outdir"), work.path(), path(QStringLiteral("Clienti.xls"))});
-    p.start();
-    ASSERT_TRUE(p.waitForFinished(180000)) << "soffice did not finish";
-    QFile csv(work.path() + QStringLiteral("/Clienti.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
-    const QVector<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+    const SpreadsheetCells shown = spreadsheetCells(path(QStringLiteral("Clienti.xls")));
+    ASSERT_TRUE(shown.ok()) << shown.failure.toStdString();
+    const QVector<QStringList> &rows = shown.rows;
 
     ASSERT_EQ(rows.size(), 13);
     EXPECT_EQ(rows[0].value(0), "Cognome e nome Cliente");

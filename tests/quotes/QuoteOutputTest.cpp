@@ -10,6 +10,7 @@
 #include "report/Output.h"
 #include "ui/MessageBox.h"
 
+#include "support/Spreadsheet.h"
 #include "support/CardTest.h"
 #include "support/FakePrinting.h"
 #include "support/FaultGuard.h"
@@ -221,48 +222,11 @@ TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
 
 namespace {
 
-// One CSV record per line; fields in double quotes may hold commas, "" and line ends.
-QVector<QStringList> parseCsv(const QString &text)
-{
-    QVector<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            rows << (row << field);
-            row.clear();
-            field.clear();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty())
-        rows << (row << field);
-    return rows;
-}
-
 } // namespace
 
 TEST_F(OutputTest, ASpreadsheetProgramReadsEveryExportedCellAsTheGridHeldIt)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed: the export was not opened";
     storeCards({{{"NumFatt", "0012/2026"},
                  {"Data", "05/03/2026"},
@@ -278,18 +242,9 @@ TEST_F(OutputTest, ASpreadsheetProgramReadsEveryExportedCellAsTheGridHeldIt)
     grid.show();
     grid.cmdEsportaClick();
 
-    QTemporaryDir work;
-    QProcess p;
-    p.setProgram(soffice);
-    p.setArguments({QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profile"),
-                    QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarCalc)"),
-                    QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                    QStringLiteral("--outdir"), work.path(), path(QStringLiteral("Archivio_Preventivi.xls"))});
-    p.start();
-    ASSERT_TRUE(p.waitForFinished(180000)) << "soffice did not finish";
-    QFile csv(work.path() + QStringLiteral("/Archivio_Preventivi.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
-    const QVector<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+    const SpreadsheetCells shown = spreadsheetCells(path(QStringLiteral("Archivio_Preventivi.xls")));
+    ASSERT_TRUE(shown.ok()) << shown.failure.toStdString();
+    const QVector<QStringList> &rows = shown.rows;
 
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].value(10), QStringLiteral("Indirizzo residenza"));

@@ -7,6 +7,7 @@
 #include "ui/MessageBox.h"
 
 #include "StaffFixture.h"
+#include "support/Spreadsheet.h"
 #include "support/FaultGuard.h"
 
 #include <QLabel>
@@ -109,40 +110,9 @@ TEST_F(ExpIstruttoriTest, AFillThatFailsIsToldOnceAndItsExportIsNotCalledWhole)
     EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: non è stato possibile leggere tutte")));
 }
 
-// One CSV record per line; fields in double quotes may hold commas and "".
-QVector<QStringList> parseCsv(const QString &text)
-{
-    QVector<QStringList> rows;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted && c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-            field += c;
-            ++i;
-        } else if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (!quoted && c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (!quoted && c == QLatin1Char('\n')) {
-            rows << (fields << field);
-            fields.clear();
-            field.clear();
-        } else if (quoted || c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !fields.isEmpty())
-        rows << (fields << field);
-    return rows;
-}
-
 TEST_F(ExpIstruttoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed: the export was not opened";
     QList<StaffCard> cards;
     for (int i = 1; i <= 3; ++i) {
@@ -162,18 +132,9 @@ TEST_F(ExpIstruttoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)
     w.show();
     w.cmdEsportaClick();
 
-    QTemporaryDir work;
-    QProcess p;
-    p.setProgram(soffice);
-    p.setArguments({QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profile"),
-                    QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarCalc)"),
-                    QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                    QStringLiteral("--outdir"), work.path(), path(QStringLiteral("Personale_Interno.xls"))});
-    p.start();
-    ASSERT_TRUE(p.waitForFinished(180000)) << "soffice did not finish";
-    QFile csv(work.path() + QStringLiteral("/Personale_Interno.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
-    const QVector<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+    const SpreadsheetCells shown = spreadsheetCells(path(QStringLiteral("Personale_Interno.xls")));
+    ASSERT_TRUE(shown.ok()) << shown.failure.toStdString();
+    const QVector<QStringList> &rows = shown.rows;
 
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].value(0), "Cognome e nome");
