@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_REQUIRE(first.recordNumber >= 1 && first.recordNumber <= whole);
         FUZZ_REQUIRE(first.day.Data == records::trimText(day.Data));
         requireRoundTrip(first.day);
+    } else {
+        FUZZ_REQUIRE(first.recordNumber == 0); // an incomplete record is no day
     }
     // Longer than a date field holds, so no record can have it.
     const bookings::DayLookup none = bookings::loadDay(file.path(), QStringLiteral("00/00/00000"));
