@@ -110,8 +110,8 @@ Sample measureClosing(int repetitions)
     return s;
 }
 
-const char *const kSurnames[] = {"Rossi", "Bianchi", "Verdi", "Esposito", "Russo", "Ferrari", "Romano", "Colombo",
-                                 "Ricci", "Marino", "Greco", "Bruno", "Gallo", "Conti", "De Luca", "Mancini"};
+const char *const kSurnames[] = {"Rossi", "Bianchi", "Verdi", "Esposito", "Russo", "Ferrari", "Romano",  "Colombo",
+                                 "Ricci", "Marino",  "Greco", "Bruno",    "Gallo", "Conti",   "De Luca", "Mancini"};
 const char *const kCities[] = {"Milano", "Roma", "Napoli", "Torino", "Palermo", "Genova", "Bologna", "Firenze"};
 
 // n cards with every field filled, a tenth of them ticked for a call back.
@@ -147,8 +147,8 @@ void report(const char *what, int cards, const Sample &s, const Sample &base, co
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir dir;
@@ -164,9 +164,8 @@ int main(int argc, char **argv)
         std::printf("\n%d cards, %lld bytes\n", cards, static_cast<long long>(QFile(path).size()));
 
         // The baseline: every record read in order, nothing else done with it.
-        const Sample base = measure(repetitions, [&] {
-            records::Archive(path, size).scan([](qint64, const QByteArray &) { return true; });
-        });
+        const Sample base = measure(
+            repetitions, [&] { records::Archive(path, size).scan([](qint64, const QByteArray &) { return true; }); });
         report("sequential read of the archive", cards, base, base);
         const Sample decoded = measure(repetitions, [&] {
             records::Archive(path, size).scan([](qint64, const QByteArray &record) {

@@ -95,8 +95,13 @@ int main(int argc, char **argv)
             DayBookings day;
             day.Data = d.toString(QStringLiteral("dd/MM/yyyy"));
             for (int n = 1; n <= kTables; ++n)
-                day.Prenotazioni[n - 1] = {QString::number(n), "20:30", QString(50, QLatin1Char('c')), "8",
-                                           QString(30, QLatin1Char('3')), QString(250, QLatin1Char('m')), "Prenotato",
+                day.Prenotazioni[n - 1] = {QString::number(n),
+                                           "20:30",
+                                           QString(50, QLatin1Char('c')),
+                                           "8",
+                                           QString(30, QLatin1Char('3')),
+                                           QString(250, QLatin1Char('m')),
+                                           "Prenotato",
                                            QString(250, QLatin1Char('n'))};
             f.write(encodeDay(day));
         }

@@ -114,9 +114,8 @@ int main(int argc, char **argv)
         velmoraKiB = v.kib;
     }
     const double vm = median(velmoraMs), mm = median(minimalMs), fm = median(fieldMs);
-    const QByteArray platform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-                                    ? "xcb on " + qgetenv("DISPLAY")
-                                    : qgetenv("QT_QPA_PLATFORM");
+    const QByteArray platform =
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb on " + qgetenv("DISPLAY") : qgetenv("QT_QPA_PLATFORM");
     std::printf("platform: %s, runs: %d (medians)\n", platform.constData(), runs);
     std::printf("minimal window            : %8.1f ms to shown, %7ld KiB resident\n", mm, minimalKiB);
     std::printf("minimal window, one field : %8.1f ms to shown, %7ld KiB resident\n", fm, fieldKiB);

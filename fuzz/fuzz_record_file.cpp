@@ -14,7 +14,11 @@ namespace {
 
 // A card of the usual shape, with the two extreme capacities.
 inline constexpr records::RecordLayout<5> kCard{{{
-    {"Nome", 50}, {"Telefono", 30}, {"Note", 250}, {"Vuoto", 0}, {"Lungo", 255},
+    {"Nome", 50},
+    {"Telefono", 30},
+    {"Note", 250},
+    {"Vuoto", 0},
+    {"Lungo", 255},
 }}};
 static_assert(kCard.size() == 590);
 
@@ -22,15 +26,9 @@ static_assert(kCard.size() == 590);
 class Reader {
 public:
     Reader(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
-    int next()
-    {
-        return m_used < m_size ? m_data[m_used++] : 0;
-    }
+    int next() { return m_used < m_size ? m_data[m_used++] : 0; }
     int next16() { return next() | next() << 8; }
-    QByteArray rest() const
-    {
-        return fuzz::bytesOf(m_data + m_used, m_size - m_used);
-    }
+    QByteArray rest() const { return fuzz::bytesOf(m_data + m_used, m_size - m_used); }
 
 private:
     const std::uint8_t *m_data;

@@ -1,19 +1,18 @@
 #include "app/TfrmAvvio.h"
 
 #include "app/Globals.h"
-#include "ui/Guida.h"
-#include "ui/HelpTexts.h"
-#include "ui/Misc.h"
-#include "ui/Pictures.h"
 #include "app/TfrmInfo.h"
 #include "bookings/DateChooser.h"
 #include "customers/TfrmFornitori.h"
 #include "quotes/TfrmMenuPreventivi.h"
 #include "staff/TfrmIstruttori.h"
 #include "tables/TfrmTavoli.h"
+#include "ui/Guida.h"
+#include "ui/HelpTexts.h"
+#include "ui/Misc.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
-
 
 TfrmAvvio::TfrmAvvio(QWidget *parent)
     : ui::Form(QStringLiteral("frmAvvio"), QStringLiteral(" Velmora 2.0"), 1016, 713, parent)
@@ -48,8 +47,8 @@ void TfrmAvvio::build()
          &TfrmAvvio::imgTavoliClick, imgTavoli, btnTavoli);
     tile("imgPranzo", "btnPranzo", 24, 384, Tile::Pranzo, QStringLiteral("Prenotazioni Pranzo"),
          &TfrmAvvio::imgPranzoClick, imgPranzo, btnPranzo);
-    tile("imgCena", "btnCena", 344, 384, Tile::Cena, QStringLiteral("Prenotazioni Cena"),
-         &TfrmAvvio::imgCenaClick, imgCena, btnCena);
+    tile("imgCena", "btnCena", 344, 384, Tile::Cena, QStringLiteral("Prenotazioni Cena"), &TfrmAvvio::imgCenaClick,
+         imgCena, btnCena);
     tile("imgStatCoperti", "btnStatCoperti", 664, 384, Tile::Menu, QStringLiteral("Menu Concordati"),
          &TfrmAvvio::imgStatCopertiClick, imgStatCoperti, btnStatCoperti);
 
@@ -67,10 +66,11 @@ void TfrmAvvio::build()
     icoTitolo = picture("icoTitolo", 158, 30, 679, 40, pictures::title(QStringLiteral("Velmora"), 679, 40));
     icoVersione = picture("icoVersione", 844, 14, 76, 75, pictures::versionBadge(76, 75));
     imgGuida = picture("imgGuida", 952, 16, 29, 28, pictures::question(29, 28), &TfrmAvvio::imgGuidaClick);
-    icoSottotitolo = picture("icoSottotitolo", 17, 96, 961, 22,
-                             pictures::textStrip(QStringLiteral("Prenotazione dei tavoli del ristorante per pranzi e cene "
-                                                                "e preventivi per menu concordati"),
-                                                 961, 22));
+    icoSottotitolo =
+        picture("icoSottotitolo", 17, 96, 961, 22,
+                pictures::textStrip(QStringLiteral("Prenotazione dei tavoli del ristorante per pranzi e cene "
+                                                   "e preventivi per menu concordati"),
+                                    961, 22));
     icoSito = picture("icoSito", 17, 630, 961, 22,
                       pictures::textStrip(QStringLiteral("Velmora 2.0 - tutti i diritti riservati - ")
                                               + QString::fromLatin1(app::kMakerHost),

@@ -1,9 +1,9 @@
 #include "app/TfrmInfo.h"
 
+#include "app/TfrmAvvio.h"
 #include "ui/ClosedByButton.h"
 #include "ui/Misc.h"
 #include "ui/Pictures.h"
-#include "app/TfrmAvvio.h"
 #include "ui/Widgets.h"
 
 #include <QPushButton>

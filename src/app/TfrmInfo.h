@@ -7,7 +7,7 @@ class QPushButton;
 namespace ui {
 class LinkText;
 class Picture;
-}
+} // namespace ui
 
 class TfrmInfo : public ui::Dialog {
     Q_OBJECT

@@ -2,13 +2,13 @@
 
 #include "app/Crypt.h"
 #include "app/Globals.h"
-#include "ui/Pictures.h"
 #include "app/TfrmAvvio.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -94,7 +94,8 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("OK"), pan, 328, 258, 82, 36);
     cmdOK->setEnabled(false);
     cmdEsci = button(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), pan, 8, 340, 160, 41);
-    btnCambiaPassword = button(QStringLiteral("btnCambiaPassword"), QStringLiteral("Cambia Password"), pan, 250, 340, 160, 41);
+    btnCambiaPassword =
+        button(QStringLiteral("btnCambiaPassword"), QStringLiteral("Cambia Password"), pan, 250, 340, 160, 41);
     lblMemory = ui::makeHiddenLabel(QStringLiteral("lblMemory"), pan);
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdEsci);
@@ -179,8 +180,10 @@ void TfrmCambiaPassword::build()
         ui::attachHighlight(field, eff);
         connect(field, &QLineEdit::textChanged, this, &TfrmCambiaPassword::fieldsChange);
     };
-    row("lblRigo05", QStringLiteral("Vecchia PW:"), "txtPasswordOld", "effPasswordOld", 152, txtPasswordOld, effPasswordOld);
-    row("lblRigo06", QStringLiteral("Nuova PW:"), "txtPasswordNew", "effPasswordNew", 196, txtPasswordNew, effPasswordNew);
+    row("lblRigo05", QStringLiteral("Vecchia PW:"), "txtPasswordOld", "effPasswordOld", 152, txtPasswordOld,
+        effPasswordOld);
+    row("lblRigo06", QStringLiteral("Nuova PW:"), "txtPasswordNew", "effPasswordNew", 196, txtPasswordNew,
+        effPasswordNew);
     row("lblRigo07", QStringLiteral("Conferma nuova PW:"), "txtConferma", "effConferma", 240, txtConferma, effConferma);
     new ui::Rect(QStringLiteral("shpChiave"), pan, 334, 160, 76, 100);
     new ui::Picture(QStringLiteral("imgChiave"), pan, 340, 186, 64, 48, pictures::key(64, 48));
@@ -243,8 +246,9 @@ void TfrmCambiaPassword::cmdOKClick()
         const QString password = storedPasswordForm(txtPasswordNew->text());
         // The scrambler keeps the low 8 bits of 255 characters at most: anything
         // else would be stored in a form no entry could match again.
-        const bool storable = password.size() <= 255
-                              && std::all_of(password.begin(), password.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        const bool storable = password.size() <= 255 && std::all_of(password.begin(), password.end(), [](QChar c) {
+                                  return c.unicode() <= 0xFF;
+                              });
         if (!storable) {
             ui::plain(QStringLiteral("Attenzione: la nuova password contiene caratteri non ammessi o è troppo lunga."),
                       this);

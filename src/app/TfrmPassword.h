@@ -9,7 +9,7 @@ class QPushButton;
 namespace ui {
 class FocusRect;
 class Picture;
-}
+} // namespace ui
 
 // The stored form of a password: trimmed, with a to z turned into A to Z only.
 QString storedPasswordForm(const QString &entry);

@@ -2,13 +2,13 @@
 
 #include "bookings/BookingPictures.h"
 #include "bookings/DaySheet.h"
-#include "ui/Pictures.h"
 #include "records/Text.h"
 #include "tables/TableCard.h"
 #include "tables/TableInformation.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 
 #include <QLabel>
@@ -29,8 +29,8 @@ const QString kNoPersons =
     QStringLiteral("Attenzione: per salvare la prenotazione è necessario indicare il numero totale delle persone.");
 const QString kNoCustomer =
     QStringLiteral("Attenzione: per salvare la prenotazione è necessario indicare il nome del Cliente.");
-const QString kUnexpected = QStringLiteral(
-    "Attenzione: si è verificato un errore imprevisto durante l'esecuzione del programma. Il file di archivio potrebbe essere danneggiato.");
+const QString kUnexpected = QStringLiteral("Attenzione: si è verificato un errore imprevisto durante l'esecuzione del "
+                                           "programma. Il file di archivio potrebbe essere danneggiato.");
 const QString kAskCancel = QStringLiteral(
     "Attenzione: i dati cancellati non potranno essere recuperati.\r\n\r\nSi vuole proprio annullare la prenotazione?");
 
@@ -61,7 +61,8 @@ QPushButton *makeDialogButton(const QString &name, const QString &text, QWidget 
 
 } // namespace
 
-BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name, const QString &caption, QWidget *owner)
+BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name, const QString &caption,
+                             QWidget *owner)
     : ui::Dialog(name, caption, 648, 403, owner), m_service(service)
 {
     ui::setFormatSettings();
@@ -88,10 +89,11 @@ BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name
                                     : QStringLiteral("ANNULLA / MODIFICA PRENOTAZIONE TAVOLO"),
                               pan, 96, 12, QStringLiteral("Verdana"), 10, true);
     titTitolo->setStyleSheet(QStringLiteral("color: white;"));
-    lblInfo = ui::makeLabel(QStringLiteral("lblInfo"),
-                            entry ? QStringLiteral("Premere il pulsante Salva per completare la registrazione della prenotazione.")
-                                  : QStringLiteral("Servirsi dei pulsanti in basso per annullare o modificare la prenotazione."),
-                            pan, 88, 36, QStringLiteral("Verdana"), 9);
+    lblInfo = ui::makeLabel(
+        QStringLiteral("lblInfo"),
+        entry ? QStringLiteral("Premere il pulsante Salva per completare la registrazione della prenotazione.")
+              : QStringLiteral("Servirsi dei pulsanti in basso per annullare o modificare la prenotazione."),
+        pan, 88, 36, QStringLiteral("Verdana"), 9);
     lblInfo->setStyleSheet(entry ? QStringLiteral("color: #8B4513;") : QStringLiteral("color: #B8860B;"));
 
     auto label = [pan](const char *id, const char *text, int x, int y) {
@@ -133,8 +135,8 @@ BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name
 
 void BookingDialog::finishFields(QWidget *last)
 {
-    ui::setReturnChain({txtNumTavolo, txtData, txtOra, txtTotPersone, txtCliente, txtTelCel, txtMenu, txtNote, txtStato, last},
-                       false);
+    ui::setReturnChain(
+        {txtNumTavolo, txtData, txtOra, txtTotPersone, txtCliente, txtTelCel, txtMenu, txtNote, txtStato, last}, false);
     ui::enableButtonKeys(this);
 }
 
@@ -173,9 +175,14 @@ bool BookingDialog::requiredFilled()
 bool BookingDialog::runAction(BookingAction action)
 {
     DaySheet *day = sheet();
-    const TableBooking entry{trimText(txtNumTavolo->text()), trimText(txtOra->text()), trimText(txtCliente->text()),
-                             trimText(txtTotPersone->text()), trimText(txtTelCel->text()), trimText(txtMenu->text()),
-                             kPrenotato, trimText(txtNote->text())};
+    const TableBooking entry{trimText(txtNumTavolo->text()),
+                             trimText(txtOra->text()),
+                             trimText(txtCliente->text()),
+                             trimText(txtTotPersone->text()),
+                             trimText(txtTelCel->text()),
+                             trimText(txtMenu->text()),
+                             kPrenotato,
+                             trimText(txtNote->text())};
     ActionResult result;
     const bool reached = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
         // The day is built from the sheet at this moment; the file's own
@@ -214,8 +221,10 @@ bool BookingDialog::runAction(BookingAction action)
 BookingEntryDialog::BookingEntryDialog(MealService service, const QString &name, QWidget *owner)
     : BookingDialog(service, Kind::Entry, name, QStringLiteral(" Conferma prenotazione tavolo"), owner)
 {
-    btnAnnulla = makeDialogButton(QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi senza salvare"), panel(), 250, 169);
-    btnConferma = makeDialogButton(QStringLiteral("btnConferma"), QStringLiteral("Salva prenotazione"), panel(), 437, 169);
+    btnAnnulla =
+        makeDialogButton(QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi senza salvare"), panel(), 250, 169);
+    btnConferma =
+        makeDialogButton(QStringLiteral("btnConferma"), QStringLiteral("Salva prenotazione"), panel(), 437, 169);
     connect(btnAnnulla, &QPushButton::clicked, this, &BookingEntryDialog::btnAnnullaClick);
     connect(btnConferma, &QPushButton::clicked, this, &BookingEntryDialog::btnConfermaClick);
     finishFields(btnAnnulla);
@@ -233,8 +242,10 @@ BookingChangeDialog::BookingChangeDialog(MealService service, const QString &nam
     : BookingDialog(service, Kind::Change, name, QStringLiteral(" Annulla / Modifica prenotazione tavolo"), owner)
 {
     btnChiudi = makeDialogButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), panel(), 214, 110);
-    btnAnnulla = makeDialogButton(QStringLiteral("btnAnnulla"), QStringLiteral("Annulla prenotazione"), panel(), 332, 136);
-    btnConferma = makeDialogButton(QStringLiteral("btnConferma"), QStringLiteral("Modifica prenotazione"), panel(), 476, 140);
+    btnAnnulla =
+        makeDialogButton(QStringLiteral("btnAnnulla"), QStringLiteral("Annulla prenotazione"), panel(), 332, 136);
+    btnConferma =
+        makeDialogButton(QStringLiteral("btnConferma"), QStringLiteral("Modifica prenotazione"), panel(), 476, 140);
     connect(btnChiudi, &QPushButton::clicked, this, &BookingChangeDialog::btnChiudiClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &BookingChangeDialog::btnAnnullaClick);
     connect(btnConferma, &QPushButton::clicked, this, &BookingChangeDialog::btnConfermaClick);
@@ -266,12 +277,17 @@ void BookingChangeDialog::btnConfermaClick()
 }
 
 TfrmPrenotaPranzo::TfrmPrenotaPranzo(QWidget *owner)
-    : BookingEntryDialog(MealService::Lunch, QStringLiteral("frmPrenotaPranzo"), owner) {}
-TfrmPrenotaCena::TfrmPrenotaCena(QWidget *owner) : BookingEntryDialog(MealService::Dinner, QStringLiteral("frmPrenotaCena"), owner) {}
+    : BookingEntryDialog(MealService::Lunch, QStringLiteral("frmPrenotaPranzo"), owner)
+{}
+TfrmPrenotaCena::TfrmPrenotaCena(QWidget *owner)
+    : BookingEntryDialog(MealService::Dinner, QStringLiteral("frmPrenotaCena"), owner)
+{}
 TfrmAnnullaPranzo::TfrmAnnullaPranzo(QWidget *owner)
-    : BookingChangeDialog(MealService::Lunch, QStringLiteral("frmAnnullaPranzo"), owner) {}
+    : BookingChangeDialog(MealService::Lunch, QStringLiteral("frmAnnullaPranzo"), owner)
+{}
 TfrmAnnullaCena::TfrmAnnullaCena(QWidget *owner)
-    : BookingChangeDialog(MealService::Dinner, QStringLiteral("frmAnnullaCena"), owner) {}
+    : BookingChangeDialog(MealService::Dinner, QStringLiteral("frmAnnullaCena"), owner)
+{}
 
 BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner)
 {

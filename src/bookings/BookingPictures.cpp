@@ -14,7 +14,10 @@ using pictures::blank;
 
 void antialias(QPainter &p) { p.setRenderHint(QPainter::Antialiasing); }
 
-QFont pixelFont(int pixels, bool bold = true, const QString &family = QStringLiteral("DejaVu Sans")) { return pictures::font(family, pixels, bold); }
+QFont pixelFont(int pixels, bool bold = true, const QString &family = QStringLiteral("DejaVu Sans"))
+{
+    return pictures::font(family, pixels, bold);
+}
 
 // A chair seen from above: a small rounded square.
 void chair(QPainter &p, const QRectF &r, const QColor &colour)

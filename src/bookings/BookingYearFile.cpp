@@ -37,7 +37,10 @@ TableBooking entryOf(const QStringList &values)
 
 } // namespace
 
-TableBooking asStored(const TableBooking &entry) { return entryOf(kEntryLayout.read(kEntryLayout.write(listOf(entry)))); }
+TableBooking asStored(const TableBooking &entry)
+{
+    return entryOf(kEntryLayout.read(kEntryLayout.write(listOf(entry))));
+}
 
 QByteArray encodeDay(const DayBookings &day)
 {
@@ -105,9 +108,8 @@ TableBooking actionEntry(int table, BookingAction action, const TableBooking &en
 
 } // namespace
 
-ActionResult applyAction(const QString &path, const QString &dateText, const DayBookings &fromSheet,
-                         int table, BookingAction action, const TableBooking &entry,
-                         const std::optional<TableBooking> &shown)
+ActionResult applyAction(const QString &path, const QString &dateText, const DayBookings &fromSheet, int table,
+                         BookingAction action, const TableBooking &entry, const std::optional<TableBooking> &shown)
 {
     records::RecordFile file(path, kRecordSize);
     file.openOrCreate();

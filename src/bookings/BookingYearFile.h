@@ -17,8 +17,14 @@ constexpr int kTables = 100;
 
 // One table's entry, TableBooking, repeated for the 100 tables of a day.
 inline constexpr records::RecordLayout<8> kEntryLayout{{{
-    {"NumTavolo", 3}, {"Ora", 5}, {"Cliente", 50}, {"TotPersone", 3},
-    {"TelCel", 30}, {"Menu", 250}, {"Stato", 10}, {"Note", 250},
+    {"NumTavolo", 3},
+    {"Ora", 5},
+    {"Cliente", 50},
+    {"TotPersone", 3},
+    {"TelCel", 30},
+    {"Menu", 250},
+    {"Stato", 10},
+    {"Note", 250},
 }}};
 // The head of a DayBookings record; the 100 entries follow it.
 inline constexpr records::RecordLayout<1> kDayLayout{{{{"Data", 10}}}};
@@ -99,8 +105,8 @@ struct ActionResult {
 // the file still holds that entry. When the file already holds exactly what
 // the action would write (a retry after a write whose flush failed), nothing
 // is written and the action counts as done. Throws records::FileError.
-ActionResult applyAction(const QString &path, const QString &dateText, const DayBookings &fromSheet,
-                         int table, BookingAction action, const TableBooking &entry = {},
+ActionResult applyAction(const QString &path, const QString &dateText, const DayBookings &fromSheet, int table,
+                         BookingAction action, const TableBooking &entry = {},
                          const std::optional<TableBooking> &shown = std::nullopt);
 
 } // namespace bookings

@@ -1,13 +1,13 @@
 #include "bookings/DateChooser.h"
 
-#include "ui/Navigation.h"
-#include "ui/Guida.h"
-#include "ui/HelpTexts.h"
-#include "ui/Pictures.h"
 #include "bookings/BookingPictures.h"
 #include "bookings/DaySheet.h"
 #include "records/Text.h"
 #include "ui/Fields.h"
+#include "ui/Guida.h"
+#include "ui/HelpTexts.h"
+#include "ui/Navigation.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -51,17 +51,19 @@ void DateChooser::build()
     const int titleWidth = lunch ? 725 : 641;
     imgTitolo = new ui::Picture(QStringLiteral("imgTitolo"), pan, 118, 52, titleWidth, 54,
                                 pictures::title(v.chooserTitle, titleWidth, 54));
-    imgLogo01 = new ui::Picture(QStringLiteral("imgLogo01"), pan, 860, 30, 104, 86, bookingPictures::plate(service, 104, 86));
+    imgLogo01 =
+        new ui::Picture(QStringLiteral("imgLogo01"), pan, 860, 30, 104, 86, bookingPictures::plate(service, 104, 86));
     imgLogo02 = new ui::Picture(QStringLiteral("imgLogo02"), pan, 28, 31, 81, 85,
                                 bookingPictures::person(lunch ? Person::Cook : Person::Waiter, 81, 85));
-    icoLeft = new ui::Picture(lunch ? QStringLiteral("icoCuoco") : QStringLiteral("icoCameriere"), pan, 122, 238, 197, 258,
-                              bookingPictures::person(lunch ? Person::Cook : Person::Waiter, 197, 258));
-    icoRight = new ui::Picture(lunch ? QStringLiteral("icoCuoca") : QStringLiteral("icoCameriera"), pan, 700, 272, 129, 222,
-                               bookingPictures::person(lunch ? Person::FemaleCook : Person::Waitress, 129, 222));
+    icoLeft = new ui::Picture(lunch ? QStringLiteral("icoCuoco") : QStringLiteral("icoCameriere"), pan, 122, 238, 197,
+                              258, bookingPictures::person(lunch ? Person::Cook : Person::Waiter, 197, 258));
+    icoRight = new ui::Picture(lunch ? QStringLiteral("icoCuoca") : QStringLiteral("icoCameriera"), pan, 700, 272, 129,
+                               222, bookingPictures::person(lunch ? Person::FemaleCook : Person::Waitress, 129, 222));
 
-    lblInfo = ui::makeLabel(QStringLiteral("lblInfo"),
-                            QStringLiteral("Selezionare una data dal calendario e premere il pulsante Visualizza prenotazioni."),
-                            pan, 96, 188, QStringLiteral("Verdana"), 12);
+    lblInfo = ui::makeLabel(
+        QStringLiteral("lblInfo"),
+        QStringLiteral("Selezionare una data dal calendario e premere il pulsante Visualizza prenotazioni."), pan, 96,
+        188, QStringLiteral("Verdana"), 12);
     calAppuntamenti = new QCalendarWidget(pan);
     calAppuntamenti->setObjectName(QStringLiteral("calAppuntamenti"));
     calAppuntamenti->setGeometry(408, 260, 182, 164);
@@ -72,8 +74,8 @@ void DateChooser::build()
     // more characters than the record's date field, and be found no more.
     calAppuntamenti->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
 
-    btnApriPreventivi = ui::makeButton(QStringLiteral("btnApriPreventivi"), QStringLiteral("Visualizza prenotazioni"), pan,
-                                       368, 462, 258, 32);
+    btnApriPreventivi = ui::makeButton(QStringLiteral("btnApriPreventivi"), QStringLiteral("Visualizza prenotazioni"),
+                                       pan, 368, 462, 258, 32);
     btnApriPreventivi->setFont(QFont(QStringLiteral("Verdana")));
     btnApriPreventivi->setCursor(Qt::PointingHandCursor);
     connect(btnApriPreventivi, &QPushButton::clicked, this, &DateChooser::btnApriPreventiviClick);

@@ -1,8 +1,8 @@
 #include "bookings/DayList.h"
 
-#include "ui/HelpTexts.h"
 #include "bookings/DaySheet.h"
 #include "records/Text.h"
+#include "ui/HelpTexts.h"
 
 #include <QLineEdit>
 
@@ -30,16 +30,17 @@ GridShape daySpec(MealService service)
         {QStringLiteral("colNote"), QStringLiteral("Note"), 400, false},
     };
     s.rows = bookings::kTables;
-    s.exportLayout = {v.exportFile, v.worksheet,
-                    {{QStringLiteral("Tavolo prenotato n."), 200},
-                     {QStringLiteral("Data prenotazione"), 180},
-                     {QStringLiteral("Ora arrivo"), 150},
-                     {QStringLiteral("Nome Cliente"), 250},
-                     {QStringLiteral("Tot. persone n."), 180},
-                     {QStringLiteral("Tel. cellulare"), 200},
-                     {QStringLiteral("Menu richiesto"), 400},
-                     {QStringLiteral("Stato attuale"), 180},
-                     {QStringLiteral("Note"), 400}}};
+    s.exportLayout = {v.exportFile,
+                      v.worksheet,
+                      {{QStringLiteral("Tavolo prenotato n."), 200},
+                       {QStringLiteral("Data prenotazione"), 180},
+                       {QStringLiteral("Ora arrivo"), 150},
+                       {QStringLiteral("Nome Cliente"), 250},
+                       {QStringLiteral("Tot. persone n."), 180},
+                       {QStringLiteral("Tel. cellulare"), 200},
+                       {QStringLiteral("Menu richiesto"), 400},
+                       {QStringLiteral("Stato attuale"), 180},
+                       {QStringLiteral("Note"), 400}}};
     s.helpTitle = v.listStatus;
     s.help = service == MealService::Lunch ? help::expPranzi() : help::expCene();
     return s;

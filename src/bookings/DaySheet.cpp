@@ -1,6 +1,5 @@
 #include "bookings/DaySheet.h"
 
-#include "ui/Navigation.h"
 #include "bookings/BookingDialogs.h"
 #include "bookings/BookingPictures.h"
 #include "bookings/DateChooser.h"
@@ -8,6 +7,7 @@
 #include "records/Text.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
+#include "ui/Navigation.h"
 #include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
@@ -24,8 +24,8 @@ using records::trimText;
 
 namespace {
 
-const char *const kFieldNames[8] = {"txtNumTavolo", "txtOra", "txtCliente", "txtTotPersone",
-                                    "txtTelCel", "txtMenu", "txtStato", "txtNote"};
+const char *const kFieldNames[8] = {"txtNumTavolo", "txtOra",  "txtCliente", "txtTotPersone",
+                                    "txtTelCel",    "txtMenu", "txtStato",   "txtNote"};
 
 QString nnn(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
@@ -46,14 +46,14 @@ void DaySheet::build()
     ui::Panel *pan = makePanel(995, 692);
 
     // The pointer over the background rectangles clears the status line.
-    for (ui::Shape *shape : {new ui::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675, QColor(0xC8, 0xD6, 0xE3), {},
-                                   QColor(0xC8, 0xD6, 0xE3)),
-                         new ui::Shape(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 41, Qt::white),
-                         new ui::Shape(QStringLiteral("bkgData"), pan, 572, 18, 333, 37, QColor(0x1A, 0x5D, 0xA0), Qt::white,
-                                   Qt::white),
-                         new ui::Shape(QStringLiteral("shpTavoli"), pan, 16, 64, 962, 570, Qt::white),
-                         new ui::Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, QColor(0x30, 0x30, 0xDD), {},
-                                   QColor(0x30, 0x30, 0xDD))})
+    for (ui::Shape *shape : {new ui::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675,
+                                           QColor(0xC8, 0xD6, 0xE3), {}, QColor(0xC8, 0xD6, 0xE3)),
+                             new ui::Shape(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 41, Qt::white),
+                             new ui::Shape(QStringLiteral("bkgData"), pan, 572, 18, 333, 37, QColor(0x1A, 0x5D, 0xA0),
+                                           Qt::white, Qt::white),
+                             new ui::Shape(QStringLiteral("shpTavoli"), pan, 16, 64, 962, 570, Qt::white),
+                             new ui::Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, QColor(0x30, 0x30, 0xDD),
+                                           {}, QColor(0x30, 0x30, 0xDD))})
         ui::setBackground(shape);
 
     icoCuoco = new ui::Picture(QStringLiteral("icoCuoco"), pan, 18, 18, service == MealService::Lunch ? 42 : 44, 37,
@@ -62,9 +62,10 @@ void DaySheet::build()
                                                        44, 37));
     lblInfo01 = ui::makeLabel(QStringLiteral("lblInfo01"), v.info01, pan, 68, 20, QStringLiteral("Verdana"), 12);
     lblInfo01->setStyleSheet(QStringLiteral("color: #8B4513;"));
-    lblInfo02 = ui::makeLabel(QStringLiteral("lblInfo02"),
-                              QStringLiteral("Fare clic sull'icona di un tavolo per registrare, modificare o annullare la prenotazione."),
-                              pan, 68, 37, QStringLiteral("Verdana"), 12);
+    lblInfo02 = ui::makeLabel(
+        QStringLiteral("lblInfo02"),
+        QStringLiteral("Fare clic sull'icona di un tavolo per registrare, modificare o annullare la prenotazione."),
+        pan, 68, 37, QStringLiteral("Verdana"), 12);
     titData = ui::makeLabel(QStringLiteral("titData"), v.titlePrefix + QStringLiteral("GG/MM/AAAA"), pan, 576, 26,
                             QStringLiteral("Verdana"), 12, true);
     titData->setGeometry(576, 26, 325, 24);
@@ -77,8 +78,9 @@ void DaySheet::build()
     cmdEsci->setClickable(true);
     connect(cmdEsci, &ui::Picture::clicked, this, &DaySheet::cmdEsciClick);
 
-    panInfo = ui::makeLabel(QStringLiteral("panInfo"), QStringLiteral("Pronto per registrare una nuova prenotazione..."), pan,
-                            22, 650, QStringLiteral("Tahoma"), 12);
+    panInfo =
+        ui::makeLabel(QStringLiteral("panInfo"), QStringLiteral("Pronto per registrare una nuova prenotazione..."), pan,
+                      22, 650, QStringLiteral("Tahoma"), 12);
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
     panInfo->setFixedWidth(940);
 
@@ -113,7 +115,8 @@ void DaySheet::build()
         ui::setHint(t.picPrenotato, QStringLiteral("Annulla o modifica la prenotazione del tavolo n. %1.").arg(n));
     }
     ui::setHint(cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro."));
-    ui::setHint(cmdRiepilogo, QStringLiteral("Visualizza un elenco riepilogativo di tutte le prenotazioni del giorno."));
+    ui::setHint(cmdRiepilogo,
+                QStringLiteral("Visualizza un elenco riepilogativo di tutte le prenotazioni del giorno."));
     ui::attachStatusLine(this, panInfo);
 }
 

@@ -1,10 +1,10 @@
 #include "checks/CheckWindows.h"
 
-#include "ui/Misc.h"
-#include "ui/Pictures.h"
 #include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
+#include "ui/Misc.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -24,8 +24,8 @@ CheckWindow::CheckWindow(const CheckShape &shape, QWidget *owner)
 
     imgIntestazione = new ui::Picture(QStringLiteral("imgIntestazione"), pan, 12, 10, 516, 60,
                                       pictures::heading(shape.heading, pictures::info(52, 52), 516, 60));
-    lblTitolo = ui::makeLabel(QStringLiteral("lblTitolo"), shape.instruction, pan, 12, 86,
-                              QStringLiteral("Verdana"), 10, true);
+    lblTitolo =
+        ui::makeLabel(QStringLiteral("lblTitolo"), shape.instruction, pan, 12, 86, QStringLiteral("Verdana"), 10, true);
     lblTitolo->setGeometry(12, 86, 516, 40);
     lblTitolo->setWordWrap(true);
 
@@ -114,8 +114,7 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget *owner)
                    QStringLiteral("txtPartitaIva"), 11, true, false, &checks::pivaVerdict},
                   owner),
       txtPartitaIva(edit())
-{
-}
+{}
 
 TfrmCodFisc::TfrmCodFisc(QWidget *owner)
     : CheckWindow({QStringLiteral("frmCodFisc"), QStringLiteral(" Controllo codice fiscale"),
@@ -124,8 +123,7 @@ TfrmCodFisc::TfrmCodFisc(QWidget *owner)
                    QStringLiteral("txtCodFisc"), 16, false, true, &checks::cfVerdict},
                   owner),
       txtCodFisc(edit())
-{
-}
+{}
 
 TfrmCarta::TfrmCarta(QWidget *owner)
     : CheckWindow({QStringLiteral("frmCarta"), QStringLiteral(" Controllo carta di credito"),
@@ -134,8 +132,7 @@ TfrmCarta::TfrmCarta(QWidget *owner)
                    QStringLiteral("txtNumero"), 30, true, true, &checks::cartaVerdict},
                   owner),
       txtNumero(edit())
-{
-}
+{}
 
 TfrmIban::TfrmIban(QWidget *owner)
     : CheckWindow({QStringLiteral("frmIban"), QStringLiteral(" Controllo IBAN"), QStringLiteral("Controllo IBAN"),
@@ -143,5 +140,4 @@ TfrmIban::TfrmIban(QWidget *owner)
                    27, false, true, &checks::ibanVerdict},
                   owner),
       txtIban(edit())
-{
-}
+{}

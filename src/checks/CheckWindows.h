@@ -23,9 +23,9 @@ struct CheckShape {
     QString heading;     // the words of the decorative heading
     QString instruction; // lblTitolo
     QString editName;
-    int maxLength;       // limits typing only
-    bool digitsOnly;     // the digits, Backspace, Delete, Left and Right; nothing else is typed
-    bool tidyOnKeyUp;    // after each key release the text becomes its trimmed text upper-cased
+    int maxLength;    // limits typing only
+    bool digitsOnly;  // the digits, Backspace, Delete, Left and Right; nothing else is typed
+    bool tidyOnKeyUp; // after each key release the text becomes its trimmed text upper-cased
     Verdict (*verdict)(const QString &editText);
 };
 

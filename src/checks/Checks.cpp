@@ -34,58 +34,110 @@ namespace {
 // The provincial VAT offices by code. 120 and 121 are later codes of the
 // second offices of Bologna and Naples.
 const std::array<std::pair<const char *, const char *>, 104> kVatOffices{{
-    {"001", "Torino"},          {"002", "Vercelli"},
-    {"003", "Novara"},          {"004", "Cuneo"},
-    {"005", "Asti"},            {"006", "Alessandria"},
-    {"007", "Aosta"},           {"008", "Imperia"},
-    {"009", "Savona"},          {"010", "Genova 1"},
-    {"011", "La Spezia"},       {"012", "Varese"},
-    {"013", "Como"},            {"014", "Sondrio"},
-    {"015", "Milano 1"},        {"016", "Bergamo"},
-    {"017", "Brescia 1"},       {"018", "Pavia"},
-    {"019", "Cremona"},         {"020", "Mantova"},
-    {"021", "Bolzano"},         {"022", "Trento"},
-    {"023", "Verona"},          {"024", "Vicenza"},
-    {"025", "Belluno"},         {"026", "Treviso"},
-    {"027", "Venezia"},         {"028", "Padova"},
-    {"029", "Rovigo"},          {"030", "Udine"},
-    {"031", "Gorizia"},         {"032", "Trieste"},
-    {"033", "Piacenza"},        {"034", "Parma"},
-    {"035", "Reggio Emilia"},   {"036", "Modena"},
-    {"037", "Bologna 1"},       {"038", "Ferrara"},
-    {"039", "Ravenna"},         {"040", "Forlì"},
-    {"041", "Pesaro"},          {"042", "Ancona"},
-    {"043", "Macerata"},        {"044", "Ascoli Piceno"},
-    {"045", "Massa Carrara"},   {"046", "Lucca"},
-    {"047", "Pistoia"},         {"048", "Firenze 1"},
-    {"049", "Livorno"},         {"050", "Pisa"},
-    {"051", "Arezzo"},          {"052", "Siena"},
-    {"053", "Grosseto"},        {"054", "Perugia"},
-    {"055", "Terni"},           {"056", "Viterbo"},
-    {"057", "Rieti"},           {"058", "Roma 1"},
-    {"059", "Latina"},          {"060", "Frosinone"},
-    {"061", "Caserta"},         {"062", "Benevento"},
-    {"063", "Napoli 1"},        {"064", "Avellino"},
-    {"065", "Salerno"},         {"066", "Aquila"},
-    {"067", "Teramo"},          {"068", "Pescara"},
-    {"069", "Chieti"},          {"070", "Campobasso"},
-    {"071", "Foggia"},          {"072", "Bari"},
-    {"073", "Taranto"},         {"074", "Brindisi"},
-    {"075", "Lecce"},           {"076", "Potenza"},
-    {"077", "Matera"},          {"078", "Cosenza"},
-    {"079", "Catanzaro"},       {"080", "Reggio Calabria"},
-    {"081", "Trapani"},         {"082", "Palermo"},
-    {"083", "Messina"},         {"084", "Agrigento"},
-    {"085", "Caltanissetta"},   {"086", "Enna"},
-    {"087", "Catania"},         {"088", "Ragusa"},
-    {"089", "Siracusa"},        {"090", "Sassari"},
-    {"091", "Nuoro"},           {"092", "Cagliari"},
-    {"093", "Pordenone"},       {"094", "Isernia"},
-    {"095", "Oristano"},        {"096", "Monza (Milano 2)"},
-    {"097", "Prato (Firenze 2)"}, {"098", "Brescia 2"},
-    {"099", "Chiavari (Genova 2)"}, {"100", "Roma 2"},
-    {"101", "Bologna 2"},       {"102", "Napoli 2"},
-    {"120", "Bologna 2"},       {"121", "Napoli 2"},
+    {"001", "Torino"},
+    {"002", "Vercelli"},
+    {"003", "Novara"},
+    {"004", "Cuneo"},
+    {"005", "Asti"},
+    {"006", "Alessandria"},
+    {"007", "Aosta"},
+    {"008", "Imperia"},
+    {"009", "Savona"},
+    {"010", "Genova 1"},
+    {"011", "La Spezia"},
+    {"012", "Varese"},
+    {"013", "Como"},
+    {"014", "Sondrio"},
+    {"015", "Milano 1"},
+    {"016", "Bergamo"},
+    {"017", "Brescia 1"},
+    {"018", "Pavia"},
+    {"019", "Cremona"},
+    {"020", "Mantova"},
+    {"021", "Bolzano"},
+    {"022", "Trento"},
+    {"023", "Verona"},
+    {"024", "Vicenza"},
+    {"025", "Belluno"},
+    {"026", "Treviso"},
+    {"027", "Venezia"},
+    {"028", "Padova"},
+    {"029", "Rovigo"},
+    {"030", "Udine"},
+    {"031", "Gorizia"},
+    {"032", "Trieste"},
+    {"033", "Piacenza"},
+    {"034", "Parma"},
+    {"035", "Reggio Emilia"},
+    {"036", "Modena"},
+    {"037", "Bologna 1"},
+    {"038", "Ferrara"},
+    {"039", "Ravenna"},
+    {"040", "Forlì"},
+    {"041", "Pesaro"},
+    {"042", "Ancona"},
+    {"043", "Macerata"},
+    {"044", "Ascoli Piceno"},
+    {"045", "Massa Carrara"},
+    {"046", "Lucca"},
+    {"047", "Pistoia"},
+    {"048", "Firenze 1"},
+    {"049", "Livorno"},
+    {"050", "Pisa"},
+    {"051", "Arezzo"},
+    {"052", "Siena"},
+    {"053", "Grosseto"},
+    {"054", "Perugia"},
+    {"055", "Terni"},
+    {"056", "Viterbo"},
+    {"057", "Rieti"},
+    {"058", "Roma 1"},
+    {"059", "Latina"},
+    {"060", "Frosinone"},
+    {"061", "Caserta"},
+    {"062", "Benevento"},
+    {"063", "Napoli 1"},
+    {"064", "Avellino"},
+    {"065", "Salerno"},
+    {"066", "Aquila"},
+    {"067", "Teramo"},
+    {"068", "Pescara"},
+    {"069", "Chieti"},
+    {"070", "Campobasso"},
+    {"071", "Foggia"},
+    {"072", "Bari"},
+    {"073", "Taranto"},
+    {"074", "Brindisi"},
+    {"075", "Lecce"},
+    {"076", "Potenza"},
+    {"077", "Matera"},
+    {"078", "Cosenza"},
+    {"079", "Catanzaro"},
+    {"080", "Reggio Calabria"},
+    {"081", "Trapani"},
+    {"082", "Palermo"},
+    {"083", "Messina"},
+    {"084", "Agrigento"},
+    {"085", "Caltanissetta"},
+    {"086", "Enna"},
+    {"087", "Catania"},
+    {"088", "Ragusa"},
+    {"089", "Siracusa"},
+    {"090", "Sassari"},
+    {"091", "Nuoro"},
+    {"092", "Cagliari"},
+    {"093", "Pordenone"},
+    {"094", "Isernia"},
+    {"095", "Oristano"},
+    {"096", "Monza (Milano 2)"},
+    {"097", "Prato (Firenze 2)"},
+    {"098", "Brescia 2"},
+    {"099", "Chiavari (Genova 2)"},
+    {"100", "Roma 2"},
+    {"101", "Bologna 2"},
+    {"102", "Napoli 2"},
+    {"120", "Bologna 2"},
+    {"121", "Napoli 2"},
 }};
 
 } // namespace
@@ -130,7 +182,7 @@ namespace {
 
 // Values of the characters in odd positions; the digits count like the
 // letters at the same place in the alphabet ("0" like "A").
-constexpr std::array<int, 26> kOddLetters{1,  0, 5,  7,  9,  13, 15, 17, 19, 21, 2,  4,  18,
+constexpr std::array<int, 26> kOddLetters{1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
                                           20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 
 // The value of c in an odd (1-based) or even position; -1 outside "0".."Z".
@@ -277,7 +329,8 @@ Verdict pivaVerdict(const QString &editText)
     const QString text = upperAscii(editText);
     if (text.size() != 11)
         return {Outcome::Form,
-                QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."), {}};
+                QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."),
+                {}};
     if (!CheckPIVA(text))
         return {Outcome::Wrong,
                 QStringLiteral("Attenzione: il numero di partita IVA digitato risulta ERRATO!\r\n\r\n"
@@ -288,8 +341,8 @@ Verdict pivaVerdict(const QString &editText)
     QString message = QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.");
     // An office code that no office has names no town, rather than an empty one.
     if (!office.isEmpty())
-        message += QStringLiteral("\r\n\r\nE' stato rilasciato dall'Ufficio IVA del Comune di ") + office
-                   + QLatin1Char('.');
+        message +=
+            QStringLiteral("\r\n\r\nE' stato rilasciato dall'Ufficio IVA del Comune di ") + office + QLatin1Char('.');
     return {Outcome::Valid, message, office};
 }
 
@@ -323,8 +376,7 @@ Verdict cartaVerdict(const QString &editText)
                 {}};
     return {Outcome::Valid,
             QStringLiteral("Il numero di carta di credito ") + trimmed
-                + QStringLiteral(" risulta valido.\r\n\r\nLa carta di credito è del tipo ") + type
-                + QLatin1Char('.'),
+                + QStringLiteral(" risulta valido.\r\n\r\nLa carta di credito è del tipo ") + type + QLatin1Char('.'),
             type};
 }
 
@@ -332,8 +384,8 @@ Verdict ibanVerdict(const QString &editText)
 {
     const QString trimmed = records::trimText(editText);
     if (trimmed.size() != 27)
-        return {Outcome::Form,
-                QStringLiteral("Attenzione: l'IBAN deve essere composto da 27 caratteri alfanumerici."), {}};
+        return {
+            Outcome::Form, QStringLiteral("Attenzione: l'IBAN deve essere composto da 27 caratteri alfanumerici."), {}};
     if (CheckIBAN(trimmed))
         return {Outcome::Valid, QStringLiteral("L'IBAN digitato è VALIDO."), {}};
     return {Outcome::Wrong, QStringLiteral("Attenzione: l'IBAN digitato è ERRATO!"), {}};

@@ -81,11 +81,15 @@ report::Document cardDesign()
     report::Document card(QStringLiteral("Scheda informativa"));
     card.addPicture(QStringLiteral("imgLogo"), {3, 3, 17, 13}, folderPicture());
     card.addMemo(QStringLiteral("txtTitolo"), {23, 3, 165, 9}, QStringLiteral("Titolo Scheda"),
-                 {.font = {.family = QStringLiteral("Arial"), .points = 16}, .colour = Qt::white,
-                  .fill = kDarkOrange, .align = Qt::AlignCenter});
+                 {.font = {.family = QStringLiteral("Arial"), .points = 16},
+                  .colour = Qt::white,
+                  .fill = kDarkOrange,
+                  .align = Qt::AlignCenter});
     card.addLine(QStringLiteral("linSepara01"), {23, 16, 165, 0});
-    const report::MemoLook label{.font = {.family = QStringLiteral("Arial"), .points = 9}, .colour = Qt::white,
-                                 .fill = kTeal, .align = Qt::AlignLeft | Qt::AlignVCenter};
+    const report::MemoLook label{.font = {.family = QStringLiteral("Arial"), .points = 9},
+                                 .colour = Qt::white,
+                                 .fill = kTeal,
+                                 .align = Qt::AlignLeft | Qt::AlignVCenter};
     const report::MemoLook value{.font = {.family = QStringLiteral("Arial"), .points = 10},
                                  .align = Qt::AlignLeft | Qt::AlignVCenter};
     for (int n = 1; n <= 24; ++n) {
@@ -96,8 +100,10 @@ report::Document cardDesign()
     }
     card.addLine(QStringLiteral("linSepara02"), {3, 265, 185, 0});
     card.addMemo(QStringLiteral("txtCalce"), {3, 269, 185, 6}, QStringLiteral("Termine scheda"),
-                 {.font = {.family = QStringLiteral("Arial"), .points = 10}, .colour = Qt::white,
-                  .fill = kDarkOrange, .align = Qt::AlignCenter});
+                 {.font = {.family = QStringLiteral("Arial"), .points = 10},
+                  .colour = Qt::white,
+                  .fill = kDarkOrange,
+                  .align = Qt::AlignCenter});
     return card;
 }
 

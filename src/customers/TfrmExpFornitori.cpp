@@ -12,9 +12,9 @@ namespace {
 // Grid columns 1 to 22 and the record field each shows; the city column
 // shows the city, one blank and the province.
 const char *const kColumnFields[22] = {
-    "Ditta",   "Titolare", "Recapito", "IndirizzoRes", "ComuneRes", "CapRes",   "Pagamento", "TelCasa",
-    "TelUff",  "TelCel",   "Fax",      "Email",        "CodFisc",   "PartitaIva", "Carta",   "ScadeCarta",
-    "Iban",    "Articoli", "Offerte",  "Ordine",       "Questioni", "Note",
+    "Ditta",  "Titolare", "Recapito", "IndirizzoRes", "ComuneRes", "CapRes",     "Pagamento", "TelCasa",
+    "TelUff", "TelCel",   "Fax",      "Email",        "CodFisc",   "PartitaIva", "Carta",     "ScadeCarta",
+    "Iban",   "Articoli", "Offerte",  "Ordine",       "Questioni", "Note",
 };
 
 GridShape customerGrid()
@@ -54,17 +54,28 @@ GridShape customerGrid()
     s.exportLayout.fileName = QStringLiteral("Clienti.xls");
     s.exportLayout.worksheet = QStringLiteral("Riepilogo Clienti");
     s.exportLayout.columns = {
-        {QStringLiteral("Cognome e nome Cliente"), 250}, {QStringLiteral("Denominazione Ditta"), 250},
-        {QStringLiteral("Recapito preferenziale"), 250}, {QStringLiteral("Indirizzo"), 300},
-        {QStringLiteral("Città"), 250},                  {QStringLiteral("CAP"), 150},
-        {QStringLiteral("Modalità di pagamento"), 250},  {QStringLiteral("Tel. casa"), 250},
-        {QStringLiteral("Tel. ufficio"), 250},           {QStringLiteral("Tel. cellulare"), 250},
-        {QStringLiteral("Fax"), 250},                    {QStringLiteral("E-mail"), 250},
-        {QStringLiteral("Codice fiscale"), 250},         {QStringLiteral("Partita IVA"), 250},
-        {QStringLiteral("Carta di credito n."), 300},    {QStringLiteral("Scadenza"), 150},
-        {QStringLiteral("IBAN"), 300},                   {QStringLiteral("Segnalazioni del Cliente"), 300},
-        {QStringLiteral("Intolleranze alimentari"), 300}, {QStringLiteral("Preferenze"), 300},
-        {QStringLiteral("Questioni in sospeso"), 300},   {QStringLiteral("Note"), 300},
+        {QStringLiteral("Cognome e nome Cliente"), 250},
+        {QStringLiteral("Denominazione Ditta"), 250},
+        {QStringLiteral("Recapito preferenziale"), 250},
+        {QStringLiteral("Indirizzo"), 300},
+        {QStringLiteral("Città"), 250},
+        {QStringLiteral("CAP"), 150},
+        {QStringLiteral("Modalità di pagamento"), 250},
+        {QStringLiteral("Tel. casa"), 250},
+        {QStringLiteral("Tel. ufficio"), 250},
+        {QStringLiteral("Tel. cellulare"), 250},
+        {QStringLiteral("Fax"), 250},
+        {QStringLiteral("E-mail"), 250},
+        {QStringLiteral("Codice fiscale"), 250},
+        {QStringLiteral("Partita IVA"), 250},
+        {QStringLiteral("Carta di credito n."), 300},
+        {QStringLiteral("Scadenza"), 150},
+        {QStringLiteral("IBAN"), 300},
+        {QStringLiteral("Segnalazioni del Cliente"), 300},
+        {QStringLiteral("Intolleranze alimentari"), 300},
+        {QStringLiteral("Preferenze"), 300},
+        {QStringLiteral("Questioni in sospeso"), 300},
+        {QStringLiteral("Note"), 300},
     };
     s.helpTitle = QStringLiteral("Esportazione archivio Clienti abituali in Microsoft Excel.");
     s.help = help::expFornitori();
@@ -102,8 +113,7 @@ void TfrmExpFornitori::fill()
             setCell(r, 0, QString::number(number));
             for (int c = 0; c < 22; ++c) {
                 const QString value = codec.value(record, fields[c]);
-                setCell(r, c + 1, fields[c] == city ? value + QLatin1Char(' ') + codec.value(record, province)
-                                                    : value);
+                setCell(r, c + 1, fields[c] == city ? value + QLatin1Char(' ') + codec.value(record, province) : value);
             }
             return true;
         });

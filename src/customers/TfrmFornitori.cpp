@@ -12,8 +12,8 @@
 #include "ui/Fields.h"
 #include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
-#include "ui/Widgets.h"
 #include "ui/Misc.h"
+#include "ui/Widgets.h"
 #include "ui/World.h"
 
 #include <QCheckBox>

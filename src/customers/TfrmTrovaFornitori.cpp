@@ -49,8 +49,8 @@ void TfrmTrovaFornitori::loadElsewhere(const QString &keyword, qint64 number, co
     // The nine values the quote takes of its customer, by the card's field names.
     QMap<QString, QString> values;
     const ui::RecordCodec &codec = customers::customerCodec();
-    for (const char *field : {"Ditta", "PartitaIva", "CodFisc", "Recapito", "IndirizzoRes", "ComuneRes", "CapRes",
-                              "ProvRes", "Pagamento"})
+    for (const char *field :
+         {"Ditta", "PartitaIva", "CodFisc", "Recapito", "IndirizzoRes", "ComuneRes", "CapRes", "ProvRes", "Pagamento"})
         values.insert(QString::fromLatin1(field), codec.value(record, QString::fromLatin1(field)));
     quote->receiveCustomer(values, number);
 }

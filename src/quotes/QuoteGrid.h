@@ -23,9 +23,9 @@ ExportLayout quoteExportLayout();
 QStringList quoteGridRow(qint64 number, const QuoteRecord &quote);
 
 struct QuoteGridFill {
-    qint64 recordCount = 0;     // quotes the archive held (the grid's rows); 0 when it could not be opened
-    QVector<QStringList> rows;  // the rows read, from the first record on
-    bool partial = false;       // a failure stopped the reading: show the archive text once, keep the rows
+    qint64 recordCount = 0;    // quotes the archive held (the grid's rows); 0 when it could not be opened
+    QVector<QStringList> rows; // the rows read, from the first record on
+    bool partial = false;      // a failure stopped the reading: show the archive text once, keep the rows
 };
 // Reads the whole archive (creating it empty when it does not exist); never throws.
 QuoteGridFill readQuoteGrid(const QString &archivePath);

@@ -65,7 +65,8 @@ PictureChoice readChosenPicture(const QString &path)
 {
     const QImage picture = readPicture(path);
     if (picture.isNull())
-        return PictureChoice{false, {},
+        return PictureChoice{false,
+                             {},
                              QStringLiteral("Attenzione: il file scelto non è un'immagine in formato Jpeg o Bitmap "
                                             "leggibile.\n\r\n\rIl logo attuale non è stato modificato.")};
     return PictureChoice{true, picture, {}};

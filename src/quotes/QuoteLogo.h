@@ -37,7 +37,6 @@ void saveLogo(const QImage &logo);
 
 // The file dialog of the logo: title and filter (JPEG first).
 inline const QString kLogoDialogTitle = QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap.");
-inline const QString kLogoDialogFilter =
-    QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)");
+inline const QString kLogoDialogFilter = QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)");
 
 } // namespace quotes

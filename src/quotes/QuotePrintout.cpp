@@ -56,10 +56,9 @@ QuotePrintout quotePrintout(const QuoteRecord &q, const QDateTime &moment)
         {QStringLiteral("txtSaldo"), money(q.Saldo)},
         {QStringLiteral("txtTotale"), money(q.TotaleMenu)},
         {QStringLiteral("txtEmittente"), money(q.TotalePreventivo)},
-        {QStringLiteral("txtCalce"), QStringLiteral("Stampa eseguita in data ")
-                                         + moment.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                         + QStringLiteral(" alle ore ")
-                                         + moment.time().toString(QStringLiteral("HH:mm:ss")),
+        {QStringLiteral("txtCalce"),
+         QStringLiteral("Stampa eseguita in data ") + moment.date().toString(QStringLiteral("dd/MM/yyyy"))
+             + QStringLiteral(" alle ore ") + moment.time().toString(QStringLiteral("HH:mm:ss")),
          true},
     };
     return out;
@@ -144,8 +143,7 @@ void addCustomer(report::Document &doc)
     addFrame(doc, QStringLiteral("shpRecapito"), {1, 70, 188, 6});
     doc.addLine(QStringLiteral("linRecapito"), {55, 70, 0, 6});
     doc.addMemo(QStringLiteral("txtRecapito"), {2, 71.2, 52, 4}, QStringLiteral("Tel."), look(8));
-    doc.addMemo(QStringLiteral("txtPagamento"), {56, 71.2, 132, 4}, QStringLiteral("Modalità di pagamento:"),
-                look(8));
+    doc.addMemo(QStringLiteral("txtPagamento"), {56, 71.2, 132, 4}, QStringLiteral("Modalità di pagamento:"), look(8));
 }
 
 void addEvent(report::Document &doc)

@@ -15,7 +15,7 @@
 namespace quotes {
 
 struct PrintItem {
-    QString name;  // the report object: "txtRistorante", "txtPrezzoApe", "txtCalce"...
+    QString name; // the report object: "txtRistorante", "txtPrezzoApe", "txtCalce"...
     QString text;
     // True for the four heading lines and the footer: their memos read the
     // formatting tags <b>, <i>, <u> and <font color="..."> in the text (the
@@ -24,9 +24,9 @@ struct PrintItem {
 };
 
 struct QuotePrintout {
-    QImage logo;               // the report picture "imgLogo"
-    QVector<PrintItem> items;  // in the order the report is filled; none is hidden (an
-                               // empty value still prints its prefix)
+    QImage logo;              // the report picture "imgLogo"
+    QVector<PrintItem> items; // in the order the report is filled; none is hidden (an
+                              // empty value still prints its prefix)
 };
 
 // Every item of the quote report, with the footer "Stampa eseguita in data

@@ -11,18 +11,17 @@ namespace {
 
 // The members in record order, so that the record's field i is member i.
 constexpr std::array<QString QuoteRecord::*, kQuoteLayout.count()> kMembers{{
-    &QuoteRecord::Ristorante,  &QuoteRecord::IntRigo02,    &QuoteRecord::IntRigo03,  &QuoteRecord::IntRigo04,
-    &QuoteRecord::NumFatt,     &QuoteRecord::Data,         &QuoteRecord::TipoEvento, &QuoteRecord::DataEvento,
-    &QuoteRecord::OraInizio,   &QuoteRecord::TotPersone,   &QuoteRecord::TotTavoli,  &QuoteRecord::Cliente,
-    &QuoteRecord::PartitaIva,  &QuoteRecord::CodFisc,      &QuoteRecord::Recapito,   &QuoteRecord::IndirizzoRes,
-    &QuoteRecord::ComuneRes,   &QuoteRecord::CapRes,       &QuoteRecord::ProvRes,    &QuoteRecord::Pagamento,
-    &QuoteRecord::Aperitivi,   &QuoteRecord::PrezzoApe,    &QuoteRecord::Antipasti,  &QuoteRecord::PrezzoAnt,
-    &QuoteRecord::Primi,       &QuoteRecord::PrezzoPri,    &QuoteRecord::Secondi,    &QuoteRecord::PrezzoSec,
-    &QuoteRecord::Contorni,    &QuoteRecord::PrezzoCon,    &QuoteRecord::Dessert,    &QuoteRecord::PrezzoDes,
-    &QuoteRecord::Bevande,     &QuoteRecord::PrezzoBev,    &QuoteRecord::TotalePreventivo,
-    &QuoteRecord::Acconto,     &QuoteRecord::Saldo,        &QuoteRecord::TotaleMenu, &QuoteRecord::File01,
-    &QuoteRecord::File02,      &QuoteRecord::File03,       &QuoteRecord::Desc01,     &QuoteRecord::Desc02,
-    &QuoteRecord::Desc03,
+    &QuoteRecord::Ristorante, &QuoteRecord::IntRigo02,  &QuoteRecord::IntRigo03,        &QuoteRecord::IntRigo04,
+    &QuoteRecord::NumFatt,    &QuoteRecord::Data,       &QuoteRecord::TipoEvento,       &QuoteRecord::DataEvento,
+    &QuoteRecord::OraInizio,  &QuoteRecord::TotPersone, &QuoteRecord::TotTavoli,        &QuoteRecord::Cliente,
+    &QuoteRecord::PartitaIva, &QuoteRecord::CodFisc,    &QuoteRecord::Recapito,         &QuoteRecord::IndirizzoRes,
+    &QuoteRecord::ComuneRes,  &QuoteRecord::CapRes,     &QuoteRecord::ProvRes,          &QuoteRecord::Pagamento,
+    &QuoteRecord::Aperitivi,  &QuoteRecord::PrezzoApe,  &QuoteRecord::Antipasti,        &QuoteRecord::PrezzoAnt,
+    &QuoteRecord::Primi,      &QuoteRecord::PrezzoPri,  &QuoteRecord::Secondi,          &QuoteRecord::PrezzoSec,
+    &QuoteRecord::Contorni,   &QuoteRecord::PrezzoCon,  &QuoteRecord::Dessert,          &QuoteRecord::PrezzoDes,
+    &QuoteRecord::Bevande,    &QuoteRecord::PrezzoBev,  &QuoteRecord::TotalePreventivo, &QuoteRecord::Acconto,
+    &QuoteRecord::Saldo,      &QuoteRecord::TotaleMenu, &QuoteRecord::File01,           &QuoteRecord::File02,
+    &QuoteRecord::File03,     &QuoteRecord::Desc01,     &QuoteRecord::Desc02,           &QuoteRecord::Desc03,
 }};
 
 } // namespace
@@ -68,10 +67,7 @@ QuoteRecord decodeQuote(const QByteArray &record)
     return quote;
 }
 
-bool isQuoteYear(const QString &text)
-{
-    return text.size() == 4 && IsStrANumber(text);
-}
+bool isQuoteYear(const QString &text) { return text.size() == 4 && IsStrANumber(text); }
 
 QString quoteArchivePath(const QString &year) { return ui::programFolder() + year + QStringLiteral(".mnu"); }
 

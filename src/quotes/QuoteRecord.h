@@ -16,17 +16,15 @@
 namespace quotes {
 
 inline constexpr records::RecordLayout<44> kQuoteLayout{{{
-    {"Ristorante", 250}, {"IntRigo02", 250},  {"IntRigo03", 250},    {"IntRigo04", 250},
-    {"NumFatt", 30},     {"Data", 10},        {"TipoEvento", 50},    {"DataEvento", 10},
-    {"OraInizio", 5},    {"TotPersone", 3},   {"TotTavoli", 3},      {"Cliente", 50},
-    {"PartitaIva", 11},  {"CodFisc", 16},     {"Recapito", 50},      {"IndirizzoRes", 50},
-    {"ComuneRes", 50},   {"CapRes", 5},       {"ProvRes", 2},        {"Pagamento", 50},
-    {"Aperitivi", 250},  {"PrezzoApe", 10},   {"Antipasti", 250},    {"PrezzoAnt", 10},
-    {"Primi", 250},      {"PrezzoPri", 10},   {"Secondi", 250},      {"PrezzoSec", 10},
-    {"Contorni", 250},   {"PrezzoCon", 10},   {"Dessert", 250},      {"PrezzoDes", 10},
-    {"Bevande", 250},    {"PrezzoBev", 10},   {"TotalePreventivo", 50}, {"Acconto", 10},
-    {"Saldo", 10},       {"TotaleMenu", 12},  {"File01", 250},       {"File02", 250},
-    {"File03", 250},     {"Desc01", 250},     {"Desc02", 250},       {"Desc03", 250},
+    {"Ristorante", 250},  {"IntRigo02", 250}, {"IntRigo03", 250}, {"IntRigo04", 250}, {"NumFatt", 30},
+    {"Data", 10},         {"TipoEvento", 50}, {"DataEvento", 10}, {"OraInizio", 5},   {"TotPersone", 3},
+    {"TotTavoli", 3},     {"Cliente", 50},    {"PartitaIva", 11}, {"CodFisc", 16},    {"Recapito", 50},
+    {"IndirizzoRes", 50}, {"ComuneRes", 50},  {"CapRes", 5},      {"ProvRes", 2},     {"Pagamento", 50},
+    {"Aperitivi", 250},   {"PrezzoApe", 10},  {"Antipasti", 250}, {"PrezzoAnt", 10},  {"Primi", 250},
+    {"PrezzoPri", 10},    {"Secondi", 250},   {"PrezzoSec", 10},  {"Contorni", 250},  {"PrezzoCon", 10},
+    {"Dessert", 250},     {"PrezzoDes", 10},  {"Bevande", 250},   {"PrezzoBev", 10},  {"TotalePreventivo", 50},
+    {"Acconto", 10},      {"Saldo", 10},      {"TotaleMenu", 12}, {"File01", 250},    {"File02", 250},
+    {"File03", 250},      {"Desc01", 250},    {"Desc02", 250},    {"Desc03", 250},
 }}};
 static_assert(kQuoteLayout.size() == 4841);
 static_assert(kQuoteLayout.field("NumFatt").offset == 1004);
@@ -40,10 +38,10 @@ constexpr int kQuoteEditCount = 38;
 // The values of one quote, named as the record's fields. Texts are kept as the
 // window hands them over; storing trims them and cuts them to their capacities.
 struct QuoteRecord {
-    QString Ristorante, IntRigo02, IntRigo03, IntRigo04, NumFatt, Data, TipoEvento, DataEvento, OraInizio,
-        TotPersone, TotTavoli, Cliente, PartitaIva, CodFisc, Recapito, IndirizzoRes, ComuneRes, CapRes, ProvRes,
-        Pagamento, Aperitivi, PrezzoApe, Antipasti, PrezzoAnt, Primi, PrezzoPri, Secondi, PrezzoSec, Contorni,
-        PrezzoCon, Dessert, PrezzoDes, Bevande, PrezzoBev, TotalePreventivo, Acconto, Saldo, TotaleMenu;
+    QString Ristorante, IntRigo02, IntRigo03, IntRigo04, NumFatt, Data, TipoEvento, DataEvento, OraInizio, TotPersone,
+        TotTavoli, Cliente, PartitaIva, CodFisc, Recapito, IndirizzoRes, ComuneRes, CapRes, ProvRes, Pagamento,
+        Aperitivi, PrezzoApe, Antipasti, PrezzoAnt, Primi, PrezzoPri, Secondi, PrezzoSec, Contorni, PrezzoCon, Dessert,
+        PrezzoDes, Bevande, PrezzoBev, TotalePreventivo, Acconto, Saldo, TotaleMenu;
     QString File01, File02, File03, Desc01, Desc02, Desc03;
 
     bool operator==(const QuoteRecord &) const = default;
@@ -73,8 +71,7 @@ QuoteRecord decodeQuote(const QByteArray &record);
 // The year the chooser opens: exactly four ASCII digits, nothing else (so no
 // pasted text can name a file outside the program folder).
 bool isQuoteYear(const QString &text);
-inline const QString kYearWarning =
-    QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
+inline const QString kYearWarning = QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
 // The archive of `year` in the program folder: the year followed by ".mnu".
 // `year` must pass isQuoteYear.
 QString quoteArchivePath(const QString &year);

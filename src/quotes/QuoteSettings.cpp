@@ -82,10 +82,9 @@ QString formQuoteNumber(const NumberingSettings &settings, qint64 quotesInArchiv
 RestaurantHeading readHeading()
 {
     records::TIniFile ini(quoteSettingsPath());
-    RestaurantHeading heading{ini.ReadString(kHeading, QStringLiteral("Denominazione")),
-                              ini.ReadString(kHeading, QStringLiteral("Rigo 2")),
-                              ini.ReadString(kHeading, QStringLiteral("Rigo 3")),
-                              ini.ReadString(kHeading, QStringLiteral("Rigo 4"))};
+    RestaurantHeading heading{
+        ini.ReadString(kHeading, QStringLiteral("Denominazione")), ini.ReadString(kHeading, QStringLiteral("Rigo 2")),
+        ini.ReadString(kHeading, QStringLiteral("Rigo 3")), ini.ReadString(kHeading, QStringLiteral("Rigo 4"))};
     ini.close();
     return heading;
 }

@@ -16,8 +16,8 @@ QString quoteSettingsPath();
 
 // The numbering settings as the file holds them (missing keys read empty).
 struct NumberingSettings {
-    QString Inizio;      // the start number, decimal digits
-    QString AnnoSolare;  // "Sì": the current year follows the number
+    QString Inizio;     // the start number, decimal digits
+    QString AnnoSolare; // "Sì": the current year follows the number
 };
 NumberingSettings readNumbering();
 // Writes "Inizio" := `inizio` trimmed, "Indicazione Anno Solare" := "Sì" or "No".

@@ -49,8 +49,8 @@ TotalsOutcome computeTotals(const TotalsInput &input);
 
 // How a step run before another action treats an empty number of guests.
 enum class EmptyGuests {
-    DefaultOnly,    // the calculate button: "1", and nothing is computed
-    Skip,           // saving: nothing happens here; the save's checks refuse it
+    DefaultOnly,       // the calculate button: "1", and nothing is computed
+    Skip,              // saving: nothing happens here; the save's checks refuse it
     DefaultAndCompute, // printing and preview: "1", then the totals for one guest
 };
 // Runs the step over a quote as the editor shows it and, unless refused,

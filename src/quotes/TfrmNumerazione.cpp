@@ -104,8 +104,9 @@ void TfrmNumerazione::txtInizioExit()
 void TfrmNumerazione::btnApplicaClick()
 {
     // Written first; the dialog closes only once the settings are on disk.
-    if (forQuotes() && !ui::archiveAction(this, ui::FailurePolicy::ArchiveError,
-                                          [&] { quotes::writeNumbering(txtInizio->text(), chkTipo->isChecked()); }))
+    if (forQuotes() && !ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
+            quotes::writeNumbering(txtInizio->text(), chkTipo->isChecked());
+        }))
         return;
     accept();
 }

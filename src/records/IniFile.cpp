@@ -44,8 +44,7 @@ const QByteArray kBomUtf16BE("\xFE\xFF", 2);
 QString decode(QStringDecoder::Encoding encoding, QByteArrayView bytes, bool *ok = nullptr)
 {
     // The mark is skipped by the caller; a second one belongs to the text.
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless
-                                         | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (ok)
         *ok = !decoder.hasError();
@@ -54,8 +53,7 @@ QString decode(QStringDecoder::Encoding encoding, QByteArrayView bytes, bool *ok
 
 QByteArray encode(QStringEncoder::Encoding encoding, const QString &text)
 {
-    QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless
-                                         | QStringEncoder::Flag::ConvertInitialBom);
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless | QStringEncoder::Flag::ConvertInitialBom);
     return encoder.encode(text);
 }
 
@@ -113,7 +111,8 @@ public:
                 return;
             if (error != 0)
                 fail(error);
-            struct stat held {}, named {};
+            struct stat held {
+            }, named{};
             if (::fstat(m_fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
                 && held.st_ino == named.st_ino)
                 return;
@@ -153,8 +152,8 @@ private:
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(m_path, QString::fromLocal8Bit(std::strerror(error))));
+        throw FileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, QString::fromLocal8Bit(std::strerror(error))));
     }
 
     QString m_path;
@@ -250,8 +249,7 @@ int TIniFile::findKey(const Section &section, const QString &key)
     return -1;
 }
 
-QString TIniFile::ReadString(const QString &section, const QString &key,
-                             const QString &defaultValue) const
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const int s = findSection(section);
     if (s < 0)
@@ -317,7 +315,7 @@ void TIniFile::close()
     case Encoding::Utf16BE:
         bytes = kBomUtf16BE + encode(QStringEncoder::Utf16BE, content);
         break;
-    case Encoding::None:   // the file did not exist
+    case Encoding::None: // the file did not exist
     case Encoding::Utf8:
     case Encoding::Cp1252: // read as Windows-1252, written back as UTF-8 (see above)
         bytes = kBomUtf8 + encode(QStringEncoder::Utf8, content);

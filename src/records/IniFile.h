@@ -24,8 +24,7 @@ public:
     TIniFile &operator=(const TIniFile &) = delete;
     ~TIniFile() = default;
 
-    QString ReadString(const QString &section, const QString &key,
-                       const QString &defaultValue = QString()) const;
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
     void WriteString(const QString &section, const QString &key, const QString &value);
 
     // Rewrites the whole file, also after a use that only read. The file is

@@ -48,7 +48,8 @@ class Fault {
 public:
     constexpr Fault() = default;
     template <std::same_as<bool> B>
-    constexpr Fault(B fails) : m_error(fails ? EIO : 0) {}
+    constexpr Fault(B fails) : m_error(fails ? EIO : 0)
+    {}
     static constexpr Fault withError(int errorNumber)
     {
         Fault f;

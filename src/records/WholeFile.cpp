@@ -104,8 +104,8 @@ private:
     }
     [[noreturn]] void fail(int error)
     {
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(m_shown, QString::fromLocal8Bit(std::strerror(error))));
+        throw FileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(m_shown, QString::fromLocal8Bit(std::strerror(error))));
     }
 
     QString m_shown;  // the path as the caller named it

@@ -12,10 +12,7 @@ namespace {
 
 constexpr double kEps = 1e-6;
 
-[[noreturn]] void fail(const QString &what)
-{
-    throw std::logic_error(what.toStdString());
-}
+[[noreturn]] void fail(const QString &what) { throw std::logic_error(what.toStdString()); }
 
 QStringList linesOf(const QString &text)
 {
@@ -36,8 +33,7 @@ const Item *Page::find(const QString &name) const
 
 Document::Document(const QString &name, Orientation orientation, double marginMm)
     : m_name(name), m_orientation(orientation), m_margin(marginMm)
-{
-}
+{}
 
 QSizeF Document::paperMm() const
 {
@@ -105,10 +101,7 @@ const Document::Band *Document::lookupBand(const QString &name) const
     return nullptr;
 }
 
-Item &Document::find(const QString &name)
-{
-    return const_cast<Item &>(item(name));
-}
+Item &Document::find(const QString &name) { return const_cast<Item &>(item(name)); }
 
 const Item &Document::item(const QString &name) const
 {
@@ -230,8 +223,8 @@ void Document::layBands(std::vector<Page> &pages) const
                 const Flow &flow = flows[i];
                 const qsizetype left = flow.lines.size() - flow.next;
                 const double offset = first ? flow.memo->mm.top() : 0;
-                const auto fit = static_cast<qsizetype>(
-                    std::floor((pageHeight - y - offset) / flow.memo->memo.lineMm + kEps));
+                const auto fit =
+                    static_cast<qsizetype>(std::floor((pageHeight - y - offset) / flow.memo->memo.lineMm + kEps));
                 take[i] = std::clamp<qsizetype>(fit, 0, left);
                 anyLeft = anyLeft || left > 0;
                 anyTaken = anyTaken || take[i] > 0;

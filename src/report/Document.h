@@ -48,8 +48,8 @@ struct MemoLook {
 
 // A rectangle: filled, framed or both.
 struct BoxLook {
-    QColor fill{};              // no fill while invalid
-    QColor frame = Qt::black;   // no frame while invalid
+    QColor fill{};            // no fill while invalid
+    QColor frame = Qt::black; // no frame while invalid
     double frameMm = 0.2;
 };
 
@@ -74,7 +74,7 @@ struct Item {
     MemoLook memo{};  // memos
     BoxLook box{};    // boxes
     LineLook line{};  // lines
-    QImage picture{};   // pictures: scaled into the box keeping its proportions, centred
+    QImage picture{}; // pictures: scaled into the box keeping its proportions, centred
 };
 
 // A laid-out page: the visible items with their boxes in the printable area.
@@ -91,8 +91,7 @@ public:
     static constexpr double kA4Long = 297;
 
     // `name` is the design's name: the PDF's title and subject, the print job's name.
-    explicit Document(const QString &name, Orientation orientation = Orientation::Portrait,
-                      double marginMm = 10);
+    explicit Document(const QString &name, Orientation orientation = Orientation::Portrait, double marginMm = 10);
 
     // Design. Names are unique in a document (a repeated name throws
     // std::logic_error). Items go into the band added last, or stand on every

@@ -19,7 +19,9 @@ Document listDesign()
 {
     Document list(QStringLiteral("Riepilogo dati"), Orientation::Landscape);
     const MemoLook bar{.font = {.family = QStringLiteral("Verdana"), .points = 9, .bold = true},
-                       .colour = Qt::white, .fill = kSlateGrey, .align = Qt::AlignCenter};
+                       .colour = Qt::white,
+                       .fill = kSlateGrey,
+                       .align = Qt::AlignCenter};
     list.addBand(QStringLiteral("ReportTitle"), 8);
     list.addMemo(QStringLiteral("txtTitolo"), {2, 1, 273, 5}, QStringLiteral("Riepilogo"), bar);
     list.addBand(QStringLiteral("MasterData"), 28, true);
@@ -58,7 +60,7 @@ QString printedAt()
 {
     const QDateTime now = ui::world().now();
     return QStringLiteral("Stampa eseguita in data ") + now.date().toString(QStringLiteral("dd/MM/yyyy"))
-         + QStringLiteral(" alle ore ") + now.time().toString(QStringLiteral("HH:mm:ss"));
+           + QStringLiteral(" alle ore ") + now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace report

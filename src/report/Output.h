@@ -50,16 +50,16 @@ public:
 };
 
 // What the user reads when an output fails.
-inline const QString kPreviewError = QStringLiteral(
-    "Attenzione: il sistema non permette di mostrare l'anteprima di stampa.\r\n\r\n"
-    "Accertarsi che una stampante sia installata e disponibile.");
-inline const QString kPrintError = QStringLiteral(
-    "Attenzione: il sistema non permette di stampare il documento.\r\n\r\n"
-    "Accertarsi che la stampante sia accesa, collegata e disponibile.");
-inline const QString kPdfError = QStringLiteral(
-    "Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "
-    "e che il file PDF non sia già aperto.");
+inline const QString kPreviewError =
+    QStringLiteral("Attenzione: il sistema non permette di mostrare l'anteprima di stampa.\r\n\r\n"
+                   "Accertarsi che una stampante sia installata e disponibile.");
+inline const QString kPrintError =
+    QStringLiteral("Attenzione: il sistema non permette di stampare il documento.\r\n\r\n"
+                   "Accertarsi che la stampante sia accesa, collegata e disponibile.");
+inline const QString kPdfError =
+    QStringLiteral("Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "
+                   "e che il file PDF non sia già aperto.");
 
 // The calls of the windows. Each returns true when the output was done; on a
 // failure it first shows the matching error box above (ui::error), so the

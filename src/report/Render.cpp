@@ -27,7 +27,7 @@ QRectF units(const QRectF &mm)
 bool isMonospaced(const QString &family)
 {
     return family.contains(QLatin1String("Courier"), Qt::CaseInsensitive)
-        || family.contains(QLatin1String("Mono"), Qt::CaseInsensitive);
+           || family.contains(QLatin1String("Mono"), Qt::CaseInsensitive);
 }
 
 QFont reportFont(const Font &look)
@@ -175,7 +175,10 @@ std::vector<TextRun> readTags(const QString &text, const TextRun &base)
     int bold = 0, italic = 0, underline = 0;
     std::vector<QColor> colours;
     const auto append = [&](const QString &piece) {
-        TextRun style{{}, base.bold || bold > 0, base.italic || italic > 0, base.underline || underline > 0,
+        TextRun style{{},
+                      base.bold || bold > 0,
+                      base.italic || italic > 0,
+                      base.underline || underline > 0,
                       colours.empty() ? base.colour : colours.back()};
         if (!runs.empty()) {
             TextRun last = runs.back();

@@ -9,19 +9,19 @@ namespace {
 
 // The members in record order, so that the record's field i is member i.
 constexpr std::array<QString StaffCard::*, kStaffLayout.count()> kMembers{{
-    &StaffCard::Cognome,     &StaffCard::Nome,         &StaffCard::CodFisc,      &StaffCard::Sesso,
-    &StaffCard::DataNasc,    &StaffCard::ComuneNasc,   &StaffCard::ProvNasc,     &StaffCard::Iva,
-    &StaffCard::Indirizzo,   &StaffCard::Cap,          &StaffCard::ComuneRes,    &StaffCard::ProvRes,
-    &StaffCard::Stato,       &StaffCard::Familiari,    &StaffCard::Recapito,     &StaffCard::TelCasa,
-    &StaffCard::TelCel,      &StaffCard::TelUff,       &StaffCard::Fax,          &StaffCard::Email,
-    &StaffCard::Qualifiche,  &StaffCard::Professione,  &StaffCard::Iban,         &StaffCard::Intestatario,
-    &StaffCard::Banca,       &StaffCard::Carta,        &StaffCard::ScadeCarta,   &StaffCard::Prodotti,
-    &StaffCard::Pagamento,   &StaffCard::Note,         &StaffCard::TipoDoc,      &StaffCard::NumDoc,
-    &StaffCard::EnteRil,     &StaffCard::DataRil,      &StaffCard::DataSca,      &StaffCard::Codice,
-    &StaffCard::Categoria,   &StaffCard::Zona,         &StaffCard::Acquisto,     &StaffCard::Decorrenza,
-    &StaffCard::Scadenza,    &StaffCard::Preavviso,    &StaffCard::Totale,       &StaffCard::Frazionamento,
-    &StaffCard::Rata,        &StaffCard::File01,       &StaffCard::File02,       &StaffCard::File03,
-    &StaffCard::Desc01,      &StaffCard::Desc02,       &StaffCard::Desc03,
+    &StaffCard::Cognome,    &StaffCard::Nome,        &StaffCard::CodFisc,    &StaffCard::Sesso,
+    &StaffCard::DataNasc,   &StaffCard::ComuneNasc,  &StaffCard::ProvNasc,   &StaffCard::Iva,
+    &StaffCard::Indirizzo,  &StaffCard::Cap,         &StaffCard::ComuneRes,  &StaffCard::ProvRes,
+    &StaffCard::Stato,      &StaffCard::Familiari,   &StaffCard::Recapito,   &StaffCard::TelCasa,
+    &StaffCard::TelCel,     &StaffCard::TelUff,      &StaffCard::Fax,        &StaffCard::Email,
+    &StaffCard::Qualifiche, &StaffCard::Professione, &StaffCard::Iban,       &StaffCard::Intestatario,
+    &StaffCard::Banca,      &StaffCard::Carta,       &StaffCard::ScadeCarta, &StaffCard::Prodotti,
+    &StaffCard::Pagamento,  &StaffCard::Note,        &StaffCard::TipoDoc,    &StaffCard::NumDoc,
+    &StaffCard::EnteRil,    &StaffCard::DataRil,     &StaffCard::DataSca,    &StaffCard::Codice,
+    &StaffCard::Categoria,  &StaffCard::Zona,        &StaffCard::Acquisto,   &StaffCard::Decorrenza,
+    &StaffCard::Scadenza,   &StaffCard::Preavviso,   &StaffCard::Totale,     &StaffCard::Frazionamento,
+    &StaffCard::Rata,       &StaffCard::File01,      &StaffCard::File02,     &StaffCard::File03,
+    &StaffCard::Desc01,     &StaffCard::Desc02,      &StaffCard::Desc03,
 }};
 
 } // namespace

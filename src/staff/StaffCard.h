@@ -17,19 +17,17 @@
 namespace staff {
 
 inline constexpr records::RecordLayout<51> kStaffLayout{{{
-    {"Cognome", 50},      {"Nome", 50},          {"CodFisc", 16},      {"Sesso", 1},
-    {"DataNasc", 10},     {"ComuneNasc", 50},    {"ProvNasc", 2},      {"Iva", 11},
-    {"Indirizzo", 50},    {"Cap", 5},            {"ComuneRes", 50},    {"ProvRes", 2},
-    {"Stato", 50},        {"Familiari", 250},    {"Recapito", 50},     {"TelCasa", 50},
-    {"TelCel", 50},       {"TelUff", 50},        {"Fax", 50},          {"Email", 50},
-    {"Qualifiche", 250},  {"Professione", 50},   {"Iban", 27},         {"Intestatario", 50},
-    {"Banca", 50},        {"Carta", 50},         {"ScadeCarta", 10},   {"Prodotti", 250},
-    {"Pagamento", 120},   {"Note", 250},         {"TipoDoc", 50},      {"NumDoc", 50},
-    {"EnteRil", 50},      {"DataRil", 10},       {"DataSca", 10},      {"Codice", 30},
-    {"Categoria", 50},    {"Zona", 50},          {"Acquisto", 50},     {"Decorrenza", 10},
-    {"Scadenza", 10},     {"Preavviso", 3},      {"Totale", 15},       {"Frazionamento", 50},
-    {"Rata", 50},         {"File01", 250},       {"File02", 250},      {"File03", 250},
-    {"Desc01", 250},      {"Desc02", 250},       {"Desc03", 250},
+    {"Cognome", 50},     {"Nome", 50},        {"CodFisc", 16},   {"Sesso", 1},          {"DataNasc", 10},
+    {"ComuneNasc", 50},  {"ProvNasc", 2},     {"Iva", 11},       {"Indirizzo", 50},     {"Cap", 5},
+    {"ComuneRes", 50},   {"ProvRes", 2},      {"Stato", 50},     {"Familiari", 250},    {"Recapito", 50},
+    {"TelCasa", 50},     {"TelCel", 50},      {"TelUff", 50},    {"Fax", 50},           {"Email", 50},
+    {"Qualifiche", 250}, {"Professione", 50}, {"Iban", 27},      {"Intestatario", 50},  {"Banca", 50},
+    {"Carta", 50},       {"ScadeCarta", 10},  {"Prodotti", 250}, {"Pagamento", 120},    {"Note", 250},
+    {"TipoDoc", 50},     {"NumDoc", 50},      {"EnteRil", 50},   {"DataRil", 10},       {"DataSca", 10},
+    {"Codice", 30},      {"Categoria", 50},   {"Zona", 50},      {"Acquisto", 50},      {"Decorrenza", 10},
+    {"Scadenza", 10},    {"Preavviso", 3},    {"Totale", 15},    {"Frazionamento", 50}, {"Rata", 50},
+    {"File01", 250},     {"File02", 250},     {"File03", 250},   {"Desc01", 250},       {"Desc02", 250},
+    {"Desc03", 250},
 }}};
 static_assert(kStaffLayout.size() == 4043);
 
@@ -41,10 +39,10 @@ inline const QString kStaffArchiveName = QStringLiteral("Dipendenti.pro");
 // The values of one card, named as the record's fields. Texts are kept as the
 // window hands them over; storing trims them and cuts them to their capacities.
 struct StaffCard {
-    QString Cognome, Nome, CodFisc, Sesso, DataNasc, ComuneNasc, ProvNasc, Iva, Indirizzo, Cap, ComuneRes,
-        ProvRes, Stato, Familiari, Recapito, TelCasa, TelCel, TelUff, Fax, Email, Qualifiche, Professione, Iban,
-        Intestatario, Banca, Carta, ScadeCarta, Prodotti, Pagamento, Note, TipoDoc, NumDoc, EnteRil, DataRil,
-        DataSca, Codice, Categoria, Zona, Acquisto, Decorrenza, Scadenza, Preavviso, Totale, Frazionamento, Rata;
+    QString Cognome, Nome, CodFisc, Sesso, DataNasc, ComuneNasc, ProvNasc, Iva, Indirizzo, Cap, ComuneRes, ProvRes,
+        Stato, Familiari, Recapito, TelCasa, TelCel, TelUff, Fax, Email, Qualifiche, Professione, Iban, Intestatario,
+        Banca, Carta, ScadeCarta, Prodotti, Pagamento, Note, TipoDoc, NumDoc, EnteRil, DataRil, DataSca, Codice,
+        Categoria, Zona, Acquisto, Decorrenza, Scadenza, Preavviso, Totale, Frazionamento, Rata;
     QString File01, File02, File03, Desc01, Desc02, Desc03;
 
     bool operator==(const StaffCard &) const = default;

@@ -12,9 +12,9 @@ namespace {
 
 // Columns 2 to 25, after the joined name of column 1.
 constexpr std::array<std::string_view, 24> kGridFields{
-    "CodFisc",      "DataNasc",  "ComuneNasc", "Iva",      "Indirizzo", "ComuneRes", "Recapito", "TelCasa",
-    "TelCel",       "Email",     "Categoria",  "Qualifiche", "Familiari", "Iban",    "Intestatario", "Pagamento",
-    "Prodotti",     "TipoDoc",   "NumDoc",     "EnteRil",  "DataRil",   "DataSca",   "Codice",   "Note",
+    "CodFisc",  "DataNasc", "ComuneNasc", "Iva",        "Indirizzo", "ComuneRes", "Recapito",     "TelCasa",
+    "TelCel",   "Email",    "Categoria",  "Qualifiche", "Familiari", "Iban",      "Intestatario", "Pagamento",
+    "Prodotti", "TipoDoc",  "NumDoc",     "EnteRil",    "DataRil",   "DataSca",   "Codice",       "Note",
 };
 
 } // namespace

@@ -40,8 +40,7 @@ report::Document staffDesign()
     for (int n = 1; n <= int(kPrintRows.size()); ++n) {
         const PrintRow &row = kPrintRows[std::size_t(n - 1)];
         const double top = 7 + 5 * (n - 1);
-        doc.addBox(QStringLiteral("shpRiga%1").arg(n, 2, 10, QLatin1Char('0')), {1, top, 188, 4.6},
-                   {.frameMm = 0.1});
+        doc.addBox(QStringLiteral("shpRiga%1").arg(n, 2, 10, QLatin1Char('0')), {1, top, 188, 4.6}, {.frameMm = 0.1});
         doc.addMemo(labelName(n), {2, top + 0.5, 37.8, 3.5}, fromView(row.label), small);
         doc.addMemo(fromView(row.memo), {44, top + 0.5, 144, 3.5}, QString(), small);
     }

@@ -89,8 +89,7 @@ QList<ui::CardField> staffFields()
               Qt::AlignRight),
         field("txtFrazionamento", "Frazionamento:", 50, plain, right, row(11, 2), 130),
         // The instalment takes 15 characters from the keyboard in a field of 50.
-        field("txtRata", "Importo rata: €", 15, FieldRule::DigitsComma, right + 150, row(11, 2), 130,
-              Qt::AlignRight),
+        field("txtRata", "Importo rata: €", 15, FieldRule::DigitsComma, right + 150, row(11, 2), 130, Qt::AlignRight),
     };
 }
 
@@ -168,16 +167,20 @@ ui::CardShape staffShape()
     const int h = 28;
     s.buttons << ui::CardButton{"btnCodFisc", "Controlla", "Controlla il codice fiscale.", 592, row(1, 0) - 3, 80, h}
               << ui::CardButton{"btnIva", "Controlla", "Controlla il numero di partita IVA.", 592, row(2, 0) - 3, 80, h}
-              << ui::CardButton{"btnEmail", "Invia e-mail", "Invia una e-mail all'indirizzo indicato.", 578,
-                                row(6, 1) - 3, 94, h}
+              << ui::CardButton{"btnEmail", "Invia e-mail", "Invia una e-mail all'indirizzo indicato.",
+                                578,        row(6, 1) - 3,  94,
+                                h}
               << ui::CardButton{"btnIban", "Controlla", "Controlla l'IBAN.", 352, row(8, 2) - 3, 80, h}
-              << ui::CardButton{"btnCarta", "Controlla", "Controlla il numero di carta di credito.", 488,
-                                row(9, 2) - 3, 80, h};
+              << ui::CardButton{
+                     "btnCarta", "Controlla", "Controlla il numero di carta di credito.", 488, row(9, 2) - 3, 80, h};
     // The two card sections and their separators; the pointer over them empties the status line.
     s.sections = {
-        {"shpSezione01", 6, 64, 676, 572},  {"shpSezione02", 688, 64, 300, 572},
-        {"shpSepara01", 16, row(5, 1) - 30, 656, 2}, {"shpSepara02", 16, row(8, 2) - 30, 656, 2},
-        {"shpSepara03", 698, row(5, 1) - 30, 280, 2}, {"shpSepara04", 698, row(8, 2) - 30, 280, 2},
+        {"shpSezione01", 6, 64, 676, 572},
+        {"shpSezione02", 688, 64, 300, 572},
+        {"shpSepara01", 16, row(5, 1) - 30, 656, 2},
+        {"shpSepara02", 16, row(8, 2) - 30, 656, 2},
+        {"shpSepara03", 698, row(5, 1) - 30, 280, 2},
+        {"shpSepara04", 698, row(8, 2) - 30, 280, 2},
     };
     s.status = QStringLiteral("Pronto per salvare una nuova scheda...");
     s.statusArea = QRect(6, 644, 982, 40);
@@ -196,8 +199,8 @@ void TfrmIstruttori::buildExtra(ui::Panel *pan)
     // The white groups of the button bar, behind the buttons.
     const QList<QRect> groups = barGroups();
     for (int g = 0; g < groups.size(); ++g) {
-        auto *rect = new ui::Rect(QStringLiteral("shpGruppo%1").arg(g + 1, 2, 10, QLatin1Char('0')), pan,
-                                  groups[g].x(), groups[g].y(), groups[g].width(), groups[g].height());
+        auto *rect = new ui::Rect(QStringLiteral("shpGruppo%1").arg(g + 1, 2, 10, QLatin1Char('0')), pan, groups[g].x(),
+                                  groups[g].y(), groups[g].width(), groups[g].height());
         rect->lower();
         ui::setBackground(rect);
     }

@@ -45,8 +45,8 @@ StaffPrintDialog::StaffPrintDialog(const StaffPrintShape &shape, const staff::St
 
     new ui::Picture(QStringLiteral("imgStampante"), pan, 18, 18, 72, 64, printer(72, 64));
     new ui::Picture(QStringLiteral("icoScheda"), pan, 34, 110, 40, 40, pictures::info(40, 40));
-    lblTitolo = ui::makeLabel(QStringLiteral("lblTitolo"), shape.title, pan, 110, 16, QStringLiteral("Verdana"), 14,
-                              true);
+    lblTitolo =
+        ui::makeLabel(QStringLiteral("lblTitolo"), shape.title, pan, 110, 16, QStringLiteral("Verdana"), 14, true);
     for (int i = 0; i < shape.explanation.size(); ++i)
         ui::makeLabel(QStringLiteral("lblRigo%1").arg(i + 1, 2, 10, QLatin1Char('0')), shape.explanation[i], pan, 110,
                       48 + 22 * i);
@@ -114,10 +114,8 @@ StaffPrintShape previewShape()
 
 TfrmStampaIstruttore::TfrmStampaIstruttore(const staff::StaffCard &card, QWidget *owner)
     : StaffPrintDialog(printShape(), card, owner)
-{
-}
+{}
 
 TfrmAnteprimaIstruttore::TfrmAnteprimaIstruttore(const staff::StaffCard &card, QWidget *owner)
     : StaffPrintDialog(previewShape(), card, owner)
-{
-}
+{}

@@ -1,9 +1,9 @@
 #include "tables/ExpTavoli.h"
 
-#include "ui/HelpTexts.h"
 #include "records/IniFile.h"
 #include "tables/TableCard.h"
 #include "ui/ArchiveAction.h"
+#include "ui/HelpTexts.h"
 
 #include <optional>
 

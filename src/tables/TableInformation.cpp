@@ -1,13 +1,13 @@
 #include "tables/TableInformation.h"
 
-#include "ui/Pictures.h"
 #include "records/IniFile.h"
 #include "tables/TableCard.h"
 #include "tables/TablePictures.h"
-#include "ui/Fields.h"
 #include "ui/ArchiveAction.h"
-#include "ui/World.h"
+#include "ui/Fields.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
+#include "ui/World.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,8 +51,8 @@ TfrmInfoTavoloPranzo::TfrmInfoTavoloPranzo(QWidget *owner)
     new ui::Shape(QStringLiteral("sfoUtente"), pan, 61, 8, 386, 25, kPurple, kPurple, Qt::white);
     titTitolo = makeWhiteLabel(QStringLiteral("titTitolo"), QStringLiteral("INFORMAZIONI TAVOLO"), pan, 68, 12);
     titTitolo->setFixedWidth(370);
-    lblInfo = ui::makeLabel(QStringLiteral("lblInfo"), QStringLiteral("Dati registrati nell'archivio Descrizione Tavoli:"),
-                            pan, 61, 36);
+    lblInfo = ui::makeLabel(QStringLiteral("lblInfo"),
+                            QStringLiteral("Dati registrati nell'archivio Descrizione Tavoli:"), pan, 61, 36);
     lblInfo->setStyleSheet(QStringLiteral("color: yellow;"));
     new ui::Shape(QStringLiteral("shpCampi"), pan, 8, 58, 438, 250, kPurple, Qt::white, Qt::white);
 

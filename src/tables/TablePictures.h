@@ -8,10 +8,9 @@
 
 namespace tables {
 
-QPixmap waitress(int w, int h);     // a waitress with a tray
-QPixmap waiter(int w, int h);       // a waiter
-QPixmap cutlery(int w, int h);      // cutlery on a napkin
-QPixmap arrowLeft(int w, int h);    // a green arrow pointing left
-
+QPixmap waitress(int w, int h);  // a waitress with a tray
+QPixmap waiter(int w, int h);    // a waiter
+QPixmap cutlery(int w, int h);   // cutlery on a napkin
+QPixmap arrowLeft(int w, int h); // a green arrow pointing left
 
 } // namespace tables

@@ -1,9 +1,5 @@
 #include "tables/TfrmTavoli.h"
 
-#include "ui/Navigation.h"
-#include "ui/Guida.h"
-#include "ui/HelpTexts.h"
-#include "ui/Pictures.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
 #include "tables/ExpTavoli.h"
@@ -11,7 +7,11 @@
 #include "tables/WaiterPicker.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
+#include "ui/Guida.h"
+#include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
+#include "ui/Navigation.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 
 #include <QDialog>
@@ -69,15 +69,15 @@ void TfrmTavoli::build()
 {
     ui::Panel *pan = makePanel(995, 692);
 
-    auto *shpContainer = new ui::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 978, 675,
-                                           QColor(0xC8, 0xD6, 0xE3), QColor(0xC8, 0xD6, 0xE3),
-                                           QColor(0xC8, 0xD6, 0xE3));
+    auto *shpContainer = new ui::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 978, 675, QColor(0xC8, 0xD6, 0xE3),
+                                       QColor(0xC8, 0xD6, 0xE3), QColor(0xC8, 0xD6, 0xE3));
     auto *shpIstruzioni = new ui::Rect(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 57);
     new ui::Picture(QStringLiteral("icoCameriera"), pan, 18, 18, 46, 53, tables::waitress(46, 53));
-    QLabel *info1 = ui::makeLabel(QStringLiteral("lblInfo01"),
-                                  QStringLiteral("In questo ambiente è possibile creare una scheda descrittiva per ogni "
-                                                 "tavolo del proprio ristorante."),
-                                  pan, 76, 20, QStringLiteral("Verdana"), 12);
+    QLabel *info1 =
+        ui::makeLabel(QStringLiteral("lblInfo01"),
+                      QStringLiteral("In questo ambiente è possibile creare una scheda descrittiva per ogni "
+                                     "tavolo del proprio ristorante."),
+                      pan, 76, 20, QStringLiteral("Verdana"), 12);
     info1->setStyleSheet(QStringLiteral("color: #A52A2A;"));
     ui::makeLabel(QStringLiteral("lblInfo02"),
                   QStringLiteral("Selezionare i tavoli uno alla volta dall'elenco sottostante, compilare i campi di "
@@ -122,17 +122,19 @@ void TfrmTavoli::build()
     buildFields(pan);
 
     auto *shpRiepilogo = new ui::Rect(QStringLiteral("shpRiepilogo"), pan, 260, 600, 33, 33);
-    icoRiepilogo = new ui::Picture(QStringLiteral("icoRiepilogo"), pan, 261, 602, 30, 30, pictures::spreadsheet(30, 30));
+    icoRiepilogo =
+        new ui::Picture(QStringLiteral("icoRiepilogo"), pan, 261, 602, 30, 30, pictures::spreadsheet(30, 30));
     icoRiepilogo->setClickable(true);
-    btnRiepilogo = ui::makeButton(QStringLiteral("btnRiepilogo"), QStringLiteral("Visualizza riepilogo"), pan, 296, 600, 160, 33);
+    btnRiepilogo =
+        ui::makeButton(QStringLiteral("btnRiepilogo"), QStringLiteral("Visualizza riepilogo"), pan, 296, 600, 160, 33);
     btnSalva = ui::makeButton(QStringLiteral("btnSalva"), QStringLiteral("Salva"), pan, 690, 600, 140, 33);
     btnChiudi = ui::makeButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), pan, 839, 600, 140, 33);
     for (QPushButton *b : {btnRiepilogo, btnSalva, btnChiudi})
         b->setCursor(Qt::PointingHandCursor);
 
     auto *shpInfo = new ui::Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, kBlue, kBlue, kBlue);
-    panInfo = ui::makeLabel(QStringLiteral("panInfo"), QStringLiteral("Pronto per archiviare una nuova scheda..."),
-                            pan, 22, 650, QStringLiteral("Tahoma"), 12);
+    panInfo = ui::makeLabel(QStringLiteral("panInfo"), QStringLiteral("Pronto per archiviare una nuova scheda..."), pan,
+                            22, 650, QStringLiteral("Tahoma"), 12);
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
     panInfo->setFixedSize(950, 20);
 
@@ -161,9 +163,9 @@ void TfrmTavoli::build()
     ui::setHint(btnChiudi, QStringLiteral("Chiudi questa schermata di lavoro."));
     ui::setHint(imgGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     for (QWidget *w : {static_cast<QWidget *>(shpContainer), static_cast<QWidget *>(shpIstruzioni),
-                       static_cast<QWidget *>(shpListaTavoli), static_cast<QWidget *>(shpDatiTavolo), static_cast<QWidget *>(shpDatiCameriere),
-                       static_cast<QWidget *>(shpNote), static_cast<QWidget *>(shpRiepilogo),
-                       static_cast<QWidget *>(shpInfo)})
+                       static_cast<QWidget *>(shpListaTavoli), static_cast<QWidget *>(shpDatiTavolo),
+                       static_cast<QWidget *>(shpDatiCameriere), static_cast<QWidget *>(shpNote),
+                       static_cast<QWidget *>(shpRiepilogo), static_cast<QWidget *>(shpInfo)})
         ui::setHint(w, QString());
 }
 

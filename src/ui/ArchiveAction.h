@@ -14,11 +14,11 @@ class QWidget;
 namespace ui {
 
 enum class FailurePolicy {
-    ArchiveError,  // error box with the archive text (card workspaces, bookings)
-    ArchivePlain,  // plain box with the archive text (the searches)
-    ExportPlain,   // plain box with the export text (spreadsheet exports)
-    Unexpected,    // the unexpected-error report, with the file's own message
-    Silent,        // nothing is shown (a use that only read and lost nothing)
+    ArchiveError, // error box with the archive text (card workspaces, bookings)
+    ArchivePlain, // plain box with the archive text (the searches)
+    ExportPlain,  // plain box with the export text (spreadsheet exports)
+    Unexpected,   // the unexpected-error report, with the file's own message
+    Silent,       // nothing is shown (a use that only read and lost nothing)
 };
 
 // Runs `work`; returns true when it ended without a file failure.

@@ -34,11 +34,13 @@ const QString CardWorkspace::kDuplicated =
 
 const QStringList &provinceCodes()
 {
-    static const QStringList codes = QStringLiteral(
-        "AG AL AN AO AP AQ AR AT AV BA BG BI BL BN BO BR BS BT BZ CA CB CE CH CI CL CN CO CR CS CT CZ EE EN FC FE "
-        "FG FI FM FO FR GE GO GR IM IS KR LC LE LI LO LT LU MB MC MD ME MI MN MO MS MT NA NO NU OG OR OT PA PC PD "
-        "PE PG PI PN PO PR PT PU PV PZ RA RC RE RG RI RM RN RO SA SI SO SP SR SS SV TA TE TN TO TP TR TS TV UD VA "
-        "VB VC VE VI VR VT VV").split(QLatin1Char(' '));
+    static const QStringList codes =
+        QStringLiteral(
+            "AG AL AN AO AP AQ AR AT AV BA BG BI BL BN BO BR BS BT BZ CA CB CE CH CI CL CN CO CR CS CT CZ EE EN FC FE "
+            "FG FI FM FO FR GE GO GR IM IS KR LC LE LI LO LT LU MB MC MD ME MI MN MO MS MT NA NO NU OG OR OT PA PC PD "
+            "PE PG PI PN PO PR PT PU PV PZ RA RC RE RG RI RM RN RO SA SI SO SP SR SS SV TA TE TN TO TP TR TS TV UD VA "
+            "VB VC VE VI VR VT VV")
+            .split(QLatin1Char(' '));
     return codes;
 }
 
@@ -125,8 +127,8 @@ void CardWorkspace::build()
 {
     Panel *pan = makePanel(995, 692);
     for (const CardSection &s : m_shape.sections) {
-        auto *frame = new Shape(QString::fromLatin1(s.name), pan, s.x, s.y, s.width, s.height,
-                                QColor(0xE4, 0xE4, 0xE4), QColor(0xD6, 0xD6, 0xD6), QColor(0xB0, 0xB0, 0xB0));
+        auto *frame = new Shape(QString::fromLatin1(s.name), pan, s.x, s.y, s.width, s.height, QColor(0xE4, 0xE4, 0xE4),
+                                QColor(0xD6, 0xD6, 0xD6), QColor(0xB0, 0xB0, 0xB0));
         setBackground(frame);
     }
     for (const CardField &f : m_shape.fields)
@@ -148,8 +150,8 @@ void CardWorkspace::build()
     }
 
     const QRect st = m_shape.statusArea;
-    auto *shpInfo = new Shape(QStringLiteral("shpInfo"), pan, st.x(), st.y(), st.width(), st.height(),
-                              QColor(0x30, 0x30, 0xDD));
+    auto *shpInfo =
+        new Shape(QStringLiteral("shpInfo"), pan, st.x(), st.y(), st.width(), st.height(), QColor(0x30, 0x30, 0xDD));
     setBackground(shpInfo);
     panInfo = makeLabel(QStringLiteral("panInfo"), m_shape.status, pan, st.x() + 6, st.y() + (st.height() - 20) / 2,
                         QStringLiteral("Tahoma"), 12);
@@ -169,9 +171,7 @@ void CardWorkspace::build()
     for (int i = 0; i < chain.size(); ++i) {
         if (!qobject_cast<QComboBox *>(chain.at(i)))
             continue;
-        QWidget *next = i + 1 < chain.size()           ? chain.at(i + 1)
-                        : m_shape.returnEnd.isEmpty() ? chain.first()
-                                                      : nullptr;
+        QWidget *next = i + 1 < chain.size() ? chain.at(i + 1) : m_shape.returnEnd.isEmpty() ? chain.first() : nullptr;
         new Hook(chain.at(i), [next](QEvent *event) {
             if (!isReturn(event))
                 return false;
@@ -282,10 +282,10 @@ void CardWorkspace::buildButton(Panel *pan, const CardButton &b)
 void CardWorkspace::wireStandardButtons()
 {
     const std::pair<const char *, std::function<void()>> standard[] = {
-        {"cmdNuovo", [this] { cmdNuovoClick(); }},     {"cmdSalva", [this] { cmdSalvaClick(); }},
-        {"cmdDuplica", [this] { cmdDuplicaClick(); }}, {"cmdPrimo", [this] { cmdPrimoClick(); }},
+        {"cmdNuovo", [this] { cmdNuovoClick(); }},       {"cmdSalva", [this] { cmdSalvaClick(); }},
+        {"cmdDuplica", [this] { cmdDuplicaClick(); }},   {"cmdPrimo", [this] { cmdPrimoClick(); }},
         {"cmdIndietro", [this] { cmdIndietroClick(); }}, {"cmdAvanti", [this] { cmdAvantiClick(); }},
-        {"cmdUltimo", [this] { cmdUltimoClick(); }},   {"cmdGuida", [this] { cmdGuidaClick(); }},
+        {"cmdUltimo", [this] { cmdUltimoClick(); }},     {"cmdGuida", [this] { cmdGuidaClick(); }},
         {"cmdEsci", [this] { cmdEsciClick(); }},
     };
     for (const auto &[name, action] : standard) {

@@ -48,9 +48,9 @@ enum class FieldRule {
 
 // One field of the card, in the order of the Return chain and the tab order.
 struct CardField {
-    const char *control;     // objectName ("txtDitta"); its highlight is "eff" + the rest ("effDitta")
-    const char *label;       // shown above the field
-    int maxLength;           // limits typing only: text the program sets is never cut
+    const char *control; // objectName ("txtDitta"); its highlight is "eff" + the rest ("effDitta")
+    const char *label;   // shown above the field
+    int maxLength;       // limits typing only: text the program sets is never cut
     FieldRule rule;
     const char *recordField; // the record's field it loads from and saves to ("Ditta")
     int x, y, width;         // the field's place on the panel
@@ -84,14 +84,14 @@ struct CardShape {
     QList<CardField> fields;
     QList<CardButton> buttons;
     QList<CardSection> sections;
-    QString firstFocus;  // the field focused after clearing and duplicating; empty: the first field
-    QString returnEnd;   // Return in the last field moves here; empty: back to the first field
-    QString status;      // the status line's first text
-    QRect statusArea;    // where the status line stands
-    QRect positionArea;  // where lblPosizione stands
+    QString firstFocus;               // the field focused after clearing and duplicating; empty: the first field
+    QString returnEnd;                // Return in the last field moves here; empty: back to the first field
+    QString status;                   // the status line's first text
+    QRect statusArea;                 // where the status line stands
+    QRect positionArea;               // where lblPosizione stands
     bool positionIsBackground = true; // the pointer over lblPosizione empties the status line
     QString helpTitle;
-    QStringList help;    // paragraphs
+    QStringList help; // paragraphs
     QColor top = QColor(0xBF, 0xD8, 0xEF);
     QColor bottom = Qt::white;
 };
@@ -115,10 +115,10 @@ public:
 
     // Controls by objectName (built first when needed); nullptr when missing.
     QWidget *control(const QString &name);
-    QLineEdit *edit(const QString &name);     // the field's line edit (a combo's own edit)
+    QLineEdit *edit(const QString &name); // the field's line edit (a combo's own edit)
     QComboBox *combo(const QString &name);
     QWidget *button(const QString &name);
-    QString text(const QString &name);        // a field's text as shown, untrimmed
+    QString text(const QString &name); // a field's text as shown, untrimmed
     void setText(const QString &name, const QString &value);
     // Runs `action` when the button named `name` is clicked.
     void onClick(const QString &name, std::function<void()> action);

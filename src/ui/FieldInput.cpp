@@ -219,9 +219,9 @@ private:
     }
 
     QLineEdit *m_edit;
-    QString m_last;                          // the text before the change being validated
+    QString m_last;                           // the text before the change being validated
     mutable std::optional<QString> m_refused; // the change last answered Invalid
-    mutable bool m_keptInvalid = false;      // Qt kept a text it took as invalid
+    mutable bool m_keptInvalid = false;       // Qt kept a text it took as invalid
     bool m_dropping = false;
     bool m_moving = false; // text moved within the field: nothing comes in
 };

@@ -16,10 +16,7 @@ namespace ui {
 
 namespace {
 
-bool isReturn(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
+bool isReturn(const QKeyEvent *key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 // Runs a function for events of one watched object.
 class Filter : public QObject {

@@ -32,8 +32,7 @@ void paintGradient(QWidget *widget, const Gradient &gradient)
 static void centrePanel(QWidget *window, QWidget *panel)
 {
     if (panel)
-        panel->move(qMax(0, (window->width() - panel->width()) / 2),
-                    qMax(0, (window->height() - panel->height()) / 2));
+        panel->move(qMax(0, (window->width() - panel->width()) / 2), qMax(0, (window->height() - panel->height()) / 2));
 }
 
 Panel::Panel(QWidget *parent, int width, int height) : QWidget(parent)

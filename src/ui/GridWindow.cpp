@@ -1,8 +1,8 @@
 #include "ui/GridWindow.h"
 
+#include "ui/Fields.h"
 #include "ui/Guida.h"
 #include "ui/Pictures.h"
-#include "ui/Fields.h"
 #include "ui/Widgets.h"
 
 #include <QHeaderView>
@@ -120,8 +120,8 @@ GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
 
     shpSfondo = new ui::Rect(QStringLiteral("shpSfondo"), pan, 8, 8, 821, 65);
     icoLogo = new ui::Picture(QStringLiteral("icoLogo"), pan, 14, 13, 74, 57, pictures::laidTable(74, 57));
-    shpLogo = new ui::Shape(QStringLiteral("shpLogo"), pan, 96, 13, 433, 55, QColor(0x2A, 0x58, 0x87),
-                                Qt::white, Qt::white);
+    shpLogo =
+        new ui::Shape(QStringLiteral("shpLogo"), pan, 96, 13, 433, 55, QColor(0x2A, 0x58, 0x87), Qt::white, Qt::white);
     lblCampo003 = ui::makeLabel(QStringLiteral("lblCampo003"), shape.heading, pan, shape.headingX, 28,
                                 QStringLiteral("Verdana"), 22, true);
     lblCampo003->setStyleSheet(QStringLiteral("color: #ADFF2F;"));

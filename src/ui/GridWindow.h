@@ -38,8 +38,8 @@
 // destroys it. fill() handles its own failures (a summary that must stay
 // silent catches them; the base class catches nothing).
 
-#include "ui/SpreadsheetExport.h"
 #include "ui/Form.h"
+#include "ui/SpreadsheetExport.h"
 
 #include <QStringList>
 #include <QTableWidget>
@@ -49,23 +49,23 @@ class QLabel;
 namespace ui {
 class Picture;
 class Rect;
-}
+} // namespace ui
 
 struct GridColumn {
-    QString name;    // "colNum", "colNome"... (kept in the header item, see column())
-    QString header;  // the grid's header text
+    QString name;   // "colNum", "colNome"... (kept in the header item, see column())
+    QString header; // the grid's header text
     int width = 100;
     bool editable = false; // typing reaches the next export, never the records
 };
 
 struct GridShape {
-    QString name;     // objectName of the window, e.g. "frmExpTavoli"
-    QString caption;  // window title, e.g. " Riepilogo Velmora"
-    QString heading;  // text of lblCampo003
+    QString name;    // objectName of the window, e.g. "frmExpTavoli"
+    QString caption; // window title, e.g. " Riepilogo Velmora"
+    QString heading; // text of lblCampo003
     int headingX = 142;
-    QString status;   // first text of panInfo
+    QString status;              // first text of panInfo
     QVector<GridColumn> columns; // column 0 first (the row number, not exported)
-    int rows = 0;     // rows the grid starts with
+    int rows = 0;                // rows the grid starts with
     ExportLayout exportLayout;
     QString helpTitle;
     QStringList help; // paragraphs

@@ -14,9 +14,9 @@ TfrmGuida::TfrmGuida(QWidget *owner)
     setGradient(Qt::white, QColor(0xBF, 0xD8, 0xEF));
     ui::Panel *pan = makePanel(642, 540);
     new ui::Rect(QStringLiteral("shpSfondo"), pan, 8, 8, 625, 89);
-    imgLogo = new ui::Picture(QStringLiteral("imgLogo"), pan, 24, 16, 587, 69,
-                              pictures::heading(QStringLiteral("Guida all'utilizzo del software"),
-                                                pictures::question(61, 61), 587, 69));
+    imgLogo = new ui::Picture(
+        QStringLiteral("imgLogo"), pan, 24, 16, 587, 69,
+        pictures::heading(QStringLiteral("Guida all'utilizzo del software"), pictures::question(61, 61), 587, 69));
 
     lblTitolo = ui::makeLabel(QStringLiteral("lblTitolo"), QStringLiteral("Argomento della guida."), pan, 8, 104,
                               QStringLiteral("Arial"), 16, true);
@@ -34,7 +34,8 @@ TfrmGuida::TfrmGuida(QWidget *owner)
     txtGuida->setFont(ui::font(QStringLiteral("Verdana"), 12, true));
 
     imgPDF = new ui::Picture(QStringLiteral("imgPDF"), pan, 8, 496, 27, 27, pictures::pdf(27, 27));
-    lnkWeb = new ui::LinkText(QStringLiteral("lnkWeb"), QStringLiteral("Visualizza guida in formato PDF"), pan, 44, 500);
+    lnkWeb =
+        new ui::LinkText(QStringLiteral("lnkWeb"), QStringLiteral("Visualizza guida in formato PDF"), pan, 44, 500);
     lnkWeb->attach(imgPDF);
     connect(lnkWeb, &ui::LinkText::clicked, this, &TfrmGuida::lnkWebClick);
 

@@ -11,7 +11,7 @@ class QPushButton;
 namespace ui {
 class LinkText;
 class Picture;
-}
+} // namespace ui
 
 class TfrmGuida : public ui::Dialog {
     Q_OBJECT

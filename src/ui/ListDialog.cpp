@@ -21,10 +21,7 @@ namespace ui {
 
 const QString ListDialog::kEmptyList = QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
 
-QString PadColumn(const QString &x, int n)
-{
-    return (records::trimText(x) + QString(n, QLatin1Char(' '))).left(n);
-}
+QString PadColumn(const QString &x, int n) { return (records::trimText(x) + QString(n, QLatin1Char(' '))).left(n); }
 
 QString lowerAZ(const QString &text)
 {
@@ -102,9 +99,8 @@ void ListDialog::buildFilterPanel()
                             "trovare e premere il pulsante Cerca."),
              pan, 12, 10);
     textLine("lblRigo05", QStringLiteral("Lasciare in bianco tutti gli altri campi."), pan, 12, 30);
-    textLine("lblRigo06",
-             QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."), pan, 12,
-             50);
+    textLine("lblRigo06", QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."),
+             pan, 12, 50);
 
     QList<QWidget *> chain;
     for (int i = 0; i < m_shape.filters.size(); ++i) {
@@ -155,9 +151,9 @@ void ListDialog::buildListPanel()
              QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
                             "nuovo clic su Trova."),
              pan, 12, 26);
-    QLabel *rigo3 = textLine("lblRigo03",
-                             QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
-                             pan, 12, 44);
+    QLabel *rigo3 =
+        textLine("lblRigo03", QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
+                 pan, 12, 44);
     rigo3->setStyleSheet(QStringLiteral("color: #DC143C;"));
 
     txtTrova = new QLineEdit(pan);
@@ -243,8 +239,8 @@ bool ListDialog::fill()
     for (int i = 0; i < filters.size(); ++i) {
         const QString key = records::trimText(filters.at(i)->text());
         if (!key.isEmpty())
-            active.push_back({m_shape.record.index(QString::fromLatin1(m_shape.filters.at(i).recordField)),
-                              lowerAZ(key)});
+            active.push_back(
+                {m_shape.record.index(QString::fromLatin1(m_shape.filters.at(i).recordField)), lowerAZ(key)});
     }
     if (lblConta)
         lblConta->setText(QString::number(active.size()));

@@ -62,7 +62,7 @@ struct ListShape {
     QString printTitle;        // the printout's title ("Riepilogo Clienti abituali")
     QList<ListFilter> filters; // a search's ten filters; none for a list that fills itself when shown
     RecordCodec record;
-    QString cardKeyword;       // the workspace a double-click loads the record into ("fornitori")
+    QString cardKeyword; // the workspace a double-click loads the record into ("fornitori")
     ListPrinter print = nullptr;
 };
 

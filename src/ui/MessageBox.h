@@ -10,19 +10,10 @@ inline void information(const QString &text, QWidget *parent = nullptr)
 {
     world().message(BoxKind::Information, text, parent);
 }
-inline void warning(const QString &text, QWidget *parent = nullptr)
-{
-    world().message(BoxKind::Warning, text, parent);
-}
-inline void error(const QString &text, QWidget *parent = nullptr)
-{
-    world().message(BoxKind::Error, text, parent);
-}
+inline void warning(const QString &text, QWidget *parent = nullptr) { world().message(BoxKind::Warning, text, parent); }
+inline void error(const QString &text, QWidget *parent = nullptr) { world().message(BoxKind::Error, text, parent); }
 // A single OK.
-inline void plain(const QString &text, QWidget *parent = nullptr)
-{
-    world().message(BoxKind::Plain, text, parent);
-}
+inline void plain(const QString &text, QWidget *parent = nullptr) { world().message(BoxKind::Plain, text, parent); }
 // Yes and No: only an explicit No stops the action.
 inline bool ask(const QString &text, QWidget *parent = nullptr)
 {
@@ -30,11 +21,10 @@ inline bool ask(const QString &text, QWidget *parent = nullptr)
 }
 
 // The two fixed failure texts of the program.
-inline const QString kArchiveError = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-inline const QString kExportError = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-    "Accertarsi che il file di Excel non sia già aperto.");
+inline const QString kArchiveError =
+    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+inline const QString kExportError = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                                   "Accertarsi che il file di Excel non sia già aperto.");
 
 } // namespace ui

@@ -132,4 +132,3 @@ std::optional<QDate> ReadDate(const QString &s)
         return std::nullopt;
     return QDate(year, month, day);
 }
-

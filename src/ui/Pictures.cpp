@@ -53,7 +53,8 @@ void drawPerson(QPainter &p, QPointF at, qreal size, const QColor &clothes, bool
     p.drawEllipse(at, size * 0.22, size * 0.22);
     p.setBrush(clothes);
     QPainterPath body;
-    body.addRoundedRect(QRectF(at.x() - size * 0.3, at.y() + size * 0.25, size * 0.6, size * 0.7), size * 0.15, size * 0.15);
+    body.addRoundedRect(QRectF(at.x() - size * 0.3, at.y() + size * 0.25, size * 0.6, size * 0.7), size * 0.15,
+                        size * 0.15);
     p.drawPath(body);
     if (apron) {
         p.setBrush(Qt::white);
@@ -207,7 +208,8 @@ QPixmap versionBadge(int w, int h)
     return c.done();
 }
 
-static QPixmap roundIcon(int w, int h, const QColor &fill, const QString &glyph, const QString &family = QStringLiteral("DejaVu Serif"))
+static QPixmap roundIcon(int w, int h, const QColor &fill, const QString &glyph,
+                         const QString &family = QStringLiteral("DejaVu Serif"))
 {
     Canvas c(w, h);
     c.p.setPen(Qt::NoPen);
@@ -239,7 +241,10 @@ QPixmap info(int w, int h)
 }
 
 QPixmap question(int w, int h) { return roundIcon(w, h, QColor(0x1E, 0x6F, 0xC8), QStringLiteral("?")); }
-QPixmap copyright(int w, int h) { return roundIcon(w, h, QColor(0x55, 0x55, 0x55), QStringLiteral("c"), QStringLiteral("DejaVu Sans")); }
+QPixmap copyright(int w, int h)
+{
+    return roundIcon(w, h, QColor(0x55, 0x55, 0x55), QStringLiteral("c"), QStringLiteral("DejaVu Sans"));
+}
 
 QPixmap cross(int w, int h)
 {
@@ -371,7 +376,6 @@ QPixmap splash(int w, int h)
     return c.done();
 }
 
-
 namespace {
 const QColor kWood(0x8B, 0x5A, 0x2B);
 const QColor kSheetGreen(0x1D, 0x7A, 0x3A);
@@ -384,7 +388,7 @@ QPixmap laidTable(int w, int h)
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(kWood);
     const qreal cw = w * 0.16, ch = h * 0.22;
-    c.p.drawRoundedRect(QRectF(w * 0.5 - cw / 2, 1, cw, ch), 3, 3);                // back chairs
+    c.p.drawRoundedRect(QRectF(w * 0.5 - cw / 2, 1, cw, ch), 3, 3); // back chairs
     c.p.drawRoundedRect(QRectF(w * 0.5 - cw / 2, h - ch - 1, cw, ch), 3, 3);
     c.p.drawRoundedRect(QRectF(1, h * 0.5 - ch / 2, cw, ch), 3, 3);
     c.p.drawRoundedRect(QRectF(w - cw - 1, h * 0.5 - ch / 2, cw, ch), 3, 3);

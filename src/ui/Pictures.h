@@ -30,14 +30,14 @@ enum class Tile { Clienti, Personale, Tavoli, Pranzo, Cena, Menu };
 
 QPixmap tile(Tile which, int w = 311, int h = 185);
 QPixmap captionStrip(const QString &text, int w = 308, int h = 38);
-QPixmap logo(int w, int h);                       // fork and knife on a green disc
+QPixmap logo(int w, int h); // fork and knife on a green disc
 QPixmap title(const QString &text, int w, int h, const QColor &colour = QColor(0x1F, 0x3A, 0x6B));
-QPixmap versionBadge(int w = 76, int h = 75);      // red star reading "2.0"
+QPixmap versionBadge(int w = 76, int h = 75); // red star reading "2.0"
 QPixmap textStrip(const QString &text, int w, int h, const QColor &background = QColor(0x1F, 0x3A, 0x6B));
-QPixmap info(int w, int h);                        // the letter i in a speech balloon
-QPixmap question(int w, int h);                    // a question mark
-QPixmap copyright(int w, int h);                   // a circled letter
-QPixmap cross(int w, int h);                       // the exit cross
+QPixmap info(int w, int h);      // the letter i in a speech balloon
+QPixmap question(int w, int h);  // a question mark
+QPixmap copyright(int w, int h); // a circled letter
+QPixmap cross(int w, int h);     // the exit cross
 QPixmap padlock(int w, int h);
 QPixmap key(int w, int h);
 QPixmap pdf(int w, int h);
@@ -48,9 +48,9 @@ QPixmap heading(const QString &text, const QPixmap &icon, int w, int h); // icon
 // height) in which they fit that width.
 QRect headingTextArea(int w, int h);
 QFont headingFont(const QString &text, int w, int h);
-QPixmap splash(int w, int h);                      // the maker's picture
-QPixmap laidTable(int w, int h);                   // a laid table with four chairs
-QPixmap spreadsheet(int w, int h);                 // a green spreadsheet symbol
-QPixmap exitDoor(int w, int h);                    // a door with an arrow
+QPixmap splash(int w, int h);      // the maker's picture
+QPixmap laidTable(int w, int h);   // a laid table with four chairs
+QPixmap spreadsheet(int w, int h); // a green spreadsheet symbol
+QPixmap exitDoor(int w, int h);    // a door with an arrow
 
 } // namespace pictures

@@ -57,6 +57,10 @@ QObject *registeredWindow(const QString &keyword);
 
 // The window registered under `keyword` as the interface I, or nullptr when
 // none is registered or the window does not offer I.
-template <class I> I *receiver(const QString &keyword) { return dynamic_cast<I *>(registeredWindow(keyword)); }
+template <class I>
+I *receiver(const QString &keyword)
+{
+    return dynamic_cast<I *>(registeredWindow(keyword));
+}
 
 } // namespace ui

@@ -1,10 +1,10 @@
 #include "ui/SpreadsheetExport.h"
 
-#include "ui/Misc.h"
 #include "records/Cp1252.h"
 #include "records/Error.h"
 #include "records/WholeFile.h"
 #include "ui/MessageBox.h"
+#include "ui/Misc.h"
 
 #include <charconv>
 #include <cstring>
@@ -12,11 +12,11 @@
 
 namespace {
 
-const QString kAsk = QStringLiteral(
-    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "
-    "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kDone = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kAsk =
+    QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "
+                   "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kDone =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 const QString kPartialDone = QStringLiteral(
     "Attenzione: non è stato possibile leggere tutte le schede in archivio, quindi il file contiene soltanto "
     "quelle lette.\r\n\r\nSi vuole aprire il file di Excel?");

@@ -18,9 +18,9 @@ struct ExportColumn {
 
 // What tells one export from another.
 struct ExportLayout {
-    QString fileName;               // e.g. "Velmora.xls", joined to the program folder
-    QString worksheet;              // the worksheet's name
-    QVector<ExportColumn> columns;  // one per exported grid column, in order
+    QString fileName;              // e.g. "Velmora.xls", joined to the program folder
+    QString worksheet;             // the worksheet's name
+    QVector<ExportColumn> columns; // one per exported grid column, in order
 };
 
 // The whole file: head, bold header row, one row per entry of `rows` (each

@@ -44,8 +44,7 @@ void Picture::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
-LinkText::LinkText(const QString &name, const QString &text, QWidget *parent, int x, int y)
-    : QLabel(text, parent)
+LinkText::LinkText(const QString &name, const QString &text, QWidget *parent, int x, int y) : QLabel(text, parent)
 {
     setObjectName(name);
     QFont f = ui::font(QStringLiteral("Tahoma"), 14);
@@ -115,8 +114,8 @@ void FocusRect::paintEvent(QPaintEvent *)
     painter.fillRect(rect().adjusted(3, 3, -3, -3), yellow);
 }
 
-Shape::Shape(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &top,
-             const QColor &bottom, const QColor &outline)
+Shape::Shape(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &top, const QColor &bottom,
+             const QColor &outline)
     : QWidget(parent), m_top(top), m_bottom(bottom.isValid() ? bottom : top), m_outline(outline)
 {
     setObjectName(name);
@@ -144,8 +143,8 @@ QFont font(const QString &family, int size, bool bold)
     return f;
 }
 
-QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y,
-                  const QString &family, int size, bool bold)
+QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y, const QString &family,
+                  int size, bool bold)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);

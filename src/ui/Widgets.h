@@ -89,8 +89,7 @@ class Rect : public Shape {
 public:
     Rect(const QString &name, QWidget *parent, int x, int y, int w, int h, const QColor &fill = Qt::white)
         : Shape(name, parent, x, y, w, h, fill)
-    {
-    }
+    {}
 };
 
 // A font of the windows' own sizes: a size of 12 is 12 pixels high, whatever

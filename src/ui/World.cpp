@@ -1,9 +1,9 @@
 #include "ui/World.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -74,8 +74,7 @@ int RealWorld::showModal(QDialog *dialog) { return dialog->exec(); }
 
 void RealWorld::openUrl(const QUrl &url) { QDesktopServices::openUrl(url); }
 
-QString RealWorld::openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                const QString &filter)
+QString RealWorld::openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }

@@ -50,8 +50,7 @@ public:
     Answer message(BoxKind kind, const QString &text, QWidget *parent) override;
     int showModal(QDialog *dialog) override;
     void openUrl(const QUrl &url) override;
-    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QDateTime now() override;
     QString programFolder() override;
     void unexpectedError(const QString &what) override;
@@ -61,8 +60,7 @@ public:
 inline QDate today() { return world().now().date(); }
 inline QString programFolder() { return world().programFolder(); }
 inline int showModal(QDialog *dialog) { return world().showModal(dialog); }
-inline QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                            const QString &filter)
+inline QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     return world().openFileName(parent, caption, dir, filter);
 }

@@ -110,8 +110,8 @@ TEST_P(CryptBadPairTest, Throws)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CryptBadPairTest,
-                         ::testing::Values(BadCase{"G0"}, BadCase{"0G"}, BadCase{" A"}, BadCase{"A "},
-                                           BadCase{"-1"}, BadCase{"0x"}, BadCase{"zz"}));
+                         ::testing::Values(BadCase{"G0"}, BadCase{"0G"}, BadCase{" A"}, BadCase{"A "}, BadCase{"-1"},
+                                           BadCase{"0x"}, BadCase{"zz"}));
 
 TEST(Crypt, NonAsciiDigitsAreNotHex)
 {

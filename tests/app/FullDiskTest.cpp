@@ -56,7 +56,8 @@ TEST_F(FullDiskTest, ATableCardThatCannotBeSavedShowsTheArchiveTextAndKeepsEvery
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
     EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
     EXPECT_EQ(readFile(QStringLiteral("Velmora.ini")), before);
-    EXPECT_EQ(frmTavoli->txtNome->text(), QStringLiteral("Dodici")) << "the fields keep what was typed, for another try";
+    EXPECT_EQ(frmTavoli->txtNome->text(), QStringLiteral("Dodici"))
+        << "the fields keep what was typed, for another try";
 
     clickOn(frmTavoli->btnSalva);
     EXPECT_EQ(fake.lastMessage(), kSaved);
@@ -67,7 +68,8 @@ TEST_F(FullDiskTest, APasswordChangeThatCannotBeWrittenSaysSoAndTheOldPasswordSt
 {
     {
         records::TIniFile store(path(QStringLiteral("unins000.dll")));
-        store.WriteString(QStringLiteral("Accesso"), QStringLiteral("Valore"), TCrypt::Encripta(QStringLiteral("PONDERAVOLISCO")));
+        store.WriteString(QStringLiteral("Accesso"), QStringLiteral("Valore"),
+                          TCrypt::Encripta(QStringLiteral("PONDERAVOLISCO")));
         store.close();
     }
     const QByteArray before = readFile(QStringLiteral("unins000.dll"));
@@ -81,8 +83,9 @@ TEST_F(FullDiskTest, APasswordChangeThatCannotBeWrittenSaysSoAndTheOldPasswordSt
         clickOn(frmCambiaPassword->cmdOK);
     }
     EXPECT_EQ(fake.messages.back().kind, ui::BoxKind::Plain);
-    EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                                             "di modifica della password.")))
+    EXPECT_TRUE(
+        fake.lastMessage().startsWith(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
+                                                     "di modifica della password.")))
         << fake.lastMessage().toStdString();
     EXPECT_EQ(readFile(QStringLiteral("unins000.dll")), before);
 

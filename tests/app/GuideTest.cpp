@@ -4,9 +4,9 @@
 #include "ui/HelpTexts.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,8 +40,8 @@ TEST(GuideTest, GuideHoldsEveryHelpText)
         return !bare.isEmpty() && std::all_of(bare.begin(), bare.end(), [](QChar c) { return c.isDigit(); });
     });
     const QString text = words(lines.join(QLatin1Char('\n')));
-    for (const QStringList &topic : {help::avvio(), help::expTavoli(), help::expPranzi(), help::expCene(), help::expFornitori(),
-                                     help::istruttori(), help::expIstruttori()})
+    for (const QStringList &topic : {help::avvio(), help::expTavoli(), help::expPranzi(), help::expCene(),
+                                     help::expFornitori(), help::istruttori(), help::expIstruttori()})
         for (const QString &paragraph : topic)
             EXPECT_TRUE(text.contains(words(paragraph))) << paragraph.left(60).toStdString();
 }

@@ -68,7 +68,8 @@ struct BoolCase {
 class IsStrANumberTest : public ::testing::TestWithParam<BoolCase> {};
 TEST_P(IsStrANumberTest, Answers)
 {
-    EXPECT_EQ(IsStrANumber(QString::fromUtf16(GetParam().s)), GetParam().expected) << QString::fromUtf16(GetParam().s).toStdString();
+    EXPECT_EQ(IsStrANumber(QString::fromUtf16(GetParam().s)), GetParam().expected)
+        << QString::fromUtf16(GetParam().s).toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(Cases, IsStrANumberTest,
                          ::testing::Values(BoolCase{u"", true}, BoolCase{u"0123", true}, BoolCase{u"9", true},
@@ -100,14 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoolCase{u"1/2/2024\u00A0", false},
         // Without a year, a separator after the month is the one trailing separator.
         BoolCase{u"1/2/", true}, BoolCase{u"1/2 /", true}, BoolCase{u" 1 / 2 / ", true}, BoolCase{u"1/2//", false},
-        BoolCase{u"1/2/ x", false}, BoolCase{u"1/2/2024//", false},
-        BoolCase{u"1", false}, BoolCase{u"1/", false}, BoolCase{u"/2/2024", false},
+        BoolCase{u"1/2/ x", false}, BoolCase{u"1/2/2024//", false}, BoolCase{u"1", false}, BoolCase{u"1/", false},
+        BoolCase{u"/2/2024", false},
         // Ranges and the calendar.
         BoolCase{u"0/1/2024", false}, BoolCase{u"1/0/2024", false}, BoolCase{u"1/13/2024", false},
         BoolCase{u"32/1/2024", false}, BoolCase{u"30/04/2024", true}, BoolCase{u"31/04/2024", false},
         BoolCase{u"29/02/2000", true}, BoolCase{u"29/02/1900", false}, BoolCase{u"29/02/2400", true},
         BoolCase{u"1/1/0001", true}, BoolCase{u"1/1/0", true}, // year 0 in two digits: 2000
-        BoolCase{u"1/1/000", false},                             // three digits: year 0 does not exist
+        BoolCase{u"1/1/000", false},                           // three digits: year 0 does not exist
         BoolCase{u"31/12/9999", true}, BoolCase{u"1/1/10000", false},
         // Numbers read while below 1000: "2015" whole, a fifth digit is left over.
         BoolCase{u"01/01/2015", true}, BoolCase{u"0001/0001/2015", true}, BoolCase{u"12/05/12345", false},
@@ -152,9 +153,9 @@ TEST_P(RounderTest, Rounds)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RounderTest,
     ::testing::Values(RoundCase{0.125, 2, 0.13}, RoundCase{1.005, 2, 1.0}, RoundCase{2.675, 2, 2.67},
-                      RoundCase{1.5, 0, 2.0}, RoundCase{2.5, 0, 3.0}, RoundCase{7.0, 4, 7.0},
-                      RoundCase{-5.0, 2, -5.0}, RoundCase{0.0, 2, 0.0}, RoundCase{1234.5678, 2, 1234.57},
-                      RoundCase{1234.5678, 4, 1234.5678}, RoundCase{19.999, 2, 20.0},
+                      RoundCase{1.5, 0, 2.0}, RoundCase{2.5, 0, 3.0}, RoundCase{7.0, 4, 7.0}, RoundCase{-5.0, 2, -5.0},
+                      RoundCase{0.0, 2, 0.0}, RoundCase{1234.5678, 2, 1234.57}, RoundCase{1234.5678, 4, 1234.5678},
+                      RoundCase{19.999, 2, 20.0},
                       // Negative amounts round to d decimals too; halves go up (towards +infinity).
                       RoundCase{-1.234, 2, -1.23}, RoundCase{-1.236, 2, -1.24}, RoundCase{-2.5, 0, -2.0},
                       RoundCase{-0.125, 2, -0.12}, RoundCase{-1234.5678, 2, -1234.57},
@@ -225,7 +226,8 @@ TEST_F(OpenTest, HttpWithBlanksIsPercentEncoded)
 
 TEST_F(OpenTest, MailtoWithSubjectAndBodyUnencoded)
 {
-    TMisc::Open(QStringLiteral("\"mailto:info@velmora.it?subject=Prenotazione del 12/12&body=Buongiorno, perché no?\""));
+    TMisc::Open(
+        QStringLiteral("\"mailto:info@velmora.it?subject=Prenotazione del 12/12&body=Buongiorno, perché no?\""));
     ASSERT_EQ(fake.opened.size(), 1u);
     const QUrl &url = fake.opened[0];
     EXPECT_TRUE(url.isValid());
@@ -234,7 +236,8 @@ TEST_F(OpenTest, MailtoWithSubjectAndBodyUnencoded)
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
               QStringLiteral("Prenotazione del 12/12"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), QStringLiteral("Buongiorno, perché no?"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+              QStringLiteral("Buongiorno, perché no?"));
     // What reaches the desktop is a well-formed URL: no raw blank in it.
     EXPECT_FALSE(url.toEncoded().contains(' '));
 }

@@ -2,21 +2,21 @@
 // About and splash windows.
 
 #include "app/Crypt.h"
-#include "ui/Guida.h"
-#include "ui/HelpTexts.h"
-#include "customers/TfrmFornitori.h"
-#include "quotes/TfrmMenuPreventivi.h"
-#include "quotes/TfrmPrescrizioni.h"
-#include "staff/TfrmIstruttori.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmPassword.h"
 #include "bookings/DateChooser.h"
 #include "bookings/DaySheet.h"
+#include "customers/TfrmFornitori.h"
+#include "quotes/TfrmMenuPreventivi.h"
+#include "quotes/TfrmPrescrizioni.h"
 #include "records/IniFile.h"
+#include "staff/TfrmIstruttori.h"
 #include "support/Gui.h"
 #include "support/ProgramTest.h"
 #include "tables/TfrmTavoli.h"
+#include "ui/Guida.h"
+#include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
@@ -238,9 +238,9 @@ TEST_F(MainMenuTest, EveryTileAndItsStripReachTheirWindowAndReturn)
         QWidget *target;
     };
     const Tile tiles[] = {
-        {"imgClienti", "btnClienti", frmFornitori},    {"imgPersonale", "btnPersonale", frmIstruttori},
-        {"imgTavoli", "btnTavoli", frmTavoli},         {"imgPranzo", "btnPranzo", frmMenuPranzi},
-        {"imgCena", "btnCena", frmMenuCene},           {"imgStatCoperti", "btnStatCoperti", frmMenuPreventivi},
+        {"imgClienti", "btnClienti", frmFornitori}, {"imgPersonale", "btnPersonale", frmIstruttori},
+        {"imgTavoli", "btnTavoli", frmTavoli},      {"imgPranzo", "btnPranzo", frmMenuPranzi},
+        {"imgCena", "btnCena", frmMenuCene},        {"imgStatCoperti", "btnStatCoperti", frmMenuPreventivi},
     };
     for (const Tile &t : tiles) {
         for (const char *name : {t.picture, t.strip}) {
@@ -298,7 +298,8 @@ TEST_F(MainMenuTest, TheQuoteEditorShowsAndKeepsTheStoredHeading)
                            QStringLiteral("Rigo 4")};
     for (int i = 0; i < keys.size(); ++i)
         EXPECT_EQ(ini.ReadString(QStringLiteral("Intestazione Ristorante"), keys[i]), stored[i]);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Descrizione Tavolo 5"), QStringLiteral("Nome")), QStringLiteral("Veranda"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Descrizione Tavolo 5"), QStringLiteral("Nome")),
+              QStringLiteral("Veranda"));
     EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -317,7 +318,8 @@ TEST_F(MainMenuTest, AHeadingThatCannotBeWrittenIsReportedOnceAndTheEditorStillC
 
 TEST_F(MainMenuTest, HelpAboutAndSplashCloseOnlyByChiudi)
 {
-    for (QWidget *icon : std::initializer_list<QWidget *>{frmAvvio->imgGuida, frmAvvio->imgInfo, frmAvvio->imgCopyright}) {
+    for (QWidget *icon :
+         std::initializer_list<QWidget *>{frmAvvio->imgGuida, frmAvvio->imgInfo, frmAvvio->imgCopyright}) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
             bool openAfterEscape = false, closedByKey = false;
             fake.onModal([&](QDialog *d) {

@@ -5,11 +5,11 @@
 #include "support/FaultGuard.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace bookings;
 
@@ -71,8 +71,10 @@ TEST(BookingRecord, ValuesAreCutToTheirCapacity)
 
 TEST(BookingRecord, YearFiles)
 {
-    EXPECT_EQ(yearFilePath(QStringLiteral("/p/"), QStringLiteral("05/03/2025"), MealService::Lunch), QStringLiteral("/p/2025.pra"));
-    EXPECT_EQ(yearFilePath(QStringLiteral("/p/"), QStringLiteral("31/12/2026"), MealService::Dinner), QStringLiteral("/p/2026.cen"));
+    EXPECT_EQ(yearFilePath(QStringLiteral("/p/"), QStringLiteral("05/03/2025"), MealService::Lunch),
+              QStringLiteral("/p/2025.pra"));
+    EXPECT_EQ(yearFilePath(QStringLiteral("/p/"), QStringLiteral("31/12/2026"), MealService::Dinner),
+              QStringLiteral("/p/2026.cen"));
 }
 
 class YearFileTest : public ::testing::Test {
@@ -99,10 +101,7 @@ protected:
         QFile f(path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static TableBooking booking(const QString &customer)
-    {
-        return {QString(), "13:00", customer, "3", "", "", "", ""};
-    }
+    static TableBooking booking(const QString &customer) { return {QString(), "13:00", customer, "3", "", "", "", ""}; }
 
     QTemporaryDir dir;
 };
@@ -138,8 +137,8 @@ TEST_F(YearFileTest, LoadingCreatesAMissingFileEmpty)
 TEST_F(YearFileTest, FirstBookingAppendsOverAnIncompleteRecordAndTheNextOverwritesIt)
 {
     writeRecords({dayOf(QStringLiteral("01/01/2026")), dayOf(QStringLiteral("02/01/2026"))}, QByteArray(100, 'x'));
-    const ActionResult first = applyAction(path(), QStringLiteral("12/12/2026"), dayOf(QStringLiteral("12/12/2026")), 12,
-                                           BookingAction::Book, booking(QStringLiteral("Rossi")));
+    const ActionResult first = applyAction(path(), QStringLiteral("12/12/2026"), dayOf(QStringLiteral("12/12/2026")),
+                                           12, BookingAction::Book, booking(QStringLiteral("Rossi")));
     EXPECT_EQ(first.status, ActionResult::Written);
     EXPECT_EQ(first.recordNumber, 3);
     EXPECT_EQ(content().size(), 3 * kRecordSize);
@@ -162,12 +161,14 @@ TEST_F(YearFileTest, AnotherWorkstationsBookingsSurviveAndItsTableIsRefused)
     const DayBookings emptyDay = dayOf(QStringLiteral("12/12/2026"));
     applyAction(path(), emptyDay.Data, emptyDay, 5, BookingAction::Book, booking(QStringLiteral("A")));
 
-    const ActionResult taken = applyAction(path(), emptyDay.Data, emptyDay, 5, BookingAction::Book, booking(QStringLiteral("B")));
+    const ActionResult taken =
+        applyAction(path(), emptyDay.Data, emptyDay, 5, BookingAction::Book, booking(QStringLiteral("B")));
     EXPECT_EQ(taken.status, ActionResult::TakenElsewhere);
     EXPECT_EQ(taken.day.Prenotazioni[4].Cliente, QStringLiteral("A"));
     const QByteArray before = content();
 
-    const ActionResult other = applyAction(path(), emptyDay.Data, emptyDay, 6, BookingAction::Book, booking(QStringLiteral("B")));
+    const ActionResult other =
+        applyAction(path(), emptyDay.Data, emptyDay, 6, BookingAction::Book, booking(QStringLiteral("B")));
     EXPECT_EQ(other.status, ActionResult::Written);
     EXPECT_EQ(other.recordNumber, 1) << "the day's record that A appended, not a second one";
     EXPECT_EQ(content().size(), kRecordSize);
@@ -197,8 +198,9 @@ TEST_F(YearFileTest, ChangeOrCancelOfADayTheFileNoLongerHoldsWritesNothing)
     writeRecords({dayOf(QStringLiteral("01/01/2026"))});
     const QByteArray before = content();
     for (BookingAction a : {BookingAction::Change, BookingAction::Cancel}) {
-        const ActionResult r = applyAction(path(), QStringLiteral("12/12/2026"), dayOf(QStringLiteral("12/12/2026"), 3, "X"),
-                                           3, a, booking(QStringLiteral("Y")));
+        const ActionResult r =
+            applyAction(path(), QStringLiteral("12/12/2026"), dayOf(QStringLiteral("12/12/2026"), 3, "X"), 3, a,
+                        booking(QStringLiteral("Y")));
         EXPECT_EQ(r.status, ActionResult::DayMissing);
     }
     EXPECT_EQ(content(), before);
@@ -211,7 +213,8 @@ TEST_F(YearFileTest, ChangeOrCancelIsWrittenOnlyOverTheEntryTheSheetShowed)
     for (BookingAction a : {BookingAction::Change, BookingAction::Cancel}) {
         writeRecords({bianchi}); // another workstation replaced Rossi with Bianchi
         const QByteArray before = content();
-        const ActionResult r = applyAction(path(), rossi.Data, rossi, 5, a, booking(QStringLiteral("Rossi")), rossi.Prenotazioni[4]);
+        const ActionResult r =
+            applyAction(path(), rossi.Data, rossi, 5, a, booking(QStringLiteral("Rossi")), rossi.Prenotazioni[4]);
         EXPECT_EQ(r.status, ActionResult::ChangedElsewhere);
         EXPECT_EQ(r.day.Prenotazioni[4].Cliente, QStringLiteral("Bianchi")) << "the day as the file holds it";
         EXPECT_EQ(content(), before);
@@ -220,7 +223,8 @@ TEST_F(YearFileTest, ChangeOrCancelIsWrittenOnlyOverTheEntryTheSheetShowed)
     writeRecords({rossi});
     TableBooking shown = rossi.Prenotazioni[4];
     shown.Cliente = QStringLiteral("  Rossi ");
-    EXPECT_EQ(applyAction(path(), rossi.Data, rossi, 5, BookingAction::Cancel, {}, shown).status, ActionResult::Written);
+    EXPECT_EQ(applyAction(path(), rossi.Data, rossi, 5, BookingAction::Cancel, {}, shown).status,
+              ActionResult::Written);
     EXPECT_EQ(decodeDay(content()).Prenotazioni[4].Stato, kLibero);
 }
 
@@ -261,13 +265,14 @@ TEST_F(YearFileTest, TheDayIsReadUnderASharedLockAndWrittenUnderAnExclusiveOne)
             ::flock(other, LOCK_UN);
             const bool canWrite = ::flock(other, LOCK_EX | LOCK_NB) == 0;
             ::close(other);
-            seen << QStringLiteral("%1:%2%3").arg(op == records::FileOp::Read ? "read" : "write",
-                                                 canRead ? "R" : "-", canWrite ? "W" : "-");
+            seen << QStringLiteral("%1:%2%3").arg(op == records::FileOp::Read ? "read" : "write", canRead ? "R" : "-",
+                                                  canWrite ? "W" : "-");
         }
         return false;
     });
     loadDay(path(), QStringLiteral("12/12/2026"));
-    EXPECT_TRUE(!seen.isEmpty() && seen.count(QStringLiteral("read:R-")) == seen.size()) << seen.join(' ').toStdString();
+    EXPECT_TRUE(!seen.isEmpty() && seen.count(QStringLiteral("read:R-")) == seen.size())
+        << seen.join(' ').toStdString();
     seen.clear();
     applyAction(path(), QStringLiteral("12/12/2026"), {}, 2, BookingAction::Book, booking(QStringLiteral("Verdi")));
     EXPECT_TRUE(seen.contains(QStringLiteral("write:--"))) << seen.join(' ').toStdString();

@@ -1,9 +1,9 @@
 // The day list: the sheet's day in a grid of 100 rows and its export.
 
+#include "bookings/DayList.h"
 #include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/DateChooser.h"
-#include "bookings/DayList.h"
 #include "bookings/DaySheet.h"
 #include "records/Cp1252.h"
 #include "support/VelmoraTest.h"
@@ -56,14 +56,16 @@ TEST_P(DayListTest, ListsTheSheetsDayAndExportsItEscaped)
         }
         EXPECT_EQ(list->cell(99, 0), QStringLiteral("100"));
         list->grdRecords->item(0, list->column(QStringLiteral("colTotPersone")))->setText(QStringLiteral("7"));
-        EXPECT_FALSE(list->grdRecords->item(0, list->column(QStringLiteral("colCliente")))->flags() & Qt::ItemIsEditable);
+        EXPECT_FALSE(list->grdRecords->item(0, list->column(QStringLiteral("colCliente")))->flags()
+                     & Qt::ItemIsEditable);
         list->cmdEsportaClick();
     });
     sheet->cmdRiepilogoClick();
     EXPECT_EQ(fake.modalsShown.back(),
               service == MealService::Lunch ? QStringLiteral("TfrmExpPranzi") : QStringLiteral("TfrmExpCene"));
     EXPECT_EQ(row0, (QStringList{"1", "", "01/05/2026", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(row3, (QStringList{"4", "4", "01/05/2026", "20:00", "Rossi & <Figli>", "5", "333", "Men\u00f9 \"fisso\"", "Prenotato", "note"}));
+    EXPECT_EQ(row3, (QStringList{"4", "4", "01/05/2026", "20:00", "Rossi & <Figli>", "5", "333", "Men\u00f9 \"fisso\"",
+                                 "Prenotato", "note"}));
     EXPECT_EQ(row8[1], QStringLiteral("9"));
     EXPECT_EQ(row8[8], QStringLiteral("Libero"));
 

@@ -2,19 +2,19 @@
 // chooser, day sheet, entry, change and cancellation dialogs, as a user
 // drives them, checked on the screen and in the year file.
 
+#include "bookings/DaySheet.h"
 #include "app/Globals.h"
-#include "ui/Guida.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
 #include "bookings/BookingYearFile.h"
 #include "bookings/DateChooser.h"
-#include "bookings/DaySheet.h"
 #include "records/RecordFile.h"
 #include "support/FaultGuard.h"
 #include "support/Gui.h"
 #include "support/VelmoraTest.h"
-#include "tables/TfrmTavoli.h"
 #include "tables/TableInformation.h"
+#include "tables/TfrmTavoli.h"
+#include "ui/Guida.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
@@ -22,8 +22,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -62,9 +62,9 @@ protected:
     }
     static void fill(BookingDialog *d, const Typed &t)
     {
-        for (auto [edit, text] : {std::pair{d->txtOra, t.ora}, std::pair{d->txtTotPersone, t.persone},
-                                  std::pair{d->txtCliente, t.cliente}, std::pair{d->txtTelCel, t.tel},
-                                  std::pair{d->txtMenu, t.menu}, std::pair{d->txtNote, t.note}}) {
+        for (auto [edit, text] :
+             {std::pair{d->txtOra, t.ora}, std::pair{d->txtTotPersone, t.persone}, std::pair{d->txtCliente, t.cliente},
+              std::pair{d->txtTelCel, t.tel}, std::pair{d->txtMenu, t.menu}, std::pair{d->txtNote, t.note}}) {
             edit->clear();
             QTest::keyClicks(edit, text);
         }
@@ -112,10 +112,7 @@ protected:
             v << *value;
         return v;
     }
-    DayBookings fileDay(const QString &date)
-    {
-        return loadDay(path(date.mid(6, 4) + ext()), date).day;
-    }
+    DayBookings fileDay(const QString &date) { return loadDay(path(date.mid(6, 4) + ext()), date).day; }
     QStringList dirEntries() const { return QDir(fake.folder).entryList(QDir::Files, QDir::Name); }
 };
 
@@ -130,15 +127,17 @@ TEST_P(BookingRoadTest, BookChangeCancelAndFindThemAfterRestart)
     EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), 0) << "showing the day created the year file empty";
 
     book(sheet, 12, {"20:30", "4", "  Rossi Mario ", "333 111", "Pesce", "Anniversario"});
-    EXPECT_EQ(fake.modalsShown.back(),
-              service() == MealService::Lunch ? QStringLiteral("TfrmPrenotaPranzo") : QStringLiteral("TfrmPrenotaCena"));
-    EXPECT_EQ(shown(sheet, 12), (QStringList{"12", "20:30", "Rossi Mario", "4", "333 111", "Pesce", "Prenotato", "Anniversario", "red"}));
+    EXPECT_EQ(fake.modalsShown.back(), service() == MealService::Lunch ? QStringLiteral("TfrmPrenotaPranzo")
+                                                                       : QStringLiteral("TfrmPrenotaCena"));
+    EXPECT_EQ(shown(sheet, 12),
+              (QStringList{"12", "20:30", "Rossi Mario", "4", "333 111", "Pesce", "Prenotato", "Anniversario", "red"}));
     EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("1"));
     EXPECT_EQ(fileDay("05/03/2026").Prenotazioni[11].Cliente, QStringLiteral("Rossi Mario"));
 
     book(sheet, 100, {"", "0", "Bianchi", "", "", ""});
     change(sheet, 12, {"21:00", "6", "Rossi Mario", "333 111", "Carne", ""});
-    EXPECT_EQ(shown(sheet, 12), (QStringList{"12", "21:00", "Rossi Mario", "6", "333 111", "Carne", "Prenotato", "", "red"}));
+    EXPECT_EQ(shown(sheet, 12),
+              (QStringList{"12", "21:00", "Rossi Mario", "6", "333 111", "Carne", "Prenotato", "", "red"}));
     cancel(sheet, 100);
     EXPECT_EQ(shown(sheet, 100), (QStringList{"100", "", "", "", "", "", "Libero", "", "green"}));
     EXPECT_EQ(fake.messages.back().text.left(31), QStringLiteral("Attenzione: i dati cancellati n"));
@@ -151,13 +150,15 @@ TEST_P(BookingRoadTest, BookChangeCancelAndFindThemAfterRestart)
     book(sheet, 1, {"13:00", "2", "Verdi", "", "", ""});
     EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("2"));
     EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), 2 * kRecordSize);
-    EXPECT_EQ(dirEntries(), QStringList{QStringLiteral("2026") + ext()}) << "the other service's files are never touched";
+    EXPECT_EQ(dirEntries(), QStringList{QStringLiteral("2026") + ext()})
+        << "the other service's files are never touched";
 
     // Close and reopen the program.
     app::destroyWindows();
     app::createWindows();
     sheet = openDay(QDate(2026, 3, 5));
-    EXPECT_EQ(shown(sheet, 12), (QStringList{"12", "21:00", "Rossi Mario", "6", "333 111", "Carne", "Prenotato", "", "red"}));
+    EXPECT_EQ(shown(sheet, 12),
+              (QStringList{"12", "21:00", "Rossi Mario", "6", "333 111", "Carne", "Prenotato", "", "red"}));
     EXPECT_EQ(shown(sheet, 100), (QStringList{"100", "", "", "", "", "", "Libero", "", "green"}));
     EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("1"));
     sheet = openDay(QDate(2026, 3, 6));
@@ -271,7 +272,8 @@ TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndTheDayAsTheFileHoldsIt
     const QStringList before5 = shown(sheet, 5), before6 = shown(sheet, 6);
     const QByteArray file = readFile(QStringLiteral("2026") + ext());
 
-    for (records::FileOp op : {records::FileOp::Open, records::FileOp::Lock, records::FileOp::Write, records::FileOp::Sync}) {
+    for (records::FileOp op :
+         {records::FileOp::Open, records::FileOp::Lock, records::FileOp::Write, records::FileOp::Sync}) {
         writeFile(QStringLiteral("2026") + ext(), file); // each fault starts from the same day
         sheet = openDay(QDate(2026, 12, 12));
         records::setFaultInjector([op](records::FileOp o, const QString &) { return o == op; });
@@ -378,7 +380,8 @@ TEST_P(BookingRoadTest, LoadingShowsTheLaterOfTwoRecordsAndOnlyPrenotatoIsRed)
     writeFile(QStringLiteral("2026") + ext(), encodeDay(earlier) + encodeDay(later) + QByteArray(10, 'z'));
     DaySheet *sheet = openDay(QDate(2026, 12, 12));
     EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("2"));
-    EXPECT_EQ(shown(sheet, 1), (QStringList{"", "", "", "", "", "", "", "", "green"})) << "icons follow the record that wins";
+    EXPECT_EQ(shown(sheet, 1), (QStringList{"", "", "", "", "", "", "", "", "green"}))
+        << "icons follow the record that wins";
     EXPECT_EQ(shown(sheet, 2).last(), QStringLiteral("red"));
     EXPECT_EQ(shown(sheet, 3), (QStringList{"3", "", "Minuscolo", "2", "", "", "prenotato", "", "green"}));
 }

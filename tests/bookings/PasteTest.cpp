@@ -72,7 +72,8 @@ TEST_F(PasteTest, ABookingIsStoredAsTheDialogShowedIt)
     QTest::mouseClick(sheet->table(12).picLibero, Qt::LeftButton);
 
     EXPECT_EQ(shown, (QStringList{"12", "Nicolò Rossi", longNote.left(250)}));
-    const TableBooking stored = loadDay(path(QStringLiteral("2026.pra")), QStringLiteral("05/03/2026")).day.Prenotazioni[11];
+    const TableBooking stored =
+        loadDay(path(QStringLiteral("2026.pra")), QStringLiteral("05/03/2026")).day.Prenotazioni[11];
     EXPECT_EQ((QStringList{stored.TotPersone, stored.Cliente, stored.Note}), shown);
     EXPECT_TRUE(fake.messages.empty());
 }
@@ -88,9 +89,9 @@ TEST_F(PasteTest, OnlyRecordFieldsRefuseWhatTheCodePageCannotHold)
         const char *field;
         bool record;
     } cases[] = {
-        {&entry, "txtCliente", true},     {&entry, "txtTelCel", true},         {&entry, "txtMenu", true},
-        {&change, "txtMenu", true},       {&change, "txtNote", true},          {&attachments, "txtDesc01", true},
-        {&attachments, "txtDesc03", true}, {frmTavoli, "txtNome", false},      {frmTavoli, "txtCameriere", false},
+        {&entry, "txtCliente", true},      {&entry, "txtTelCel", true},   {&entry, "txtMenu", true},
+        {&change, "txtMenu", true},        {&change, "txtNote", true},    {&attachments, "txtDesc01", true},
+        {&attachments, "txtDesc03", true}, {frmTavoli, "txtNome", false}, {frmTavoli, "txtCameriere", false},
         {frmTavoli, "txtNote", false},
     };
     for (const auto &c : cases) {

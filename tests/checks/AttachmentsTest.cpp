@@ -2,10 +2,10 @@
 // browsing, clearing, opening, and writing back into the right card.
 
 #include "app/Globals.h"
+#include "checks/TfrmAllegaCartella.h"
 #include "customers/TfrmFornitori.h"
 #include "quotes/TfrmPrescrizioni.h"
 #include "staff/TfrmIstruttori.h"
-#include "checks/TfrmAllegaCartella.h"
 #include "support/VelmoraTest.h"
 
 #include <QLabel>

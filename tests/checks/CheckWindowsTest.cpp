@@ -1,11 +1,11 @@
 // The four check windows: their shape, typing in their edits, and what the
 // user sees when a card opens one and presses "Controlla".
 
+#include "checks/CheckWindows.h"
 #include "app/Globals.h"
 #include "customers/TfrmFornitori.h"
 #include "quotes/TfrmPrescrizioni.h"
 #include "staff/TfrmIstruttori.h"
-#include "checks/CheckWindows.h"
 #include "support/VelmoraTest.h"
 
 #include <QLabel>
@@ -60,18 +60,19 @@ TEST_P(CheckShape, ControlsAndTyping)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, CheckShape,
-    ::testing::Values(
-        ShapeCase{[] { return new TfrmPartitaIva; }, " Controllo partita IVA",
-                  "Immettere il numero di partita IVA e premere il pulsante di controllo.", "txtPartitaIva",
-                  "12a3 4-5678901234", "12345678901"},
-        ShapeCase{[] { return new TfrmCodFisc; }, " Controllo codice fiscale",
-                  "Immettere il codice fiscale e premere il pulsante di controllo.", "txtCodFisc",
-                  " rssmra85t10a562sXY", "RSSMRA85T10A562S"},
-        ShapeCase{[] { return new TfrmCarta; }, " Controllo carta di credito",
-                  "Immettere il numero di carta di credito e premere il pulsante di controllo.", "txtNumero",
-                  "4111 1111-1111-1111 x 9999 8888 7777 6666", "411111111111111199998888777766"},
-        ShapeCase{[] { return new TfrmIban; }, " Controllo IBAN", "Immettere l'IBAN e premere il pulsante di controllo.",
-                  "txtIban", "it60x0542811101000000123456zz", "IT60X0542811101000000123456"}));
+    ::testing::Values(ShapeCase{[] { return new TfrmPartitaIva; }, " Controllo partita IVA",
+                                "Immettere il numero di partita IVA e premere il pulsante di controllo.",
+                                "txtPartitaIva", "12a3 4-5678901234", "12345678901"},
+                      ShapeCase{[] { return new TfrmCodFisc; }, " Controllo codice fiscale",
+                                "Immettere il codice fiscale e premere il pulsante di controllo.", "txtCodFisc",
+                                " rssmra85t10a562sXY", "RSSMRA85T10A562S"},
+                      ShapeCase{[] { return new TfrmCarta; }, " Controllo carta di credito",
+                                "Immettere il numero di carta di credito e premere il pulsante di controllo.",
+                                "txtNumero", "4111 1111-1111-1111 x 9999 8888 7777 6666",
+                                "411111111111111199998888777766"},
+                      ShapeCase{[] { return new TfrmIban; }, " Controllo IBAN",
+                                "Immettere l'IBAN e premere il pulsante di controllo.", "txtIban",
+                                "it60x0542811101000000123456zz", "IT60X0542811101000000123456"}));
 
 // ---------------------------------------------------------------------------
 // Opened from the cards

@@ -37,20 +37,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PivaCases,
     ::testing::Values(
         VerdictCase{"00000000000", Outcome::Valid, ""}, // sum 0, check 0; office 000 names none
-        VerdictCase{"00000000158", Outcome::Valid, "Milano 1"},
-        VerdictCase{"12345670017", Outcome::Valid, "Torino"},
-        VerdictCase{"01234561205", Outcome::Valid, "Bologna 2"},
-        VerdictCase{"01234561213", Outcome::Valid, "Napoli 2"},
+        VerdictCase{"00000000158", Outcome::Valid, "Milano 1"}, VerdictCase{"12345670017", Outcome::Valid, "Torino"},
+        VerdictCase{"01234561205", Outcome::Valid, "Bologna 2"}, VerdictCase{"01234561213", Outcome::Valid, "Napoli 2"},
         VerdictCase{"01234561015", Outcome::Valid, "Bologna 2"},
         VerdictCase{"01234561031", Outcome::Valid, ""}, // 103: no office has it
         VerdictCase{"12345670018", Outcome::Wrong, ""}, // wrong last digit
         VerdictCase{"12345670071", Outcome::Wrong, ""}, // two digits swapped
         VerdictCase{"1234567001A", Outcome::Wrong, ""}, // eleven characters, not all digits
         VerdictCase{"1234 670017", Outcome::Wrong, ""}, // a blank inside counts and is no digit
-        VerdictCase{"", Outcome::Form, ""},
-        VerdictCase{"1234567001", Outcome::Form, ""},
-        VerdictCase{"123456700170", Outcome::Form, ""},
-        VerdictCase{" 12345670017", Outcome::Form, ""},        // not trimmed
+        VerdictCase{"", Outcome::Form, ""}, VerdictCase{"1234567001", Outcome::Form, ""},
+        VerdictCase{"123456700170", Outcome::Form, ""}, VerdictCase{" 12345670017", Outcome::Form, ""}, // not trimmed
         VerdictCase{"1234567890123456", Outcome::Form, ""})); // a tax code of digits
 
 TEST(Piva, Messages)
@@ -60,8 +56,7 @@ TEST(Piva, Messages)
                 "E' stato rilasciato dall'Ufficio IVA del Comune di Bologna 2."));
     EXPECT_EQ(checks::pivaVerdict(q("00000000406")).detail, q("Forlì"));
     // An office code outside the table: the verdict alone, never "del Comune di .".
-    EXPECT_EQ(checks::pivaVerdict(q("01234561031")).message,
-              q("Il numero di partita IVA digitato risulta VALIDO."));
+    EXPECT_EQ(checks::pivaVerdict(q("01234561031")).message, q("Il numero di partita IVA digitato risulta VALIDO."));
     EXPECT_EQ(checks::pivaVerdict(q("12345670018")).message,
               q("Attenzione: il numero di partita IVA digitato risulta ERRATO!\r\n\r\n"
                 "Non è quindi possibile fornire informazioni relative all'Ufficio IVA che lo ha rilasciato."));
@@ -98,24 +93,22 @@ TEST_P(CfCases, Verdict)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CfCases,
-    ::testing::Values(
-        VerdictCase{"RSSMRA85T10A562S", Outcome::Valid, ""},
-        VerdictCase{"rssmra85t10a562s", Outcome::Valid, ""},  // upper-cased by the check
-        VerdictCase{"RssMra85t10A562s", Outcome::Valid, ""},
-        VerdictCase{"RSSMRA8XT10A562K", Outcome::Valid, ""},  // letter where a digit belongs
-        VerdictCase{"RSSMRA8:T10A562N", Outcome::Valid, ""},  // a sign counts 0
-        VerdictCase{"RSSMRA85T10A562T", Outcome::Wrong, ""},
-        VerdictCase{"RSSMRA85T10A5621", Outcome::Wrong, ""},  // a digit as check character
-        VerdictCase{"RSSMRA85T10A526S", Outcome::Wrong, ""},
-        VerdictCase{"RSSMRA 5T10A562S", Outcome::Wrong, ""},  // blank inside: outside the tables
-        VerdictCase{"RSSMRA85T1.A562S", Outcome::Wrong, ""},
-        VerdictCase{"RSSMRÀ85T10A562S", Outcome::Wrong, ""},
-        VerdictCase{"RSSMRA85T10A562[", Outcome::Wrong, ""},
-        VerdictCase{"", Outcome::Form, ""},
-        VerdictCase{"RSSMRA85T10A562", Outcome::Form, ""},
-        VerdictCase{"RSSMRA85T10A562SX", Outcome::Form, ""},
-        VerdictCase{"RSSMRA 85T10A562S", Outcome::Form, ""},  // the blank counts toward 16
-        VerdictCase{" RSSMRA85T10A562S", Outcome::Form, ""})); // not trimmed
+    ::testing::Values(VerdictCase{"RSSMRA85T10A562S", Outcome::Valid, ""},
+                      VerdictCase{"rssmra85t10a562s", Outcome::Valid, ""}, // upper-cased by the check
+                      VerdictCase{"RssMra85t10A562s", Outcome::Valid, ""},
+                      VerdictCase{"RSSMRA8XT10A562K", Outcome::Valid, ""}, // letter where a digit belongs
+                      VerdictCase{"RSSMRA8:T10A562N", Outcome::Valid, ""}, // a sign counts 0
+                      VerdictCase{"RSSMRA85T10A562T", Outcome::Wrong, ""},
+                      VerdictCase{"RSSMRA85T10A5621", Outcome::Wrong, ""}, // a digit as check character
+                      VerdictCase{"RSSMRA85T10A526S", Outcome::Wrong, ""},
+                      VerdictCase{"RSSMRA 5T10A562S", Outcome::Wrong, ""}, // blank inside: outside the tables
+                      VerdictCase{"RSSMRA85T1.A562S", Outcome::Wrong, ""},
+                      VerdictCase{"RSSMRÀ85T10A562S", Outcome::Wrong, ""},
+                      VerdictCase{"RSSMRA85T10A562[", Outcome::Wrong, ""}, VerdictCase{"", Outcome::Form, ""},
+                      VerdictCase{"RSSMRA85T10A562", Outcome::Form, ""},
+                      VerdictCase{"RSSMRA85T10A562SX", Outcome::Form, ""},
+                      VerdictCase{"RSSMRA 85T10A562S", Outcome::Form, ""},   // the blank counts toward 16
+                      VerdictCase{" RSSMRA85T10A562S", Outcome::Form, ""})); // not trimmed
 
 TEST(Cf, EveryCharacterOutsideTheTablesIsWrong)
 {
@@ -134,8 +127,7 @@ TEST(Cf, EveryCharacterOutsideTheTablesIsWrong)
 TEST(Cf, Messages)
 {
     EXPECT_EQ(checks::cfVerdict(q("RSSMRA85T10A562S")).message, q("Il codice fiscale digitato è VALIDO."));
-    EXPECT_EQ(checks::cfVerdict(q("RSSMRA85T10A562T")).message,
-              q("Attenzione: il codice fiscale digitato è ERRATO."));
+    EXPECT_EQ(checks::cfVerdict(q("RSSMRA85T10A562T")).message, q("Attenzione: il codice fiscale digitato è ERRATO."));
     EXPECT_EQ(checks::cfVerdict(QString()).message,
               q("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."));
 }
@@ -155,27 +147,25 @@ TEST_P(CartaCases, Verdict)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CartaCases,
-    ::testing::Values(
-        VerdictCase{"4111111111111111", Outcome::Valid, "Visa"},
-        VerdictCase{"5500000000000004", Outcome::Valid, "MasterCard"},
-        VerdictCase{"6011111111111117", Outcome::Valid, "Discover"},
-        VerdictCase{"378282246310005", Outcome::Valid, "American Express"},
-        VerdictCase{"30569309025904", Outcome::Valid, "Diner's Club / Carte Blanche"},
-        VerdictCase{"3530111333300000", Outcome::Valid, "JCB"},
-        VerdictCase{"4111-1111-1111-1111", Outcome::Valid, "Visa"}, // dashes skipped
-        VerdictCase{"41111111111111111115", Outcome::Valid, "Visa"}, // twenty digits
-        VerdictCase{"411111111111111111159", Outcome::Valid, "Visa"}, // the 21st is not read
-        VerdictCase{"422222222222222222228", Outcome::Wrong, ""},      // valid only with the 21st
-        VerdictCase{"4111111111111112", Outcome::Wrong, ""},
-        VerdictCase{"32000000000002", Outcome::Wrong, ""},   // passes, 32 names no type
-        VerdictCase{"3912345678901232", Outcome::Wrong, ""}, // passes, 39 names no type
-        VerdictCase{"3 0569309025904", Outcome::Wrong, ""},  // passes, "3 " names no type
-        VerdictCase{"22210000000009", Outcome::Wrong, ""},   // passes, begins with 2
-        VerdictCase{"7000000000003", Outcome::Wrong, ""},    // passes, begins with 7
-        VerdictCase{"0", Outcome::Wrong, ""},                // passes, result -2
-        VerdictCase{"abc", Outcome::Wrong, ""},              // no digit at all
-        VerdictCase{"", Outcome::Form, ""},
-        VerdictCase{"   ", Outcome::Form, ""}));
+    ::testing::Values(VerdictCase{"4111111111111111", Outcome::Valid, "Visa"},
+                      VerdictCase{"5500000000000004", Outcome::Valid, "MasterCard"},
+                      VerdictCase{"6011111111111117", Outcome::Valid, "Discover"},
+                      VerdictCase{"378282246310005", Outcome::Valid, "American Express"},
+                      VerdictCase{"30569309025904", Outcome::Valid, "Diner's Club / Carte Blanche"},
+                      VerdictCase{"3530111333300000", Outcome::Valid, "JCB"},
+                      VerdictCase{"4111-1111-1111-1111", Outcome::Valid, "Visa"},   // dashes skipped
+                      VerdictCase{"41111111111111111115", Outcome::Valid, "Visa"},  // twenty digits
+                      VerdictCase{"411111111111111111159", Outcome::Valid, "Visa"}, // the 21st is not read
+                      VerdictCase{"422222222222222222228", Outcome::Wrong, ""},     // valid only with the 21st
+                      VerdictCase{"4111111111111112", Outcome::Wrong, ""},
+                      VerdictCase{"32000000000002", Outcome::Wrong, ""},   // passes, 32 names no type
+                      VerdictCase{"3912345678901232", Outcome::Wrong, ""}, // passes, 39 names no type
+                      VerdictCase{"3 0569309025904", Outcome::Wrong, ""},  // passes, "3 " names no type
+                      VerdictCase{"22210000000009", Outcome::Wrong, ""},   // passes, begins with 2
+                      VerdictCase{"7000000000003", Outcome::Wrong, ""},    // passes, begins with 7
+                      VerdictCase{"0", Outcome::Wrong, ""},                // passes, result -2
+                      VerdictCase{"abc", Outcome::Wrong, ""},              // no digit at all
+                      VerdictCase{"", Outcome::Form, ""}, VerdictCase{"   ", Outcome::Form, ""}));
 
 TEST(Carta, VcResults)
 {
@@ -217,23 +207,22 @@ TEST_P(IbanCases, Verdict)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IbanCases,
-    ::testing::Values(
-        VerdictCase{"IT60X0542811101000000123456", Outcome::Valid, ""},
-        VerdictCase{"it60x0542811101000000123456", Outcome::Valid, ""},
-        VerdictCase{"  IT60X0542811101000000123456 ", Outcome::Valid, ""}, // trimmed
-        VerdictCase{"FR1420041010050500013M02606", Outcome::Valid, ""},   // another country, 27 long
-        VerdictCase{"IBANGI75NWBK000000007099453", Outcome::Valid, ""},   // "IBAN" dropped
-        VerdictCase{"GI75NWBKiban000000007099453", Outcome::Valid, ""},    // wherever it stands
-        VerdictCase{"IT60X0542811101000000123457", Outcome::Wrong, ""},   // one digit changed
-        VerdictCase{"IT60X0542811101000000123465", Outcome::Wrong, ""},
-        VerdictCase{"IT60X0542811101000000-23456", Outcome::Wrong, ""},
-        VerdictCase{"IT60X054281110100000012345è", Outcome::Wrong, ""},
-        VerdictCase{"GB82 WEST 1234 5698 7654 32", Outcome::Valid, ""},   // 27 with blanks: tested without them
-        VerdictCase{"GB82 WEST12345698765432    ", Outcome::Form, ""},    // trimmed it is shorter
-        VerdictCase{"IT60 X054 2811 1010 0000 01", Outcome::Wrong, ""},   // a grouped IBAN cut to 27
-        VerdictCase{"", Outcome::Form, ""},
-        VerdictCase{"IT60X054281110100000012345", Outcome::Form, ""},
-        VerdictCase{"IT60 X054 2811 1010 0000 0123 456", Outcome::Form, ""})); // grouped: too long
+    ::testing::Values(VerdictCase{"IT60X0542811101000000123456", Outcome::Valid, ""},
+                      VerdictCase{"it60x0542811101000000123456", Outcome::Valid, ""},
+                      VerdictCase{"  IT60X0542811101000000123456 ", Outcome::Valid, ""}, // trimmed
+                      VerdictCase{"FR1420041010050500013M02606", Outcome::Valid, ""},    // another country, 27 long
+                      VerdictCase{"IBANGI75NWBK000000007099453", Outcome::Valid, ""},    // "IBAN" dropped
+                      VerdictCase{"GI75NWBKiban000000007099453", Outcome::Valid, ""},    // wherever it stands
+                      VerdictCase{"IT60X0542811101000000123457", Outcome::Wrong, ""},    // one digit changed
+                      VerdictCase{"IT60X0542811101000000123465", Outcome::Wrong, ""},
+                      VerdictCase{"IT60X0542811101000000-23456", Outcome::Wrong, ""},
+                      VerdictCase{"IT60X054281110100000012345è", Outcome::Wrong, ""},
+                      VerdictCase{"GB82 WEST 1234 5698 7654 32", Outcome::Valid,
+                                  ""}, // 27 with blanks: tested without them
+                      VerdictCase{"GB82 WEST12345698765432    ", Outcome::Form, ""},  // trimmed it is shorter
+                      VerdictCase{"IT60 X054 2811 1010 0000 01", Outcome::Wrong, ""}, // a grouped IBAN cut to 27
+                      VerdictCase{"", Outcome::Form, ""}, VerdictCase{"IT60X054281110100000012345", Outcome::Form, ""},
+                      VerdictCase{"IT60 X054 2811 1010 0000 0123 456", Outcome::Form, ""})); // grouped: too long
 
 TEST(Iban, Helpers)
 {

@@ -17,14 +17,14 @@ struct FieldAt {
 
 // The file format of "Clienti.pro", field by field.
 const FieldAt kFormat[30] = {
-    {"Ditta", 0x000, 50},        {"Titolare", 0x033, 120},   {"Recapito", 0x0AC, 50},  {"IndirizzoRes", 0x0DF, 50},
-    {"ProvRes", 0x112, 2},       {"ComuneRes", 0x115, 50},   {"CapRes", 0x148, 5},     {"Pagamento", 0x14E, 250},
-    {"TelCasa", 0x249, 30},      {"TelUff", 0x268, 30},      {"TelCel", 0x287, 30},    {"Fax", 0x2A6, 30},
-    {"Email", 0x2C5, 50},        {"CodFisc", 0x2F8, 16},     {"Carta", 0x309, 30},     {"ScadeCarta", 0x328, 30},
-    {"PartitaIva", 0x347, 11},   {"Iban", 0x353, 27},        {"Articoli", 0x36F, 250}, {"Offerte", 0x46A, 250},
-    {"Ordine", 0x565, 250},      {"Questioni", 0x660, 250},  {"Note", 0x75B, 250},     {"Ricontatta", 0x856, 2},
-    {"File01", 0x859, 250},      {"File02", 0x954, 250},     {"File03", 0xA4F, 250},   {"Desc01", 0xB4A, 250},
-    {"Desc02", 0xC45, 250},      {"Desc03", 0xD40, 250},
+    {"Ditta", 0x000, 50},      {"Titolare", 0x033, 120},  {"Recapito", 0x0AC, 50},  {"IndirizzoRes", 0x0DF, 50},
+    {"ProvRes", 0x112, 2},     {"ComuneRes", 0x115, 50},  {"CapRes", 0x148, 5},     {"Pagamento", 0x14E, 250},
+    {"TelCasa", 0x249, 30},    {"TelUff", 0x268, 30},     {"TelCel", 0x287, 30},    {"Fax", 0x2A6, 30},
+    {"Email", 0x2C5, 50},      {"CodFisc", 0x2F8, 16},    {"Carta", 0x309, 30},     {"ScadeCarta", 0x328, 30},
+    {"PartitaIva", 0x347, 11}, {"Iban", 0x353, 27},       {"Articoli", 0x36F, 250}, {"Offerte", 0x46A, 250},
+    {"Ordine", 0x565, 250},    {"Questioni", 0x660, 250}, {"Note", 0x75B, 250},     {"Ricontatta", 0x856, 2},
+    {"File01", 0x859, 250},    {"File02", 0x954, 250},    {"File03", 0xA4F, 250},   {"Desc01", 0xB4A, 250},
+    {"Desc02", 0xC45, 250},    {"Desc03", 0xD40, 250},
 };
 
 TEST(CustomerCard, FieldsStandAtTheirOffsetsWithTheirCapacities)
@@ -39,16 +39,36 @@ TEST(CustomerCard, FieldsStandAtTheirOffsetsWithTheirCapacities)
 
 TEST(CustomerCard, AGoldenCardByteByByte)
 {
-    const QStringList values = {
-        QStringLiteral("  Rossi Mario  "), QStringLiteral("Caffè Centrale"), QStringLiteral("Ufficio"),
-        QStringLiteral("Via Roma 1"), QStringLiteral("MI"), QStringLiteral("Città Alta"), QStringLiteral("20100"),
-        QString(300, QLatin1Char('p')), QStringLiteral("02 123"), QString(), QStringLiteral("333 4567"),
-        QString(), QStringLiteral("mario@example.it"), QStringLiteral("RSSMRA80A01H501U"),
-        QStringLiteral("4111111111111111"), QStringLiteral("12/27"), QStringLiteral("01234567890"),
-        QStringLiteral("IT60X0542811101000000123456"), QStringLiteral("Tavolo 12"), QStringLiteral("Glutine"),
-        QStringLiteral("Pesce"), QStringLiteral("Fattura"), QStringLiteral("Nota Ж €"), QStringLiteral("Sì"),
-        QStringLiteral("/srv/doc/patente.pdf"), QString(), QString(), QStringLiteral("Patente"), QString(),
-        QString()};
+    const QStringList values = {QStringLiteral("  Rossi Mario  "),
+                                QStringLiteral("Caffè Centrale"),
+                                QStringLiteral("Ufficio"),
+                                QStringLiteral("Via Roma 1"),
+                                QStringLiteral("MI"),
+                                QStringLiteral("Città Alta"),
+                                QStringLiteral("20100"),
+                                QString(300, QLatin1Char('p')),
+                                QStringLiteral("02 123"),
+                                QString(),
+                                QStringLiteral("333 4567"),
+                                QString(),
+                                QStringLiteral("mario@example.it"),
+                                QStringLiteral("RSSMRA80A01H501U"),
+                                QStringLiteral("4111111111111111"),
+                                QStringLiteral("12/27"),
+                                QStringLiteral("01234567890"),
+                                QStringLiteral("IT60X0542811101000000123456"),
+                                QStringLiteral("Tavolo 12"),
+                                QStringLiteral("Glutine"),
+                                QStringLiteral("Pesce"),
+                                QStringLiteral("Fattura"),
+                                QStringLiteral("Nota Ж €"),
+                                QStringLiteral("Sì"),
+                                QStringLiteral("/srv/doc/patente.pdf"),
+                                QString(),
+                                QString(),
+                                QStringLiteral("Patente"),
+                                QString(),
+                                QString()};
     const QByteArray record = customers::customerCodec().write(values);
 
     // The same card laid out from the format alone.

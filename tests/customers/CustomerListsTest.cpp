@@ -99,18 +99,18 @@ const QStringList kEveryone{"Bianchi", "Grossi Luca", "ROSSI ANNA", "Rossi Mario
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchFilters,
-    ::testing::Values(
-        FilterCase{"NoFilterListsEveryone", {}, kEveryone},
-        FilterCase{"BlanksOnlyCountAsNoFilter", {{"txtDitta", "   "}, {"txtNote", " "}}, kEveryone},
-        FilterCase{"CaseOfAToZIgnored", {{"txtDitta", "ross"}}, {"Grossi Luca", "ROSSI ANNA", "Rossi Mario"}},
-        FilterCase{"FilterTrimmed", {{"txtDitta", " mario "}}, {"Rossi Mario"}},
-        FilterCase{"AccentedLettersKeepTheirCase", {{"txtComuneRes", "città"}}, {}},
-        FilterCase{"AccentedLetterAsStored", {{"txtComuneRes", "cittÀ"}}, {"Bianchi"}},
-        FilterCase{"TwoFiltersBothHold", {{"txtArticoli", "fattura"}, {"txtNote", "FATTURA"}}, {"Verdi"}},
-        FilterCase{"TwoFiltersOneFails", {{"txtDitta", "anna"}, {"txtNote", "allergico"}}, {}},
-        FilterCase{"WordsNextToEachOther", {{"txtNote", "e fattura"}}, {"Verdi"}},
-        FilterCase{"WordsInAnotherOrder", {{"txtNote", "fattura e"}}, {}},
-        FilterCase{"EachFilterInItsOwnField", {{"txtQuestioni", "fattura"}}, {"Grossi Luca"}}),
+    ::testing::Values(FilterCase{"NoFilterListsEveryone", {}, kEveryone},
+                      FilterCase{"BlanksOnlyCountAsNoFilter", {{"txtDitta", "   "}, {"txtNote", " "}}, kEveryone},
+                      FilterCase{
+                          "CaseOfAToZIgnored", {{"txtDitta", "ross"}}, {"Grossi Luca", "ROSSI ANNA", "Rossi Mario"}},
+                      FilterCase{"FilterTrimmed", {{"txtDitta", " mario "}}, {"Rossi Mario"}},
+                      FilterCase{"AccentedLettersKeepTheirCase", {{"txtComuneRes", "città"}}, {}},
+                      FilterCase{"AccentedLetterAsStored", {{"txtComuneRes", "cittÀ"}}, {"Bianchi"}},
+                      FilterCase{"TwoFiltersBothHold", {{"txtArticoli", "fattura"}, {"txtNote", "FATTURA"}}, {"Verdi"}},
+                      FilterCase{"TwoFiltersOneFails", {{"txtDitta", "anna"}, {"txtNote", "allergico"}}, {}},
+                      FilterCase{"WordsNextToEachOther", {{"txtNote", "e fattura"}}, {"Verdi"}},
+                      FilterCase{"WordsInAnotherOrder", {{"txtNote", "fattura e"}}, {}},
+                      FilterCase{"EachFilterInItsOwnField", {{"txtQuestioni", "fattura"}}, {"Grossi Luca"}}),
     [](const ::testing::TestParamInfo<FilterCase> &c) { return std::string(c.param.name); });
 
 TEST_F(CustomerListsTest, ASearchOnAMissingArchiveCreatesItAndListsNothing)
@@ -165,8 +165,10 @@ TEST_F(CustomerListsTest, ASearchThatCannotReadKeepsTheFilters)
 
 TEST_F(CustomerListsTest, LinesAreFixedWidthColumnsInTheListsOrder)
 {
-    storeCards({{{"Ditta", "  zeta  "}, {"Titolare", "Una ditta dal nome molto più lungo di trenta"},
-                 {"Recapito", "Ufficio del secondo piano"}, {"Note", " Note finali "}},
+    storeCards({{{"Ditta", "  zeta  "},
+                 {"Titolare", "Una ditta dal nome molto più lungo di trenta"},
+                 {"Recapito", "Ufficio del secondo piano"},
+                 {"Note", " Note finali "}},
                 {{"Ditta", "Alfa"}},
                 {{"Ditta", "alfa"}, {"Note", "x"}},
                 {{"Ditta", "[prima]"}}});
@@ -202,9 +204,9 @@ TEST_F(CustomerListsTest, FindNextGoesOnFromTheCurrentLineAndWrapsAround)
     EXPECT_EQ(find("Torta"), 2); // the same key goes on
     EXPECT_EQ(find("Torta"), 0); // and wraps round
     EXPECT_EQ(find("pesce"), 1);
-    EXPECT_EQ(find("pesce"), 1); // a single match stays
+    EXPECT_EQ(find("pesce"), 1);   // a single match stays
     EXPECT_EQ(find("nessuno"), 1); // no match: the selection stays, nothing is said
-    EXPECT_EQ(find("torta"), 0); // the first key again starts from the top
+    EXPECT_EQ(find("torta"), 0);   // the first key again starts from the top
     search->lstRecords->setCurrentRow(3);
     EXPECT_EQ(find("carne"), 3);
     EXPECT_EQ(find(""), 3); // an empty key finds nothing
@@ -231,8 +233,11 @@ TEST_F(CustomerListsTest, LookAlikeLinesEachLoadTheirOwnCard)
     first.insert("TelCel", "333 111");
     second.insert("TelCel", "333 222");
     // Names equal in their first 30 characters make equal lines too.
-    storeCards({first, {{"Ditta", "Altro"}}, second,
-                {{"Ditta", "Nome lunghissimo di trenta car A"}}, {{"Ditta", "Nome lunghissimo di trenta car B"}}});
+    storeCards({first,
+                {{"Ditta", "Altro"}},
+                second,
+                {{"Ditta", "Nome lunghissimo di trenta car A"}},
+                {{"Ditta", "Nome lunghissimo di trenta car B"}}});
 
     for (qint64 wanted : {1, 3, 4, 5}) {
         auto search = openSearch();
@@ -306,10 +311,14 @@ TEST_F(CustomerListsTest, TheQuotesPickerHandsNineValuesOfTheChosenCard)
 
     ASSERT_EQ(quote.calls, 1);
     EXPECT_EQ(quote.number, 1);
-    const QMap<QString, QString> expected{{"Ditta", "Rossi Mario"},   {"PartitaIva", "01234567890"},
-                                          {"CodFisc", "RSSMRA80A01H501U"}, {"Recapito", "Casa"},
-                                          {"IndirizzoRes", "Via Roma 1"}, {"ComuneRes", "Milano"},
-                                          {"CapRes", "20100"},            {"ProvRes", "MI"},
+    const QMap<QString, QString> expected{{"Ditta", "Rossi Mario"},
+                                          {"PartitaIva", "01234567890"},
+                                          {"CodFisc", "RSSMRA80A01H501U"},
+                                          {"Recapito", "Casa"},
+                                          {"IndirizzoRes", "Via Roma 1"},
+                                          {"ComuneRes", "Milano"},
+                                          {"CapRes", "20100"},
+                                          {"ProvRes", "MI"},
                                           {"Pagamento", "Bonifico"}};
     EXPECT_EQ(quote.values, expected);
     EXPECT_EQ(shownPosition(), ""); // the customer register is not touched

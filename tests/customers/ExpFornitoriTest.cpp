@@ -6,8 +6,8 @@
 #include "records/Archive.h"
 #include "ui/MessageBox.h"
 
-#include "support/Spreadsheet.h"
 #include "support/FaultGuard.h"
+#include "support/Spreadsheet.h"
 #include "support/VelmoraTest.h"
 
 #include <QLabel>
@@ -20,8 +20,8 @@ namespace {
 
 using Card = QMap<QString, QString>;
 
-const QString kExported = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kExported =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 
 class ExpFornitoriTest : public VelmoraTest {
 protected:
@@ -80,10 +80,10 @@ TEST_F(ExpFornitoriTest, EveryCardIsARowAndTheCityCarriesItsProvince)
     EXPECT_TRUE(doc.contains("width=250>Cognome e nome Cliente</td>"));
     EXPECT_TRUE(doc.contains("width=300>Indirizzo</td>"));
     EXPECT_TRUE(doc.contains("width=150>Scadenza</td>"));
-    EXPECT_TRUE(doc.contains(">Roma</td>"));      // city and blank, trimmed
+    EXPECT_TRUE(doc.contains(">Roma</td>")); // city and blank, trimmed
     EXPECT_TRUE(doc.contains(">MI</td>"));
     EXPECT_TRUE(doc.contains(">a &lt; b &amp; c</td>"));
-    EXPECT_FALSE(doc.contains(">1</td>"));        // the row number is not exported
+    EXPECT_FALSE(doc.contains(">1</td>")); // the row number is not exported
     EXPECT_EQ(fake.lastMessage(), kExported);
     ASSERT_EQ(fake.opened.size(), 1u);
     EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Clienti.xls"))));

@@ -10,10 +10,10 @@
 #include "support/FaultGuard.h"
 #include "support/Hints.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
@@ -90,10 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FornitoriTest, ALoadedCardShowsEveryFieldTrimmedAndTheAttachments)
 {
-    CardValues card{{"Ditta", "Rossi Mario"},        {"Titolare", "Rossi & Figli"}, {"ProvRes", "XY"},
-                    {"ComuneRes", "Città di Prova"}, {"Iban", "IT60X0542811101000000123456"},
-                    {"Note", "  tavolo 12  "},       {"File02", "/srv/doc/patente.pdf"},
-                    {"Desc02", "Patente"},           {"Ricontatta", "Sì"}};
+    CardValues card{{"Ditta", "Rossi Mario"},
+                    {"Titolare", "Rossi & Figli"},
+                    {"ProvRes", "XY"},
+                    {"ComuneRes", "Città di Prova"},
+                    {"Iban", "IT60X0542811101000000123456"},
+                    {"Note", "  tavolo 12  "},
+                    {"File02", "/srv/doc/patente.pdf"},
+                    {"Desc02", "Patente"},
+                    {"Ricontatta", "Sì"}};
     storeCards({card});
     click("cmdUltimo");
     EXPECT_EQ(edit("txtDitta")->text(), "Rossi Mario");

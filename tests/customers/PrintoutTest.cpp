@@ -18,12 +18,30 @@
 
 namespace {
 
-const char *const kLabels[24] = {
-    "Cognome e nome Cliente:", "Denominazione Ditta:", "Recapito preferenziale:", "Indirizzo:",
-    "Città:", "Provincia:", "CAP:", "Modalità pagamento:", "Tel. casa:", "Tel. ufficio:", "Tel. cellulare:", "Fax:",
-    "E-mail:", "Codice fiscale:", "Partita IVA:", "Carta di credito n.", "Scadenza carta di credito:", "IBAN:",
-    "Segnalazioni del Cliente:", "Intolleranze alimentari:", "Preferenze:", "Questioni in sospeso:",
-    "Da ricontattare:", "Note:"};
+const char *const kLabels[24] = {"Cognome e nome Cliente:",
+                                 "Denominazione Ditta:",
+                                 "Recapito preferenziale:",
+                                 "Indirizzo:",
+                                 "Città:",
+                                 "Provincia:",
+                                 "CAP:",
+                                 "Modalità pagamento:",
+                                 "Tel. casa:",
+                                 "Tel. ufficio:",
+                                 "Tel. cellulare:",
+                                 "Fax:",
+                                 "E-mail:",
+                                 "Codice fiscale:",
+                                 "Partita IVA:",
+                                 "Carta di credito n.",
+                                 "Scadenza carta di credito:",
+                                 "IBAN:",
+                                 "Segnalazioni del Cliente:",
+                                 "Intolleranze alimentari:",
+                                 "Preferenze:",
+                                 "Questioni in sospeso:",
+                                 "Da ricontattare:",
+                                 "Note:"};
 
 QString row(const char *prefix, int n)
 {

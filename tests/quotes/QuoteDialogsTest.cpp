@@ -9,12 +9,12 @@
 #include "ui/MessageBox.h"
 
 #include "support/Gui.h"
-#include "ui/Widgets.h"
 #include "support/ProgramTest.h"
+#include "ui/Widgets.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>

@@ -129,9 +129,8 @@ TEST_F(QuoteGridTest, AFailureKeepsTheRowsAlreadyRead)
     for (const char *n : {"1", "2", "3"})
         archive.append(quote(n, "", ""));
     int reads = 0;
-    records::setFaultInjector([&reads](records::FileOp op, const QString &) {
-        return op == records::FileOp::Read && ++reads == 3;
-    });
+    records::setFaultInjector(
+        [&reads](records::FileOp op, const QString &) { return op == records::FileOp::Read && ++reads == 3; });
     const quotes::QuoteGridFill fill = quotes::readQuoteGrid(archivePath());
     EXPECT_TRUE(fill.partial);
     EXPECT_EQ(fill.recordCount, 3);
@@ -147,8 +146,7 @@ TEST_F(QuotePrintoutTest, ItemsCarryTheirPrefixesAndTheFooter)
     q.Ristorante = QStringLiteral("<b>Da Mario</b>");
     q.PrezzoApe = QStringLiteral("12,50");
     q.TotaleMenu = QStringLiteral("12,50");
-    const quotes::QuotePrintout printout =
-        quotes::quotePrintout(q, QDateTime(QDate(2024, 3, 5), QTime(18, 7, 9)));
+    const quotes::QuotePrintout printout = quotes::quotePrintout(q, QDateTime(QDate(2024, 3, 5), QTime(18, 7, 9)));
     const auto item = [&](const char *name) {
         for (const quotes::PrintItem &i : printout.items) {
             if (i.name == QLatin1String(name))

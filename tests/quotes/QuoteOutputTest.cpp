@@ -10,13 +10,13 @@
 #include "report/Output.h"
 #include "ui/MessageBox.h"
 
-#include "support/Spreadsheet.h"
 #include "support/CardTest.h"
 #include "support/FakePrinting.h"
 #include "support/FaultGuard.h"
+#include "support/Spreadsheet.h"
 
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -220,9 +220,7 @@ TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
     EXPECT_EQ(grid.cell(0, 1), QString());
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(OutputTest, ASpreadsheetProgramReadsEveryExportedCellAsTheGridHeldIt)
 {

@@ -35,21 +35,17 @@ TEST(QuoteLayout, FieldsStandWhereTheFileHasThem)
         int offset, capacity;
     };
     const Golden golden[] = {
-        {"Ristorante", 0, 250},      {"IntRigo02", 251, 250},    {"IntRigo03", 502, 250},
-        {"IntRigo04", 753, 250},     {"NumFatt", 1004, 30},      {"Data", 1035, 10},
-        {"TipoEvento", 1046, 50},    {"DataEvento", 1097, 10},   {"OraInizio", 1108, 5},
-        {"TotPersone", 1114, 3},     {"TotTavoli", 1118, 3},     {"Cliente", 1122, 50},
-        {"PartitaIva", 1173, 11},    {"CodFisc", 1185, 16},      {"Recapito", 1202, 50},
-        {"IndirizzoRes", 1253, 50},  {"ComuneRes", 1304, 50},    {"CapRes", 1355, 5},
-        {"ProvRes", 1361, 2},        {"Pagamento", 1364, 50},    {"Aperitivi", 1415, 250},
-        {"PrezzoApe", 1666, 10},     {"Antipasti", 1677, 250},   {"PrezzoAnt", 1928, 10},
-        {"Primi", 1939, 250},        {"PrezzoPri", 2190, 10},    {"Secondi", 2201, 250},
-        {"PrezzoSec", 2452, 10},     {"Contorni", 2463, 250},    {"PrezzoCon", 2714, 10},
-        {"Dessert", 2725, 250},      {"PrezzoDes", 2976, 10},    {"Bevande", 2987, 250},
-        {"PrezzoBev", 3238, 10},     {"TotalePreventivo", 3249, 50}, {"Acconto", 3300, 10},
-        {"Saldo", 3311, 10},         {"TotaleMenu", 3322, 12},   {"File01", 3335, 250},
-        {"File02", 3586, 250},       {"File03", 3837, 250},      {"Desc01", 4088, 250},
-        {"Desc02", 4339, 250},       {"Desc03", 4590, 250},
+        {"Ristorante", 0, 250},   {"IntRigo02", 251, 250},  {"IntRigo03", 502, 250},        {"IntRigo04", 753, 250},
+        {"NumFatt", 1004, 30},    {"Data", 1035, 10},       {"TipoEvento", 1046, 50},       {"DataEvento", 1097, 10},
+        {"OraInizio", 1108, 5},   {"TotPersone", 1114, 3},  {"TotTavoli", 1118, 3},         {"Cliente", 1122, 50},
+        {"PartitaIva", 1173, 11}, {"CodFisc", 1185, 16},    {"Recapito", 1202, 50},         {"IndirizzoRes", 1253, 50},
+        {"ComuneRes", 1304, 50},  {"CapRes", 1355, 5},      {"ProvRes", 1361, 2},           {"Pagamento", 1364, 50},
+        {"Aperitivi", 1415, 250}, {"PrezzoApe", 1666, 10},  {"Antipasti", 1677, 250},       {"PrezzoAnt", 1928, 10},
+        {"Primi", 1939, 250},     {"PrezzoPri", 2190, 10},  {"Secondi", 2201, 250},         {"PrezzoSec", 2452, 10},
+        {"Contorni", 2463, 250},  {"PrezzoCon", 2714, 10},  {"Dessert", 2725, 250},         {"PrezzoDes", 2976, 10},
+        {"Bevande", 2987, 250},   {"PrezzoBev", 3238, 10},  {"TotalePreventivo", 3249, 50}, {"Acconto", 3300, 10},
+        {"Saldo", 3311, 10},      {"TotaleMenu", 3322, 12}, {"File01", 3335, 250},          {"File02", 3586, 250},
+        {"File03", 3837, 250},    {"Desc01", 4088, 250},    {"Desc02", 4339, 250},          {"Desc03", 4590, 250},
     };
     ASSERT_EQ(std::size(golden), quotes::kQuoteLayout.count());
 
@@ -71,8 +67,8 @@ TEST(QuoteLayout, FieldsStandWhereTheFileHasThem)
 TEST(QuoteLayout, EditorControlsOfTheFields)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"Ristorante", "txtRistorante"}, {"ProvRes", "txtProvRes"},   {"TotalePreventivo", "txtEmittente"},
-        {"TotaleMenu", "txtTotale"},     {"Saldo", "txtSaldo"},       {"File01", "lblFile01"},
+        {"Ristorante", "txtRistorante"}, {"ProvRes", "txtProvRes"}, {"TotalePreventivo", "txtEmittente"},
+        {"TotaleMenu", "txtTotale"},     {"Saldo", "txtSaldo"},     {"File01", "lblFile01"},
         {"Desc03", "lblDesc03"},
     };
     for (const auto &[field, control] : cases) {
@@ -87,8 +83,8 @@ TEST_F(QuoteRecordTest, StoringTrimsAndCutsToTheCapacities)
 {
     QuoteRecord q;
     q.Cliente = QStringLiteral("  Rossi Mario \t");
-    q.Desc01 = QString(300, QLatin1Char('d'));       // the attachments dialog limits nothing
-    q.Saldo = QStringLiteral("-1234567,89");          // 11 characters in a field of 10
+    q.Desc01 = QString(300, QLatin1Char('d')); // the attachments dialog limits nothing
+    q.Saldo = QStringLiteral("-1234567,89");   // 11 characters in a field of 10
     q.TotalePreventivo = QString(50, QLatin1Char('9'));
     q.ComuneRes = QStringLiteral("Città");
     QuoteArchive archive(QStringLiteral("  ") + archivePath() + QStringLiteral(" ")); // the label's path, trimmed
@@ -100,7 +96,8 @@ TEST_F(QuoteRecordTest, StoringTrimsAndCutsToTheCapacities)
     EXPECT_EQ(back.TotalePreventivo, q.TotalePreventivo);
     EXPECT_EQ(back.ComuneRes, QStringLiteral("Città"));
     // Windows-1252 on disk: one byte for the accented letter.
-    EXPECT_EQ(readFile(QStringLiteral("2014.mnu")).mid(1304, 6), QByteArray("\x05" "Citt\xE0"));
+    EXPECT_EQ(readFile(QStringLiteral("2014.mnu")).mid(1304, 6), QByteArray("\x05"
+                                                                            "Citt\xE0"));
 }
 
 TEST_F(QuoteRecordTest, AMissingArchiveIsEmptyAndCreatedAtFirstUse)
@@ -144,8 +141,8 @@ TEST_F(QuoteRecordTest, OverwritingRecordThreeTouchesOnlyItsBytes)
 TEST_F(QuoteRecordTest, TheYearIsFourAsciiDigits)
 {
     const std::pair<QString, bool> cases[] = {
-        {QStringLiteral("2014"), true},   {QStringLiteral("0000"), true},   {QStringLiteral("214"), false},
-        {QStringLiteral("20145"), false}, {QStringLiteral("../x"), false},  {QStringLiteral("20 4"), false},
+        {QStringLiteral("2014"), true},   {QStringLiteral("0000"), true},      {QStringLiteral("214"), false},
+        {QStringLiteral("20145"), false}, {QStringLiteral("../x"), false},     {QStringLiteral("20 4"), false},
         {QStringLiteral(" 201"), false},  {QStringLiteral("２０１４"), false}, {QString(), false},
     };
     for (const auto &[text, valid] : cases)

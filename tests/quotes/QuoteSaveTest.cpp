@@ -45,7 +45,8 @@ TEST_F(QuoteSaveTest, ChecksInTheirOrder)
              q.Ristorante.clear();
              q.Cliente.clear();
          },
-         "txtRistorante", "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
+         "txtRistorante",
+         "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
         {"no number", [](QuoteRecord &q) { q.NumFatt.clear(); }, "txtNumFatt",
          "Attenzione: per salvare la scheda è necessario indicare il numero progressivo del preventivo."},
         {"no date", [](QuoteRecord &q) { q.Data.clear(); }, "txtData",
@@ -117,7 +118,8 @@ TEST_F(QuoteSaveTest, NewQuotesAppendAndStoredOnesAreOverwritten)
     q.Cliente = QStringLiteral("Bianchi Anna");
     const quotes::StoreOutcome again = quotes::storeQuote(archivePath(), QStringLiteral(" 1 "), q);
     EXPECT_EQ(again.number, 1);
-    EXPECT_EQ(again.message, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    EXPECT_EQ(again.message,
+              QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     EXPECT_EQ(quotes::QuoteArchive(archivePath()).read(1).Cliente, QStringLiteral("Bianchi Anna"));
     EXPECT_EQ(quotes::QuoteArchive(archivePath()).count(), 2);
 

@@ -23,11 +23,11 @@ TEST(QuoteNumbering, StartPlusQuotesInTheArchive)
         const char *expected;
     };
     const Case cases[] = {
-        {"", "", 0, "1"},            // no settings at all
+        {"", "", 0, "1"}, // no settings at all
         {"", "", 4, "5"},
         {"100", "Sì", 7, "107/2015"}, // the current year, whatever archive is open
         {"100", "No", 7, "107"},
-        {"100", "si", 7, "107"},     // only exactly "Sì" adds the year
+        {"100", "si", 7, "107"}, // only exactly "Sì" adds the year
         {" 100 ", " Sì ", 7, "107/2015"},
         {"0", "", 0, "0"},
         {"00012", "", 0, "12"},
@@ -52,8 +52,8 @@ TEST(QuoteNumbering, AStartThatIsNoWholeNumberIsAnArchiveFailure)
 TEST(QuoteNumbering, StartFieldWhenLeft)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"", "1"}, {"   ", "1"}, {"00012", "12"}, {"12,5", "13"}, {"12,4", "12"},
-        {"abc", "1"}, {"1,2,3", "1"}, {"0", "0"},
+        {"", "1"},      {"   ", "1"}, {"00012", "12"}, {"12,5", "13"},
+        {"12,4", "12"}, {"abc", "1"}, {"1,2,3", "1"},  {"0", "0"},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(quotes::normalizeStartNumber(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;

@@ -38,8 +38,8 @@ TEST(QuoteTotals, WorkedExamples)
          "0,30", "0,30", "0,00"},
         {"halves of a cent", input({"2,675", "", "", "", "", "", ""}, "", "1"), "2,67", "2,67", "2,67", "0,00"},
         {"guests with blanks", input({"1,5", "", "", "", "", "", ""}, "", " 3 "), "1,50", "4,50", "4,50", "0,00"},
-        {"a negative balance of cents", input({"1,00", "", "", "", "", "", ""}, "2,27", "1"), "1,00", "1,00",
-         "-1,27", "2,27"},
+        {"a negative balance of cents", input({"1,00", "", "", "", "", "", ""}, "2,27", "1"), "1,00", "1,00", "-1,27",
+         "2,27"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,7 +85,7 @@ TEST(QuoteTotals, PrintingComputesForOneGuestAtOnce)
 TEST(QuoteTotals, AFieldThatIsNoNumberStopsEverythingAndIsNamed)
 {
     struct Case {
-        const char *field;  // the record field holding the bad text
+        const char *field; // the record field holding the bad text
         const char *text;
         const char *control, *caption;
     };
@@ -108,8 +108,8 @@ TEST(QuoteTotals, AFieldThatIsNoNumberStopsEverythingAndIsNamed)
         const TotalsOutcome out = quotes::runTotalsStep(q, quotes::EmptyGuests::DefaultOnly);
         EXPECT_EQ(out.status, TotalsOutcome::Refused);
         EXPECT_EQ(out.field, QString::fromUtf8(c.control));
-        EXPECT_TRUE(out.message.startsWith(QStringLiteral("Attenzione: il campo \"%1\" non contiene ")
-                                               .arg(QString::fromUtf8(c.caption))))
+        EXPECT_TRUE(out.message.startsWith(
+            QStringLiteral("Attenzione: il campo \"%1\" non contiene ").arg(QString::fromUtf8(c.caption))))
             << out.message.toStdString();
         EXPECT_EQ(q, before); // nothing zeroed, the typed deposit least of all
     }

@@ -26,7 +26,9 @@ TEST(TrimmedField, EveryByteAtTheEndsAndInsideIsTreatedAsTheStoredTextIs)
     }
     // Spot checks of the rule itself: only codes up to the blank go.
     EXPECT_EQ(records::readTrimmedField(QByteArray("\x05\x00 a\x09\x20", 6), {0, 5}), QStringLiteral("a"));
-    EXPECT_EQ(records::readTrimmedField(QByteArray("\x04\xA0" "a\x81\x80"), {0, 5}),
+    EXPECT_EQ(records::readTrimmedField(QByteArray("\x04\xA0"
+                                                   "a\x81\x80"),
+                                        {0, 5}),
               QStringLiteral("\u00A0a\u0081\u20AC"));
 }
 
@@ -39,12 +41,21 @@ TEST(TrimmedField, DamagedAndEmptyFieldsReadAsTheStoredTextDoes)
     } cases[] = {
         {QByteArray("\xFF  abcdefgh"), {0, 5}, "length beyond the capacity"},
         {QByteArray("\x09 ab"), {0, 10}, "length beyond the record"},
-        {QByteArray("\x03" "abc"), {4, 10}, "field past the record"},
-        {QByteArray("\x03" "abc"), {-1, 10}, "negative offset"},
+        {QByteArray("\x03"
+                    "abc"),
+         {4, 10},
+         "field past the record"},
+        {QByteArray("\x03"
+                    "abc"),
+         {-1, 10},
+         "negative offset"},
         {QByteArray(), {0, 10}, "empty record"},
         {QByteArray("\x00xyz", 4), {0, 3}, "empty field"},
         {QByteArray("\x03   "), {0, 3}, "blanks only"},
-        {QByteArray("\x03" "abc"), {3, 0}, "no room for the text"},
+        {QByteArray("\x03"
+                    "abc"),
+         {3, 0},
+         "no room for the text"},
     };
     for (const auto &c : cases)
         expectTrimmedAsStored(c.record, c.field, c.what);

@@ -1,7 +1,7 @@
 // The settings-file object: reading, lookup, writing and the atomic rewrite.
 
-#include "records/Error.h"
 #include "records/IniFile.h"
+#include "records/Error.h"
 
 #include "support/VelmoraTest.h"
 
@@ -113,14 +113,15 @@ TEST_F(IniFileTest, PlainAsciiWithCrLfCommentsAndBlanksAroundEquals)
     EXPECT_EQ(f.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio")), QStringLiteral("1"));
     EXPECT_EQ(f.ReadString(QString(), QStringLiteral("stray")), QString());
     f.close();
-    EXPECT_EQ(iniBytes(), kBom + QByteArray("[Descrizione Tavolo 1]\n"
-                                            "Nome=Tavolo vista mare\n"
-                                            "# not a comment=x\n"
-                                            "Capienza=4\n"
-                                            "\n"
-                                            "[Numerazione Preventivi]\n"
-                                            "Inizio=1\n"
-                                            "\n"));
+    EXPECT_EQ(iniBytes(), kBom
+                              + QByteArray("[Descrizione Tavolo 1]\n"
+                                           "Nome=Tavolo vista mare\n"
+                                           "# not a comment=x\n"
+                                           "Capienza=4\n"
+                                           "\n"
+                                           "[Numerazione Preventivi]\n"
+                                           "Inizio=1\n"
+                                           "\n"));
 }
 
 TEST_F(IniFileTest, LonelyCarriageReturnsAndLineFeedsSplitLines)
@@ -136,15 +137,16 @@ TEST_F(IniFileTest, LonelyCarriageReturnsAndLineFeedsSplitLines)
 TEST_F(IniFileTest, InvalidUtf8WithoutMarkIsReadAsCp1252WithoutLoss)
 {
     // "perché €" and a curly quote as Windows-1252 bytes: not valid UTF-8.
-    writeIni("[Intestazione Ristorante]\r\nDenominazione=Trattoria \x93" "Da Ges\xF9\x94 \x80\r\n");
+    writeIni("[Intestazione Ristorante]\r\nDenominazione=Trattoria \x93"
+             "Da Ges\xF9\x94 \x80\r\n");
     TIniFile f(ini());
     EXPECT_EQ(f.encoding(), Encoding::Cp1252);
     const QString expected = QStringLiteral("Trattoria \u201CDa Gesù\u201D €");
     EXPECT_EQ(f.ReadString(QStringLiteral("Intestazione Ristorante"), QStringLiteral("Denominazione")), expected);
     f.close();
     // Written back as UTF-8 with its mark; every character is still there.
-    EXPECT_EQ(iniBytes(), kBom + QByteArray("[Intestazione Ristorante]\nDenominazione=") + expected.toUtf8()
-                              + QByteArray("\n\n"));
+    EXPECT_EQ(iniBytes(),
+              kBom + QByteArray("[Intestazione Ristorante]\nDenominazione=") + expected.toUtf8() + QByteArray("\n\n"));
     TIniFile again(ini());
     EXPECT_EQ(again.encoding(), Encoding::Utf8);
     EXPECT_EQ(again.ReadString(QStringLiteral("Intestazione Ristorante"), QStringLiteral("Denominazione")), expected);
@@ -178,7 +180,8 @@ TEST_F(IniFileTest, NulIsAnOrdinaryControlCharacter)
     writeIni(bytes);
     TIniFile f(ini());
     // Nothing after the NUL is lost; the NUL at the end of the line is trimmed.
-    EXPECT_EQ(f.ReadString(QStringLiteral("A"), QStringLiteral("k1")), QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    EXPECT_EQ(f.ReadString(QStringLiteral("A"), QStringLiteral("k1")),
+              QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
     EXPECT_EQ(f.ReadString(QStringLiteral("A"), QStringLiteral("k2")), QStringLiteral("after"));
     f.close();
     // The file never holds a NUL: it is written as a blank.
@@ -224,9 +227,10 @@ TEST_F(IniFileTest, DuplicateSectionsFirstWinsSecondIsWrittenBackUnchanged)
     f.WriteString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("changed"));
     f.WriteString(QStringLiteral("A"), QStringLiteral("only"), QStringLiteral("new"));
     f.close();
-    EXPECT_EQ(iniBytes(), kBom + QByteArray("[A]\nk=changed\nonly=new\n\n"
-                                            "[B]\nx=1\n\n"
-                                            "[a]\nk=second\nonly=here\n\n"));
+    EXPECT_EQ(iniBytes(), kBom
+                              + QByteArray("[A]\nk=changed\nonly=new\n\n"
+                                           "[B]\nx=1\n\n"
+                                           "[a]\nk=second\nonly=here\n\n"));
 }
 
 TEST_F(IniFileTest, DuplicateKeysFirstWins)
@@ -294,21 +298,23 @@ TEST_F(IniFileTest, LineBreaksInAValueCannotInjectALineOrSection)
 
 TEST_F(IniFileTest, RewriteLayoutIsByteExact)
 {
-    writeIni(kBom + QByteArray("[Descrizione Tavolo 1]\r\nNome=Uno\r\n[Intestazione Ristorante]\r\nRigo 2=Via Roma 1\r\n"));
+    writeIni(kBom
+             + QByteArray("[Descrizione Tavolo 1]\r\nNome=Uno\r\n[Intestazione Ristorante]\r\nRigo 2=Via Roma 1\r\n"));
     TIniFile f(ini());
     f.WriteString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Capienza"), QStringLiteral("6"));
     f.WriteString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio"), QStringLiteral("10"));
     f.WriteString(QStringLiteral("Intestazione Ristorante"), QStringLiteral("RIGO 2"), QStringLiteral("Via Po 2"));
-    const QByteArray expected = kBom + QByteArray("[Descrizione Tavolo 1]\n"
-                                                  "Nome=Uno\n"
-                                                  "Capienza=6\n"
-                                                  "\n"
-                                                  "[Intestazione Ristorante]\n"
-                                                  "RIGO 2=Via Po 2\n"
-                                                  "\n"
-                                                  "[Numerazione Preventivi]\n"
-                                                  "Inizio=10\n"
-                                                  "\n");
+    const QByteArray expected = kBom
+                                + QByteArray("[Descrizione Tavolo 1]\n"
+                                             "Nome=Uno\n"
+                                             "Capienza=6\n"
+                                             "\n"
+                                             "[Intestazione Ristorante]\n"
+                                             "RIGO 2=Via Po 2\n"
+                                             "\n"
+                                             "[Numerazione Preventivi]\n"
+                                             "Inizio=10\n"
+                                             "\n");
     EXPECT_EQ(QByteArray("\xEF\xBB\xBF", 3) + f.text().toUtf8(), expected);
     f.close();
     EXPECT_EQ(iniBytes(), expected);
@@ -358,7 +364,8 @@ TEST_F(IniFileTest, CloseFailureLeavesTheOldFileWholeAndThrows)
     } catch (const FileError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"") + ini() + QStringLiteral("\". ")))
             << e.what();
-        EXPECT_GT(e.message().size(), (QStringLiteral("Cannot create file \"") + ini() + QStringLiteral("\". ")).size());
+        EXPECT_GT(e.message().size(),
+                  (QStringLiteral("Cannot create file \"") + ini() + QStringLiteral("\". ")).size());
     }
     EXPECT_TRUE(QFileInfo(ini()).isDir());
     QFile inside(ini() + QStringLiteral("/inside"));
@@ -414,7 +421,10 @@ TEST_F(IniFileTest, ConcurrentUsesKeepEachOthersWrites)
     reader.close(); // a use that only read, opened before both writes
 
     records::TIniFile after(file);
-    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Nome")), QStringLiteral("Finestra"));
-    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Note")), QStringLiteral("Traballa"));
-    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 2"), QStringLiteral("Nome")), QStringLiteral("Camino"));
+    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Nome")),
+              QStringLiteral("Finestra"));
+    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Note")),
+              QStringLiteral("Traballa"));
+    EXPECT_EQ(after.ReadString(QStringLiteral("Descrizione Tavolo 2"), QStringLiteral("Nome")),
+              QStringLiteral("Camino"));
 }

@@ -39,28 +39,51 @@ TEST_P(FieldCodecTest, StoresTrimmedCutAndZeroFilled)
     EXPECT_EQ(records::readField(record, field), QString::fromUtf16(c.readBack));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FieldCodecTest,
-    ::testing::Values(FieldCase{u"", QByteArray("\x00", 1), u""},
-                      FieldCase{u"  ab \t", QByteArray("\x02" "ab"), u"ab"},
-                      FieldCase{u"abcdefgh", QByteArray("\x05" "abcde"), u"abcde"},
-                      FieldCase{u"caff\u00e8", QByteArray("\x05" "caff\xe8"), u"caff\u00e8"},
-                      FieldCase{u"\u20ac1", QByteArray("\x02" "\x80" "1"), u"\u20ac1"},
-                      FieldCase{u"a\u4e2db", QByteArray("\x03" "a?b"), u"a?b"}));
+INSTANTIATE_TEST_SUITE_P(Cases, FieldCodecTest,
+                         ::testing::Values(FieldCase{u"", QByteArray("\x00", 1), u""},
+                                           FieldCase{u"  ab \t",
+                                                     QByteArray("\x02"
+                                                                "ab"),
+                                                     u"ab"},
+                                           FieldCase{u"abcdefgh",
+                                                     QByteArray("\x05"
+                                                                "abcde"),
+                                                     u"abcde"},
+                                           FieldCase{u"caff\u00e8",
+                                                     QByteArray("\x05"
+                                                                "caff\xe8"),
+                                                     u"caff\u00e8"},
+                                           FieldCase{u"\u20ac1",
+                                                     QByteArray("\x02"
+                                                                "\x80"
+                                                                "1"),
+                                                     u"\u20ac1"},
+                                           FieldCase{u"a\u4e2db",
+                                                     QByteArray("\x03"
+                                                                "a?b"),
+                                                     u"a?b"}));
 
 TEST(FieldCodec, ShorterValueLeavesNothingOfTheLongerOneBehind)
 {
     QByteArray record(11, '\0');
     records::writeField(record, {0, 10}, QStringLiteral("Rossi Mario"));
     records::writeField(record, {0, 10}, QStringLiteral("Bo"));
-    EXPECT_EQ(record, QByteArray("\x02" "Bo", 3) + QByteArray(8, '\0'));
+    EXPECT_EQ(record, QByteArray("\x02"
+                                 "Bo",
+                                 3)
+                          + QByteArray(8, '\0'));
 }
 
 TEST(FieldCodec, DamagedLengthByteReadsAsTheCapacity)
 {
-    QByteArray record("\xFF" "abcdefgh");
+    QByteArray record("\xFF"
+                      "abcdefgh");
     EXPECT_EQ(records::readField(record, {0, 5}), QStringLiteral("abcde"));
-    EXPECT_EQ(records::readField(QByteArray("\x09" "ab"), {0, 10}), QStringLiteral("ab")) << "short record";
+    EXPECT_EQ(records::readField(QByteArray("\x09"
+                                            "ab"),
+                                 {0, 10}),
+              QStringLiteral("ab"))
+        << "short record";
     EXPECT_EQ(records::readField(QByteArray(), {0, 10}), QString());
 }
 
@@ -79,7 +102,10 @@ protected:
         QFile f(file(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    static int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+    static int openDescriptors()
+    {
+        return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    }
     void failOn(FileOp which)
     {
         records::setFaultInjector([which](FileOp op, const QString &) { return op == which; });

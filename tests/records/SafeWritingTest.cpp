@@ -124,8 +124,9 @@ TEST_P(LockFallbackTest, RecordFilesAndTheSettingsFile)
     ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new"));
     if (c.goesOn) {
         ini.close();
-        EXPECT_EQ(records::TIniFile(file(QStringLiteral("Velmora.ini"))).ReadString(QStringLiteral("S"), QStringLiteral("K")),
-                  QStringLiteral("new"));
+        EXPECT_EQ(
+            records::TIniFile(file(QStringLiteral("Velmora.ini"))).ReadString(QStringLiteral("S"), QStringLiteral("K")),
+            QStringLiteral("new"));
     } else {
         EXPECT_THROW(ini.close(), FileError);
         EXPECT_EQ(content(QStringLiteral("Velmora.ini")), QByteArray("[S]\nK=old\n"));

@@ -1,7 +1,7 @@
 // Trimming (Overview, Conventions) and the Windows-1252 code page.
 
-#include "records/Cp1252.h"
 #include "records/Text.h"
+#include "records/Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +25,22 @@ TEST_P(TrimTextTest, RemovesCodesUpToBlankAtBothEnds)
     EXPECT_EQ(trimText(QString::fromUtf16(c.input)), QString::fromUtf16(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TrimTextTest,
-    ::testing::Values(TrimCase{u"", u""}, TrimCase{u"   ", u""}, TrimCase{u"abc", u"abc"},
-                      TrimCase{u"  a b  ", u"a b"}, TrimCase{u"\t\r\nabc\r\n", u"abc"},
-                      TrimCase{u"\x01\x1F" u"a\x02" u"b\x20", u"a\x02" u"b"},
-                      // U+00A0 and U+2028 are above U+0020: QString::trimmed would remove them.
-                      TrimCase{u"\u00A0x\u00A0", u"\u00A0x\u00A0"}, TrimCase{u"\u2028x ", u"\u2028x"},
-                      // U+007F (DEL) is above U+0020 and stays.
-                      TrimCase{u"\x7F" u"x", u"\x7F" u"x"}));
+INSTANTIATE_TEST_SUITE_P(Cases, TrimTextTest,
+                         ::testing::Values(TrimCase{u"", u""}, TrimCase{u"   ", u""}, TrimCase{u"abc", u"abc"},
+                                           TrimCase{u"  a b  ", u"a b"}, TrimCase{u"\t\r\nabc\r\n", u"abc"},
+                                           TrimCase{u"\x01\x1F"
+                                                    u"a\x02"
+                                                    u"b\x20",
+                                                    u"a\x02"
+                                                    u"b"},
+                                           // U+00A0 and U+2028 are above U+0020: QString::trimmed would remove them.
+                                           TrimCase{u"\u00A0x\u00A0", u"\u00A0x\u00A0"},
+                                           TrimCase{u"\u2028x ", u"\u2028x"},
+                                           // U+007F (DEL) is above U+0020 and stays.
+                                           TrimCase{u"\x7F"
+                                                    u"x",
+                                                    u"\x7F"
+                                                    u"x"}));
 
 TEST(TrimText, NulIsAControlCharacter)
 {
@@ -98,26 +105,29 @@ TEST_P(Cp1252EncodeTest, Encodes)
     EXPECT_EQ(fitsCp1252(text), c.lossless);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Cp1252EncodeTest,
-    ::testing::Values(EncodeCase{u"", '?', "", true}, EncodeCase{u"Tavolo 12", '?', "Tavolo 12", true},
-                      EncodeCase{u"caff\u00E8 \u20AC 5", '?', "caff\xE8 \x80 5", true},
-                      EncodeCase{u"\u201CCiao\u201D \u2013 \u2122", '?', "\x93" "Ciao\x94 \x96 \x99", true},
-                      EncodeCase{u"\u0160\u017D\u0178\u0152", '?', "\x8A\x8E\x9F\x8C", true},
-                      // C1 controls that are not undefined bytes have no byte.
-                      EncodeCase{u"a\u0080b", '?', "a?b", false},
-                      EncodeCase{u"a\u0081b", '?', "a\x81" "b", true},
-                      EncodeCase{u"\u0151\u4E2D", '?', "??", false},
-                      EncodeCase{u"\u0151\u4E2D", '_', "__", false},
-                      EncodeCase{u"x\u0151y", 0, "x&#337;y", false},
-                      EncodeCase{u"\u20AC\u4E2D", 0, "\x80&#20013;", false},
-                      // A character outside the BMP is one character: one reference.
-                      EncodeCase{u"a\U0001F600b", 0, "a&#128512;b", false},
-                      EncodeCase{u"a\U0001F600b", '?', "a?b", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, Cp1252EncodeTest,
+                         ::testing::Values(EncodeCase{u"", '?', "", true},
+                                           EncodeCase{u"Tavolo 12", '?', "Tavolo 12", true},
+                                           EncodeCase{u"caff\u00E8 \u20AC 5", '?', "caff\xE8 \x80 5", true},
+                                           EncodeCase{u"\u201CCiao\u201D \u2013 \u2122", '?',
+                                                      "\x93"
+                                                      "Ciao\x94 \x96 \x99",
+                                                      true},
+                                           EncodeCase{u"\u0160\u017D\u0178\u0152", '?', "\x8A\x8E\x9F\x8C", true},
+                                           // C1 controls that are not undefined bytes have no byte.
+                                           EncodeCase{u"a\u0080b", '?', "a?b", false},
+                                           EncodeCase{u"a\u0081b", '?',
+                                                      "a\x81"
+                                                      "b",
+                                                      true},
+                                           EncodeCase{u"\u0151\u4E2D", '?', "??", false},
+                                           EncodeCase{u"\u0151\u4E2D", '_', "__", false},
+                                           EncodeCase{u"x\u0151y", 0, "x&#337;y", false},
+                                           EncodeCase{u"\u20AC\u4E2D", 0, "\x80&#20013;", false},
+                                           // A character outside the BMP is one character: one reference.
+                                           EncodeCase{u"a\U0001F600b", 0, "a&#128512;b", false},
+                                           EncodeCase{u"a\U0001F600b", '?', "a?b", false}));
 
-TEST(Cp1252, LosslessMayBeOmitted)
-{
-    EXPECT_EQ(toCp1252(QStringLiteral("\u0151")), QByteArray("?"));
-}
+TEST(Cp1252, LosslessMayBeOmitted) { EXPECT_EQ(toCp1252(QStringLiteral("\u0151")), QByteArray("?")); }
 
 } // namespace

@@ -45,9 +45,9 @@ int reddishPixels(const QImage &image, const QRectF &mm)
 Document card()
 {
     Document doc(QStringLiteral("Scheda informativa"));
-    doc.addMemo(QStringLiteral("txtTitolo"), {23, 3, 165, 9}, QStringLiteral("Titolo Scheda"),
-                {.font = {.points = 16}, .colour = Qt::white, .fill = QColor(0xFF, 0x8C, 0x00),
-                 .align = Qt::AlignCenter});
+    doc.addMemo(
+        QStringLiteral("txtTitolo"), {23, 3, 165, 9}, QStringLiteral("Titolo Scheda"),
+        {.font = {.points = 16}, .colour = Qt::white, .fill = QColor(0xFF, 0x8C, 0x00), .align = Qt::AlignCenter});
     doc.addLine(QStringLiteral("linSepara01"), {23, 16, 165, 0});
     doc.addMemo(QStringLiteral("txtCampo01"), {60, 24, 40, 6}, QString(), {.align = Qt::AlignVCenter});
     doc.addBox(QStringLiteral("shpRiquadro"), {1, 40, 50, 10}, {.fill = QColor(0x00, 0x80, 0x80)});
@@ -67,7 +67,10 @@ TEST(ReportDocument, AnUnknownNameOrAWrongKindFailsLoudly)
         {"text", [](Document &d) { (void)d.text(QStringLiteral("txtManca")); }},
         {"text on a line", [](Document &d) { d.setText(QStringLiteral("linSepara01"), QStringLiteral("x")); }},
         {"picture on a memo", [](Document &d) { d.setPicture(QStringLiteral("txtTitolo"), QImage()); }},
-        {"a name twice", [](Document &d) { d.addMemo(QStringLiteral("txtTitolo"), {0, 0, 1, 1}); }},
+        {"a name twice",
+         [](Document &d) {
+             d.addMemo(QStringLiteral("txtTitolo"), {0, 0, 1, 1});
+         }},
     };
     for (const auto &[what, misuse] : misuses) {
         Document doc = card();
@@ -82,10 +85,10 @@ TEST(ReportDocument, ItemsArePaintedWhereTheDesignPutsThem)
     const QImage page = pageImage(doc, 0, kDpi);
     ASSERT_EQ(page.size(), QSize(qRound(210 * kDpi / 25.4), qRound(297 * kDpi / 25.4)));
 
-    EXPECT_EQ(page.pixelColor(px(10 + 25, 10 + 4)), QColor(0xFF, 0x8C, 0x00)); // the title's fill, off its text
+    EXPECT_EQ(page.pixelColor(px(10 + 25, 10 + 4)), QColor(0xFF, 0x8C, 0x00));  // the title's fill, off its text
     EXPECT_EQ(page.pixelColor(px(10 + 10, 10 + 45)), QColor(0x00, 0x80, 0x80)); // the box
-    EXPECT_EQ(page.pixelColor(px(10 + 11, 10 + 9)), QColor(Qt::blue));         // the picture, centred in its box
-    EXPECT_GT(darkPixels(page, {10 + 60, 10 + 24, 40, 6}), 20);                // the value's text
+    EXPECT_EQ(page.pixelColor(px(10 + 11, 10 + 9)), QColor(Qt::blue));          // the picture, centred in its box
+    EXPECT_GT(darkPixels(page, {10 + 60, 10 + 24, 40, 6}), 20);                 // the value's text
     EXPECT_GT(darkPixels(page, {10 + 30, 10 + 15.5, 100, 1}), 50);              // the line
     EXPECT_EQ(darkPixels(page, {10 + 60, 10 + 31, 120, 8}), 0);                 // nothing beside or below
 }
@@ -106,8 +109,7 @@ TEST(ReportDocument, AOneLineMemoIsCutAtItsEdgeAndAHiddenItemIsNotPainted)
 TEST(ReportDocument, AWrappingMemoBreaksAtWordsAndKeepsInsideItsBox)
 {
     Document doc(QStringLiteral("Preventivo Menu"));
-    doc.addMemo(QStringLiteral("txtPrimi"), {2, 146, 150, 15}, QString(),
-                {.font = {.points = 9}, .wrap = true});
+    doc.addMemo(QStringLiteral("txtPrimi"), {2, 146, 150, 15}, QString(), {.font = {.points = 9}, .wrap = true});
     doc.setText(QStringLiteral("txtPrimi"), QStringLiteral("Risotto ai funghi porcini ").repeated(20));
     const QImage page = pageImage(doc, 0, kDpi);
     EXPECT_GT(darkPixels(page, {12, 156 + 4, 150, 3}), 50);    // a second line
@@ -118,13 +120,14 @@ TEST(ReportDocument, AWrappingMemoBreaksAtWordsAndKeepsInsideItsBox)
 TEST(ReportTags, TagsBecomeStyledRunsAndAnythingElseStaysText)
 {
     const TextRun base{{}, false, false, false, Qt::black};
-    const auto run = [&](const char *text, bool b = false, bool i = false, bool u = false,
-                         QColor colour = Qt::black) { return TextRun{QString::fromUtf8(text), b, i, u, colour}; };
+    const auto run = [&](const char *text, bool b = false, bool i = false, bool u = false, QColor colour = Qt::black) {
+        return TextRun{QString::fromUtf8(text), b, i, u, colour};
+    };
     const std::vector<std::pair<const char *, std::vector<TextRun>>> cases{
         {"<b>Da Mario</b> trattoria", {run("Da Mario", true), run(" trattoria")}},
         {"<B><i>x</I></B>", {run("x", true, true)}},
-        {"<u>Via</u> <font color=\"red\">Roma</font>", {run("Via", false, false, true), run(" "),
-                                                      run("Roma", false, false, false, Qt::red)}},
+        {"<u>Via</u> <font color=\"red\">Roma</font>",
+         {run("Via", false, false, true), run(" "), run("Roma", false, false, false, Qt::red)}},
         {"<font color=#00ff00><b>v</b></font>w", {run("v", true, false, false, Qt::green), run("w")}},
         {"a < b <s>x</s> <br>", {run("a < b <s>x</s> <br>")}},
         {"<font color=\"nessuno\">x</font>", {run("<font color=\"nessuno\">x")}},
@@ -149,9 +152,11 @@ TEST(ReportTags, OnlyMemosThatReadTagsPaintThem)
 
 TEST(ReportFonts, DesignFamiliesMapToInstalledOnesOfTheSameMetrics)
 {
-    const std::vector<std::pair<const char *, const char *>> families{
-        {"Arial", "Liberation Sans"}, {"Verdana", "DejaVu Sans"}, {"Tahoma", "DejaVu Sans"},
-        {"Courier New", "Liberation Mono"}, {"DejaVu Serif", "DejaVu Serif"}};
+    const std::vector<std::pair<const char *, const char *>> families{{"Arial", "Liberation Sans"},
+                                                                      {"Verdana", "DejaVu Sans"},
+                                                                      {"Tahoma", "DejaVu Sans"},
+                                                                      {"Courier New", "Liberation Mono"},
+                                                                      {"DejaVu Serif", "DejaVu Serif"}};
     for (const auto &[design, installed] : families)
         EXPECT_EQ(installedFamily(QString::fromLatin1(design)), QString::fromLatin1(installed)) << design;
     // The list's columns line up on paper only in a monospaced font.

@@ -23,9 +23,9 @@ namespace {
 Document smallCard()
 {
     Document doc(QStringLiteral("Scheda informativa"));
-    doc.addMemo(QStringLiteral("txtTitolo"), {23, 3, 165, 9}, QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"),
-                {.font = {.points = 16}, .colour = Qt::white, .fill = QColor(0xFF, 0x8C, 0x00),
-                 .align = Qt::AlignCenter});
+    doc.addMemo(
+        QStringLiteral("txtTitolo"), {23, 3, 165, 9}, QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"),
+        {.font = {.points = 16}, .colour = Qt::white, .fill = QColor(0xFF, 0x8C, 0x00), .align = Qt::AlignCenter});
     doc.addMemo(QStringLiteral("txtCampo01"), {60, 24, 128, 6}, QStringLiteral("Città di Castello"));
     doc.addMemo(QStringLiteral("txtRistorante"), {83, 40, 106, 6}, QStringLiteral("<b>Da Mario</b> & figli"),
                 {.tags = true});
@@ -52,7 +52,8 @@ TEST_F(OutputTest, APrinterSetToPdfPrintsEveryPageReadableByAPdfReader)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
-        lines << QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0')).leftJustified(32) + QStringLiteral("Tel. 0331");
+        lines << QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0')).leftJustified(32)
+                     + QStringLiteral("Tel. 0331");
     const Document list = listReport(QStringLiteral("Riepilogo Clienti abituali"), lines);
 
     QPrinter printer(QPrinter::HighResolution);
@@ -64,7 +65,8 @@ TEST_F(OutputTest, APrinterSetToPdfPrintsEveryPageReadableByAPdfReader)
     const QStringList pages = pdfText(path(QStringLiteral("lista.pdf"))).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Riepilogo Clienti abituali")));
-    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("Cliente 053 +Tel\\. 0331")))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("Cliente 053 +Tel\\. 0331"))))
+        << pages[0].toStdString();
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Cliente 054")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Cliente 054")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Stampa eseguita in data 12/12/2026")));
@@ -91,9 +93,11 @@ TEST_F(OutputTest, APdfFileCarriesTheTextsTitleAndCreator)
     info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), file});
     ASSERT_TRUE(info.waitForFinished(30000));
     meta += QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Title: +Scheda informativa\n")))) << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Title: +Scheda informativa\n"))))
+        << meta.toStdString();
     EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Creator: +Velmora 2.0\n")))) << meta.toStdString();
-    EXPECT_TRUE(meta.contains(QStringLiteral("<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>Scheda informativa")));
+    EXPECT_TRUE(
+        meta.contains(QStringLiteral("<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>Scheda informativa")));
     EXPECT_TRUE(meta.contains(QStringLiteral("<dc:creator><rdf:Seq><rdf:li>Velmora 2.0")));
 }
 
@@ -165,9 +169,9 @@ TEST_F(OutputTest, TheFakeOutputRecordsEveryRequestWithItsDocument)
     Document doc = smallCard();
     EXPECT_TRUE(preview(doc));
     doc.setText(QStringLiteral("txtCampo01"), QStringLiteral("Bianchi"));
-    EXPECT_FALSE(print(doc));                        // cancelled: silent
+    EXPECT_FALSE(print(doc)); // cancelled: silent
     EXPECT_TRUE(fake.messages.empty());
-    EXPECT_FALSE(print(doc));                        // failed: told
+    EXPECT_FALSE(print(doc)); // failed: told
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, kPrintError);
     EXPECT_TRUE(savePdf(doc, path(QStringLiteral("Clienti.pdf"))));

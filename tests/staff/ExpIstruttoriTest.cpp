@@ -7,8 +7,8 @@
 #include "ui/MessageBox.h"
 
 #include "StaffFixture.h"
-#include "support/Spreadsheet.h"
 #include "support/FaultGuard.h"
+#include "support/Spreadsheet.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -20,8 +20,8 @@ using namespace staff;
 
 namespace {
 
-const QString kExported = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kExported =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 
 class ExpIstruttoriTest : public VelmoraTest {
 protected:
@@ -71,7 +71,7 @@ TEST_F(ExpIstruttoriTest, EveryCardIsARowAndTheFileHoldsTheTwentyFiveColumns)
     EXPECT_TRUE(doc.contains("width=250>Cognome e nome</td>"));
     EXPECT_TRUE(doc.contains("width=200>Codice fiscale</td>"));
     EXPECT_TRUE(doc.contains("width=300>IBAN</td>"));
-    EXPECT_TRUE(doc.contains(">Rossi</td>"));           // the cell is trimmed
+    EXPECT_TRUE(doc.contains(">Rossi</td>"));            // the cell is trimmed
     EXPECT_TRUE(doc.contains(">a &lt; b &amp; c</td>")); // reserved characters escaped
     EXPECT_TRUE(doc.contains(">solo nel file</td>"));
     EXPECT_FALSE(doc.contains("non esportato"));

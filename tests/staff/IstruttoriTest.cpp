@@ -41,7 +41,7 @@ TEST_F(IstruttoriTest, ANewCardIsPresetAndSavesWithSurnameAndNameAlone)
     EXPECT_EQ(window->windowTitle(), " Velmora 2.0 - Personale Interno");
     EXPECT_EQ(focusedField(), edit("txtCognome"));
     const Edits preset{{"txtDecorrenza", "12/12/2026"}, {"txtScadenza", "12/12/2026"}, {"txtPreavviso", "0"},
-                       {"txtTotale", "0,00"},           {"txtRata", "0,00"},            {"txtFrazionamento", ""}};
+                       {"txtTotale", "0,00"},           {"txtRata", "0,00"},           {"txtFrazionamento", ""}};
     for (const auto &[name, value] : preset)
         EXPECT_EQ(edit(name)->text(), QString::fromLatin1(value)) << name;
 
@@ -69,10 +69,10 @@ TEST_F(IstruttoriTest, ANewCardIsPresetAndSavesWithSurnameAndNameAlone)
 
 struct CheckCase {
     const char *name;
-    Edits edits;         // over a card with surname "Rossi" and name "Mario"
+    Edits edits; // over a card with surname "Rossi" and name "Mario"
     const char *message;
     ui::BoxKind kind;
-    const char *focus;   // "" = the focus stays where it was (txtNote)
+    const char *focus; // "" = the focus stays where it was (txtNote)
 };
 
 class SaveChecks : public IstruttoriTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -97,40 +97,58 @@ TEST_P(SaveChecks, TheFirstBrokenRuleIsToldAndNothingIsWritten)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveChecks,
     ::testing::Values(
-        CheckCase{"SurnameOfBlanks", {{"txtCognome", "   "}},
+        CheckCase{"SurnameOfBlanks",
+                  {{"txtCognome", "   "}},
                   "Attenzione: per salvare la scheda è necessario indicare il cognome del Cliente.",
-                  ui::BoxKind::Warning, "txtCognome"},
-        CheckCase{"NoName", {{"txtNome", ""}},
-                  "Attenzione: per salvare la scheda è necessario indicare il nome del Cliente.", ui::BoxKind::Warning,
+                  ui::BoxKind::Warning,
+                  "txtCognome"},
+        CheckCase{"NoName",
+                  {{"txtNome", ""}},
+                  "Attenzione: per salvare la scheda è necessario indicare il nome del Cliente.",
+                  ui::BoxKind::Warning,
                   "txtNome"},
-        CheckCase{"NoHiringDateComesBeforeNoExpiry", {{"txtDecorrenza", " "}, {"txtScadenza", ""}},
+        CheckCase{"NoHiringDateComesBeforeNoExpiry",
+                  {{"txtDecorrenza", " "}, {"txtScadenza", ""}},
                   "Attenzione: per salvare la scheda è necessario indicare la data di decorrenza dell'acquisto "
                   "rateale effettuato.",
-                  ui::BoxKind::Warning, "txtDecorrenza"},
-        CheckCase{"NoExpiry", {{"txtScadenza", ""}},
+                  ui::BoxKind::Warning,
+                  "txtDecorrenza"},
+        CheckCase{"NoExpiry",
+                  {{"txtScadenza", ""}},
                   "Attenzione: per salvare la scheda è necessario indicare la data di scadenza della prossima rata.",
-                  ui::BoxKind::Warning, "txtScadenza"},
-        CheckCase{"HiringDateThatDoesNotExist", {{"txtDecorrenza", "31/02/2024"}},
+                  ui::BoxKind::Warning,
+                  "txtScadenza"},
+        CheckCase{"HiringDateThatDoesNotExist",
+                  {{"txtDecorrenza", "31/02/2024"}},
                   "Attenzione: la data di decorrenza 31/02/2024 non esiste.\n\r\n\rPer poter salvare la scheda è "
                   "necessario indicare una data valida nel formato gg/mm/aaaa.",
-                  ui::BoxKind::Plain, "txtDecorrenza"},
-        CheckCase{"ExpiryOnTheTwentyNinthOfAShortFebruary", {{"txtScadenza", "29/02/2023"}},
+                  ui::BoxKind::Plain,
+                  "txtDecorrenza"},
+        CheckCase{"ExpiryOnTheTwentyNinthOfAShortFebruary",
+                  {{"txtScadenza", "29/02/2023"}},
                   "Attenzione: la data di scadenza 29/02/2023 non esiste.\n\r\n\rPer poter salvare la scheda è "
                   "necessario indicare una data valida nel formato gg/mm/aaaa.",
-                  ui::BoxKind::Plain, "txtScadenza"},
-        CheckCase{"ExpiryBeforeHiring", {{"txtDecorrenza", "10/05/2024"}, {"txtScadenza", "09/05/2024"}},
+                  ui::BoxKind::Plain,
+                  "txtScadenza"},
+        CheckCase{"ExpiryBeforeHiring",
+                  {{"txtDecorrenza", "10/05/2024"}, {"txtScadenza", "09/05/2024"}},
                   "Attenzione: la data di scadenza della prossima rata (09/05/2024) non può essere anteriore a quella "
                   "di decorrenza (10/05/2024).\n\r\n\rPer poter salvare la scheda è necessario indicare un intervallo "
                   "di tempo valido.",
-                  ui::BoxKind::Plain, ""},
-        CheckCase{"NoNotice", {{"txtPreavviso", ""}},
+                  ui::BoxKind::Plain,
+                  ""},
+        CheckCase{"NoNotice",
+                  {{"txtPreavviso", ""}},
                   "Attenzione: per salvare la scheda è necessario indicare i giorni di preavviso.",
-                  ui::BoxKind::Warning, "txtPreavviso"},
-        CheckCase{"TotalLongerThanItsField", {{"txtTotale", "999999999999999,00"}},
+                  ui::BoxKind::Warning,
+                  "txtPreavviso"},
+        CheckCase{"TotalLongerThanItsField",
+                  {{"txtTotale", "999999999999999,00"}},
                   "Attenzione: l'importo 999999999999999,00 indicato nel campo Compenso totale supera i 15 caratteri "
                   "che l'archivio può contenere.\n\r\n\rPer poter salvare la scheda è necessario indicare un importo "
                   "più breve.",
-                  ui::BoxKind::Warning, "txtTotale"}),
+                  ui::BoxKind::Warning,
+                  "txtTotale"}),
     [](const ::testing::TestParamInfo<CheckCase> &param) { return std::string(param.param.name); });
 
 TEST_F(IstruttoriTest, TheContractDatesAreStoredAsTheDatesThatWereChecked)
@@ -167,10 +185,12 @@ TEST_F(IstruttoriTest, MoneyFieldsAreNormalisedWhenLeftAndOnlyThen)
         const char *typed;
         const char *shown; // after leaving the field
     } cases[] = {
-        {"txtTotale", "1500", "1500,00"},     {"txtTotale", "12,34567", "12,3457"},
-        {"txtRata", "12,3", "12,30"},         {"txtRata", "", "0,00"},
-        {"txtTotale", "1a2.-5 ,", "125,00"},  // letters, dots, signs and blanks are not typed
-        {"txtRata", "1,2,3", "0,00"},         // two commas: no number
+        {"txtTotale", "1500", "1500,00"},
+        {"txtTotale", "12,34567", "12,3457"},
+        {"txtRata", "12,3", "12,30"},
+        {"txtRata", "", "0,00"},
+        {"txtTotale", "1a2.-5 ,", "125,00"},                    // letters, dots, signs and blanks are not typed
+        {"txtRata", "1,2,3", "0,00"},                           // two commas: no number
         {"txtRata", "12345678901234567", "123456789012345,00"}, // 15 characters typed, more shown
     };
     for (const auto &c : cases) {
@@ -222,7 +242,7 @@ TEST_F(IstruttoriTest, BrowsingShowsTheCardsAsStoredAndASaveRewritesOnlyItsRecor
     EXPECT_EQ(shownPosition(), "2");
     EXPECT_EQ(edit("txtCognome")->text(), "Bianchi");
     EXPECT_EQ(window->combo(QStringLiteral("txtProvNasc"))->currentText(), "XY"); // not in the list, shown as stored
-    EXPECT_EQ(edit("txtTotale")->text(), "1500");                                // not normalised on loading
+    EXPECT_EQ(edit("txtTotale")->text(), "1500");                                 // not normalised on loading
     EXPECT_EQ(window->lblFile[0]->text(), "/srv/contratto.pdf");
     EXPECT_EQ(window->lblDesc[0]->text(), "Contratto");
 
@@ -254,11 +274,16 @@ TEST_F(IstruttoriTest, FieldsTakeWhatTheirRulesAllowAndReturnWalksTheCard)
         const char *typed;
         const char *shown;
     } cases[] = {
-        {"txtProvNasc", " ab", "AB"},     {"txtProvRes", "rmx", "RM"},
-        {"txtSesso", "f", "F"},           {"txtCodFisc", "rss mra", "RSSMRA"},
-        {"txtIban", " it60x", "IT60X"},   {"txtEmail", " a@b.it ", "a@b.it"},
-        {"txtIva", "12a-3.4", "1234"},    {"txtCarta", "4111 x1", "41111"},
-        {"txtPreavviso", "1,2a34", "123"}, {"txtCap", "2012345", "20123"},
+        {"txtProvNasc", " ab", "AB"},
+        {"txtProvRes", "rmx", "RM"},
+        {"txtSesso", "f", "F"},
+        {"txtCodFisc", "rss mra", "RSSMRA"},
+        {"txtIban", " it60x", "IT60X"},
+        {"txtEmail", " a@b.it ", "a@b.it"},
+        {"txtIva", "12a-3.4", "1234"},
+        {"txtCarta", "4111 x1", "41111"},
+        {"txtPreavviso", "1,2a34", "123"},
+        {"txtCap", "2012345", "20123"},
         {"txtRata", "12345678901234567", "123456789012345"}, // 15 characters from the keyboard in a field of 50
     };
     for (const auto &c : cases) {
@@ -269,8 +294,8 @@ TEST_F(IstruttoriTest, FieldsTakeWhatTheirRulesAllowAndReturnWalksTheCard)
     struct {
         const char *from;
         const char *to;
-    } chain[] = {{"txtCognome", "txtNome"},     {"txtSesso", "txtDataNasc"},       {"txtComuneNasc", "txtProvNasc"},
-                 {"txtProvNasc", "txtIva"},     {"txtNote", "txtTipoDoc"},         {"txtPreavviso", "txtTotale"},
+    } chain[] = {{"txtCognome", "txtNome"}, {"txtSesso", "txtDataNasc"}, {"txtComuneNasc", "txtProvNasc"},
+                 {"txtProvNasc", "txtIva"}, {"txtNote", "txtTipoDoc"},   {"txtPreavviso", "txtTotale"},
                  {"txtRata", "txtCognome"}};
     for (const auto &step : chain) {
         edit(step.from)->setFocus();

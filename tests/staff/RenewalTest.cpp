@@ -47,11 +47,11 @@ TEST_F(RenewalTest, DueWhenTheExpiryLessTheNoticeIsTodayOrEarlier)
     } cases[] = {
         {"11/06/2024", "0", Renewal::NotDue}, // tomorrow
         {"11/06/2024", "1", Renewal::Due},
-        {"10/06/2024", "0", Renewal::Due},    // today
-        {"01/01/2020", "0", Renewal::Due},    // expired long ago
+        {"10/06/2024", "0", Renewal::Due}, // today
+        {"01/01/2020", "0", Renewal::Due}, // expired long ago
         {"10/07/2024", "30", Renewal::Due},
         {"11/07/2024", "30", Renewal::NotDue},
-        {"5/3", "0", Renewal::Due},           // this year's 5 March
+        {"5/3", "0", Renewal::Due}, // this year's 5 March
         {"31/02/2024", "0", Renewal::Unreadable},
         {"", "0", Renewal::Unreadable},
         {"11/06/2024", "", Renewal::Unreadable},
@@ -69,9 +69,8 @@ TEST_F(RenewalTest, LineShowsTheStoredTextsInFixedColumns)
     c.Totale = QStringLiteral("1250,00");
     c.Rata = QStringLiteral("1234567890,1234");
     c.Acquisto = QStringLiteral("Tempo determinato");
-    EXPECT_EQ(RenewalListLine(c),
-              QStringLiteral("Rossi Mario                     Tel. 333 1234567   Scad. 30/06/2024  "
-                             "Tot. € 1250,00       Rata: € 1234567890,1  Tipo: Tempo determinato"));
+    EXPECT_EQ(RenewalListLine(c), QStringLiteral("Rossi Mario                     Tel. 333 1234567   Scad. 30/06/2024  "
+                                                 "Tot. € 1250,00       Rata: € 1234567890,1  Tipo: Tempo determinato"));
 }
 
 // --- the list window -------------------------------------------------------------

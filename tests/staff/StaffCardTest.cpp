@@ -20,19 +20,19 @@ struct FieldPlace {
 
 // The record as the file format fixes it: name, offset and capacity of every field.
 const FieldPlace kGolden[] = {
-    {"Cognome", 0, 50},        {"Nome", 51, 50},          {"CodFisc", 102, 16},      {"Sesso", 119, 1},
-    {"DataNasc", 121, 10},     {"ComuneNasc", 132, 50},   {"ProvNasc", 183, 2},      {"Iva", 186, 11},
-    {"Indirizzo", 198, 50},    {"Cap", 249, 5},           {"ComuneRes", 255, 50},    {"ProvRes", 306, 2},
-    {"Stato", 309, 50},        {"Familiari", 360, 250},   {"Recapito", 611, 50},     {"TelCasa", 662, 50},
-    {"TelCel", 713, 50},       {"TelUff", 764, 50},       {"Fax", 815, 50},          {"Email", 866, 50},
-    {"Qualifiche", 917, 250},  {"Professione", 1168, 50}, {"Iban", 1219, 27},        {"Intestatario", 1247, 50},
-    {"Banca", 1298, 50},       {"Carta", 1349, 50},       {"ScadeCarta", 1400, 10},  {"Prodotti", 1411, 250},
-    {"Pagamento", 1662, 120},  {"Note", 1783, 250},       {"TipoDoc", 2034, 50},     {"NumDoc", 2085, 50},
-    {"EnteRil", 2136, 50},     {"DataRil", 2187, 10},     {"DataSca", 2198, 10},     {"Codice", 2209, 30},
-    {"Categoria", 2240, 50},   {"Zona", 2291, 50},        {"Acquisto", 2342, 50},    {"Decorrenza", 2393, 10},
-    {"Scadenza", 2404, 10},    {"Preavviso", 2415, 3},    {"Totale", 2419, 15},      {"Frazionamento", 2435, 50},
-    {"Rata", 2486, 50},        {"File01", 2537, 250},     {"File02", 2788, 250},     {"File03", 3039, 250},
-    {"Desc01", 3290, 250},     {"Desc02", 3541, 250},     {"Desc03", 3792, 250},
+    {"Cognome", 0, 50},       {"Nome", 51, 50},          {"CodFisc", 102, 16},     {"Sesso", 119, 1},
+    {"DataNasc", 121, 10},    {"ComuneNasc", 132, 50},   {"ProvNasc", 183, 2},     {"Iva", 186, 11},
+    {"Indirizzo", 198, 50},   {"Cap", 249, 5},           {"ComuneRes", 255, 50},   {"ProvRes", 306, 2},
+    {"Stato", 309, 50},       {"Familiari", 360, 250},   {"Recapito", 611, 50},    {"TelCasa", 662, 50},
+    {"TelCel", 713, 50},      {"TelUff", 764, 50},       {"Fax", 815, 50},         {"Email", 866, 50},
+    {"Qualifiche", 917, 250}, {"Professione", 1168, 50}, {"Iban", 1219, 27},       {"Intestatario", 1247, 50},
+    {"Banca", 1298, 50},      {"Carta", 1349, 50},       {"ScadeCarta", 1400, 10}, {"Prodotti", 1411, 250},
+    {"Pagamento", 1662, 120}, {"Note", 1783, 250},       {"TipoDoc", 2034, 50},    {"NumDoc", 2085, 50},
+    {"EnteRil", 2136, 50},    {"DataRil", 2187, 10},     {"DataSca", 2198, 10},    {"Codice", 2209, 30},
+    {"Categoria", 2240, 50},  {"Zona", 2291, 50},        {"Acquisto", 2342, 50},   {"Decorrenza", 2393, 10},
+    {"Scadenza", 2404, 10},   {"Preavviso", 2415, 3},    {"Totale", 2419, 15},     {"Frazionamento", 2435, 50},
+    {"Rata", 2486, 50},       {"File01", 2537, 250},     {"File02", 2788, 250},    {"File03", 3039, 250},
+    {"Desc01", 3290, 250},    {"Desc02", 3541, 250},     {"Desc03", 3792, 250},
 };
 
 // A value that fills the field and tells it from every other one: the field's
@@ -75,9 +75,9 @@ TEST(StaffCardLayout, FullCardIsStoredByteForByteAndReadsBack)
 TEST(StaffCardLayout, ValuesAreTrimmedAndCutToTheirFields)
 {
     StaffCard card = stafftest::freshCard(QStringLiteral("  Rossi \t"), QStringLiteral("Mario"));
-    card.Rata = QStringLiteral("123456789012345");          // 15 typed into a field of 50
-    card.Totale = QStringLiteral("999999999999999,00");     // 18 characters for a field of 15
-    card.Desc01 = QString(300, QLatin1Char('d'));           // attachments dialog limits nothing
+    card.Rata = QStringLiteral("123456789012345");      // 15 typed into a field of 50
+    card.Totale = QStringLiteral("999999999999999,00"); // 18 characters for a field of 15
+    card.Desc01 = QString(300, QLatin1Char('d'));       // attachments dialog limits nothing
     const StaffCard stored = decodeStaffCard(encodeStaffCard(card));
     EXPECT_EQ(stored.Cognome, QStringLiteral("Rossi"));
     EXPECT_EQ(stored.Rata, card.Rata);

@@ -24,14 +24,14 @@ protected:
 TEST_F(StaffGridTest, OneRowPerCardNumberedFromOne)
 {
     StaffCard full = stafftest::freshCard(QStringLiteral("Rossi"), QStringLiteral("Mario"));
-    const QStringList fields{QStringLiteral("CodFisc"), QStringLiteral("DataNasc"), QStringLiteral("ComuneNasc"),
-                             QStringLiteral("Iva"), QStringLiteral("Indirizzo"), QStringLiteral("ComuneRes"),
-                             QStringLiteral("Recapito"), QStringLiteral("TelCasa"), QStringLiteral("TelCel"),
-                             QStringLiteral("Email"), QStringLiteral("Categoria"), QStringLiteral("Qualifiche"),
-                             QStringLiteral("Familiari"), QStringLiteral("Iban"), QStringLiteral("Intestatario"),
-                             QStringLiteral("Pagamento"), QStringLiteral("Prodotti"), QStringLiteral("TipoDoc"),
-                             QStringLiteral("NumDoc"), QStringLiteral("EnteRil"), QStringLiteral("DataRil"),
-                             QStringLiteral("DataSca"), QStringLiteral("Codice"), QStringLiteral("Note")};
+    const QStringList fields{QStringLiteral("CodFisc"),   QStringLiteral("DataNasc"),  QStringLiteral("ComuneNasc"),
+                             QStringLiteral("Iva"),       QStringLiteral("Indirizzo"), QStringLiteral("ComuneRes"),
+                             QStringLiteral("Recapito"),  QStringLiteral("TelCasa"),   QStringLiteral("TelCel"),
+                             QStringLiteral("Email"),     QStringLiteral("Categoria"), QStringLiteral("Qualifiche"),
+                             QStringLiteral("Familiari"), QStringLiteral("Iban"),      QStringLiteral("Intestatario"),
+                             QStringLiteral("Pagamento"), QStringLiteral("Prodotti"),  QStringLiteral("TipoDoc"),
+                             QStringLiteral("NumDoc"),    QStringLiteral("EnteRil"),   QStringLiteral("DataRil"),
+                             QStringLiteral("DataSca"),   QStringLiteral("Codice"),    QStringLiteral("Note")};
     for (const QString &f : fields)
         full.value(f.toStdString()) = QLatin1Char(' ') + f.left(10) + QLatin1Char(' ');
     full.Zona = QStringLiteral("not shown");
@@ -66,9 +66,8 @@ TEST_F(StaffGridTest, ReadFailureKeepsTheRowsReadAndMarksThemPartial)
     const QByteArray card = encodeStaffCard(stafftest::freshCard());
     stafftest::writeArchive(fake.folder, {card, card, card});
     int reads = 0;
-    records::setFaultInjector([&reads](records::FileOp op, const QString &) {
-        return op == records::FileOp::Read && ++reads == 2;
-    });
+    records::setFaultInjector(
+        [&reads](records::FileOp op, const QString &) { return op == records::FileOp::Read && ++reads == 2; });
     const StaffGrid grid = staffGridRows();
     EXPECT_TRUE(grid.partial);
     ASSERT_EQ(grid.rows.size(), 1);

@@ -60,11 +60,11 @@ TEST_F(TrovaIstruttoriTest, EachFilterSearchesItsOwnFieldAndEveryFilledOneMustMa
         QStringList listed; // the surnames, in list order
     } cases[] = {
         {{}, {"Bianchi", "Grossi", "Rossi", "Verdi"}},
-        {{{"txtCognome", "ross"}}, {"Grossi", "Rossi"}},        // the name Rossella is not searched
+        {{{"txtCognome", "ross"}}, {"Grossi", "Rossi"}}, // the name Rossella is not searched
         {{{"txtNome", " ROSS "}}, {"Bianchi"}},
         {{{"txtFamiliari", "sera"}, {"txtCognome", "ro"}}, {"Grossi", "Rossi"}},
         {{{"txtFamiliari", "martedì sera"}, {"txtCognome", "gro"}}, {}},
-        {{{"txtNote", "città"}}, {}},                            // accented letters keep their case
+        {{{"txtNote", "città"}}, {}}, // accented letters keep their case
         {{{"txtCodice", "cuoc"}}, {"Bianchi"}},
     };
     for (const auto &c : cases) {

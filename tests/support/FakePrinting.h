@@ -17,7 +17,7 @@ public:
         QString path;              // PDF requests only
     };
 
-    FakePrinting();  // installs itself as the output
+    FakePrinting();           // installs itself as the output
     ~FakePrinting() override; // restores the previous output
 
     report::Result preview(const report::Document &document, QWidget *parent) override;

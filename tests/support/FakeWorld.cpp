@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 
-FakeWorld::FakeWorld()
-    : clock(QDate(2026, 12, 12), QTime(10, 0)), folder(dir.path() + QLatin1Char('/'))
+FakeWorld::FakeWorld() : clock(QDate(2026, 12, 12), QTime(10, 0)), folder(dir.path() + QLatin1Char('/'))
 {
     m_previous = ui::setWorld(this);
 }

@@ -26,8 +26,7 @@ public:
     ui::Answer message(ui::BoxKind kind, const QString &text, QWidget *parent) override;
     int showModal(QDialog *dialog) override;
     void openUrl(const QUrl &url) override;
-    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QDateTime now() override { return clock; }
     QString programFolder() override { return folder; }
     void unexpectedError(const QString &what) override { errors.push_back(what); }

@@ -15,7 +15,8 @@ public:
     explicit FaultGuard(records::FileOp op, const QString &fileName = QString(), int error = EIO)
     {
         records::setFaultInjector([op, fileName, error](records::FileOp o, const QString &path) {
-            const bool hit = o == op && (fileName.isEmpty() || path.endsWith(QLatin1Char('/') + fileName) || path == fileName);
+            const bool hit =
+                o == op && (fileName.isEmpty() || path.endsWith(QLatin1Char('/') + fileName) || path == fileName);
             return hit ? records::Fault::withError(error) : records::Fault();
         });
     }

@@ -35,7 +35,4 @@ inline void pressReturn(QWidget *widget) { QTest::keyClick(widget, Qt::Key_Retur
 
 // The widget that has the keyboard focus inside its window (also when the
 // window is not active, as in headless runs).
-inline QWidget *focused(QWidget *window)
-{
-    return window->focusWidget();
-}
+inline QWidget *focused(QWidget *window) { return window->focusWidget(); }

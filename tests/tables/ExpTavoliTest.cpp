@@ -30,11 +30,19 @@ QByteArray section(int table, const QStringList &values)
 
 QStringList card37()
 {
-    return {QStringLiteral("Angolo del camino"), QStringLiteral("007"), QStringLiteral("Sala grande, a destra"),
-            QStringLiteral("Solo su prenotazione"), QStringLiteral("Davanti alla cucina"),
-            QStringLiteral("Rossi Mario"), QStringLiteral("06 1234567"), QStringLiteral("333 7654321"),
-            QStringLiteral("Lun-Ven 18-24"), QStringLiteral("Cellulare"), QStringLiteral("Vassoio, cavatappi"),
-            QStringLiteral("Tovaglia bianca"), QStringLiteral("Vista=giardino")};
+    return {QStringLiteral("Angolo del camino"),
+            QStringLiteral("007"),
+            QStringLiteral("Sala grande, a destra"),
+            QStringLiteral("Solo su prenotazione"),
+            QStringLiteral("Davanti alla cucina"),
+            QStringLiteral("Rossi Mario"),
+            QStringLiteral("06 1234567"),
+            QStringLiteral("333 7654321"),
+            QStringLiteral("Lun-Ven 18-24"),
+            QStringLiteral("Cellulare"),
+            QStringLiteral("Vassoio, cavatappi"),
+            QStringLiteral("Tovaglia bianca"),
+            QStringLiteral("Vista=giardino")};
 }
 
 class ExpTavoliTest : public VelmoraTest {
@@ -72,10 +80,20 @@ TEST_F(ExpTavoliTest, ShowsEachSavedCardInTheRowOfItsTable)
     EXPECT_EQ(row(w, 99), QStringList({QStringLiteral("100"), QStringLiteral("Cento")}) + QStringList(12, QString()));
     for (int r : {0, 35, 37, 98})
         EXPECT_EQ(row(w, r), QStringList{QString::number(r + 1)} + QStringList(13, QString())) << r;
-    const QStringList headers{"Tavolo n.", "Nome identificativo", "Capienza persone n.", "Collocazione", "Utilizzo",
-                              "Difetti", "Cameriere responsabile", "Tel. casa", "Tel. cellulare",
-                              "Giorni e orari disponibilità", "Recapito preferenziale", "Equipaggiamento assegnato",
-                              "Allestimento", "Note"};
+    const QStringList headers{"Tavolo n.",
+                              "Nome identificativo",
+                              "Capienza persone n.",
+                              "Collocazione",
+                              "Utilizzo",
+                              "Difetti",
+                              "Cameriere responsabile",
+                              "Tel. casa",
+                              "Tel. cellulare",
+                              "Giorni e orari disponibilità",
+                              "Recapito preferenziale",
+                              "Equipaggiamento assegnato",
+                              "Allestimento",
+                              "Note"};
     for (int c = 0; c < 14; ++c)
         EXPECT_EQ(w.grdRecords->horizontalHeaderItem(c)->text(), headers.at(c));
 }

@@ -1,7 +1,7 @@
 // Table cards in the settings file: sections, key order, trimming.
 
-#include "records/IniFile.h"
 #include "tables/TableCard.h"
+#include "records/IniFile.h"
 
 #include "support/VelmoraTest.h"
 
@@ -29,18 +29,19 @@ TEST_F(TableCardTest, WritesThirteenKeysInOrderUnderTheDecimalSectionName)
 {
     TIniFile f(ini());
     TableCard card = cardOf(QStringLiteral("v"));
-    card[1] = QStringLiteral("007");  // capacity kept as typed
+    card[1] = QStringLiteral("007"); // capacity kept as typed
     card[3] = QString();             // empty values are written, not left out
     ASSERT_TRUE(tables::WriteTableCard(f, 7, card));
     ASSERT_TRUE(tables::WriteTableCard(f, 100, cardOf(QStringLiteral("c"))));
     f.close();
     const QByteArray bytes = readFile(QStringLiteral("Velmora.ini"));
-    EXPECT_EQ(bytes, kBom + QByteArray("[Descrizione Tavolo 7]\nNome=v1\nCapienza=007\nCollocazione=v3\nUtilizzo=\n"
-                                       "Difetti=v5\nCameriere=v6\nCasa=v7\nCellulare=v8\nGiorni=v9\nRecapito=v10\n"
-                                       "Equipaggiamento=v11\nAllestimento=v12\nNote=v13\n\n"
-                                       "[Descrizione Tavolo 100]\nNome=c1\nCapienza=c2\nCollocazione=c3\nUtilizzo=c4\n"
-                                       "Difetti=c5\nCameriere=c6\nCasa=c7\nCellulare=c8\nGiorni=c9\nRecapito=c10\n"
-                                       "Equipaggiamento=c11\nAllestimento=c12\nNote=c13\n\n"));
+    EXPECT_EQ(bytes, kBom
+                         + QByteArray("[Descrizione Tavolo 7]\nNome=v1\nCapienza=007\nCollocazione=v3\nUtilizzo=\n"
+                                      "Difetti=v5\nCameriere=v6\nCasa=v7\nCellulare=v8\nGiorni=v9\nRecapito=v10\n"
+                                      "Equipaggiamento=v11\nAllestimento=v12\nNote=v13\n\n"
+                                      "[Descrizione Tavolo 100]\nNome=c1\nCapienza=c2\nCollocazione=c3\nUtilizzo=c4\n"
+                                      "Difetti=c5\nCameriere=c6\nCasa=c7\nCellulare=c8\nGiorni=c9\nRecapito=c10\n"
+                                      "Equipaggiamento=c11\nAllestimento=c12\nNote=c13\n\n"));
 }
 
 TEST_F(TableCardTest, RoundTripTrimsOnWriteButNotOnRead)
@@ -66,15 +67,15 @@ TEST_F(TableCardTest, RoundTripTrimsOnWriteButNotOnRead)
 
 TEST_F(TableCardTest, SavingOneTableLeavesTheOthersAndForeignSectionsIntact)
 {
-    writeFile(QStringLiteral("Velmora.ini"),
-              kBom + QByteArray("[Intestazione Ristorante]\nDenominazione=Da Mario\n\n"
-                                "[Descrizione Tavolo 3]\nNome=Tre\nCapienza=4\n\n"
-                                "[descrizione tavolo 9]\nNOME=Nove\n\n"));
+    writeFile(QStringLiteral("Velmora.ini"), kBom
+                                                 + QByteArray("[Intestazione Ristorante]\nDenominazione=Da Mario\n\n"
+                                                              "[Descrizione Tavolo 3]\nNome=Tre\nCapienza=4\n\n"
+                                                              "[descrizione tavolo 9]\nNOME=Nove\n\n"));
     {
         TIniFile f(ini());
         TableCard card = tables::ReadTableCard(f, 9);
-        EXPECT_EQ(card[0], QStringLiteral("Nove"));   // names match without regard to case
-        EXPECT_EQ(card[1], QString());                // a missing key reads empty
+        EXPECT_EQ(card[0], QStringLiteral("Nove")); // names match without regard to case
+        EXPECT_EQ(card[1], QString());              // a missing key reads empty
         card[1] = QStringLiteral("6");
         tables::WriteTableCard(f, 9, card);
         f.close();

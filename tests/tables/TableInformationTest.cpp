@@ -40,7 +40,8 @@ Seen look(QDialog *d)
     return s;
 }
 
-const QByteArray kCards = kBom
+const QByteArray kCards =
+    kBom
     + QByteArray("[Descrizione Tavolo 7]\nNome=Sette\nCapienza=6\nCollocazione=Veranda\nUtilizzo=u\nDifetti=d\n"
                  "Cameriere=Bianchi Anna\nCasa=06 111\nCellulare=333 222\nNote=Vicino alla finestra\n\n"
                  "[Descrizione Tavolo 12]\nNome=Dodici\nCapienza=4\n\n"
@@ -74,10 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TableInformationTest,
                                            Case{" 12 ", "INFORMAZIONI TAVOLO 12", "Dodici"},
                                            Case{"100", "INFORMAZIONI TAVOLO 100", "Cento"},
                                            Case{"55", "INFORMAZIONI TAVOLO 55", ""},
-                                           Case{"07", "INFORMAZIONI TAVOLO", ""},
-                                           Case{"+7", "INFORMAZIONI TAVOLO", ""},
-                                           Case{"0", "INFORMAZIONI TAVOLO", ""},
-                                           Case{"101", "INFORMAZIONI TAVOLO", ""},
+                                           Case{"07", "INFORMAZIONI TAVOLO", ""}, Case{"+7", "INFORMAZIONI TAVOLO", ""},
+                                           Case{"0", "INFORMAZIONI TAVOLO", ""}, Case{"101", "INFORMAZIONI TAVOLO", ""},
                                            Case{"", "INFORMAZIONI TAVOLO", ""}));
 
 class TableInformationWindowTest : public VelmoraTest {};
@@ -130,8 +129,7 @@ TEST_F(TableInformationWindowTest, AnUnreadableSettingsFileShowsTheArchiveTextAn
 
 TEST_F(TableInformationWindowTest, ReturnMovesRoundTheSixFieldsAndChiudiCloses)
 {
-    writeFile(QStringLiteral("Velmora.ini"),
-              kBom + "[Descrizione Tavolo 5]\nNome=" + QByteArray(300, 'n') + "\n\n");
+    writeFile(QStringLiteral("Velmora.ini"), kBom + "[Descrizione Tavolo 5]\nNome=" + QByteArray(300, 'n') + "\n\n");
     QStringList order;
     bool closed = false;
     QString nome;

@@ -93,8 +93,9 @@ TEST_F(TavoliTest, ShowingStartsWithNoTableAndEmptyFields)
 
 TEST_F(TavoliTest, ClickingATableLoadsItsStoredCardAndDiscardsTyping)
 {
-    writeFile(QStringLiteral("Velmora.ini"),
-              kBom + "[Descrizione Tavolo 12]\nNome=Dodici\nCapienza=4\nNote=n\n\n[Descrizione Tavolo 13]\nNome=Tredici\n\n");
+    writeFile(
+        QStringLiteral("Velmora.ini"),
+        kBom + "[Descrizione Tavolo 12]\nNome=Dodici\nCapienza=4\nNote=n\n\n[Descrizione Tavolo 13]\nNome=Tredici\n\n");
     clickTable(12);
     EXPECT_EQ(w.titTavolo->text(), QStringLiteral("SCHEDA TAVOLO 12"));
     EXPECT_EQ(texts(), QStringList({"Dodici", "4"}) + QStringList(10, QString()) + QStringList{"n"});
@@ -267,7 +268,8 @@ TEST_F(TavoliTest, AnInstalledPickerFillsTheWaiterFieldsWhichReachTheFileOnSave)
     QString memory;
     fake.onModal([&](QDialog *d) {
         memory = d->findChild<QLabel *>(QStringLiteral("lblMemory"))->text();
-        g_register->txtCameriere->setText(QString(50, QLatin1Char('C')) + QLatin1Char(' ') + QString(50, QLatin1Char('N')));
+        g_register->txtCameriere->setText(QString(50, QLatin1Char('C')) + QLatin1Char(' ')
+                                          + QString(50, QLatin1Char('N')));
         g_register->txtTelCel->setText(QString(50, QLatin1Char('3')));
         d->accept();
     });
@@ -288,15 +290,15 @@ TEST_F(TavoliTest, SummaryAndHelpOpenOverTheRegister)
     clickTable(2);
     w.txtNome->setText(QStringLiteral("non salvato"));
     QString shown;
-    fake.onModal([&](QDialog *d) { shown = d->findChild<QTableWidget *>(QStringLiteral("grdRecords"))->item(1, 1)->text(); });
+    fake.onModal(
+        [&](QDialog *d) { shown = d->findChild<QTableWidget *>(QStringLiteral("grdRecords"))->item(1, 1)->text(); });
     QTest::mouseClick(w.btnRiepilogo, Qt::LeftButton);
     QTest::mouseClick(w.icoRiepilogo, Qt::LeftButton);
     QString title;
     fake.onModal([&](QDialog *d) { title = d->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text(); });
     QTest::mouseClick(w.imgGuida, Qt::LeftButton);
-    EXPECT_EQ(fake.modalsShown,
-              (std::vector<QString>{QStringLiteral("TfrmExpTavoli"), QStringLiteral("TfrmExpTavoli"),
-                                    QStringLiteral("TfrmGuida")}));
+    EXPECT_EQ(fake.modalsShown, (std::vector<QString>{QStringLiteral("TfrmExpTavoli"), QStringLiteral("TfrmExpTavoli"),
+                                                      QStringLiteral("TfrmGuida")}));
     EXPECT_EQ(shown, QStringLiteral("Due"));
     EXPECT_EQ(title, QStringLiteral("Applicazione Descrizione Tavoli."));
 }
@@ -345,7 +347,8 @@ TEST_F(TavoliFromMainMenuTest, CardsSavedForSeveralTablesAreAllInTheSummary)
     EXPECT_EQ(frmTavoli->titTavolo->text(), QStringLiteral("SCHEDA TAVOLO"));
     QListWidgetItem *item = frmTavoli->lstTavoli->item(49);
     frmTavoli->lstTavoli->scrollToItem(item);
-    QTest::mouseClick(frmTavoli->lstTavoli->viewport(), Qt::LeftButton, {}, frmTavoli->lstTavoli->visualItemRect(item).center());
+    QTest::mouseClick(frmTavoli->lstTavoli->viewport(), Qt::LeftButton, {},
+                      frmTavoli->lstTavoli->visualItemRect(item).center());
     EXPECT_EQ(frmTavoli->txtNome->text(), QStringLiteral("Caffè & <Terrazza>"));
     EXPECT_EQ(frmTavoli->txtNote->text(), QStringLiteral("Nota Caffè & <Terrazza>"));
 

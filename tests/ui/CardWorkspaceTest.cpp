@@ -24,8 +24,8 @@ ui::CardShape miniShape()
     s.keyword = QStringLiteral("prova");
     s.record = ui::codecOf(kMiniLayout);
     s.fields = {
-        {"txtIntestazione", "Intestazione:", 30, ui::FieldRule::Plain, "Intestazione", 20, 30, 300,
-         ui::FieldKind::Edit, false, true},
+        {"txtIntestazione", "Intestazione:", 30, ui::FieldRule::Plain, "Intestazione", 20, 30, 300, ui::FieldKind::Edit,
+         false, true},
         {"txtNome", "Nome:", 20, ui::FieldRule::Plain, "Nome", 20, 80, 300},
         {"txtProv", "Prov.", 2, ui::FieldRule::Upper, "Prov", 20, 130, 60, ui::FieldKind::Province},
         {"txtTotale", "Totale:", 10, ui::FieldRule::Plain, "Totale", 20, 180, 120, ui::FieldKind::ReadOnly, false,
@@ -94,7 +94,7 @@ TEST_F(CardWorkspaceTest, TheRegistersOwnArchiveAndARecordWithoutAttachments)
     EXPECT_EQ(ui::receiver<ui::CardReceiver>(QStringLiteral("prova")), window.get());
     window->setText("txtIntestazione", QStringLiteral("Trattoria"));
     window->setText("txtNome", QStringLiteral("Rossi"));
-    window->setText("txtProv", QStringLiteral("zz")); // set by the program: kept as it is
+    window->setText("txtProv", QStringLiteral("zz"));        // set by the program: kept as it is
     window->receiveAttachments({{{"/srv/a", "a"}, {}, {}}}); // nowhere to store them: left out
     click("cmdSalva");
     EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kInserted);

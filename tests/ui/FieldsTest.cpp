@@ -1,9 +1,9 @@
 // Field behaviours as a person types: filters, typing limits, Return chains,
 // keys on buttons, highlights and the status line.
 
+#include "ui/Fields.h"
 #include "support/Gui.h"
 #include "support/VelmoraTest.h"
-#include "ui/Fields.h"
 #include "ui/Form.h"
 #include "ui/Widgets.h"
 
@@ -164,11 +164,10 @@ TEST_F(FieldsTest, PastedAndDroppedTextObeysTheFieldsRules)
         {"letters in a digits field", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Digits); }, "1",
          "ABCDEFGHIJ", "1"},
         {"a sign among digits", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Digits); }, "", "12,5", ""},
-        {"a copied cell's blanks and line end",
-         [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Digits); }, "1", " 23\r\n", "123"},
+        {"a copied cell's blanks and line end", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Digits); }, "1",
+         " 23\r\n", "123"},
         {"an amount", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::DigitsComma); }, "", "12,50", "12,50"},
-        {"an IBAN longer than the field", [](QLineEdit *e) { ui::setTypingLimit(e, 27); }, "", iban33,
-         iban33.left(27)},
+        {"an IBAN longer than the field", [](QLineEdit *e) { ui::setTypingLimit(e, 27); }, "", iban33, iban33.left(27)},
         {"what fits of the rest", [](QLineEdit *e) { ui::setTypingLimit(e, 3); }, "12", "345", "123"},
         {"a full field", [](QLineEdit *e) { ui::setTypingLimit(e, 3); }, "123", "4", "123"},
         {"a code field",
@@ -177,8 +176,8 @@ TEST_F(FieldsTest, PastedAndDroppedTextObeysTheFieldsRules)
              ui::setKeyFilter(e, ui::KeyFilter::Code);
          },
          "", "  rssmra80a01h501u ", "RSSMRA80A01H501U"},
-        {"upper case keeps blanks inside", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Upper); }, "A",
-         "bc d", "ABC D"},
+        {"upper case keeps blanks inside", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Upper); }, "A", "bc d",
+         "ABC D"},
         {"an e-mail trimmed", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Trimmed); }, "",
          " mario@rossi.it\n", "mario@rossi.it"},
         {"a letter a record cannot hold", [](QLineEdit *e) { ui::setRecordField(e); }, "", "Łukasz", ""},

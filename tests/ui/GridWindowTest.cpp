@@ -76,10 +76,8 @@ TEST_F(GridWindowTest, CellsReadWriteAndAnnounceChangesAsTableItems)
         EXPECT_FALSE(w.grdRecords->item(r, 0)->flags() & Qt::ItemIsEditable);
         EXPECT_TRUE(w.grdRecords->item(r, 1)->flags() & Qt::ItemIsEditable);
     }
-    EXPECT_EQ(w.exportRows(), (QVector<QStringList>{{QStringLiteral("Bianchi")},
-                                                    {QStringLiteral("Verdi")},
-                                                    {QString()},
-                                                    {QString()}}));
+    EXPECT_EQ(w.exportRows(),
+              (QVector<QStringList>{{QStringLiteral("Bianchi")}, {QStringLiteral("Verdi")}, {QString()}, {QString()}}));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ TEST(ListLines, PadColumnLeftAlignsAndCuts)
         const char *padded;
     } cases[] = {
         {"Rossi", 8, "Rossi   "}, {"  Rossi  ", 8, "Rossi   "}, {"Rossi Mario", 5, "Rossi"},
-        {"", 3, "   "},          {"\tRossi\r\n", 6, "Rossi "}, {"abc", 0, ""},
+        {"", 3, "   "},           {"\tRossi\r\n", 6, "Rossi "}, {"abc", 0, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ui::PadColumn(QString::fromLatin1(c.x), c.n).toStdString(), c.padded) << c.x;
@@ -28,11 +28,11 @@ TEST(ListLines, OnlyTheLettersAToZFold)
 
 TEST(ListLines, TheListsOrder)
 {
-    EXPECT_TRUE(ui::listLineLess(QStringLiteral("alfa"), QStringLiteral("Beta")));   // a..z taken as A..Z
-    EXPECT_TRUE(ui::listLineLess(QStringLiteral("ALFA"), QStringLiteral("alfaa")));  // a beginning comes first
-    EXPECT_TRUE(ui::listLineLess(QStringLiteral("Zeta"), QStringLiteral("[x")));     // 'Z' 0x5A, '[' 0x5B
+    EXPECT_TRUE(ui::listLineLess(QStringLiteral("alfa"), QStringLiteral("Beta")));  // a..z taken as A..Z
+    EXPECT_TRUE(ui::listLineLess(QStringLiteral("ALFA"), QStringLiteral("alfaa"))); // a beginning comes first
+    EXPECT_TRUE(ui::listLineLess(QStringLiteral("Zeta"), QStringLiteral("[x")));    // 'Z' 0x5A, '[' 0x5B
     EXPECT_TRUE(ui::listLineLess(QStringLiteral("zeta"), QStringLiteral("[x")));
-    EXPECT_TRUE(ui::listLineLess(QStringLiteral("a"), QStringLiteral("_x")));        // 'A' 0x41, '_' 0x5F
+    EXPECT_TRUE(ui::listLineLess(QStringLiteral("a"), QStringLiteral("_x"))); // 'A' 0x41, '_' 0x5F
     EXPECT_TRUE(ui::listLineLess(QStringLiteral(" Rossi"), QStringLiteral("Abate")));
     EXPECT_TRUE(ui::listLineLess(QStringLiteral("Zorro"), QStringLiteral("Àngelo"))); // accented letters by code
     EXPECT_FALSE(ui::listLineLess(QStringLiteral("alfa"), QStringLiteral("ALFA")));

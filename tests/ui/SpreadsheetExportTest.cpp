@@ -2,9 +2,9 @@
 // and the questions, the write and the opener around it.
 
 #include "ui/SpreadsheetExport.h"
-#include "ui/MessageBox.h"
 #include "records/Cp1252.h"
 #include "records/Text.h"
+#include "ui/MessageBox.h"
 
 #include "support/VelmoraTest.h"
 
@@ -18,7 +18,8 @@ namespace {
 
 ExportLayout smallSpec()
 {
-    return {QStringLiteral("Prova.xls"), QStringLiteral("Sala & <Terrazza>"),
+    return {QStringLiteral("Prova.xls"),
+            QStringLiteral("Sala & <Terrazza>"),
             {{QStringLiteral("Nome identificativo"), 250}, {QStringLiteral("Città <>"), 180}}};
 }
 
@@ -30,8 +31,8 @@ const QVector<QStringList> kSmallRows{
 const QString kAsk = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
     "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kDone = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kDone =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 
 QByteArray golden(const QString &name)
 {
@@ -89,9 +90,8 @@ TEST(SpreadsheetDocument, RandomTextsAreWrittenAsThePlainRuleWritesThem)
     // The document with plain markers in place of the texts, the markers then
     // replaced by the texts as the plain rule writes them.
     ExportLayout layout{QStringLiteral("Prova.xls"), randomText(), {{randomText(), 10}, {randomText(), 20}}};
-    ExportLayout marked{layout.fileName,
-                        QStringLiteral("@W@"),
-                        {{QStringLiteral("@H0@"), 10}, {QStringLiteral("@H1@"), 20}}};
+    ExportLayout marked{
+        layout.fileName, QStringLiteral("@W@"), {{QStringLiteral("@H0@"), 10}, {QStringLiteral("@H1@"), 20}}};
     QVector<QStringList> rows;
     QVector<QStringList> markedRows;
     QList<QPair<QByteArray, QByteArray>> markers{{"@W@", plainlyEncoded(layout.worksheet)},
