@@ -3,45 +3,11 @@
 #include "quotes/QuoteLogo.h"
 #include "quotes/QuotePrintout.h"
 #include "quotes/TfrmPrescrizioni.h"
-#include "report/Output.h"
-#include "ui/Fields.h"
 #include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
-#include <QLabel>
-#include <QPushButton>
-
 namespace {
-
-struct Texts {
-    const char *name;
-    const char *caption;
-    const char *title;
-    int titleSize;
-    const char *description[3];
-    const char *instruction[4];
-    const char *button;
-};
-
-const Texts kPreview{
-    "frmAnteprimaPresc",
-    " Anteprima di stampa",
-    "Anteprima di stampa",
-    18,
-    {"Questa operazione consente di", "visualizzare in anteprima i dati che", "appariranno in stampa."},
-    {"Fare clic su Mostra anteprima", "per visualizzare il documento", "sullo schermo prima di eseguire",
-     "la stampa su carta."},
-    "Mostra anteprima"};
-const Texts kPrint{
-    "frmStampaPresc",
-    " Stampa documento",
-    "Stampa documento",
-    16,
-    {"Questa operazione provvederà a", "stampare il documento corrente su", "carta con i dati immessi dall'utente."},
-    {"Premere il pulsante Stampa per", "dare avvio alla stampa oppure", "premere Annulla per annullare",
-     "l'operazione."},
-    "Stampa"};
 
 // A printer, with a magnifying glass for the preview.
 QPixmap printer(int w, int h, bool lens)
@@ -63,48 +29,73 @@ QPixmap printer(int w, int h, bool lens)
     return c.done();
 }
 
-const Texts &textsOf(QuotePrintDialog::Action action)
+report::PrintDialogLook look()
 {
-    return action == QuotePrintDialog::Action::Preview ? kPreview : kPrint;
+    report::PrintDialogLook l;
+    l.width = 364;
+    l.height = 287;
+    l.panelWidth = 348;
+    l.panelHeight = 271;
+    l.gradientTop = QColor(0x5F, 0x9E, 0xA0);
+    l.titleAt = {12, 8};
+    l.titleStyle = QStringLiteral("color: #8B4513;");
+    // Three lines of description above the separator, four of instruction beside the picture.
+    l.lines = {{.prefix = QStringLiteral("lblDescrizione"), .count = 3, .first = {12, 40}, .step = 18},
+               {.prefix = QStringLiteral("lblIstruzioni"), .count = 4, .first = {106, 118}, .step = 18, .points = 11}};
+    l.pictureName = QStringLiteral("icoStampante");
+    l.pictureAt = {12, 114, 84, 84};
+    l.decorations = {{QStringLiteral("shpPannello"), {0, 0, 348, 271}, {}},
+                     {QStringLiteral("shpSepara"), {12, 100, 324, 4}, {}, QColor(0x70, 0x80, 0x90)}};
+    l.annullaAt = {12, 226, 150, 32};
+    l.goAheadAt = {186, 226, 150, 32};
+    return l;
+}
+
+report::PrintDialogShape previewShape()
+{
+    return {.objectName = QStringLiteral("frmAnteprimaPresc"),
+            .caption = QStringLiteral(" Anteprima di stampa"),
+            .title = QStringLiteral("Anteprima di stampa"),
+            .titleSize = 18,
+            .explanation = {QStringLiteral("Questa operazione consente di"),
+                            QStringLiteral("visualizzare in anteprima i dati che"),
+                            QStringLiteral("appariranno in stampa."), QStringLiteral("Fare clic su Mostra anteprima"),
+                            QStringLiteral("per visualizzare il documento"),
+                            QStringLiteral("sullo schermo prima di eseguire"), QStringLiteral("la stampa su carta.")},
+            .goAhead = QStringLiteral("Mostra anteprima"),
+            .preview = true,
+            .picture = printer(84, 84, true)};
+}
+
+report::PrintDialogShape printShape()
+{
+    return {.objectName = QStringLiteral("frmStampaPresc"),
+            .caption = QStringLiteral(" Stampa documento"),
+            .title = QStringLiteral("Stampa documento"),
+            .titleSize = 16,
+            .explanation = {QStringLiteral("Questa operazione provvederà a"),
+                            QStringLiteral("stampare il documento corrente su"),
+                            QStringLiteral("carta con i dati immessi dall'utente."),
+                            QStringLiteral("Premere il pulsante Stampa per"),
+                            QStringLiteral("dare avvio alla stampa oppure"),
+                            QStringLiteral("premere Annulla per annullare"), QStringLiteral("l'operazione.")},
+            .goAhead = QStringLiteral("Stampa"),
+            .preview = false,
+            .picture = printer(84, 84, false)};
 }
 
 } // namespace
 
-QuotePrintDialog::QuotePrintDialog(Action action, TfrmPrescrizioni *editor)
-    : ui::Dialog(QString::fromLatin1(textsOf(action).name), QString::fromUtf8(textsOf(action).caption), 364, 287,
-                 editor),
-      m_action(action), m_editor(editor)
+QuotePrintDialog::QuotePrintDialog(const report::PrintDialogShape &shape, TfrmPrescrizioni *editor)
+    : report::PrintDialog(
+        look(), shape, [this] { return quoteDocument(); }, editor),
+      m_editor(editor)
 {
-    const Texts &t = textsOf(action);
-    ui::setFormatSettings();
-    centreOnOwner();
-    setGradient(QColor(0x5F, 0x9E, 0xA0), Qt::white);
-    ui::Panel *pan = makePanel(348, 271);
-    new ui::Rect(QStringLiteral("shpPannello"), pan, 0, 0, 348, 271);
-
-    lblTitolo = ui::makeLabel(QStringLiteral("lblTitolo"), QString::fromUtf8(t.title), pan, 12, 8,
-                              QStringLiteral("Verdana"), t.titleSize, true);
-    lblTitolo->setStyleSheet(QStringLiteral("color: #8B4513;"));
-    for (int i = 0; i < 3; ++i)
-        ui::makeLabel(QStringLiteral("lblDescrizione%1").arg(i + 1), QString::fromUtf8(t.description[i]), pan, 12,
-                      40 + 18 * i);
-    new ui::Rect(QStringLiteral("shpSepara"), pan, 12, 100, 324, 4, QColor(0x70, 0x80, 0x90));
-    new ui::Picture(QStringLiteral("icoStampante"), pan, 12, 114, 84, 84, printer(84, 84, action == Action::Preview));
-    for (int i = 0; i < 4; ++i)
-        ui::makeLabel(QStringLiteral("lblIstruzioni%1").arg(i + 1), QString::fromUtf8(t.instruction[i]), pan, 106,
-                      118 + 18 * i, QStringLiteral("Verdana"), 11);
-
-    btnAnnulla = ui::makeButton(QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), pan, 12, 226, 150, 32);
-    btnStampa = ui::makeButton(QStringLiteral("btnStampa"), QString::fromUtf8(t.button), pan, 186, 226, 150, 32);
-    connect(btnAnnulla, &QPushButton::clicked, this, &QuotePrintDialog::btnAnnullaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &QuotePrintDialog::btnStampaClick);
-
-    imgLogo = new ui::Picture(QStringLiteral("imgLogo"), pan, 0, 0, quotes::kLogoWidth, quotes::kLogoHeight);
+    imgLogo = new ui::Picture(QStringLiteral("imgLogo"), panel(), 0, 0, quotes::kLogoWidth, quotes::kLogoHeight);
     imgLogo->hide();
-    imgTemp = new ui::Picture(QStringLiteral("imgTemp"), pan, 0, 0, quotes::kLogoWidth, quotes::kLogoHeight,
+    imgTemp = new ui::Picture(QStringLiteral("imgTemp"), panel(), 0, 0, quotes::kLogoWidth, quotes::kLogoHeight,
                               QPixmap::fromImage(quotes::defaultLogo()));
     imgTemp->hide();
-    ui::enableButtonKeys(this);
 }
 
 void QuotePrintDialog::FormShow()
@@ -114,32 +105,21 @@ void QuotePrintDialog::FormShow()
     imgLogo->setPixmap(QPixmap::fromImage(m_logo));
 }
 
-void QuotePrintDialog::btnStampaClick()
+std::optional<report::Document> QuotePrintDialog::quoteDocument()
 {
-    if (!m_editor) {
-        reject();
-        return;
-    }
+    if (!m_editor)
+        return std::nullopt;
     // The totals follow the prices, guests and deposit on screen before anything
     // is printed; an amount that is no number has been shown to the user.
     const std::optional<quotes::QuoteRecord> quote = m_editor->quoteForPrinting();
-    if (!quote) {
-        reject();
-        return;
-    }
+    if (!quote)
+        return std::nullopt;
     quotes::QuotePrintout printout = quotes::quotePrintout(*quote, ui::world().now());
     if (!m_logo.isNull())
         printout.logo = m_logo;
-    const report::Document document = quotes::quoteReport(printout);
-    if (m_action == Action::Preview)
-        report::preview(document, this);
-    else
-        report::print(document, this);
-    accept();
+    return quotes::quoteReport(printout);
 }
 
-void QuotePrintDialog::btnAnnullaClick() { reject(); }
+TfrmAnteprimaPresc::TfrmAnteprimaPresc(TfrmPrescrizioni *editor) : QuotePrintDialog(previewShape(), editor) {}
 
-TfrmAnteprimaPresc::TfrmAnteprimaPresc(TfrmPrescrizioni *editor) : QuotePrintDialog(Action::Preview, editor) {}
-
-TfrmStampaPresc::TfrmStampaPresc(TfrmPrescrizioni *editor) : QuotePrintDialog(Action::Print, editor) {}
+TfrmStampaPresc::TfrmStampaPresc(TfrmPrescrizioni *editor) : QuotePrintDialog(printShape(), editor) {}

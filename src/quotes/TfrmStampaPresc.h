@@ -1,41 +1,32 @@
 #pragma once
-// The quote's preview and print dialogs: one dialog with two sets of texts.
-// Its action button brings the editor's totals up to date, fills the quote
-// report from the editor as it is shown, saved or not, and previews or
-// prints it; then the dialog closes.
+// The quote's preview and print dialogs. Going ahead brings the editor's
+// totals up to date, fills the quote report from the editor as it is shown,
+// saved or not, with the logo read when the dialog was shown, and previews or
+// prints it.
 
-#include "ui/Form.h"
+#include "report/PrintDialog.h"
 
 #include <QImage>
 #include <QPointer>
 
-class QLabel;
-class QPushButton;
 class TfrmPrescrizioni;
 namespace ui {
 class Picture;
 }
 
-class QuotePrintDialog : public ui::Dialog {
+class QuotePrintDialog : public report::PrintDialog {
     Q_OBJECT
 public:
-    enum class Action { Preview, Print };
-
-    QLabel *lblTitolo;
-    QPushButton *btnAnnulla;
-    QPushButton *btnStampa;
     ui::Picture *imgLogo; // hidden: the logo for the report, loaded when the dialog is shown
     ui::Picture *imgTemp; // hidden: the built-in logo
 
-    void btnStampaClick();
-    void btnAnnullaClick();
-
 protected:
-    QuotePrintDialog(Action action, TfrmPrescrizioni *editor);
+    QuotePrintDialog(const report::PrintDialogShape &shape, TfrmPrescrizioni *editor);
     void FormShow() override;
 
 private:
-    Action m_action;
+    std::optional<report::Document> quoteDocument();
+
     QPointer<TfrmPrescrizioni> m_editor;
     QImage m_logo;
 };

@@ -1,14 +1,7 @@
 #include "staff/TfrmStampaIstruttore.h"
 
-#include "report/Output.h"
 #include "staff/StaffPrintout.h"
-#include "ui/ClosedByButton.h"
-#include "ui/MessageBox.h"
 #include "ui/Pictures.h"
-#include "ui/Widgets.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -33,89 +26,68 @@ QPixmap printer(int w, int h)
     return c.done();
 }
 
-} // namespace
-
-StaffPrintDialog::StaffPrintDialog(const StaffPrintShape &shape, const staff::StaffCard &card, QWidget *owner)
-    : ui::Dialog(shape.name, shape.caption, 380, 270, owner), m_shape(shape), m_card(card)
+report::PrintDialogLook look()
 {
-    ui::setFormatSettings();
-    setGradient(QColor(0xBF, 0xD8, 0xEF), Qt::white);
-    centreOnOwner();
-    ui::Panel *pan = makePanel(380, 270);
-
-    new ui::Picture(QStringLiteral("imgStampante"), pan, 18, 18, 72, 64, printer(72, 64));
-    new ui::Picture(QStringLiteral("icoScheda"), pan, 34, 110, 40, 40, pictures::info(40, 40));
-    lblTitolo =
-        ui::makeLabel(QStringLiteral("lblTitolo"), shape.title, pan, 110, 16, QStringLiteral("Verdana"), 14, true);
-    for (int i = 0; i < shape.explanation.size(); ++i)
-        ui::makeLabel(QStringLiteral("lblRigo%1").arg(i + 1, 2, 10, QLatin1Char('0')), shape.explanation[i], pan, 110,
-                      48 + 22 * i);
-
-    btnAnnulla = ui::makeButton(QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), pan, 110, 218, 110, 34);
-    btnStampa = ui::makeButton(QStringLiteral("btnStampa"), shape.goAhead, pan, 230, 218, 136, 34);
-    connect(btnAnnulla, &QPushButton::clicked, this, &StaffPrintDialog::btnAnnullaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &StaffPrintDialog::btnStampaClick);
-    ui::closeOnlyByButton(this);
+    report::PrintDialogLook l;
+    l.width = l.panelWidth = 380;
+    l.height = l.panelHeight = 270;
+    l.gradientTop = QColor(0xBF, 0xD8, 0xEF);
+    l.titleAt = {110, 16};
+    l.lines = {{.prefix = QStringLiteral("lblRigo"), .digits = 2, .count = 7, .first = {110, 48}, .step = 22}};
+    l.pictureName = QStringLiteral("imgStampante");
+    l.pictureAt = {18, 18, 72, 64};
+    l.decorations = {{QStringLiteral("icoScheda"), {34, 110, 40, 40}, pictures::info(40, 40)}};
+    l.annullaAt = {110, 218, 110, 34};
+    l.goAheadAt = {230, 218, 136, 34};
+    l.escapeCancels = false;
+    return l;
 }
 
-void StaffPrintDialog::btnStampaClick()
+report::PrintDialogShape printShape()
 {
-    const report::Document document = staff::staffReport(m_card);
-    report::Output &output = report::output();
-    const report::Result result = m_shape.preview ? output.preview(document, this) : output.print(document, this);
-    if (result == report::Result::Failed) {
-        ui::error(m_shape.preview ? report::kPreviewError : report::kPrintError, this);
-        return;
-    }
-    // Printed, previewed or given up in the print dialog: the dialog has done its part.
-    accept();
+    return {.objectName = QStringLiteral("frmStampaIstruttore"),
+            .caption = QStringLiteral(" Stampa scheda"),
+            .title = QStringLiteral("Stampa scheda corrente"),
+            .titleSize = 14,
+            .explanation = {QStringLiteral("Questa operazione provvederà a"),
+                            QStringLiteral("stampare la scheda corrente su carta"),
+                            QStringLiteral("con i dati immessi dall'utente."),
+                            QStringLiteral("Premere il pulsante Stampa per"),
+                            QStringLiteral("dare avvio alla stampa oppure"),
+                            QStringLiteral("premere Annulla per annullare"), QStringLiteral("l'operazione.")},
+            .goAhead = QStringLiteral("Stampa"),
+            .preview = false,
+            .picture = printer(72, 64)};
 }
 
-void StaffPrintDialog::btnAnnullaClick() { reject(); }
-
-namespace {
-
-StaffPrintShape printShape()
+report::PrintDialogShape previewShape()
 {
-    StaffPrintShape s;
-    s.name = QStringLiteral("frmStampaIstruttore");
-    s.caption = QStringLiteral(" Stampa scheda");
-    s.title = QStringLiteral("Stampa scheda corrente");
-    s.explanation = {QStringLiteral("Questa operazione provvederà a"),
-                     QStringLiteral("stampare la scheda corrente su carta"),
-                     QStringLiteral("con i dati immessi dall'utente."),
-                     QStringLiteral("Premere il pulsante Stampa per"),
-                     QStringLiteral("dare avvio alla stampa oppure"),
-                     QStringLiteral("premere Annulla per annullare"),
-                     QStringLiteral("l'operazione.")};
-    s.goAhead = QStringLiteral("Stampa");
-    return s;
+    return {.objectName = QStringLiteral("frmAnteprimaIstruttore"),
+            .caption = QStringLiteral(" Anteprima di stampa"),
+            .title = QStringLiteral("Anteprima di stampa"),
+            .titleSize = 14,
+            .explanation = {QStringLiteral("Questa operazione consente di"),
+                            QStringLiteral("visualizzare in anteprima i dati che"),
+                            QStringLiteral("appariranno in stampa."), QStringLiteral("Fare clic su Mostra anteprima"),
+                            QStringLiteral("per visualizzare il documento"),
+                            QStringLiteral("sullo schermo prima di eseguire"), QStringLiteral("la stampa su carta.")},
+            .goAhead = QStringLiteral("Mostra anteprima"),
+            .preview = true,
+            .picture = printer(72, 64)};
 }
 
-StaffPrintShape previewShape()
+// The card as the workspace showed it when the dialog opened.
+report::PrintDialog::Prepare fillFrom(const staff::StaffCard &card)
 {
-    StaffPrintShape s;
-    s.name = QStringLiteral("frmAnteprimaIstruttore");
-    s.caption = QStringLiteral(" Anteprima di stampa");
-    s.title = QStringLiteral("Anteprima di stampa");
-    s.explanation = {QStringLiteral("Questa operazione consente di"),
-                     QStringLiteral("visualizzare in anteprima i dati che"),
-                     QStringLiteral("appariranno in stampa."),
-                     QStringLiteral("Fare clic su Mostra anteprima"),
-                     QStringLiteral("per visualizzare il documento"),
-                     QStringLiteral("sullo schermo prima di eseguire"),
-                     QStringLiteral("la stampa su carta.")};
-    s.goAhead = QStringLiteral("Mostra anteprima");
-    s.preview = true;
-    return s;
+    return [card] { return std::optional<report::Document>(staff::staffReport(card)); };
 }
 
 } // namespace
 
 TfrmStampaIstruttore::TfrmStampaIstruttore(const staff::StaffCard &card, QWidget *owner)
-    : StaffPrintDialog(printShape(), card, owner)
+    : report::PrintDialog(look(), printShape(), fillFrom(card), owner)
 {}
 
 TfrmAnteprimaIstruttore::TfrmAnteprimaIstruttore(const staff::StaffCard &card, QWidget *owner)
-    : StaffPrintDialog(previewShape(), card, owner)
+    : report::PrintDialog(look(), previewShape(), fillFrom(card), owner)
 {}
