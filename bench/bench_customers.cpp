@@ -5,6 +5,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_customers [repetitions]
 
+#include "Measure.h"
 #include "customers/CustomerCard.h"
 #include "customers/TfrmExpFornitori.h"
 #include "customers/TfrmRicontattaFor.h"
@@ -54,42 +55,6 @@ public:
 private:
     QString m_folder;
 };
-
-qint64 ioCounter(const char *key)
-{
-    std::ifstream io("/proc/self/io");
-    std::string name;
-    qint64 value = 0;
-    while (io >> name >> value)
-        if (name == key)
-            return value;
-    return -1;
-}
-
-struct Sample {
-    double ms = 0;
-    qint64 layerBytes = 0;
-    qint64 rchar = 0;
-};
-
-Sample measure(int repetitions, const std::function<void()> &run)
-{
-    std::vector<double> times;
-    Sample s;
-    for (int i = 0; i < repetitions; ++i) {
-        const qint64 layer0 = records::RecordFile::totalBytesRead();
-        const qint64 rchar0 = ioCounter("rchar:");
-        QElapsedTimer t;
-        t.start();
-        run();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-        s.layerBytes = records::RecordFile::totalBytesRead() - layer0;
-        s.rchar = ioCounter("rchar:") - rchar0;
-    }
-    std::sort(times.begin(), times.end());
-    s.ms = times[times.size() / 2];
-    return s;
-}
 
 // Only the closing of a filled grid window, that is freeing its cells.
 Sample measureClosing(int repetitions)

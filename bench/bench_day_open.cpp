@@ -4,6 +4,7 @@
 //
 //   bench_day_open [repetitions]
 
+#include "Measure.h"
 #include "bookings/BookingYearFile.h"
 #include "records/RecordFile.h"
 
@@ -21,44 +22,6 @@
 using namespace bookings;
 
 namespace {
-
-// The process's bytes read through system calls (/proc/self/io "rchar").
-qint64 ioCounter(const char *key)
-{
-    std::ifstream io("/proc/self/io");
-    std::string name;
-    qint64 value = 0;
-    while (io >> name >> value)
-        if (name == key)
-            return value;
-    return -1;
-}
-
-struct Sample {
-    double ms = 0;
-    qint64 layerBytes = 0;
-    qint64 rchar = 0;
-};
-
-template <typename F>
-Sample measure(int repetitions, F &&run)
-{
-    std::vector<double> times;
-    Sample s;
-    for (int i = 0; i < repetitions; ++i) {
-        const qint64 layer0 = records::RecordFile::totalBytesRead();
-        const qint64 rchar0 = ioCounter("rchar:");
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        const auto t1 = std::chrono::steady_clock::now();
-        s.layerBytes = records::RecordFile::totalBytesRead() - layer0;
-        s.rchar = ioCounter("rchar:") - rchar0;
-        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(times.begin(), times.end());
-    s.ms = times[times.size() / 2];
-    return s;
-}
 
 // The whole-file reading: every record read and decoded, the last match kept.
 DayLookup readWholeFile(const QString &path, const QString &date)

@@ -52,7 +52,7 @@ void requireFieldsRoundTrip(const QByteArray &record)
     const QStringList values = kCard.read(record);
     FUZZ_REQUIRE(values.size() == int(kCard.count()));
     for (std::size_t i = 0; i < kCard.count(); ++i)
-        FUZZ_REQUIRE(values.at(int(i)).size() <= kCard.spec(i).capacity);
+        FUZZ_REQUIRE(values.at(int(i)).size() <= kCard.declaration(i).capacity);
     FUZZ_REQUIRE(kCard.read(kCard.write(values)) == values);
 }
 

@@ -31,7 +31,7 @@ const QString &QuoteRecord::value(int i) const { return this->*kMembers.at(std::
 
 QString quoteControlName(int i)
 {
-    const std::string_view name = kQuoteLayout.spec(std::size_t(i)).name;
+    const std::string_view name = kQuoteLayout.declaration(std::size_t(i)).name;
     if (name == "TotalePreventivo")
         return QStringLiteral("txtEmittente");
     if (name == "TotaleMenu")

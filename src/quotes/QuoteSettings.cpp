@@ -1,9 +1,9 @@
 #include "quotes/QuoteSettings.h"
 
-#include "quotes/QuoteAmounts.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
+#include "staff/Money.h"
 #include "ui/World.h"
 
 #include <limits>

@@ -1,6 +1,5 @@
 #include "quotes/QuoteTotals.h"
 
-#include "quotes/QuoteAmounts.h"
 #include "records/Text.h"
 #include "staff/Money.h"
 
@@ -71,7 +70,7 @@ std::optional<QString> totalText(double value, std::string_view recordField)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15)
         return std::nullopt;
-    const QString text = NormalizeAmount(plainNumber(value), kQuoteDecimals);
+    const QString text = NormalizeAmount(writeAmount(value).value_or(QString()), kQuoteDecimals);
     if (text.size() > kQuoteLayout.capacity(recordField))
         return std::nullopt;
     return text;

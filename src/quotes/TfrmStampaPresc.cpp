@@ -9,26 +9,6 @@
 
 namespace {
 
-// A printer, with a magnifying glass for the preview.
-QPixmap printer(int w, int h, bool lens)
-{
-    pictures::Canvas c(w, h);
-    c.p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
-    c.p.setBrush(Qt::white);
-    c.p.drawRect(QRectF(w * 0.3, h * 0.08, w * 0.4, h * 0.3));
-    c.p.setBrush(QColor(0x70, 0x80, 0x90));
-    c.p.drawRoundedRect(QRectF(w * 0.1, h * 0.35, w * 0.8, h * 0.35), 4, 4);
-    c.p.setBrush(Qt::white);
-    c.p.drawRect(QRectF(w * 0.3, h * 0.62, w * 0.4, h * 0.3));
-    if (lens) {
-        c.p.setBrush(QColor(0xBF, 0xD8, 0xEF, 180));
-        c.p.setPen(QPen(QColor(0x8B, 0x45, 0x13), 3));
-        c.p.drawEllipse(QPointF(w * 0.68, h * 0.62), w * 0.16, w * 0.16);
-        c.p.drawLine(QPointF(w * 0.79, h * 0.74), QPointF(w * 0.95, h * 0.94));
-    }
-    return c.done();
-}
-
 report::PrintDialogLook look()
 {
     report::PrintDialogLook l;
@@ -64,7 +44,7 @@ report::PrintDialogShape previewShape()
                             QStringLiteral("sullo schermo prima di eseguire"), QStringLiteral("la stampa su carta.")},
             .goAhead = QStringLiteral("Mostra anteprima"),
             .preview = true,
-            .picture = printer(84, 84, true)};
+            .picture = pictures::printer(84, 84, true)};
 }
 
 report::PrintDialogShape printShape()
@@ -81,7 +61,7 @@ report::PrintDialogShape printShape()
                             QStringLiteral("premere Annulla per annullare"), QStringLiteral("l'operazione.")},
             .goAhead = QStringLiteral("Stampa"),
             .preview = false,
-            .picture = printer(84, 84, false)};
+            .picture = pictures::printer(84, 84, false)};
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 
 namespace records {
 
-struct FieldSpec {
+struct FieldDeclaration {
     std::string_view name;
     int capacity;
 };
@@ -30,32 +30,32 @@ struct FieldSpec {
 template <std::size_t N>
 class RecordLayout {
 public:
-    constexpr RecordLayout(const std::array<FieldSpec, N> &specs) : m_specs(specs)
+    constexpr RecordLayout(const std::array<FieldDeclaration, N> &declarations) : m_declarations(declarations)
     {
         int offset = 0;
         for (std::size_t i = 0; i < N; ++i) {
             m_offsets[i] = offset;
-            offset += specs[i].capacity + 1; // the length byte, then the text
+            offset += declarations[i].capacity + 1; // the length byte, then the text
         }
         m_size = offset;
     }
 
     static constexpr std::size_t count() { return N; }
     constexpr int size() const { return m_size; }
-    constexpr const FieldSpec &spec(std::size_t i) const { return m_specs[i]; }
-    constexpr Field field(std::size_t i) const { return Field{m_offsets[i], m_specs[i].capacity}; }
+    constexpr const FieldDeclaration &declaration(std::size_t i) const { return m_declarations[i]; }
+    constexpr Field field(std::size_t i) const { return Field{m_offsets[i], m_declarations[i].capacity}; }
     // The field named `name`; a name the layout lacks is a program error
     // (a compile error where the layout is evaluated at compile time).
     constexpr std::size_t indexOf(std::string_view name) const
     {
         for (std::size_t i = 0; i < N; ++i) {
-            if (m_specs[i].name == name)
+            if (m_declarations[i].name == name)
                 return i;
         }
         throw std::logic_error("record field not in its layout");
     }
     constexpr Field field(std::string_view name) const { return field(indexOf(name)); }
-    constexpr int capacity(std::string_view name) const { return m_specs[indexOf(name)].capacity; }
+    constexpr int capacity(std::string_view name) const { return m_declarations[indexOf(name)].capacity; }
 
     // Every field of `record`, in layout order, trimmed.
     QStringList read(const QByteArray &record, int base = 0) const
@@ -82,9 +82,12 @@ public:
     }
 
 private:
-    constexpr Field shifted(std::size_t i, int base) const { return Field{base + m_offsets[i], m_specs[i].capacity}; }
+    constexpr Field shifted(std::size_t i, int base) const
+    {
+        return Field{base + m_offsets[i], m_declarations[i].capacity};
+    }
 
-    std::array<FieldSpec, N> m_specs;
+    std::array<FieldDeclaration, N> m_declarations;
     std::array<int, N> m_offsets{};
     int m_size = 0;
 };

@@ -13,6 +13,8 @@ const QString kZero = QStringLiteral("0,00");
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+} // namespace
+
 // The whole text as a number: blanks, a sign, digits with at most one comma
 // (a digit or the comma must be there; a lone comma is zero), an optional
 // exponent, blanks. Nothing for anything else, and for a value out of range.
@@ -103,8 +105,6 @@ std::optional<QString> writeAmount(double value)
         result.prepend(QLatin1Char('-'));
     return result;
 }
-
-} // namespace
 
 QString NormalizeAmount(const QString &text, int decimals)
 {

@@ -31,7 +31,7 @@ const QString &StaffCard::value(int i) const { return this->*kMembers.at(std::si
 
 QString staffControlName(int i)
 {
-    const std::string_view name = kStaffLayout.spec(std::size_t(i)).name;
+    const std::string_view name = kStaffLayout.declaration(std::size_t(i)).name;
     return (i < kStaffEditCount ? QStringLiteral("txt") : QStringLiteral("lbl"))
            + QString::fromLatin1(name.data(), qsizetype(name.size()));
 }

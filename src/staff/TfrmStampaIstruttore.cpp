@@ -5,27 +5,6 @@
 
 namespace {
 
-// A printer with a sheet coming out of it.
-QPixmap printer(int w, int h)
-{
-    pictures::Canvas c(w, h);
-    QPainter &p = c.p;
-    p.setPen(QPen(QColor(0x1F, 0x3A, 0x6B), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(w * 0.28, h * 0.06, w * 0.44, h * 0.36)); // the sheet going in
-    p.setBrush(QColor(0x8C, 0x9D, 0xB5));
-    p.drawRoundedRect(QRectF(w * 0.06, h * 0.36, w * 0.88, h * 0.36), 4, 4);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(w * 0.24, h * 0.62, w * 0.52, h * 0.32)); // the printed sheet
-    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    for (int i = 1; i <= 3; ++i)
-        p.drawLine(QPointF(w * 0.30, h * (0.68 + 0.07 * i)), QPointF(w * 0.70, h * (0.68 + 0.07 * i)));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2E, 0xCC, 0x40));
-    p.drawEllipse(QPointF(w * 0.84, h * 0.46), w * 0.03, w * 0.03);
-    return c.done();
-}
-
 report::PrintDialogLook look()
 {
     report::PrintDialogLook l;
@@ -57,7 +36,7 @@ report::PrintDialogShape printShape()
                             QStringLiteral("premere Annulla per annullare"), QStringLiteral("l'operazione.")},
             .goAhead = QStringLiteral("Stampa"),
             .preview = false,
-            .picture = printer(72, 64)};
+            .picture = pictures::printer(72, 64)};
 }
 
 report::PrintDialogShape previewShape()
@@ -73,7 +52,7 @@ report::PrintDialogShape previewShape()
                             QStringLiteral("sullo schermo prima di eseguire"), QStringLiteral("la stampa su carta.")},
             .goAhead = QStringLiteral("Mostra anteprima"),
             .preview = true,
-            .picture = printer(72, 64)};
+            .picture = pictures::printer(72, 64)};
 }
 
 // The card as the workspace showed it when the dialog opened.

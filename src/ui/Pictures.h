@@ -48,9 +48,10 @@ QPixmap heading(const QString &text, const QPixmap &icon, int w, int h); // icon
 // height) in which they fit that width.
 QRect headingTextArea(int w, int h);
 QFont headingFont(const QString &text, int w, int h);
-QPixmap splash(int w, int h);      // the maker's picture
-QPixmap laidTable(int w, int h);   // a laid table with four chairs
-QPixmap spreadsheet(int w, int h); // a green spreadsheet symbol
-QPixmap exitDoor(int w, int h);    // a door with an arrow
+QPixmap splash(int w, int h);                     // the maker's picture
+QPixmap laidTable(int w, int h);                  // a laid table with four chairs
+QPixmap spreadsheet(int w, int h);                // a green spreadsheet symbol
+QPixmap exitDoor(int w, int h);                   // a door with an arrow
+QPixmap printer(int w, int h, bool lens = false); // a printer; with a magnifying glass for a preview
 
 } // namespace pictures

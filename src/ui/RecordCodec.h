@@ -52,8 +52,8 @@ RecordCodec codecOf(const records::RecordLayout<N> &layout)
     RecordCodec codec;
     codec.m_size = layout.size();
     for (std::size_t i = 0; i < N; ++i) {
-        const records::FieldSpec &spec = layout.spec(i);
-        codec.m_names << QString::fromLatin1(spec.name.data(), qsizetype(spec.name.size()));
+        const records::FieldDeclaration &declared = layout.declaration(i);
+        codec.m_names << QString::fromLatin1(declared.name.data(), qsizetype(declared.name.size()));
         codec.m_fields << layout.field(i);
     }
     return codec;

@@ -31,7 +31,7 @@ TEST(CustomerCard, FieldsStandAtTheirOffsetsWithTheirCapacities)
 {
     ASSERT_EQ(customers::kCustomerCard.count(), 30u);
     for (std::size_t i = 0; i < 30; ++i) {
-        EXPECT_EQ(customers::kCustomerCard.spec(i).name, kFormat[i].name) << i;
+        EXPECT_EQ(customers::kCustomerCard.declaration(i).name, kFormat[i].name) << i;
         EXPECT_EQ(customers::kCustomerCard.field(i).offset, kFormat[i].offset) << kFormat[i].name;
         EXPECT_EQ(customers::kCustomerCard.field(i).capacity, kFormat[i].capacity) << kFormat[i].name;
     }

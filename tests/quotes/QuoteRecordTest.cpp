@@ -17,7 +17,7 @@ QuoteRecord fullQuote(QChar fill)
 {
     QuoteRecord q;
     for (int i = 0; i < int(quotes::kQuoteLayout.count()); ++i) {
-        const int capacity = quotes::kQuoteLayout.spec(std::size_t(i)).capacity;
+        const int capacity = quotes::kQuoteLayout.declaration(std::size_t(i)).capacity;
         q.value(i) = (QString::number(i + 1) + QString(capacity, fill)).left(capacity);
     }
     return q;
@@ -54,7 +54,7 @@ TEST(QuoteLayout, FieldsStandWhereTheFileHasThem)
     ASSERT_EQ(bytes.size(), 4841);
     for (std::size_t i = 0; i < std::size(golden); ++i) {
         SCOPED_TRACE(golden[i].name);
-        EXPECT_EQ(quotes::kQuoteLayout.spec(i).name, golden[i].name);
+        EXPECT_EQ(quotes::kQuoteLayout.declaration(i).name, golden[i].name);
         EXPECT_EQ(quotes::kQuoteLayout.field(i).offset, golden[i].offset);
         EXPECT_EQ(quotes::kQuoteLayout.field(i).capacity, golden[i].capacity);
         // The length byte, then the text filling the whole field.

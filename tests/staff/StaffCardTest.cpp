@@ -51,7 +51,7 @@ TEST(StaffCardLayout, EveryFieldStandsWhereTheFileFormatPutsIt)
     EXPECT_EQ(kStaffLayout.size(), 4043);
     for (std::size_t i = 0; i < std::size(kGolden); ++i) {
         SCOPED_TRACE(kGolden[i].name);
-        EXPECT_EQ(kStaffLayout.spec(i).name, kGolden[i].name);
+        EXPECT_EQ(kStaffLayout.declaration(i).name, kGolden[i].name);
         EXPECT_EQ(kStaffLayout.field(i).offset, kGolden[i].offset);
         EXPECT_EQ(kStaffLayout.field(i).capacity, kGolden[i].capacity);
     }
