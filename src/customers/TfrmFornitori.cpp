@@ -115,7 +115,6 @@ void TfrmFornitori::buildExtra(ui::Panel *pan)
     chkRicontatta->setObjectName(QStringLiteral("chkRicontatta"));
     chkRicontatta->setFont(ui::font(QStringLiteral("Verdana"), 12, true));
     chkRicontatta->setGeometry(640, 560, 150, 26);
-    chkRicontatta->setAttribute(Qt::WA_NoMousePropagation); // its hint stays while the pointer moves on it
     ui::setHint(chkRicontatta, QStringLiteral("Annota che il Cliente è da ricontattare per questioni in sospeso."));
 
     onClick(QStringLiteral("cmdTrova"), [this] { cmdTrovaClick(); });

@@ -179,9 +179,7 @@ ui::CardShape quoteShape()
 
 QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent, int x, int y, bool bold = false)
 {
-    QLabel *label = ui::makeLabel(name, text, parent, x, y, QStringLiteral("Verdana"), 12, bold);
-    label->setAttribute(Qt::WA_NoMousePropagation); // a label keeps the status line
-    return label;
+    return ui::makeLabel(name, text, parent, x, y, QStringLiteral("Verdana"), 12, bold);
 }
 
 } // namespace

@@ -191,10 +191,7 @@ void CardWorkspace::build()
 void CardWorkspace::buildField(Panel *pan, const CardField &f)
 {
     const QString name = QString::fromLatin1(f.control);
-    QLabel *label = makeLabel(QStringLiteral("lbl") + name.mid(3), QString::fromUtf8(f.label), pan, f.x, f.y - 19);
-    // A label keeps the status line: the pointer's moves over it stop there
-    // instead of reaching the panel, which would empty the line.
-    label->setAttribute(Qt::WA_NoMousePropagation);
+    makeLabel(QStringLiteral("lbl") + name.mid(3), QString::fromUtf8(f.label), pan, f.x, f.y - 19);
     QWidget *field = nullptr;
     QLineEdit *line = nullptr;
     if (f.kind == FieldKind::Province) {
