@@ -24,6 +24,7 @@ World *setWorld(World *w)
 {
     World *previous = current;
     current = w;
+    core::setPlace(w);
     return previous;
 }
 

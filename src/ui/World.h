@@ -4,6 +4,8 @@
 // the clock, the program folder and the report of an unexpected error.
 // The program installs the real world at start; tests install a fake.
 
+#include "core/Place.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -18,10 +20,9 @@ namespace ui {
 enum class BoxKind { Information, Warning, Error, Question, Plain };
 enum class Answer { Ok, Cancel, Yes, No };
 
-class World {
+// It is also the core's place: the program folder and the clock.
+class World : public core::Place {
 public:
-    virtual ~World() = default;
-
     // A modal message box. Information, Warning and Error carry OK and Cancel,
     // Question carries Yes and No, Plain a single OK.
     virtual Answer message(BoxKind kind, const QString &text, QWidget *parent) = 0;
@@ -32,9 +33,6 @@ public:
     // The file-open dialog; the empty text when the user cancels.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
-    virtual QDateTime now() = 0;
-    // The program folder, ending with "/".
-    virtual QString programFolder() = 0;
     // An error that escaped a handler: shown to the user, the program goes on.
     virtual void unexpectedError(const QString &what) = 0;
 };
