@@ -6,7 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_customers [repetitions]
 
 #include "Measure.h"
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "customers/TfrmExpFornitori.h"
 #include "customers/TfrmRicontattaFor.h"
 #include "customers/TfrmTrovaFornitori.h"
@@ -83,18 +83,21 @@ const char *const kCities[] = {"Milano", "Roma", "Napoli", "Torino", "Palermo", 
 void buildArchive(const QString &path, int n)
 {
     QFile::remove(path);
-    const ui::RecordCodec &codec = customers::customerCodec();
+    const auto &layout = customers::kCustomerCard;
     QByteArray all;
-    all.reserve(qsizetype(n) * codec.size());
+    all.reserve(qsizetype(n) * layout.size());
     for (int i = 0; i < n; ++i) {
-        QStringList v(codec.count());
-        for (int k = 0; k < codec.count(); ++k)
-            v[k] = QStringLiteral("%1 %2 valore di prova").arg(codec.name(k)).arg(i);
-        v[0] = QStringLiteral("%1 Cliente %2").arg(QString::fromLatin1(kSurnames[i % 16])).arg(i);
-        v[codec.index(u"ComuneRes")] = QString::fromLatin1(kCities[(i / 16) % 8]);
-        v[codec.index(u"ProvRes")] = QStringLiteral("MI");
-        v[codec.index(u"Ricontatta")] = i % 10 == 0 ? customers::kCallBack : customers::kNoCallBack;
-        all += codec.write(v);
+        customers::CustomerCard v;
+        for (std::size_t k = 0; k < layout.count(); ++k) {
+            const std::string_view name = layout.declaration(k).name;
+            v.at(k) =
+                QStringLiteral("%1 %2 valore di prova").arg(QLatin1String(name.data(), qsizetype(name.size()))).arg(i);
+        }
+        v["Ditta"] = QStringLiteral("%1 Cliente %2").arg(QString::fromLatin1(kSurnames[i % 16])).arg(i);
+        v["ComuneRes"] = QString::fromLatin1(kCities[(i / 16) % 8]);
+        v["ProvRes"] = QStringLiteral("MI");
+        v["Ricontatta"] = i % 10 == 0 ? customers::kCallBack : customers::kNoCallBack;
+        all += v.write();
     }
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -120,7 +123,7 @@ int main(int argc, char **argv)
     BenchWorld world(dir.path() + QLatin1Char('/'));
     ui::setWorld(&world);
     const QString path = customers::customerArchivePath();
-    const int size = customers::customerCodec().size();
+    const int size = customers::kCustomerCard.size();
 
     std::printf("platform %s, %d repetitions, median times\n", qPrintable(QGuiApplication::platformName()),
                 repetitions);
@@ -134,7 +137,7 @@ int main(int argc, char **argv)
         report("sequential read of the archive", cards, base, base);
         const Sample decoded = measure(repetitions, [&] {
             records::Archive(path, size).scan([](qint64, const QByteArray &record) {
-                customers::customerCodec().read(record);
+                customers::kCustomerCard.read(record);
                 return true;
             });
         });

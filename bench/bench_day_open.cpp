@@ -5,7 +5,7 @@
 //   bench_day_open [repetitions]
 
 #include "Measure.h"
-#include "bookings/BookingYearFile.h"
+#include "core/BookingYearFile.h"
 #include "records/RecordFile.h"
 
 #include <QDate>
@@ -58,14 +58,9 @@ int main(int argc, char **argv)
             DayBookings day;
             day.Data = d.toString(QStringLiteral("dd/MM/yyyy"));
             for (int n = 1; n <= kTables; ++n)
-                day.Prenotazioni[n - 1] = {QString::number(n),
-                                           "20:30",
-                                           QString(50, QLatin1Char('c')),
-                                           "8",
-                                           QString(30, QLatin1Char('3')),
-                                           QString(250, QLatin1Char('m')),
-                                           "Prenotato",
-                                           QString(250, QLatin1Char('n'))};
+                day.Prenotazioni[n - 1] = TableBooking::of(
+                    {QString::number(n), "20:30", QString(50, QLatin1Char('c')), "8", QString(30, QLatin1Char('3')),
+                     QString(250, QLatin1Char('m')), "Prenotato", QString(250, QLatin1Char('n'))});
             f.write(encodeDay(day));
         }
     }
@@ -83,7 +78,7 @@ int main(int argc, char **argv)
     // A booking on that day writes exactly one record.
     const qint64 wchar0 = ioCounter("wchar:");
     TableBooking changed = a.day.Prenotazioni[0];
-    changed.Cliente = QStringLiteral("Rossi Mario");
+    changed["Cliente"] = QStringLiteral("Rossi Mario");
     const ActionResult r = applyAction(path, last, a.day, 1, BookingAction::Change, changed, a.day.Prenotazioni[0]);
     const qint64 written = ioCounter("wchar:") - wchar0;
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "checks/Checks.h"
+#include "core/Checks.h"
 #include "records/Text.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "bookings/BookingYearFile.h"
+#include "core/BookingYearFile.h"
 #include "records/Text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // correct the input), VALIDO or ERRATO. Kinds: piva, cf, carta, iban, and
 // luhn, which prints the bare result of the card check.
 
-#include "checks/Checks.h"
+#include "core/Checks.h"
 
 #include <QString>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "bookings/BookingPictures.h"
 #include "bookings/DaySheet.h"
+#include "core/TableCard.h"
 #include "records/Text.h"
-#include "tables/TableCard.h"
 #include "tables/TableInformation.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
@@ -175,14 +175,15 @@ bool BookingDialog::requiredFilled()
 bool BookingDialog::runAction(BookingAction action)
 {
     DaySheet *day = sheet();
-    const TableBooking entry{trimText(txtNumTavolo->text()),
-                             trimText(txtOra->text()),
-                             trimText(txtCliente->text()),
-                             trimText(txtTotPersone->text()),
-                             trimText(txtTelCel->text()),
-                             trimText(txtMenu->text()),
-                             kPrenotato,
-                             trimText(txtNote->text())};
+    TableBooking entry;
+    entry["NumTavolo"] = trimText(txtNumTavolo->text());
+    entry["Ora"] = trimText(txtOra->text());
+    entry["Cliente"] = trimText(txtCliente->text());
+    entry["TotPersone"] = trimText(txtTotPersone->text());
+    entry["TelCel"] = trimText(txtTelCel->text());
+    entry["Menu"] = trimText(txtMenu->text());
+    entry["Stato"] = kPrenotato;
+    entry["Note"] = trimText(txtNote->text());
     ActionResult result;
     const bool reached = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
         // The day is built from the sheet at this moment; the file's own

@@ -7,8 +7,8 @@
 // updated from what was written, never before, and after a failure shows the
 // day as the file holds it.
 
-#include "bookings/BookingYearFile.h"
-#include "bookings/MealService.h"
+#include "core/BookingYearFile.h"
+#include "core/MealService.h"
 #include "ui/Form.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the booking windows, drawn at the size they are shown.
 
-#include "bookings/MealService.h"
+#include "core/MealService.h"
 
 #include <QPixmap>
 

@@ -3,7 +3,7 @@
 // both services. Its hidden lblMemory holds the word that decides, when it
 // closes, whether the main menu ("avvio") or the day sheet comes next.
 
-#include "bookings/MealService.h"
+#include "core/MealService.h"
 #include "ui/Form.h"
 
 class QCalendarWidget;

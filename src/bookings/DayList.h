@@ -3,7 +3,7 @@
 // table, exported to "Prenotazioni_Pranzo.xls" or "Prenotazioni_Cena.xls".
 // It reads only the sheet's values in memory, never the year file.
 
-#include "bookings/MealService.h"
+#include "core/MealService.h"
 #include "ui/GridWindow.h"
 
 class DayList : public GridWindow {

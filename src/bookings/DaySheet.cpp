@@ -135,10 +135,9 @@ void DaySheet::subNuovoRecord()
 
 void DaySheet::setTable(int n, const TableBooking &entry)
 {
-    const auto values = entryValues(entry);
     Table &t = table(n);
-    for (int f = 0; f < 8; ++f)
-        t.fields[f]->setText(*values[f]);
+    for (std::size_t f = 0; f < TableBooking::count(); ++f)
+        t.fields[f]->setText(entry.at(f));
     // Only "Prenotato" shows the table booked; a cancelled or never-booked
     // entry shows it free.
     const bool booked = trimText(t.txtStato()->text()) == kPrenotato;
@@ -151,9 +150,8 @@ DayBookings DaySheet::dayFromSheet() const
     DayBookings day;
     day.Data = trimText(txtData->text());
     for (int n = 1; n <= kTables; ++n) {
-        const auto values = entryValues(day.Prenotazioni[n - 1]);
-        for (int f = 0; f < 8; ++f)
-            *values[f] = trimText(table(n).fields[f]->text());
+        for (std::size_t f = 0; f < TableBooking::count(); ++f)
+            day.Prenotazioni[n - 1].at(f) = trimText(table(n).fields[f]->text());
     }
     return day;
 }

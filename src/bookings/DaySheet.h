@@ -5,8 +5,8 @@
 // day's record number; the booking dialogs and the day list work on them.
 // One window for both services: TfrmPranzi (lunch) and TfrmCene (dinner).
 
-#include "bookings/BookingYearFile.h"
-#include "bookings/MealService.h"
+#include "core/BookingYearFile.h"
+#include "core/MealService.h"
 #include "ui/Form.h"
 
 #include <array>

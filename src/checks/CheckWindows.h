@@ -4,7 +4,7 @@
 // IBAN. A card workspace opens one with the trimmed text of its field; the
 // window shows a verdict and writes nothing back.
 
-#include "checks/Checks.h"
+#include "core/Checks.h"
 #include "ui/Form.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #include "customers/TfrmExpFornitori.h"
 
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "records/Archive.h"
 #include "ui/ArchiveAction.h"
 #include "ui/HelpTexts.h"
@@ -11,10 +11,13 @@ namespace {
 
 // Grid columns 1 to 22 and the record field each shows; the city column
 // shows the city, one blank and the province.
-const char *const kColumnFields[22] = {
-    "Ditta",  "Titolare", "Recapito", "IndirizzoRes", "ComuneRes", "CapRes",     "Pagamento", "TelCasa",
-    "TelUff", "TelCel",   "Fax",      "Email",        "CodFisc",   "PartitaIva", "Carta",     "ScadeCarta",
-    "Iban",   "Articoli", "Offerte",  "Ordine",       "Questioni", "Note",
+using F = records::FieldOf<customers::kCustomerCard>;
+constexpr std::size_t kColumnFields[22] = {
+    F("Ditta").index,      F("Titolare").index,  F("Recapito").index, F("IndirizzoRes").index, F("ComuneRes").index,
+    F("CapRes").index,     F("Pagamento").index, F("TelCasa").index,  F("TelUff").index,       F("TelCel").index,
+    F("Fax").index,        F("Email").index,     F("CodFisc").index,  F("PartitaIva").index,   F("Carta").index,
+    F("ScadeCarta").index, F("Iban").index,      F("Articoli").index, F("Offerte").index,      F("Ordine").index,
+    F("Questioni").index,  F("Note").index,
 };
 
 GridShape customerGrid()
@@ -88,12 +91,10 @@ TfrmExpFornitori::TfrmExpFornitori(QWidget *owner) : GridWindow(customerGrid(), 
 
 void TfrmExpFornitori::fill()
 {
-    const ui::RecordCodec &codec = customers::customerCodec();
-    int fields[22];
-    for (int c = 0; c < 22; ++c)
-        fields[c] = codec.index(QString::fromLatin1(kColumnFields[c]));
-    const int city = codec.index(u"ComuneRes");
-    const int province = codec.index(u"ProvRes");
+    const records::RecordLayout<30> &codec = customers::kCustomerCard;
+    const auto &fields = kColumnFields;
+    constexpr std::size_t city = F("ComuneRes").index;
+    constexpr std::size_t province = F("ProvRes").index;
 
     // A failure is told once; the rows read before it stay, and an export of
     // them says that the register was not read whole.

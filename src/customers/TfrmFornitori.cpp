@@ -2,7 +2,7 @@
 
 #include "checks/CheckWindows.h"
 #include "checks/TfrmAllegaCartella.h"
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "customers/CustomerPrintout.h"
 #include "customers/TfrmExpFornitori.h"
 #include "customers/TfrmRicontattaFor.h"
@@ -31,6 +31,8 @@ const QString TfrmFornitori::kPdfDone =
 
 namespace {
 
+using F = records::FieldOf<customers::kCustomerCard>;
+
 ui::CardShape customerShape()
 {
     ui::CardShape s;
@@ -38,32 +40,127 @@ ui::CardShape customerShape()
     s.caption = QStringLiteral(" Velmora 2.0 - Clienti Abituali");
     s.keyword = QStringLiteral("fornitori");
     s.archiveFile = customers::kCustomerArchive;
-    s.record = customers::customerCodec();
+    s.record = customers::kCustomerCard;
+    s.attachments = F("File01").index;
     // The card in the order of the Return chain; the last field leads back to the first.
     s.fields = {
-        {"txtDitta", "Cognome e nome Cliente:", 50, FieldRule::Plain, "Ditta", 20, 30, 370},
-        {"txtTitolare", "Denominazione Ditta:", 120, FieldRule::Plain, "Titolare", 400, 30, 386},
-        {"txtRecapito", "Recapito preferenziale:", 50, FieldRule::Plain, "Recapito", 20, 76, 250},
-        {"txtIndirizzoRes", "Via / Piazza e numero civico:", 50, FieldRule::Plain, "IndirizzoRes", 280, 76, 506},
-        {"txtProvRes", "Prov.", 2, FieldRule::Upper, "ProvRes", 20, 122, 70, FieldKind::Province, true},
-        {"txtComuneRes", "Città:", 50, FieldRule::Plain, "ComuneRes", 100, 122, 300},
-        {"txtCapRes", "CAP:", 5, FieldRule::Plain, "CapRes", 410, 122, 80},
-        {"txtPagamento", "Modalità di pagamento:", 250, FieldRule::Plain, "Pagamento", 500, 122, 286},
-        {"txtTelCasa", "Tel. casa:", 30, FieldRule::Plain, "TelCasa", 20, 186, 180},
-        {"txtTelUff", "Tel. ufficio:", 30, FieldRule::Plain, "TelUff", 210, 186, 180},
-        {"txtTelCel", "Tel. cellulare:", 30, FieldRule::Plain, "TelCel", 400, 186, 180},
-        {"txtFax", "Fax:", 30, FieldRule::Plain, "Fax", 590, 186, 196},
-        {"txtEmail", "E-mail:", 50, FieldRule::Trim, "Email", 20, 232, 520, FieldKind::Edit, true},
-        {"txtCodFisc", "Codice fiscale:", 16, FieldRule::Upper, "CodFisc", 20, 296, 200},
-        {"txtCarta", "Carta di credito n.", 30, FieldRule::Digits, "Carta", 332, 296, 250},
-        {"txtScadeCarta", "Scadenza:", 30, FieldRule::Plain, "ScadeCarta", 694, 296, 92},
-        {"txtPartitaIva", "Partita IVA:", 11, FieldRule::Digits, "PartitaIva", 20, 342, 140},
-        {"txtIban", "IBAN:", 27, FieldRule::Upper, "Iban", 272, 342, 330},
-        {"txtArticoli", "Segnalazioni del Cliente:", 250, FieldRule::Plain, "Articoli", 20, 406, 766},
-        {"txtOfferte", "Intolleranze alimentari:", 250, FieldRule::Plain, "Offerte", 20, 452, 378},
-        {"txtOrdine", "Preferenze:", 250, FieldRule::Plain, "Ordine", 408, 452, 378},
-        {"txtQuestioni", "Questioni in sospeso:", 250, FieldRule::Plain, "Questioni", 20, 516, 766},
-        {"txtNote", "Note:", 250, FieldRule::Plain, "Note", 20, 562, 600},
+        {.control = "txtDitta",
+         .label = "Cognome e nome Cliente:",
+         .field = F("Ditta").index,
+         .x = 20,
+         .y = 30,
+         .width = 370},
+        {.control = "txtTitolare",
+         .label = "Denominazione Ditta:",
+         .field = F("Titolare").index,
+         .x = 400,
+         .y = 30,
+         .width = 386},
+        {.control = "txtRecapito",
+         .label = "Recapito preferenziale:",
+         .field = F("Recapito").index,
+         .x = 20,
+         .y = 76,
+         .width = 250},
+        {.control = "txtIndirizzoRes",
+         .label = "Via / Piazza e numero civico:",
+         .field = F("IndirizzoRes").index,
+         .x = 280,
+         .y = 76,
+         .width = 506},
+        {.control = "txtProvRes",
+         .label = "Prov.",
+         .field = F("ProvRes").index,
+         .rule = FieldRule::Upper,
+         .x = 20,
+         .y = 122,
+         .width = 70,
+         .kind = FieldKind::Province,
+         .tidyOnLeave = true},
+        {.control = "txtComuneRes", .label = "Città:", .field = F("ComuneRes").index, .x = 100, .y = 122, .width = 300},
+        {.control = "txtCapRes", .label = "CAP:", .field = F("CapRes").index, .x = 410, .y = 122, .width = 80},
+        {.control = "txtPagamento",
+         .label = "Modalità di pagamento:",
+         .field = F("Pagamento").index,
+         .x = 500,
+         .y = 122,
+         .width = 286},
+        {.control = "txtTelCasa", .label = "Tel. casa:", .field = F("TelCasa").index, .x = 20, .y = 186, .width = 180},
+        {.control = "txtTelUff",
+         .label = "Tel. ufficio:",
+         .field = F("TelUff").index,
+         .x = 210,
+         .y = 186,
+         .width = 180},
+        {.control = "txtTelCel",
+         .label = "Tel. cellulare:",
+         .field = F("TelCel").index,
+         .x = 400,
+         .y = 186,
+         .width = 180},
+        {.control = "txtFax", .label = "Fax:", .field = F("Fax").index, .x = 590, .y = 186, .width = 196},
+        {.control = "txtEmail",
+         .label = "E-mail:",
+         .field = F("Email").index,
+         .rule = FieldRule::Trim,
+         .x = 20,
+         .y = 232,
+         .width = 520,
+         .tidyOnLeave = true},
+        {.control = "txtCodFisc",
+         .label = "Codice fiscale:",
+         .field = F("CodFisc").index,
+         .rule = FieldRule::Upper,
+         .x = 20,
+         .y = 296,
+         .width = 200},
+        {.control = "txtCarta",
+         .label = "Carta di credito n.",
+         .field = F("Carta").index,
+         .rule = FieldRule::Digits,
+         .x = 332,
+         .y = 296,
+         .width = 250},
+        {.control = "txtScadeCarta",
+         .label = "Scadenza:",
+         .field = F("ScadeCarta").index,
+         .x = 694,
+         .y = 296,
+         .width = 92},
+        {.control = "txtPartitaIva",
+         .label = "Partita IVA:",
+         .field = F("PartitaIva").index,
+         .rule = FieldRule::Digits,
+         .x = 20,
+         .y = 342,
+         .width = 140},
+        {.control = "txtIban",
+         .label = "IBAN:",
+         .field = F("Iban").index,
+         .rule = FieldRule::Upper,
+         .x = 272,
+         .y = 342,
+         .width = 330},
+        {.control = "txtArticoli",
+         .label = "Segnalazioni del Cliente:",
+         .field = F("Articoli").index,
+         .x = 20,
+         .y = 406,
+         .width = 766},
+        {.control = "txtOfferte",
+         .label = "Intolleranze alimentari:",
+         .field = F("Offerte").index,
+         .x = 20,
+         .y = 452,
+         .width = 378},
+        {.control = "txtOrdine", .label = "Preferenze:", .field = F("Ordine").index, .x = 408, .y = 452, .width = 378},
+        {.control = "txtQuestioni",
+         .label = "Questioni in sospeso:",
+         .field = F("Questioni").index,
+         .x = 20,
+         .y = 516,
+         .width = 766},
+        {.control = "txtNote", .label = "Note:", .field = F("Note").index, .x = 20, .y = 562, .width = 600},
     };
     const int col = 810, w = 176, h = 40;
     auto row = [](int i) { return 8 + i * 49; };
@@ -72,9 +169,9 @@ ui::CardShape customerShape()
         {"cmdDuplica", "Duplica",
          "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.", col, row(1), w,
          h},
-        {"cmdSalva", "Salva", "Salva la scheda corrente in archivio.", col, row(2), w, h},
-        {"cmdTrova", "Trova", "Trova una scheda in archivio.", col, row(3), w, h},
-        {"cmdFile", "Allega file", "Allega file alla scheda corrente.", col, row(4), w, h},
+        {"cmdFile", "Allega file", "Allega file alla scheda corrente.", col, row(2), w, h},
+        {"cmdSalva", "Salva", "Salva la scheda corrente in archivio.", col, row(3), w, h},
+        {"cmdTrova", "Trova", "Trova una scheda in archivio.", col, row(4), w, h},
         {"cmdAnteprima", "Anteprima", "Visualizza l'anteprima di stampa.", col, row(5), w, h},
         {"cmdStampa", "Stampa", "Stampa la scheda corrente.", col, row(6), w, h},
         {"cmdPDF", "Salva in PDF", "Esporta la scheda in formato PDF.", col, row(7), w, h},
@@ -97,7 +194,7 @@ ui::CardShape customerShape()
         {"shpSezione01", 8, 4, 790, 152},   {"shpSezione02", 8, 164, 790, 102}, {"shpSezione03", 8, 274, 790, 102},
         {"shpSezione04", 8, 384, 790, 102}, {"shpSezione05", 8, 494, 790, 102}, {"shpPulsanti", 804, 2, 188, 596},
     };
-    s.status = QString();
+    s.status = QStringLiteral("Pronto per archiviare una nuova scheda...");
     s.statusArea = QRect(8, 638, 596, 36);
     s.positionArea = QRect(744, 640, 110, 32);
     s.helpTitle = QStringLiteral("Applicazione Clienti Abituali.");
@@ -140,12 +237,12 @@ void TfrmFornitori::loadExtra(const QStringList &values)
 {
     // Only "Sì" ticks the box; any other stored value shows it unticked, never
     // the previous card's tick.
-    chkRicontatta->setChecked(values.value(shape().record.index(u"Ricontatta")) == customers::kCallBack);
+    chkRicontatta->setChecked(values.value(qsizetype(F("Ricontatta").index)) == customers::kCallBack);
 }
 
 void TfrmFornitori::storeExtra(QStringList &values)
 {
-    values[shape().record.index(u"Ricontatta")] =
+    values[qsizetype(F("Ricontatta").index)] =
         chkRicontatta->isChecked() ? customers::kCallBack : customers::kNoCallBack;
 }
 

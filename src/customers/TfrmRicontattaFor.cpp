@@ -1,6 +1,6 @@
 #include "customers/TfrmRicontattaFor.h"
 
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "customers/CustomerLists.h"
 
 namespace {
@@ -11,7 +11,7 @@ ui::ListShape callBackShape()
     s.name = QStringLiteral("frmRicontattaFor");
     s.caption = QStringLiteral(" Riepilogo Clienti da ricontattare");
     s.printTitle = QStringLiteral("Riepilogo Clienti da ricontattare");
-    s.record = customers::customerCodec();
+    s.record = customers::kCustomerCard;
     s.cardKeyword = QStringLiteral("fornitori");
     s.print = &customers::printList;
     return s;
@@ -27,5 +27,6 @@ QString TfrmRicontattaFor::line(const QByteArray &record) const { return custome
 
 ui::ListDialog::Pick TfrmRicontattaFor::pick(const QByteArray &record) const
 {
-    return customers::customerCodec().value(record, u"Ricontatta") == customers::kCallBack ? Pick::Take : Pick::Skip;
+    const std::size_t flag = records::FieldOf<customers::kCustomerCard>("Ricontatta").index;
+    return customers::kCustomerCard.value(record, flag) == customers::kCallBack ? Pick::Take : Pick::Skip;
 }

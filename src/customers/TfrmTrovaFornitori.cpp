@@ -1,10 +1,12 @@
 #include "customers/TfrmTrovaFornitori.h"
 
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "customers/CustomerLists.h"
 #include "ui/Receivers.h"
 
 namespace {
+
+using F = records::FieldOf<customers::kCustomerCard>;
 
 ui::ListShape searchShape()
 {
@@ -14,18 +16,18 @@ ui::ListShape searchShape()
     s.printTitle = QStringLiteral("Riepilogo Clienti abituali");
     // In the order of the Return cycle; the last leads back to the first.
     s.filters = {
-        {"txtDitta", "Cognome e nome Cliente:", "Ditta"},
-        {"txtTitolare", "Denominazione Ditta:", "Titolare"},
-        {"txtPartitaIva", "Partita IVA:", "PartitaIva"},
-        {"txtCodFisc", "Codice fiscale:", "CodFisc"},
-        {"txtIndirizzoRes", "Via / Piazza e numero civico:", "IndirizzoRes"},
-        {"txtComuneRes", "Città:", "ComuneRes"},
-        {"txtArticoli", "Segnalazioni del Cliente:", "Articoli"},
-        {"txtOfferte", "Intolleranze alimentari:", "Offerte"},
-        {"txtQuestioni", "Questioni in sospeso:", "Questioni"},
-        {"txtNote", "Note:", "Note"},
+        {"txtDitta", "Cognome e nome Cliente:", F("Ditta").index},
+        {"txtTitolare", "Denominazione Ditta:", F("Titolare").index},
+        {"txtPartitaIva", "Partita IVA:", F("PartitaIva").index},
+        {"txtCodFisc", "Codice fiscale:", F("CodFisc").index},
+        {"txtIndirizzoRes", "Via / Piazza e numero civico:", F("IndirizzoRes").index},
+        {"txtComuneRes", "Città:", F("ComuneRes").index},
+        {"txtArticoli", "Segnalazioni del Cliente:", F("Articoli").index},
+        {"txtOfferte", "Intolleranze alimentari:", F("Offerte").index},
+        {"txtQuestioni", "Questioni in sospeso:", F("Questioni").index},
+        {"txtNote", "Note:", F("Note").index},
     };
-    s.record = customers::customerCodec();
+    s.record = customers::kCustomerCard;
     s.cardKeyword = QStringLiteral("fornitori");
     s.print = &customers::printList;
     return s;
@@ -46,11 +48,5 @@ void TfrmTrovaFornitori::loadElsewhere(const QString &keyword, qint64 number, co
     auto *quote = ui::receiver<ui::CustomerReceiver>(keyword);
     if (!quote)
         return;
-    // The nine values the quote takes of its customer, by the card's field names.
-    QMap<QString, QString> values;
-    const ui::RecordCodec &codec = customers::customerCodec();
-    for (const char *field :
-         {"Ditta", "PartitaIva", "CodFisc", "Recapito", "IndirizzoRes", "ComuneRes", "CapRes", "ProvRes", "Pagamento"})
-        values.insert(QString::fromLatin1(field), codec.value(record, QString::fromLatin1(field)));
-    quote->receiveCustomer(values, number);
+    quote->receiveCustomer(customers::CustomerCard::read(record), number);
 }

@@ -1,7 +1,6 @@
 #include "quotes/QuoteGrid.h"
 
 #include "records/Error.h"
-#include "records/RecordFile.h"
 #include "records/Text.h"
 
 #include <array>
@@ -15,7 +14,7 @@ struct GridField {
     const char *header;
     int width;
     bool editable;
-    const char *field;
+    QuoteField field;
     const char *exportHeader;
     int exportWidth;
 };
@@ -71,7 +70,7 @@ QStringList quoteGridRow(qint64 number, const QuoteRecord &quote)
 {
     QStringList row{QString::number(number)};
     for (const GridField &f : kFields)
-        row << records::trimText(quote.value(f.field));
+        row << records::trimText(quote[f.field]);
     return row;
 }
 
@@ -79,12 +78,15 @@ QuoteGridFill readQuoteGrid(const QString &archivePath)
 {
     QuoteGridFill fill;
     try {
-        records::RecordFile file(records::trimText(archivePath), kQuoteRecordSize);
-        file.openOrCreate();
-        fill.recordCount = file.recordCount();
-        for (qint64 n = 1; n <= fill.recordCount; ++n)
-            fill.rows.append(quoteGridRow(n, decodeQuote(file.readNext())));
-        file.close();
+        // Read under the archive's shared lock, like every other reader.
+        records::Archive archive = quoteArchive(archivePath);
+        fill.recordCount = archive.count();
+        archive.scan([&fill](qint64 number, const QByteArray &record) {
+            if (number > fill.recordCount)
+                return false; // grown meanwhile by another workstation: the grid keeps its count
+            fill.rows.append(quoteGridRow(number, QuoteRecord::read(record)));
+            return true;
+        });
     } catch (const records::FileError &) {
         fill.partial = true;
     }

@@ -2,7 +2,7 @@
 // The grid of the open year's quotes and its spreadsheet export
 // "Archivio_Preventivi.xls": one row per record, numbered from 1.
 
-#include "quotes/QuoteRecord.h"
+#include "core/QuoteRecord.h"
 #include "ui/GridWindow.h"
 #include "ui/SpreadsheetExport.h"
 

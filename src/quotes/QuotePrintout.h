@@ -4,7 +4,7 @@
 // the quote as the editor shows it, trimmed; nothing is computed here (the
 // editor runs the totals step first, see totalsBeforePrinting).
 
-#include "quotes/QuoteRecord.h"
+#include "core/QuoteRecord.h"
 #include "report/Document.h"
 
 #include <QDateTime>

@@ -7,40 +7,26 @@ namespace quotes {
 const QList<ui::ListFilter> &quoteSearchFilters()
 {
     static const QList<ui::ListFilter> filters{
-        {"txtNumFatt", "Preventivo n.", "NumFatt", "effCampo01"},
-        {"txtData", "Data emissione:", "Data", "effCampo02"},
-        {"txtTipoEvento", "Tipo evento:", "TipoEvento", "effCampo09"},
-        {"txtDataEvento", "Data evento:", "DataEvento", "effCampo10"},
-        {"txtCliente", "Cognome e nome Cliente:", "Cliente", "effCampo05"},
-        {"txtCodFisc", "Codice fiscale Cliente:", "CodFisc", "effCampo06"},
-        {"txtPrimi", "Primi piatti:", "Primi", "effCampo07"},
-        {"txtSecondi", "Secondi piatti:", "Secondi", "effCampo08"},
-        {"txtDessert", "Dessert:", "Dessert", "effCampo03"},
-        {"txtBevande", "Vini e bevande:", "Bevande", "effCampo04"},
+        {"txtNumFatt", "Preventivo n.", QuoteField("NumFatt").index, "effCampo01"},
+        {"txtData", "Data emissione:", QuoteField("Data").index, "effCampo02"},
+        {"txtTipoEvento", "Tipo evento:", QuoteField("TipoEvento").index, "effCampo09"},
+        {"txtDataEvento", "Data evento:", QuoteField("DataEvento").index, "effCampo10"},
+        {"txtCliente", "Cognome e nome Cliente:", QuoteField("Cliente").index, "effCampo05"},
+        {"txtCodFisc", "Codice fiscale Cliente:", QuoteField("CodFisc").index, "effCampo06"},
+        {"txtPrimi", "Primi piatti:", QuoteField("Primi").index, "effCampo07"},
+        {"txtSecondi", "Secondi piatti:", QuoteField("Secondi").index, "effCampo08"},
+        {"txtDessert", "Dessert:", QuoteField("Dessert").index, "effCampo03"},
+        {"txtBevande", "Vini e bevande:", QuoteField("Bevande").index, "effCampo04"},
     };
     return filters;
 }
 
-bool matchesQuoteFilters(const QuoteRecord &quote, const QuoteFilterTexts &texts)
-{
-    const QList<ui::ListFilter> &filters = quoteSearchFilters();
-    for (qsizetype i = 0; i < filters.size(); ++i) {
-        const QString filter = records::trimText(texts[std::size_t(i)]);
-        if (filter.isEmpty())
-            continue;
-        const QString &field = quote.value(filters.at(i).recordField);
-        if (!ui::lowerAZ(field).contains(ui::lowerAZ(filter)))
-            return false;
-    }
-    return true;
-}
-
 QString quoteListLine(const QuoteRecord &q)
 {
-    return QStringLiteral("Prev. n. ") + ui::PadColumn(q.NumFatt, 10) + QStringLiteral("  Data: ")
-           + ui::PadColumn(q.Data, 10) + QStringLiteral("  Evento: ") + ui::PadColumn(q.TipoEvento, 28)
-           + QStringLiteral("  Cliente: ") + ui::PadColumn(q.Cliente, 28) + QStringLiteral("  Tel. ")
-           + ui::PadColumn(q.Recapito, 14) + QStringLiteral("  Tot. € ") + records::trimText(q.TotalePreventivo);
+    return QStringLiteral("Prev. n. ") + PadColumn(q["NumFatt"], 10) + QStringLiteral("  Data: ")
+           + PadColumn(q["Data"], 10) + QStringLiteral("  Evento: ") + PadColumn(q["TipoEvento"], 28)
+           + QStringLiteral("  Cliente: ") + PadColumn(q["Cliente"], 28) + QStringLiteral("  Tel. ")
+           + PadColumn(q["Recapito"], 14) + QStringLiteral("  Tot. € ") + records::trimText(q["TotalePreventivo"]);
 }
 
 ui::ListShape quoteSearchShape()
@@ -50,7 +36,7 @@ ui::ListShape quoteSearchShape()
     shape.caption = QStringLiteral(" Trova preventivi in archivio");
     shape.printTitle = QStringLiteral("Riepilogo preventivi");
     shape.filters = quoteSearchFilters();
-    shape.record = ui::codecOf(kQuoteLayout);
+    shape.record = kQuoteLayout;
     shape.cardKeyword = QStringLiteral("preventivi");
     return shape;
 }

@@ -4,24 +4,17 @@
 // per listed quote. The dialog keeps with each line the number of the record
 // it was built from, so that a double-click loads exactly that record.
 
-#include "quotes/QuoteRecord.h"
+#include "core/QuoteRecord.h"
 #include "ui/ListDialog.h"
 
 #include <QList>
 #include <QString>
-#include <array>
 
 namespace quotes {
 
 // The ten filters in the order of the Return cycle (the focus starts on the
 // first), each with its caption, record field and highlight ("effCampo01").
 const QList<ui::ListFilter> &quoteSearchFilters();
-// Their texts, in the same order.
-using QuoteFilterTexts = std::array<QString, 10>;
-
-// True when every filter whose trimmed text is not empty occurs, trimmed, in
-// its field; only the letters A to Z are compared without regard to case.
-bool matchesQuoteFilters(const QuoteRecord &quote, const QuoteFilterTexts &filters);
 
 // The list line of a quote: "Prev. n. ", the number in 10 characters, "  Data: ",
 // the issue date in 10, "  Evento: ", the event in 28, "  Cliente: ", the

@@ -1,6 +1,6 @@
 #include "quotes/TfrmMenuPreventivi.h"
 
-#include "quotes/QuoteRecord.h"
+#include "core/QuoteRecord.h"
 #include "quotes/TfrmPrescrizioni.h"
 #include "records/Text.h"
 #include "ui/Fields.h"

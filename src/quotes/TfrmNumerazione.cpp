@@ -1,6 +1,6 @@
 #include "quotes/TfrmNumerazione.h"
 
-#include "quotes/QuoteSettings.h"
+#include "core/QuoteSettings.h"
 #include "records/Text.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"

@@ -2,16 +2,16 @@
 
 #include "checks/CheckWindows.h"
 #include "checks/TfrmAllegaCartella.h"
+#include "core/Money.h"
+#include "core/QuoteSave.h"
+#include "core/QuoteSettings.h"
 #include "customers/TfrmTrovaFornitori.h"
-#include "quotes/QuoteSave.h"
-#include "quotes/QuoteSettings.h"
 #include "quotes/TfrmExpPrescrizioni.h"
 #include "quotes/TfrmLogo.h"
 #include "quotes/TfrmNumerazione.h"
 #include "quotes/TfrmStampaPresc.h"
 #include "quotes/TfrmTrovaPrescrizioni.h"
 #include "records/Text.h"
-#include "staff/Money.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/HelpTexts.h"
@@ -32,6 +32,8 @@ using ui::FieldRule;
 
 namespace {
 
+using F = quotes::QuoteField;
+
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight;
 const QString kZero = QStringLiteral("0,00");
@@ -42,9 +44,9 @@ struct Course {
     const char *picture;
     const char *name;
     const char *text;
-    const char *recordText;
+    quotes::QuoteField recordText;
     const char *price;
-    const char *recordPrice;
+    quotes::QuoteField recordPrice;
 };
 constexpr Course kCourses[7] = {
     {"icoAperitivi", "Aperitivi", "txtAperitivi", "Aperitivi", "txtPrezzoApe", "PrezzoApe"},
@@ -57,18 +59,8 @@ constexpr Course kCourses[7] = {
 };
 int courseTop(int row) { return 366 + row * 29; }
 
-// The heading above the card: edit, label and place.
-struct HeadingLine {
-    const char *control;
-    const char *label;
-    int x, y;
-};
-constexpr HeadingLine kHeading[4] = {
-    {"txtRistorante", "Denominazione Ristorante:", 120, 80},
-    {"txtIntRigo02", "Intestazione (rigo 2):", 556, 80},
-    {"txtIntRigo03", "Intestazione (rigo 3):", 120, 126},
-    {"txtIntRigo04", "Intestazione (rigo 4):", 556, 126},
-};
+// The restaurant heading's lines, as the settings file keeps them.
+const char *const kHeadingControls[4] = {"txtRistorante", "txtIntRigo02", "txtIntRigo03", "txtIntRigo04"};
 
 // What a new quote and a cleared card show in the amounts: the seven prices,
 // the menu total, the quote total, the deposit and the balance.
@@ -82,47 +74,183 @@ ui::CardShape quoteShape()
     s.name = QStringLiteral("frmPrescrizioni");
     s.caption = QStringLiteral(" Velmora 2.0 - Archivio preventivi");
     s.keyword = QStringLiteral("preventivi");
-    s.record = ui::codecOf(quotes::kQuoteLayout);
-    // The card after the heading, in the order of the Return chain, which ends on the calculate button.
+    s.record = quotes::kQuoteLayout;
+    s.attachments = F("File01").index;
+    // The card in the order of the Return chain, which ends on the calculate
+    // button. The restaurant heading comes first: a new quote keeps it.
     s.fields = {
-        {"txtNumFatt", "Preventivo n.", 30, FieldRule::Plain, "NumFatt", 18, 188, 120, FieldKind::Edit, false, false,
-         kCentre},
-        {"txtData", "Data emissione:", 10, FieldRule::Plain, "Data", 150, 188, 100, FieldKind::Edit, false, false,
-         kCentre},
-        {"txtTipoEvento", "Tipo evento:", 50, FieldRule::Plain, "TipoEvento", 296, 188, 300},
-        {"txtDataEvento", "Data evento:", 10, FieldRule::Plain, "DataEvento", 608, 188, 110, FieldKind::Edit, false,
-         false, kCentre},
-        {"txtOraInizio", "Ora inizio:", 5, FieldRule::Plain, "OraInizio", 730, 188, 80, FieldKind::Edit, false, false,
-         kCentre},
-        {"txtTotTavoli", "Tot. tavoli:", 3, FieldRule::Digits, "TotTavoli", 822, 188, 80, FieldKind::Edit, false, false,
-         kCentre},
-        {"txtCliente", "Cognome e nome Cliente:", 50, FieldRule::Plain, "Cliente", 18, 250, 280},
-        {"txtPartitaIva", "Partita IVA:", 11, FieldRule::Digits, "PartitaIva", 344, 250, 130},
-        {"txtCodFisc", "Codice fiscale:", 16, FieldRule::Upper, "CodFisc", 582, 250, 200},
-        {"txtRecapito", "Recapito preferenziale:", 50, FieldRule::Plain, "Recapito", 18, 298, 170},
-        {"txtIndirizzoRes", "Via / Piazza e numero civico:", 50, FieldRule::Plain, "IndirizzoRes", 198, 298, 250},
-        {"txtComuneRes", "Città:", 50, FieldRule::Plain, "ComuneRes", 458, 298, 200},
-        {"txtCapRes", "CAP:", 5, FieldRule::Plain, "CapRes", 668, 298, 60},
-        {"txtProvRes", "Prov.", 2, FieldRule::Upper, "ProvRes", 738, 298, 64, FieldKind::Province, true},
-        {"txtPagamento", "Modalità di pagamento:", 50, FieldRule::Plain, "Pagamento", 812, 298, 166},
+        {.control = "txtRistorante",
+         .label = "Denominazione Ristorante:",
+         .field = F("Ristorante").index,
+         .x = 120,
+         .y = 80,
+         .width = 420,
+         .keepOnClear = true},
+        {.control = "txtIntRigo02",
+         .label = "Intestazione (rigo 2):",
+         .field = F("IntRigo02").index,
+         .x = 556,
+         .y = 80,
+         .width = 420,
+         .keepOnClear = true},
+        {.control = "txtIntRigo03",
+         .label = "Intestazione (rigo 3):",
+         .field = F("IntRigo03").index,
+         .x = 120,
+         .y = 126,
+         .width = 420,
+         .keepOnClear = true},
+        {.control = "txtIntRigo04",
+         .label = "Intestazione (rigo 4):",
+         .field = F("IntRigo04").index,
+         .x = 556,
+         .y = 126,
+         .width = 420,
+         .keepOnClear = true},
+        {.control = "txtNumFatt",
+         .label = "Preventivo n.",
+         .field = F("NumFatt").index,
+         .x = 18,
+         .y = 188,
+         .width = 120,
+         .align = kCentre},
+        {.control = "txtData",
+         .label = "Data emissione:",
+         .field = F("Data").index,
+         .x = 150,
+         .y = 188,
+         .width = 100,
+         .align = kCentre},
+        {.control = "txtTipoEvento",
+         .label = "Tipo evento:",
+         .field = F("TipoEvento").index,
+         .x = 296,
+         .y = 188,
+         .width = 300},
+        {.control = "txtDataEvento",
+         .label = "Data evento:",
+         .field = F("DataEvento").index,
+         .x = 608,
+         .y = 188,
+         .width = 110,
+         .align = kCentre},
+        {.control = "txtOraInizio",
+         .label = "Ora inizio:",
+         .field = F("OraInizio").index,
+         .x = 730,
+         .y = 188,
+         .width = 80,
+         .align = kCentre},
+        {.control = "txtTotTavoli",
+         .label = "Tot. tavoli:",
+         .field = F("TotTavoli").index,
+         .rule = FieldRule::Digits,
+         .x = 822,
+         .y = 188,
+         .width = 80,
+         .align = kCentre},
+        {.control = "txtCliente",
+         .label = "Cognome e nome Cliente:",
+         .field = F("Cliente").index,
+         .x = 18,
+         .y = 250,
+         .width = 280},
+        {.control = "txtPartitaIva",
+         .label = "Partita IVA:",
+         .field = F("PartitaIva").index,
+         .rule = FieldRule::Digits,
+         .x = 344,
+         .y = 250,
+         .width = 130},
+        {.control = "txtCodFisc",
+         .label = "Codice fiscale:",
+         .field = F("CodFisc").index,
+         .rule = FieldRule::Upper,
+         .x = 582,
+         .y = 250,
+         .width = 200},
+        {.control = "txtRecapito",
+         .label = "Recapito preferenziale:",
+         .field = F("Recapito").index,
+         .x = 18,
+         .y = 298,
+         .width = 170},
+        {.control = "txtIndirizzoRes",
+         .label = "Via / Piazza e numero civico:",
+         .field = F("IndirizzoRes").index,
+         .x = 198,
+         .y = 298,
+         .width = 250},
+        {.control = "txtComuneRes", .label = "Città:", .field = F("ComuneRes").index, .x = 458, .y = 298, .width = 200},
+        {.control = "txtCapRes", .label = "CAP:", .field = F("CapRes").index, .x = 668, .y = 298, .width = 60},
+        {.control = "txtProvRes",
+         .label = "Prov.",
+         .field = F("ProvRes").index,
+         .rule = FieldRule::Upper,
+         .x = 738,
+         .y = 298,
+         .width = 64,
+         .kind = FieldKind::Province,
+         .tidyOnLeave = true},
+        {.control = "txtPagamento",
+         .label = "Modalità di pagamento:",
+         .field = F("Pagamento").index,
+         .x = 812,
+         .y = 298,
+         .width = 166},
     };
     for (int i = 0; i < 7; ++i) {
         const Course &c = kCourses[i];
-        s.fields.append({c.text, "", 250, FieldRule::Plain, c.recordText, 156, courseTop(i), 680});
-        s.fields.append({c.price, "", 10, FieldRule::DigitsComma, c.recordPrice, 846, courseTop(i), 130,
-                         FieldKind::Edit, false, false, kRight});
+        s.fields.append({.control = c.text, .field = c.recordText.index, .x = 156, .y = courseTop(i), .width = 680});
+        s.fields.append({.control = c.price,
+                         .field = c.recordPrice.index,
+                         .rule = FieldRule::DigitsComma,
+                         .x = 846,
+                         .y = courseTop(i),
+                         .width = 130,
+                         .align = kRight});
     }
     s.fields += QList<ui::CardField>{
-        {"txtTotale", "Totale menu:", 12, FieldRule::Plain, "TotaleMenu", 18, 604, 140, FieldKind::ReadOnly, false,
-         false, kRight},
-        {"txtTotPersone", "Tot. persone:", 3, FieldRule::Digits, "TotPersone", 186, 604, 70, FieldKind::Edit, false,
-         false, kCentre},
-        {"txtEmittente", "TOTALE PREVENTIVO:", 50, FieldRule::Plain, "TotalePreventivo", 284, 604, 190,
-         FieldKind::ReadOnly, false, false, kRight},
-        {"txtAcconto", "Acconto versato:", 10, FieldRule::DigitsComma, "Acconto", 496, 604, 140, FieldKind::Edit, false,
-         false, kRight},
-        {"txtSaldo", "Saldo rimanente:", 10, FieldRule::Plain, "Saldo", 652, 604, 140, FieldKind::ReadOnly, false,
-         false, kRight},
+        {.control = "txtTotale",
+         .label = "Totale menu:",
+         .field = F("TotaleMenu").index,
+         .x = 18,
+         .y = 604,
+         .width = 140,
+         .kind = FieldKind::ReadOnly,
+         .align = kRight},
+        {.control = "txtTotPersone",
+         .label = "Tot. persone:",
+         .field = F("TotPersone").index,
+         .rule = FieldRule::Digits,
+         .x = 186,
+         .y = 604,
+         .width = 70,
+         .align = kCentre},
+        {.control = "txtEmittente",
+         .label = "TOTALE PREVENTIVO:",
+         .field = F("TotalePreventivo").index,
+         .x = 284,
+         .y = 604,
+         .width = 190,
+         .kind = FieldKind::ReadOnly,
+         .align = kRight},
+        {.control = "txtAcconto",
+         .label = "Acconto versato:",
+         .field = F("Acconto").index,
+         .rule = FieldRule::DigitsComma,
+         .x = 496,
+         .y = 604,
+         .width = 140,
+         .align = kRight},
+        {.control = "txtSaldo",
+         .label = "Saldo rimanente:",
+         .field = F("Saldo").index,
+         .x = 652,
+         .y = 604,
+         .width = 140,
+         .kind = FieldKind::ReadOnly,
+         .align = kRight},
     };
 
     // The row of buttons along the top, left to right, lblPosizione among the arrows.
@@ -199,7 +327,8 @@ QString TfrmPrescrizioni::archivePath() const { return records::trimText(lblFile
 
 void TfrmPrescrizioni::buildExtra(ui::Panel *pan)
 {
-    buildHeading(pan);
+    for (std::size_t i = 0; i < headingEdits.size(); ++i)
+        headingEdits[i] = findChild<QLineEdit *>(QString::fromLatin1(kHeadingControls[i]));
     buildMenuTitles(pan);
 
     onClick(QStringLiteral("btnCalcola"), [this] { btnCalcolaClick(); });
@@ -221,36 +350,8 @@ void TfrmPrescrizioni::build()
     CardWorkspace::build();
     // A key in a price or in the deposit clears the totals that depend on it,
     // Return included: this filter comes last, so it sees every key first.
-    // Leaving the field brings its amount into shape.
     for (const QString &name : std::as_const(m_amountFields))
         edit(name)->installEventFilter(this);
-}
-
-void TfrmPrescrizioni::buildHeading(ui::Panel *pan)
-{
-    // The heading also lives in the settings file, which holds any text: it is
-    // limited in length only.
-    QList<QWidget *> chain;
-    for (int i = 0; i < 4; ++i) {
-        const HeadingLine &h = kHeading[i];
-        const QString name = QString::fromLatin1(h.control);
-        plainLabel(QStringLiteral("lbl") + name.mid(3), QString::fromUtf8(h.label), pan, h.x, h.y - 19);
-        auto *line = new QLineEdit(pan);
-        line->setObjectName(name);
-        line->setFont(ui::font(QStringLiteral("Verdana"), 12, true));
-        line->setGeometry(h.x, h.y, 420, 22);
-        ui::setTypingLimit(line, 250);
-        auto *eff = new ui::FocusRect(QStringLiteral("eff") + name.mid(3), line);
-        eff->setGeometry(line->geometry().adjusted(-4, -4, 4, 4));
-        ui::attachHighlight(line, eff);
-        headingEdits[std::size_t(i)] = line;
-        chain << line;
-    }
-    QWidget *number = control(QStringLiteral("txtNumFatt"));
-    chain << number;
-    ui::setReturnChain(chain, false);
-    for (int i = 1; i < chain.size(); ++i)
-        setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 void TfrmPrescrizioni::buildMenuTitles(ui::Panel *pan)
@@ -276,27 +377,7 @@ void TfrmPrescrizioni::cardCleared()
         setText(QString::fromLatin1(name), kZero);
 }
 
-void TfrmPrescrizioni::loadExtra(const QStringList &values)
-{
-    // A stored quote brings its own heading.
-    for (int i = 0; i < 4; ++i)
-        headingEdits[std::size_t(i)]->setText(values.value(i));
-}
-
-void TfrmPrescrizioni::storeExtra(QStringList &values)
-{
-    for (int i = 0; i < 4; ++i)
-        values[i] = headingEdits[std::size_t(i)]->text();
-}
-
-quotes::QuoteRecord TfrmPrescrizioni::shownQuote()
-{
-    const QStringList values = cardValues();
-    quotes::QuoteRecord quote;
-    for (int i = 0; i < values.size(); ++i)
-        quote.value(i) = values.at(i);
-    return quote;
-}
+quotes::QuoteRecord TfrmPrescrizioni::shownQuote() { return quotes::QuoteRecord::of(cardValues()); }
 
 void TfrmPrescrizioni::setIfChanged(const QString &name, const QString &value)
 {
@@ -307,11 +388,11 @@ void TfrmPrescrizioni::setIfChanged(const QString &name, const QString &value)
 
 void TfrmPrescrizioni::showTotals(const quotes::QuoteRecord &q)
 {
-    setIfChanged(QStringLiteral("txtTotPersone"), q.TotPersone);
-    setIfChanged(QStringLiteral("txtAcconto"), q.Acconto);
-    setIfChanged(QStringLiteral("txtTotale"), q.TotaleMenu);
-    setIfChanged(QStringLiteral("txtEmittente"), q.TotalePreventivo);
-    setIfChanged(QStringLiteral("txtSaldo"), q.Saldo);
+    setIfChanged(QStringLiteral("txtTotPersone"), q["TotPersone"]);
+    setIfChanged(QStringLiteral("txtAcconto"), q["Acconto"]);
+    setIfChanged(QStringLiteral("txtTotale"), q["TotaleMenu"]);
+    setIfChanged(QStringLiteral("txtEmittente"), q["TotalePreventivo"]);
+    setIfChanged(QStringLiteral("txtSaldo"), q["Saldo"]);
 }
 
 void TfrmPrescrizioni::refuse(const QString &field, const QString &message)
@@ -367,7 +448,7 @@ void TfrmPrescrizioni::cmdNuovoClick()
     ensureBuilt();
     ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
         const quotes::NumberingSettings numbering = quotes::readNumbering();
-        const qint64 stored = quotes::QuoteArchive(archivePath()).count();
+        const qint64 stored = quotes::quoteArchive(archivePath()).count();
         clearCard();
         // A start number that is no whole number fails here, the card already cleared.
         const QDate today = ui::today();
@@ -423,16 +504,18 @@ bool TfrmPrescrizioni::eventFilter(QObject *watched, QEvent *event)
         // Before anything else, for every key: the totals no longer follow the amounts.
         for (const QString &total : quotes::totalsResetByKey(line->objectName()))
             setText(total, kZero);
-    } else if (event->type() == QEvent::FocusOut) {
-        // Leaving the field, not the window or a context menu (a paste may follow).
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            const QString normal = NormalizeAmount(line->text(), quotes::kQuoteDecimals);
-            if (normal != line->text())
-                line->setText(normal);
-        }
     }
     return false;
+}
+
+void TfrmPrescrizioni::fieldLeft(const QString &control)
+{
+    // Leaving an amount brings it into shape.
+    if (!m_amountFields.contains(control))
+        return;
+    const QString normal = NormalizeAmount(text(control), quotes::kQuoteDecimals);
+    if (normal != text(control))
+        setText(control, normal);
 }
 
 // ---------------------------------------------------------------------------
@@ -452,17 +535,19 @@ void TfrmPrescrizioni::impClienteClick()
     ui::showModal(&search);
 }
 
-void TfrmPrescrizioni::receiveCustomer(const QMap<QString, QString> &values, qint64 number)
+void TfrmPrescrizioni::receiveCustomer(const customers::CustomerCard &card, qint64 number)
 {
     Q_UNUSED(number); // the quote keeps its own record number
-    ensureBuilt();
-    const std::pair<const char *, const char *> picked[] = {
-        {"txtCliente", "Ditta"},     {"txtPartitaIva", "PartitaIva"},     {"txtCodFisc", "CodFisc"},
-        {"txtRecapito", "Recapito"}, {"txtIndirizzoRes", "IndirizzoRes"}, {"txtComuneRes", "ComuneRes"},
-        {"txtCapRes", "CapRes"},     {"txtProvRes", "ProvRes"},           {"txtPagamento", "Pagamento"},
-    };
-    for (const auto &[control, field] : picked)
-        setText(QString::fromLatin1(control), records::trimText(values.value(QString::fromLatin1(field))));
+    // Each value cut to the quote's field as it is copied: the editor shows what a save stores.
+    copyIntoField(F("Cliente").index, card["Ditta"]);
+    copyIntoField(F("PartitaIva").index, card["PartitaIva"]);
+    copyIntoField(F("CodFisc").index, card["CodFisc"]);
+    copyIntoField(F("Recapito").index, card["Recapito"]);
+    copyIntoField(F("IndirizzoRes").index, card["IndirizzoRes"]);
+    copyIntoField(F("ComuneRes").index, card["ComuneRes"]);
+    copyIntoField(F("CapRes").index, card["CapRes"]);
+    copyIntoField(F("ProvRes").index, card["ProvRes"]);
+    copyIntoField(F("Pagamento").index, card["Pagamento"]);
 }
 
 void TfrmPrescrizioni::impDataClick()

@@ -6,8 +6,8 @@
 // the quote its automatic number and today's date; the calculate button and
 // the save work out the menu total, the quote total and the balance.
 
-#include "quotes/QuoteRecord.h"
-#include "quotes/QuoteTotals.h"
+#include "core/QuoteRecord.h"
+#include "core/QuoteTotals.h"
 #include "ui/CardWorkspace.h"
 #include "ui/Receivers.h"
 
@@ -49,21 +49,19 @@ public:
     std::optional<quotes::QuoteRecord> quoteForPrinting();
 
     // CustomerReceiver: the nine values the customer search picks into the quote.
-    void receiveCustomer(const QMap<QString, QString> &values, qint64 number) override;
+    void receiveCustomer(const customers::CustomerCard &card, qint64 number) override;
 
 protected:
     void build() override;
     void buildExtra(ui::Panel *panel) override;
     void cardCleared() override;
-    void loadExtra(const QStringList &values) override;
-    void storeExtra(QStringList &values) override;
     bool readyToSave() override;
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void fieldLeft(const QString &control) override;
 
 private:
-    void buildHeading(ui::Panel *panel);
     void buildMenuTitles(ui::Panel *panel);
     // The card as a quote, texts as shown.
     quotes::QuoteRecord shownQuote();

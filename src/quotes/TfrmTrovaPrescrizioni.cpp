@@ -24,5 +24,5 @@ QString TfrmTrovaPrescrizioni::archivePath() const { return m_editor ? m_editor-
 
 QString TfrmTrovaPrescrizioni::line(const QByteArray &record) const
 {
-    return quotes::quoteListLine(quotes::decodeQuote(record));
+    return quotes::quoteListLine(quotes::QuoteRecord::read(record));
 }

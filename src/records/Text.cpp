@@ -25,8 +25,6 @@ QString trimText(const QString &text)
 
 QString LeftStr(const QString &s, std::uint16_t count) { return s.left(count); }
 
-QString RightStr(const QString &s, std::uint16_t count) { return s.right(count); }
-
 QString MidStr(const QString &s, std::uint16_t start, std::uint16_t count)
 {
     const qsizetype p = start == 0 ? 1 : start;
@@ -59,3 +57,5 @@ double Rounder(double x, int d)
     const long double scaled = std::floor(static_cast<long double>(x) * f + 0.5L);
     return static_cast<double>(scaled / f);
 }
+
+QString PadColumn(const QString &x, int n) { return (records::trimText(x) + QString(n, QLatin1Char(' '))).left(n); }

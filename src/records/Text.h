@@ -15,8 +15,11 @@ QString trimText(const QString &text);
 
 // Texts are indexed from 1; positions and counts are unsigned 16-bit.
 QString LeftStr(const QString &s, std::uint16_t count);
-QString RightStr(const QString &s, std::uint16_t count);
 QString MidStr(const QString &s, std::uint16_t start, std::uint16_t count);
+// x trimmed, followed by n blanks, cut to its first n characters: a value
+// left-aligned in a column of n characters, a longer one cut at n (the
+// columns of the list dialogs' lines).
+QString PadColumn(const QString &x, int n);
 // True when every character is an ASCII digit (and for the empty text).
 bool IsStrANumber(const QString &s);
 // x rounded to d decimals, halves upwards (towards +infinity).

@@ -1,7 +1,7 @@
 #include "staff/SaveCheck.h"
 
+#include "core/Dates.h"
 #include "records/Text.h"
-#include "ui/Misc.h"
 
 #include <optional>
 
@@ -39,9 +39,9 @@ SaveCheck noSuchDate(const QString &which, const QString &text, const QString &f
 
 // An amount the normalisation made longer than its field would lose its end
 // when stored: the user shortens it instead.
-std::optional<SaveCheck> amountTooLong(const QString &text, const char *field, const QString &label)
+std::optional<SaveCheck> amountTooLong(const QString &text, StaffField field, const char *control, const QString &label)
 {
-    const int capacity = kStaffLayout.capacity(field);
+    const int capacity = kStaffLayout.field(field.index).capacity;
     const QString amount = trimText(text);
     if (amount.size() <= capacity)
         return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<SaveCheck> amountTooLong(const QString &text, const char *field, c
                       + QStringLiteral(" supera i ") + QString::number(capacity)
                       + QStringLiteral(" caratteri che l'archivio può contenere.") + kBreak
                       + QStringLiteral("Per poter salvare la scheda è necessario indicare un importo più breve."),
-                  ui::BoxKind::Warning, QStringLiteral("txt") + QLatin1String(field));
+                  ui::BoxKind::Warning, QString::fromLatin1(control));
 }
 
 QString canonical(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -58,37 +58,38 @@ QString canonical(const QDate &date) { return date.toString(QStringLiteral("dd/M
 
 SaveCheck checkForSaving(const StaffCard &card)
 {
-    if (trimText(card.Cognome).isEmpty())
+    if (trimText(card["Cognome"]).isEmpty())
         return missing(QStringLiteral("il cognome del Cliente"), QStringLiteral("txtCognome"));
-    if (trimText(card.Nome).isEmpty())
+    if (trimText(card["Nome"]).isEmpty())
         return missing(QStringLiteral("il nome del Cliente"), QStringLiteral("txtNome"));
-    if (trimText(card.Decorrenza).isEmpty())
+    if (trimText(card["Decorrenza"]).isEmpty())
         return missing(QStringLiteral("la data di decorrenza dell'acquisto rateale effettuato"),
                        QStringLiteral("txtDecorrenza"));
-    if (trimText(card.Scadenza).isEmpty())
+    if (trimText(card["Scadenza"]).isEmpty())
         return missing(QStringLiteral("la data di scadenza della prossima rata"), QStringLiteral("txtScadenza"));
 
     // The dates are read as typed, blanks included.
-    const std::optional<QDate> hired = ReadDate(card.Decorrenza);
+    const std::optional<QDate> hired = ReadDate(card["Decorrenza"]);
     if (!hired)
-        return noSuchDate(QStringLiteral("decorrenza"), card.Decorrenza, QStringLiteral("txtDecorrenza"));
-    const std::optional<QDate> expires = ReadDate(card.Scadenza);
+        return noSuchDate(QStringLiteral("decorrenza"), card["Decorrenza"], QStringLiteral("txtDecorrenza"));
+    const std::optional<QDate> expires = ReadDate(card["Scadenza"]);
     if (!expires)
-        return noSuchDate(QStringLiteral("scadenza"), card.Scadenza, QStringLiteral("txtScadenza"));
+        return noSuchDate(QStringLiteral("scadenza"), card["Scadenza"], QStringLiteral("txtScadenza"));
     if (*hired > *expires) {
-        return refuse(QStringLiteral("Attenzione: la data di scadenza della prossima rata (") + trimText(card.Scadenza)
+        return refuse(QStringLiteral("Attenzione: la data di scadenza della prossima rata (")
+                          + trimText(card["Scadenza"])
                           + QStringLiteral(") non può essere anteriore a quella di decorrenza (")
-                          + trimText(card.Decorrenza) + QStringLiteral(").") + kBreak
+                          + trimText(card["Decorrenza"]) + QStringLiteral(").") + kBreak
                           + QStringLiteral("Per poter salvare la scheda è necessario indicare un intervallo di tempo "
                                            "valido."),
                       ui::BoxKind::Plain, QString());
     }
-    if (trimText(card.Preavviso).isEmpty())
+    if (trimText(card["Preavviso"]).isEmpty())
         return missing(QStringLiteral("i giorni di preavviso"), QStringLiteral("txtPreavviso"));
 
-    if (auto tooLong = amountTooLong(card.Totale, "Totale", QStringLiteral("Compenso totale")))
+    if (auto tooLong = amountTooLong(card["Totale"], "Totale", "txtTotale", QStringLiteral("Compenso totale")))
         return *tooLong;
-    if (auto tooLong = amountTooLong(card.Rata, "Rata", QStringLiteral("Importo rata")))
+    if (auto tooLong = amountTooLong(card["Rata"], "Rata", "txtRata", QStringLiteral("Importo rata")))
         return *tooLong;
 
     SaveCheck passed;

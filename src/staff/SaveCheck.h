@@ -4,7 +4,7 @@
 // that fit their record fields. The first rule broken names its message and
 // the field that gets the focus; nothing is written then.
 
-#include "staff/StaffCard.h"
+#include "core/StaffCard.h"
 #include "ui/World.h"
 
 #include <QString>

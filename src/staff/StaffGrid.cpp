@@ -11,11 +11,11 @@ namespace staff {
 namespace {
 
 // Columns 2 to 25, after the joined name of column 1.
-constexpr std::array<std::string_view, 24> kGridFields{
+constexpr std::array<StaffField, 24> kGridFields{{
     "CodFisc",  "DataNasc", "ComuneNasc", "Iva",        "Indirizzo", "ComuneRes", "Recapito",     "TelCasa",
     "TelCel",   "Email",    "Categoria",  "Qualifiche", "Familiari", "Iban",      "Intestatario", "Pagamento",
     "Prodotti", "TipoDoc",  "NumDoc",     "EnteRil",    "DataRil",   "DataSca",   "Codice",       "Note",
-};
+}};
 
 } // namespace
 
@@ -91,8 +91,8 @@ QStringList staffGridRow(qint64 number, const StaffCard &card)
     QStringList row;
     row.reserve(int(kGridFields.size()) + 2);
     row << QString::number(number) << staffFullName(card);
-    for (const std::string_view field : kGridFields)
-        row << records::trimText(card.value(field));
+    for (const StaffField field : kGridFields)
+        row << records::trimText(card[field]);
     return row;
 }
 
@@ -101,7 +101,7 @@ StaffGrid staffGridRows()
     StaffGrid grid;
     try {
         staffArchive().scan([&](qint64 number, const QByteArray &record) {
-            grid.rows.append(staffGridRow(number, decodeStaffCard(record)));
+            grid.rows.append(staffGridRow(number, StaffCard::read(record)));
             return true;
         });
     } catch (const records::FileError &) {

@@ -2,7 +2,7 @@
 // The staff grid and its spreadsheet export: one row per card of
 // "Dipendenti.pro", column 0 the record number, then 25 fields of the card.
 
-#include "staff/StaffCard.h"
+#include "core/StaffCard.h"
 #include "ui/GridWindow.h"
 #include "ui/SpreadsheetExport.h"
 

@@ -20,9 +20,9 @@ QMap<QString, QString> staffPrintValues(const StaffCard &card)
 {
     QMap<QString, QString> values;
     for (const PrintRow &row : kPrintRows) {
-        QString text = records::trimText(card.value(row.field));
-        if (!row.joined.empty())
-            text += QLatin1Char(' ') + records::trimText(card.value(row.joined));
+        QString text = records::trimText(card[row.field]);
+        if (row.joined)
+            text += QLatin1Char(' ') + records::trimText(card[*row.joined]);
         values.insert(fromView(row.memo), text);
     }
     return values;

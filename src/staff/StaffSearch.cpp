@@ -9,36 +9,24 @@ using records::trimText;
 QList<ui::ListFilter> staffSearchFilters()
 {
     return {
-        {"txtCognome", "Cognome:", "Cognome"},
-        {"txtNome", "Nome:", "Nome"},
-        {"txtCodice", "Mansione:", "Codice"},
-        {"txtCategoria", "Categoria:", "Categoria"},
-        {"txtCodFisc", "Codice fiscale:", "CodFisc"},
-        {"txtIva", "Partita IVA:", "Iva"},
-        {"txtFamiliari", "Giorni e orari disponibilità:", "Familiari"},
-        {"txtProdotti", "Equipaggiamento assegnato:", "Prodotti"},
-        {"txtAcquisto", "Tipo contratto:", "Acquisto"},
-        {"txtNote", "Note:", "Note"},
+        {"txtCognome", "Cognome:", StaffField("Cognome").index},
+        {"txtNome", "Nome:", StaffField("Nome").index},
+        {"txtCodice", "Mansione:", StaffField("Codice").index},
+        {"txtCategoria", "Categoria:", StaffField("Categoria").index},
+        {"txtCodFisc", "Codice fiscale:", StaffField("CodFisc").index},
+        {"txtIva", "Partita IVA:", StaffField("Iva").index},
+        {"txtFamiliari", "Giorni e orari disponibilità:", StaffField("Familiari").index},
+        {"txtProdotti", "Equipaggiamento assegnato:", StaffField("Prodotti").index},
+        {"txtAcquisto", "Tipo contratto:", StaffField("Acquisto").index},
+        {"txtNote", "Note:", StaffField("Note").index},
     };
 }
 
 QString StaffListLine(const StaffCard &card)
 {
-    return staffNameColumn(card, 28) + QStringLiteral("  C.F. ") + ui::PadColumn(card.CodFisc, 16)
-           + QStringLiteral("  Mans. ") + ui::PadColumn(card.Codice, 24) + QStringLiteral("  Tel. ")
-           + ui::PadColumn(card.Recapito, 14) + QStringLiteral("  Note: ") + trimText(card.Note);
-}
-
-QMap<QString, QString> waiterValues(const StaffCard &card)
-{
-    return {
-        {QStringLiteral("Cameriere"), staffFullName(card)},
-        {QStringLiteral("Casa"), trimText(card.TelCasa)},
-        {QStringLiteral("Cellulare"), trimText(card.TelCel)},
-        {QStringLiteral("Giorni"), trimText(card.Familiari)},
-        {QStringLiteral("Recapito"), trimText(card.Recapito)},
-        {QStringLiteral("Equipaggiamento"), trimText(card.Prodotti)},
-    };
+    return staffNameColumn(card, 28) + QStringLiteral("  C.F. ") + PadColumn(card["CodFisc"], 16)
+           + QStringLiteral("  Mans. ") + PadColumn(card["Codice"], 24) + QStringLiteral("  Tel. ")
+           + PadColumn(card["Recapito"], 14) + QStringLiteral("  Note: ") + trimText(card["Note"]);
 }
 
 } // namespace staff

@@ -1,12 +1,10 @@
 #pragma once
-// The staff search: its filters and its list line; and the values it hands
-// to a table card when it serves as the table register's waiter picker.
+// The staff search: its filters and its list line.
 
-#include "staff/StaffCard.h"
+#include "core/StaffCard.h"
 #include "ui/ListDialog.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 
 namespace staff {
@@ -18,10 +16,5 @@ QList<ui::ListFilter> staffSearchFilters();
 // 16, "  Mans. ", the duty in 24, "  Tel. ", the contact in 14, "  Note: "
 // and the notes.
 QString StaffListLine(const StaffCard &card);
-
-// The waiter's values for a table card, by the table card's keys:
-// "Cameriere" (surname, one blank, name), "Casa", "Cellulare", "Giorni",
-// "Recapito", "Equipaggiamento"; each value trimmed and never cut.
-QMap<QString, QString> waiterValues(const StaffCard &card);
 
 } // namespace staff

@@ -1,8 +1,8 @@
 #include "staff/TfrmDaRinnovare.h"
 
+#include "core/Renewal.h"
+#include "core/StaffCard.h"
 #include "report/ListReport.h"
-#include "staff/Renewal.h"
-#include "staff/StaffCard.h"
 #include "ui/MessageBox.h"
 #include "ui/World.h"
 
@@ -14,7 +14,7 @@ ui::ListShape renewalShape()
     s.name = QStringLiteral("frmDaRinnovare");
     s.caption = QStringLiteral(" Riepilogo contratti in scadenza o scaduti");
     s.printTitle = QStringLiteral("Riepilogo contratti in scadenza o scaduti");
-    s.record = staff::staffCodec();
+    s.record = staff::kStaffLayout;
     s.cardKeyword = QStringLiteral("istruttori");
     s.print = &report::printList;
     return s;
@@ -28,13 +28,13 @@ QString TfrmDaRinnovare::archivePath() const { return staff::staffArchivePath();
 
 QString TfrmDaRinnovare::line(const QByteArray &record) const
 {
-    return staff::RenewalListLine(staff::decodeStaffCard(record));
+    return staff::RenewalListLine(staff::StaffCard::read(record));
 }
 
 ui::ListDialog::Pick TfrmDaRinnovare::pick(const QByteArray &record) const
 {
     ++m_seen;
-    switch (staff::renewalOf(staff::decodeStaffCard(record), m_today)) {
+    switch (staff::renewalOf(staff::StaffCard::read(record), m_today)) {
     case staff::Renewal::Due:
         return Pick::Take;
     case staff::Renewal::Unreadable:

@@ -2,7 +2,7 @@
 
 #include "checks/CheckWindows.h"
 #include "checks/TfrmAllegaCartella.h"
-#include "staff/Money.h"
+#include "core/Money.h"
 #include "staff/SaveCheck.h"
 #include "staff/TfrmDaRinnovare.h"
 #include "staff/TfrmExpIstruttori.h"
@@ -14,7 +14,6 @@
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,71 +24,283 @@ namespace {
 
 constexpr int kAmountDecimals = 4;
 
-ui::CardField field(const char *control, const char *label, int maxLength, FieldRule rule, int x, int y, int width,
-                    Qt::Alignment align = Qt::AlignLeft, FieldKind kind = FieldKind::Edit)
-{
-    // The record field is the control's name without "txt".
-    return {control, label, maxLength, rule, control + 3, x, y, width, kind, false, false, align};
-}
+using F = records::FieldOf<staff::kStaffLayout>;
 
 // The rows of the two card sections, one field line below the other.
 constexpr int row(int n, int separators) { return 91 + 46 * (n - 1) + 12 * separators; }
 
 QList<ui::CardField> staffFields()
 {
-    const FieldRule plain = FieldRule::Plain;
     const Qt::Alignment centre = Qt::AlignHCenter;
     const int right = 698; // the narrow right-hand section
     return {
         // Left section: personal data, contacts and qualifications, bank, card, equipment, payment, notes.
-        field("txtCognome", "Cognome:", 50, plain, 16, row(1, 0), 200),
-        field("txtNome", "Nome:", 50, plain, 226, row(1, 0), 200),
-        field("txtCodFisc", "Codice fiscale:", 16, FieldRule::Upper, 436, row(1, 0), 150),
-        field("txtSesso", "Sesso:", 1, FieldRule::Upper, 16, row(2, 0), 44, centre),
-        field("txtDataNasc", "Data di nascita:", 10, plain, 70, row(2, 0), 110, centre),
-        field("txtComuneNasc", "Comune di nascita:", 50, plain, 190, row(2, 0), 170),
-        field("txtProvNasc", "Prov.", 2, FieldRule::Upper, 370, row(2, 0), 60, Qt::AlignLeft, FieldKind::Province),
-        field("txtIva", "Partita IVA:", 11, FieldRule::Digits, 440, row(2, 0), 146),
-        field("txtIndirizzo", "Via e numero civico:", 50, plain, 16, row(3, 0), 260),
-        field("txtCap", "CAP:", 5, plain, 286, row(3, 0), 70),
-        field("txtComuneRes", "Comune di residenza:", 50, plain, 366, row(3, 0), 236),
-        field("txtProvRes", "Prov.", 2, FieldRule::Upper, 612, row(3, 0), 60, Qt::AlignLeft, FieldKind::Province),
-        field("txtStato", "Stato civile:", 50, plain, 16, row(4, 0), 180),
-        field("txtFamiliari", "Giorni e orari disponibilità:", 250, plain, 206, row(4, 0), 466),
-        field("txtRecapito", "Recapito preferenziale:", 50, plain, 16, row(5, 1), 240),
-        field("txtTelCasa", "Tel. casa:", 50, plain, 266, row(5, 1), 200),
-        field("txtTelCel", "Tel. cellulare:", 50, plain, 476, row(5, 1), 196),
-        field("txtTelUff", "Tel. ufficio:", 50, plain, 16, row(6, 1), 160),
-        field("txtFax", "Fax:", 50, plain, 186, row(6, 1), 150),
-        field("txtEmail", "E-mail:", 50, FieldRule::Trim, 346, row(6, 1), 226),
-        field("txtQualifiche", "Qualifica principale:", 250, plain, 16, row(7, 1), 400),
-        field("txtProfessione", "Altri titoli:", 50, plain, 426, row(7, 1), 246),
-        field("txtIban", "IBAN:", 27, FieldRule::Upper, 16, row(8, 2), 330),
-        field("txtIntestatario", "Intestatario C/C:", 50, plain, 442, row(8, 2), 230),
-        field("txtBanca", "Banca:", 50, plain, 16, row(9, 2), 240),
-        field("txtCarta", "Carta di credito n.", 50, FieldRule::Digits, 266, row(9, 2), 216),
-        field("txtScadeCarta", "Scadenza:", 10, plain, 578, row(9, 2), 94, centre),
-        field("txtProdotti", "Equipaggiamento assegnato:", 250, plain, 16, row(10, 2), 656),
-        field("txtPagamento", "Modalità di pagamento:", 120, plain, 16, row(11, 2), 320),
-        field("txtNote", "Note:", 250, plain, 346, row(11, 2), 326),
+        {.control = "txtCognome",
+         .label = "Cognome:",
+         .field = F("Cognome").index,
+         .x = 16,
+         .y = row(1, 0),
+         .width = 200},
+        {.control = "txtNome", .label = "Nome:", .field = F("Nome").index, .x = 226, .y = row(1, 0), .width = 200},
+        {.control = "txtCodFisc",
+         .label = "Codice fiscale:",
+         .field = F("CodFisc").index,
+         .rule = FieldRule::Upper,
+         .x = 436,
+         .y = row(1, 0),
+         .width = 150},
+        {.control = "txtSesso",
+         .label = "Sesso:",
+         .field = F("Sesso").index,
+         .rule = FieldRule::Upper,
+         .x = 16,
+         .y = row(2, 0),
+         .width = 44,
+         .align = centre},
+        {.control = "txtDataNasc",
+         .label = "Data di nascita:",
+         .field = F("DataNasc").index,
+         .x = 70,
+         .y = row(2, 0),
+         .width = 110,
+         .align = centre},
+        {.control = "txtComuneNasc",
+         .label = "Comune di nascita:",
+         .field = F("ComuneNasc").index,
+         .x = 190,
+         .y = row(2, 0),
+         .width = 170},
+        {.control = "txtProvNasc",
+         .label = "Prov.",
+         .field = F("ProvNasc").index,
+         .rule = FieldRule::Upper,
+         .x = 370,
+         .y = row(2, 0),
+         .width = 60,
+         .kind = FieldKind::Province},
+        {.control = "txtIva",
+         .label = "Partita IVA:",
+         .field = F("Iva").index,
+         .rule = FieldRule::Digits,
+         .x = 440,
+         .y = row(2, 0),
+         .width = 146},
+        {.control = "txtIndirizzo",
+         .label = "Via e numero civico:",
+         .field = F("Indirizzo").index,
+         .x = 16,
+         .y = row(3, 0),
+         .width = 260},
+        {.control = "txtCap", .label = "CAP:", .field = F("Cap").index, .x = 286, .y = row(3, 0), .width = 70},
+        {.control = "txtComuneRes",
+         .label = "Comune di residenza:",
+         .field = F("ComuneRes").index,
+         .x = 366,
+         .y = row(3, 0),
+         .width = 236},
+        {.control = "txtProvRes",
+         .label = "Prov.",
+         .field = F("ProvRes").index,
+         .rule = FieldRule::Upper,
+         .x = 612,
+         .y = row(3, 0),
+         .width = 60,
+         .kind = FieldKind::Province},
+        {.control = "txtStato",
+         .label = "Stato civile:",
+         .field = F("Stato").index,
+         .x = 16,
+         .y = row(4, 0),
+         .width = 180},
+        {.control = "txtFamiliari",
+         .label = "Giorni e orari disponibilità:",
+         .field = F("Familiari").index,
+         .x = 206,
+         .y = row(4, 0),
+         .width = 466},
+        {.control = "txtRecapito",
+         .label = "Recapito preferenziale:",
+         .field = F("Recapito").index,
+         .x = 16,
+         .y = row(5, 1),
+         .width = 240},
+        {.control = "txtTelCasa",
+         .label = "Tel. casa:",
+         .field = F("TelCasa").index,
+         .x = 266,
+         .y = row(5, 1),
+         .width = 200},
+        {.control = "txtTelCel",
+         .label = "Tel. cellulare:",
+         .field = F("TelCel").index,
+         .x = 476,
+         .y = row(5, 1),
+         .width = 196},
+        {.control = "txtTelUff",
+         .label = "Tel. ufficio:",
+         .field = F("TelUff").index,
+         .x = 16,
+         .y = row(6, 1),
+         .width = 160},
+        {.control = "txtFax", .label = "Fax:", .field = F("Fax").index, .x = 186, .y = row(6, 1), .width = 150},
+        {.control = "txtEmail",
+         .label = "E-mail:",
+         .field = F("Email").index,
+         .rule = FieldRule::Trim,
+         .x = 346,
+         .y = row(6, 1),
+         .width = 226},
+        {.control = "txtQualifiche",
+         .label = "Qualifica principale:",
+         .field = F("Qualifiche").index,
+         .x = 16,
+         .y = row(7, 1),
+         .width = 400},
+        {.control = "txtProfessione",
+         .label = "Altri titoli:",
+         .field = F("Professione").index,
+         .x = 426,
+         .y = row(7, 1),
+         .width = 246},
+        {.control = "txtIban",
+         .label = "IBAN:",
+         .field = F("Iban").index,
+         .rule = FieldRule::Upper,
+         .x = 16,
+         .y = row(8, 2),
+         .width = 330},
+        {.control = "txtIntestatario",
+         .label = "Intestatario C/C:",
+         .field = F("Intestatario").index,
+         .x = 442,
+         .y = row(8, 2),
+         .width = 230},
+        {.control = "txtBanca", .label = "Banca:", .field = F("Banca").index, .x = 16, .y = row(9, 2), .width = 240},
+        {.control = "txtCarta",
+         .label = "Carta di credito n.",
+         .field = F("Carta").index,
+         .rule = FieldRule::Digits,
+         .x = 266,
+         .y = row(9, 2),
+         .width = 216},
+        {.control = "txtScadeCarta",
+         .label = "Scadenza:",
+         .field = F("ScadeCarta").index,
+         .x = 578,
+         .y = row(9, 2),
+         .width = 94,
+         .align = centre},
+        {.control = "txtProdotti",
+         .label = "Equipaggiamento assegnato:",
+         .field = F("Prodotti").index,
+         .x = 16,
+         .y = row(10, 2),
+         .width = 656},
+        {.control = "txtPagamento",
+         .label = "Modalità di pagamento:",
+         .field = F("Pagamento").index,
+         .x = 16,
+         .y = row(11, 2),
+         .width = 320},
+        {.control = "txtNote", .label = "Note:", .field = F("Note").index, .x = 346, .y = row(11, 2), .width = 326},
         // Right section: identity document, duty, contract.
-        field("txtTipoDoc", "Tipo di documento:", 50, plain, right, row(1, 0), 280),
-        field("txtNumDoc", "Numero:", 50, plain, right, row(2, 0), 280),
-        field("txtEnteRil", "Ente di rilascio:", 50, plain, right, row(3, 0), 280),
-        field("txtDataRil", "Data di rilascio:", 10, plain, right, row(4, 0), 130, centre),
-        field("txtDataSca", "Data di scadenza:", 10, plain, right + 150, row(4, 0), 130, centre),
-        field("txtCodice", "Mansione:", 30, plain, right, row(5, 1), 280),
-        field("txtCategoria", "Categoria:", 50, plain, right, row(6, 1), 280),
-        field("txtZona", "Livello:", 50, plain, right, row(7, 1), 280),
-        field("txtAcquisto", "Tipo contratto:", 50, plain, right, row(8, 2), 280),
-        field("txtDecorrenza", "Data assunzione:", 10, plain, right, row(9, 2), 130, centre),
-        field("txtScadenza", "Prossima scadenza:", 10, plain, right + 150, row(9, 2), 130, centre),
-        field("txtPreavviso", "Giorni di preavviso:", 3, FieldRule::Digits, right, row(10, 2), 130, centre),
-        field("txtTotale", "Compenso totale: €", 15, FieldRule::DigitsComma, right + 150, row(10, 2), 130,
-              Qt::AlignRight),
-        field("txtFrazionamento", "Frazionamento:", 50, plain, right, row(11, 2), 130),
+        {.control = "txtTipoDoc",
+         .label = "Tipo di documento:",
+         .field = F("TipoDoc").index,
+         .x = right,
+         .y = row(1, 0),
+         .width = 280},
+        {.control = "txtNumDoc",
+         .label = "Numero:",
+         .field = F("NumDoc").index,
+         .x = right,
+         .y = row(2, 0),
+         .width = 280},
+        {.control = "txtEnteRil",
+         .label = "Ente di rilascio:",
+         .field = F("EnteRil").index,
+         .x = right,
+         .y = row(3, 0),
+         .width = 280},
+        {.control = "txtDataRil",
+         .label = "Data di rilascio:",
+         .field = F("DataRil").index,
+         .x = right,
+         .y = row(4, 0),
+         .width = 130,
+         .align = centre},
+        {.control = "txtDataSca",
+         .label = "Data di scadenza:",
+         .field = F("DataSca").index,
+         .x = right + 150,
+         .y = row(4, 0),
+         .width = 130,
+         .align = centre},
+        {.control = "txtCodice",
+         .label = "Mansione:",
+         .field = F("Codice").index,
+         .x = right,
+         .y = row(5, 1),
+         .width = 280},
+        {.control = "txtCategoria",
+         .label = "Categoria:",
+         .field = F("Categoria").index,
+         .x = right,
+         .y = row(6, 1),
+         .width = 280},
+        {.control = "txtZona", .label = "Livello:", .field = F("Zona").index, .x = right, .y = row(7, 1), .width = 280},
+        {.control = "txtAcquisto",
+         .label = "Tipo contratto:",
+         .field = F("Acquisto").index,
+         .x = right,
+         .y = row(8, 2),
+         .width = 280},
+        {.control = "txtDecorrenza",
+         .label = "Data assunzione:",
+         .field = F("Decorrenza").index,
+         .x = right,
+         .y = row(9, 2),
+         .width = 130,
+         .align = centre},
+        {.control = "txtScadenza",
+         .label = "Prossima scadenza:",
+         .field = F("Scadenza").index,
+         .x = right + 150,
+         .y = row(9, 2),
+         .width = 130,
+         .align = centre},
+        {.control = "txtPreavviso",
+         .label = "Giorni di preavviso:",
+         .field = F("Preavviso").index,
+         .rule = FieldRule::Digits,
+         .x = right,
+         .y = row(10, 2),
+         .width = 130,
+         .align = centre},
+        {.control = "txtTotale",
+         .label = "Compenso totale: €",
+         .field = F("Totale").index,
+         .rule = FieldRule::DigitsComma,
+         .x = right + 150,
+         .y = row(10, 2),
+         .width = 130,
+         .align = Qt::AlignRight},
+        {.control = "txtFrazionamento",
+         .label = "Frazionamento:",
+         .field = F("Frazionamento").index,
+         .x = right,
+         .y = row(11, 2),
+         .width = 130},
         // The instalment takes 15 characters from the keyboard in a field of 50.
-        field("txtRata", "Importo rata: €", 15, FieldRule::DigitsComma, right + 150, row(11, 2), 130, Qt::AlignRight),
+        {.control = "txtRata",
+         .label = "Importo rata: €",
+         .field = F("Rata").index,
+         .rule = FieldRule::DigitsComma,
+         .x = right + 150,
+         .y = row(11, 2),
+         .width = 130,
+         .typingLimit = 15,
+         .align = Qt::AlignRight},
     };
 }
 
@@ -160,7 +371,8 @@ ui::CardShape staffShape()
     s.caption = QStringLiteral(" Velmora 2.0 - Personale Interno");
     s.keyword = QStringLiteral("istruttori");
     s.archiveFile = staff::kStaffArchiveName;
-    s.record = staff::staffCodec();
+    s.record = staff::kStaffLayout;
+    s.attachments = F("File01").index;
     s.fields = staffFields();
     addBar(s);
     // The check buttons and the e-mail button beside their fields.
@@ -205,9 +417,6 @@ void TfrmIstruttori::buildExtra(ui::Panel *pan)
         ui::setBackground(rect);
     }
 
-    for (const char *amount : {"txtTotale", "txtRata"})
-        edit(QString::fromLatin1(amount))->installEventFilter(this);
-
     onClick(QStringLiteral("cmdTrova"), [this] { cmdTrovaClick(); });
     onClick(QStringLiteral("cmdScaduti"), [this] { cmdScadutiClick(); });
     onClick(QStringLiteral("cmdEsporta"), [this] { cmdEsportaClick(); });
@@ -224,14 +433,7 @@ void TfrmIstruttori::buildExtra(ui::Panel *pan)
 staff::StaffCard TfrmIstruttori::card()
 {
     ensureBuilt();
-    staff::StaffCard c;
-    for (int i = 0; i < staff::kStaffEditCount; ++i)
-        c.value(i) = text(staff::staffControlName(i));
-    for (int k = 0; k < 3; ++k) {
-        c.value(staff::kStaffEditCount + k) = lblFile[k]->text();
-        c.value(staff::kStaffEditCount + 3 + k) = lblDesc[k]->text();
-    }
-    return c;
+    return staff::StaffCard::of(cardValues());
 }
 
 // ---------------------------------------------------------------------------
@@ -267,25 +469,17 @@ void TfrmIstruttori::storeExtra(QStringList &values)
     // The renewal list reads the dates that were checked, "5/3" with its year.
     if (!m_checkedDates)
         return;
-    const ui::RecordCodec &codec = shape().record;
-    values[codec.index(u"Decorrenza")] = m_checkedDates->first;
-    values[codec.index(u"Scadenza")] = m_checkedDates->second;
+    values[qsizetype(F("Decorrenza").index)] = m_checkedDates->first;
+    values[qsizetype(F("Scadenza").index)] = m_checkedDates->second;
     m_checkedDates.reset();
 }
 
-bool TfrmIstruttori::eventFilter(QObject *watched, QEvent *event)
+void TfrmIstruttori::fieldLeft(const QString &control)
 {
     // An amount is normalised when the user leaves its field for another
-    // control, not when a message box or a dialog merely takes the window's
-    // focus: a save made from the field stores, and then shows, what was typed.
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (auto *field = qobject_cast<QLineEdit *>(watched))
-                field->setText(NormalizeAmount(field->text(), kAmountDecimals));
-        }
-    }
-    return ui::CardWorkspace::eventFilter(watched, event);
+    // control: a save made from the field stores, and then shows, what was typed.
+    if (control == QLatin1String("txtTotale") || control == QLatin1String("txtRata"))
+        setText(control, NormalizeAmount(text(control), kAmountDecimals));
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 // the export, the card's preview and printout, the checks, the e-mail and the
 // attachments.
 
-#include "staff/StaffCard.h"
+#include "core/StaffCard.h"
 #include "ui/CardWorkspace.h"
 
 #include <QString>
@@ -38,7 +38,7 @@ protected:
     void cardCleared() override;
     void storeExtra(QStringList &values) override;
     bool readyToSave() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void fieldLeft(const QString &control) override;
 
 private:
     // The two contract dates as checked, stored in their canonical form by the save under way.

@@ -3,8 +3,8 @@
 // card, the other shows it in the preview. Going ahead fills the printout from
 // the card as the workspace showed it when the dialog opened.
 
+#include "core/StaffCard.h"
 #include "report/PrintDialog.h"
-#include "staff/StaffCard.h"
 
 class TfrmStampaIstruttore : public report::PrintDialog {
     Q_OBJECT

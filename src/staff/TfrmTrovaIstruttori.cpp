@@ -1,7 +1,7 @@
 #include "staff/TfrmTrovaIstruttori.h"
 
+#include "core/StaffCard.h"
 #include "report/ListReport.h"
-#include "staff/StaffCard.h"
 #include "staff/StaffSearch.h"
 #include "ui/Receivers.h"
 
@@ -14,7 +14,7 @@ ui::ListShape searchShape()
     s.caption = QStringLiteral(" Trova personale interno in archivio");
     s.printTitle = QStringLiteral("Riepilogo personale interno in archivio");
     s.filters = staff::staffSearchFilters();
-    s.record = staff::staffCodec();
+    s.record = staff::kStaffLayout;
     s.cardKeyword = QStringLiteral("istruttori");
     s.print = &report::printList;
     return s;
@@ -28,7 +28,7 @@ QString TfrmTrovaIstruttori::archivePath() const { return staff::staffArchivePat
 
 QString TfrmTrovaIstruttori::line(const QByteArray &record) const
 {
-    return staff::StaffListLine(staff::decodeStaffCard(record));
+    return staff::StaffListLine(staff::StaffCard::read(record));
 }
 
 void TfrmTrovaIstruttori::loadElsewhere(const QString &keyword, qint64 number, const QByteArray &record)
@@ -37,5 +37,5 @@ void TfrmTrovaIstruttori::loadElsewhere(const QString &keyword, qint64 number, c
     if (keyword != QLatin1String("tavoli"))
         return;
     if (auto *table = ui::receiver<ui::WaiterReceiver>(keyword))
-        table->receiveWaiter(staff::waiterValues(staff::decodeStaffCard(record)));
+        table->receiveWaiter(staff::StaffCard::read(record));
 }

@@ -1,7 +1,7 @@
 #include "tables/ExpTavoli.h"
 
+#include "core/TableCard.h"
 #include "records/IniFile.h"
-#include "tables/TableCard.h"
 #include "ui/ArchiveAction.h"
 #include "ui/HelpTexts.h"
 

@@ -1,7 +1,7 @@
 #include "tables/TableInformation.h"
 
+#include "core/TableCard.h"
 #include "records/IniFile.h"
-#include "tables/TableCard.h"
 #include "tables/TablePictures.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"

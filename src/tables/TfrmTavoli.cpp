@@ -304,14 +304,18 @@ void TfrmTavoli::impCameriereClick()
     ui::showModal(picker.get());
 }
 
-void TfrmTavoli::receiveWaiter(const QMap<QString, QString> &values)
+void TfrmTavoli::receiveWaiter(const staff::StaffCard &card)
 {
     ensureBuilt();
-    // Written whole, also past the fields' typing limits; the card's save trims them.
-    for (const char *key : {"Cameriere", "Casa", "Cellulare", "Giorni", "Recapito", "Equipaggiamento"}) {
-        const int k = tables::cardKeys().indexOf(QLatin1String(key));
-        m_fields[k]->setText(values.value(QLatin1String(key)));
-    }
+    // The member's six values, each trimmed, written whole also past the
+    // fields' typing limits (the card keeps them in the settings file, not in a record).
+    using records::trimText;
+    m_fields[tables::cardIndex("Cameriere")]->setText(staff::staffFullName(card));
+    m_fields[tables::cardIndex("Casa")]->setText(trimText(card["TelCasa"]));
+    m_fields[tables::cardIndex("Cellulare")]->setText(trimText(card["TelCel"]));
+    m_fields[tables::cardIndex("Giorni")]->setText(trimText(card["Familiari"]));
+    m_fields[tables::cardIndex("Recapito")]->setText(trimText(card["Recapito"]));
+    m_fields[tables::cardIndex("Equipaggiamento")]->setText(trimText(card["Prodotti"]));
 }
 
 void TfrmTavoli::btnRiepilogoClick()

@@ -1,7 +1,7 @@
 #pragma once
 // The table register: one description card per table, kept in the settings file.
 
-#include "tables/TableCard.h"
+#include "core/TableCard.h"
 #include "ui/Form.h"
 #include "ui/Receivers.h"
 
@@ -55,7 +55,7 @@ public:
 
     // The waiter picker: the six waiter fields of the card on screen take the
     // chosen person's values; nothing else changes and nothing is saved.
-    void receiveWaiter(const QMap<QString, QString> &values) override;
+    void receiveWaiter(const staff::StaffCard &card) override;
 
 protected:
     // The card's controls are made when the register is first shown.

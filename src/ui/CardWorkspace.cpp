@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +49,6 @@ namespace {
 
 const char *const kFileLabels[3] = {"lblFile01", "lblFile02", "lblFile03"};
 const char *const kDescLabels[3] = {"lblDesc01", "lblDesc02", "lblDesc03"};
-const char *const kFileFields[3] = {"File01", "File02", "File03"};
-const char *const kDescFields[3] = {"Desc01", "Desc02", "Desc03"};
 
 QString upperAZ(const QString &text)
 {
@@ -216,14 +215,19 @@ void CardWorkspace::buildField(Panel *pan, const CardField &f)
     line->setAlignment(f.align | Qt::AlignVCenter);
 
     // Filters run latest first: on leaving, the rule tidies the text before the register sees it.
+    // Left for another control, not when a message box, a dialog or a
+    // context menu merely takes the window's focus (a paste may follow).
     m_leaveHooks << new Hook(field, [this, name](QEvent *event) {
-        if (event->type() == QEvent::FocusOut)
-            fieldLeft(name);
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                fieldLeft(name);
+        }
         return false;
     });
 
     // Every rule holds however the text comes in: typed, pasted or dropped.
-    setTypingLimit(line, f.maxLength);
+    setTypingLimit(line, f.typingLimit > 0 ? f.typingLimit : m_shape.record.capacity(f.field));
     setRecordField(line);
     switch (f.rule) {
     case FieldRule::Digits:
@@ -364,18 +368,12 @@ QWidget *CardWorkspace::firstFocusField()
 QStringList CardWorkspace::cardValues()
 {
     ensureBuilt();
-    const RecordCodec &codec = m_shape.record;
-    QStringList values(codec.count());
-    for (const CardField &f : m_shape.fields) {
-        const int i = codec.index(QString::fromLatin1(f.recordField));
-        if (i >= 0)
-            values[i] = text(QString::fromLatin1(f.control));
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (const int i = codec.index(QString::fromLatin1(kFileFields[k])); i >= 0)
-            values[i] = lblFile[k]->text();
-        if (const int i = codec.index(QString::fromLatin1(kDescFields[k])); i >= 0)
-            values[i] = lblDesc[k]->text();
+    QStringList values(m_shape.record.count());
+    for (const CardField &f : m_shape.fields)
+        values[qsizetype(f.field)] = text(QString::fromLatin1(f.control));
+    for (std::size_t k = 0; m_shape.attachments && k < 3; ++k) {
+        values[qsizetype(*m_shape.attachments + k)] = lblFile[k]->text();
+        values[qsizetype(*m_shape.attachments + 3 + k)] = lblDesc[k]->text();
     }
     storeExtra(values);
     return values;
@@ -384,15 +382,11 @@ QStringList CardWorkspace::cardValues()
 void CardWorkspace::showRecord(const QStringList &values, qint64 number)
 {
     ensureBuilt();
-    const RecordCodec &codec = m_shape.record;
-    for (const CardField &f : m_shape.fields) {
-        const int i = codec.index(QString::fromLatin1(f.recordField));
-        if (i >= 0)
-            setText(QString::fromLatin1(f.control), values.value(i));
-    }
-    for (int k = 0; k < 3; ++k) {
-        lblFile[k]->setText(values.value(codec.index(QString::fromLatin1(kFileFields[k]))));
-        lblDesc[k]->setText(values.value(codec.index(QString::fromLatin1(kDescFields[k]))));
+    for (const CardField &f : m_shape.fields)
+        setText(QString::fromLatin1(f.control), values.value(qsizetype(f.field)));
+    for (std::size_t k = 0; k < 3; ++k) {
+        lblFile[k]->setText(m_shape.attachments ? values.value(qsizetype(*m_shape.attachments + k)) : QString());
+        lblDesc[k]->setText(m_shape.attachments ? values.value(qsizetype(*m_shape.attachments + 3 + k)) : QString());
     }
     loadExtra(values);
     lblPosizione->setText(QString::number(number));
@@ -558,6 +552,17 @@ void CardWorkspace::navigate(Step step)
 void CardWorkspace::cmdGuidaClick() { showHelp(this, m_shape.helpTitle, m_shape.help); }
 
 void CardWorkspace::cmdEsciClick() { close(); }
+
+void CardWorkspace::copyIntoField(std::size_t field, const QString &value)
+{
+    ensureBuilt();
+    for (const CardField &f : m_shape.fields) {
+        if (f.field == field) {
+            setText(QString::fromLatin1(f.control), records::trimText(value).left(m_shape.record.capacity(field)));
+            return;
+        }
+    }
+}
 
 void CardWorkspace::sendMail(const QString &field)
 {

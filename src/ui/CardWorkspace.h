@@ -14,9 +14,9 @@
 // register wires every other button with onClick() (search, checks,
 // attachments, printouts, export), since those windows live in layers above.
 
+#include "records/RecordLayout.h"
 #include "ui/Form.h"
 #include "ui/Receivers.h"
-#include "ui/RecordCodec.h"
 
 #include <QHash>
 #include <QList>
@@ -24,7 +24,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -47,14 +49,16 @@ enum class FieldRule {
 };
 
 // One field of the card, in the order of the Return chain and the tab order.
+// Tables of them use designated initialisers; `field` names the record's field
+// at compile time: `.field = records::FieldOf<kLayout>("Ditta").index`.
 struct CardField {
-    const char *control; // objectName ("txtDitta"); its highlight is "eff" + the rest ("effDitta")
-    const char *label;   // shown above the field
-    int maxLength;       // limits typing only: text the program sets is never cut
-    FieldRule rule;
-    const char *recordField; // the record's field it loads from and saves to ("Ditta")
-    int x, y, width;         // the field's place on the panel
+    const char *control = nullptr; // objectName ("txtDitta"); its highlight is "eff" + the rest ("effDitta")
+    const char *label = "";        // shown above the field
+    std::size_t field = 0;         // the record's field it loads from and saves to
+    FieldRule rule = FieldRule::Plain;
+    int x = 0, y = 0, width = 0; // the field's place on the panel
     FieldKind kind = FieldKind::Edit;
+    int typingLimit = 0;      // 0: the field's capacity; limits typing only, text the program sets is never cut
     bool tidyOnLeave = false; // an Upper or Trim rule is applied again when the field is left
     bool keepOnClear = false; // a new card keeps the text (the quote's restaurant heading)
     Qt::Alignment align = Qt::AlignLeft;
@@ -80,7 +84,10 @@ struct CardShape {
     QString caption;     // " Velmora 2.0 - Clienti Abituali"
     QString keyword;     // the registry's word for this window and the attachments' word ("fornitori")
     QString archiveFile; // in the program folder ("Clienti.pro"); a register may override archivePath()
-    RecordCodec record;
+    records::LayoutView record;
+    // The first of the six attachment fields (three paths, then three
+    // descriptions); none for a record that keeps no attachments.
+    std::optional<std::size_t> attachments;
     QList<CardField> fields;
     QList<CardButton> buttons;
     QList<CardSection> sections;
@@ -144,6 +151,10 @@ public:
     void cmdUltimoClick();
     void cmdGuidaClick();
     void cmdEsciClick();
+    // Shows `value`, trimmed and cut to the capacity of record field `field`,
+    // in that field's control: a value copied from another record shows what
+    // a save will store.
+    void copyIntoField(std::size_t field, const QString &value);
     // Hands "mailto:" and the field's trimmed text to the opener.
     void sendMail(const QString &field);
 

@@ -21,8 +21,6 @@ namespace ui {
 
 const QString ListDialog::kEmptyList = QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
 
-QString PadColumn(const QString &x, int n) { return (records::trimText(x) + QString(n, QLatin1Char(' '))).left(n); }
-
 QString lowerAZ(const QString &text)
 {
     QString t = text;
@@ -232,15 +230,14 @@ QByteArray ListDialog::readRecord(qint64 number) const
 bool ListDialog::fill()
 {
     struct Active {
-        int field;
+        std::size_t field;
         QString key;
     };
     QVector<Active> active;
     for (int i = 0; i < filters.size(); ++i) {
         const QString key = records::trimText(filters.at(i)->text());
         if (!key.isEmpty())
-            active.push_back(
-                {m_shape.record.index(QString::fromLatin1(m_shape.filters.at(i).recordField)), lowerAZ(key)});
+            active.push_back({m_shape.filters.at(i).field, lowerAZ(key)});
     }
     if (lblConta)
         lblConta->setText(QString::number(active.size()));
@@ -248,7 +245,7 @@ bool ListDialog::fill()
     lstRecords->clear();
     m_records.clear();
     QVector<ListEntry> entries;
-    const RecordCodec &codec = m_shape.record;
+    const records::LayoutView &codec = m_shape.record;
     const bool whole = archiveAction(this, FailurePolicy::ArchivePlain, [&] {
         records::Archive archive(archivePath(), codec.size());
         archive.scan([&](qint64 number, const QByteArray &record) {

@@ -13,8 +13,8 @@
 // takes. A search also gets a filter panel with ten filters; the word its
 // caller writes into lblMemory chooses the window that receives the record.
 
+#include "records/RecordLayout.h"
 #include "ui/Form.h"
-#include "ui/RecordCodec.h"
 
 #include <QList>
 #include <QString>
@@ -28,9 +28,6 @@ class QPushButton;
 
 namespace ui {
 
-// x trimmed, followed by n blanks, cut to its first n characters: a value
-// left-aligned in a column of n characters, a longer one cut at n.
-QString PadColumn(const QString &x, int n);
 // The text with the letters A to Z made small; every other character kept.
 QString lowerAZ(const QString &text);
 // The list's order: character by character, a to z taken as A to Z, then by
@@ -47,9 +44,9 @@ void sortEntries(QVector<ListEntry> &entries);
 
 // One filter of a search: a text field tied to a field of the record.
 struct ListFilter {
-    const char *control;             // "txtDitta"
-    const char *caption;             // shown in lblCampo01..10
-    const char *recordField;         // "Ditta"
+    const char *control = nullptr;   // "txtDitta"
+    const char *caption = "";        // shown in lblCampo01..10
+    std::size_t field = 0;           // the record's field: records::FieldOf<kLayout>("Ditta").index
     const char *highlight = nullptr; // the yellow rectangle's name; by default "eff" + the rest of control
 };
 
@@ -61,7 +58,7 @@ struct ListShape {
     QString caption;           // with its leading blank
     QString printTitle;        // the printout's title ("Riepilogo Clienti abituali")
     QList<ListFilter> filters; // a search's ten filters; none for a list that fills itself when shown
-    RecordCodec record;
+    records::LayoutView record;
     QString cardKeyword; // the workspace a double-click loads the record into ("fornitori")
     ListPrinter print = nullptr;
 };

@@ -5,7 +5,9 @@
 // it needs; the shell registers each long-lived window under its keyword when
 // it creates it. No dialog reaches into another window's controls.
 
-#include <QMap>
+#include "core/CustomerCard.h"
+#include "core/StaffCard.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,20 +37,19 @@ public:
     virtual void loadCard(qint64 number) = 0;
 };
 
-// The quote editor taking a customer's values, named by the customer card's
-// field names, from the customer search.
+// The quote editor taking a customer, record `number` of the customer
+// archive, from the customer search.
 class CustomerReceiver {
 public:
     virtual ~CustomerReceiver() = default;
-    virtual void receiveCustomer(const QMap<QString, QString> &values, qint64 number) = 0;
+    virtual void receiveCustomer(const customers::CustomerCard &card, qint64 number) = 0;
 };
 
-// The table card taking a waiter's values, named by the table card's keys
-// ("Cameriere", "Casa", "Cellulare", "Giorni", "Recapito", "Equipaggiamento").
+// The table card taking a staff member as its responsible waiter, from the staff search.
 class WaiterReceiver {
 public:
     virtual ~WaiterReceiver() = default;
-    virtual void receiveWaiter(const QMap<QString, QString> &values) = 0;
+    virtual void receiveWaiter(const staff::StaffCard &card) = 0;
 };
 
 // Registers `window` under `keyword` (nullptr removes it); the window is not owned.

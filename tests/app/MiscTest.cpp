@@ -1,6 +1,7 @@
-// The opener and the shared text and number helpers (Parts 1.107 and 0.1).
+// The opener, the date reading and the shared text and number helpers.
 
 #include "ui/Misc.h"
+#include "core/Dates.h"
 
 #include "support/VelmoraTest.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-// --- LeftStr / RightStr / MidStr --------------------------------------------
+// --- LeftStr / MidStr --------------------------------------------
 
 struct CutCase {
     const char16_t *s;
@@ -29,18 +30,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeftStrTest,
                          ::testing::Values(CutCase{u"abc", 0, 5, u"abc"}, CutCase{u"abc", 0, 0, u""},
                                            CutCase{u"", 0, 3, u""}, CutCase{u"abc", 0, 2, u"ab"},
                                            CutCase{u"abc", 0, 3, u"abc"}, CutCase{u"perché", 0, 6, u"perché"},
-                                           CutCase{u"abc", 0, 65535, u"abc"}));
-
-class RightStrTest : public ::testing::TestWithParam<CutCase> {};
-TEST_P(RightStrTest, Cuts)
-{
-    const CutCase &c = GetParam();
-    EXPECT_EQ(RightStr(QString::fromUtf16(c.s), std::uint16_t(c.count)), QString::fromUtf16(c.expected));
-}
-INSTANTIATE_TEST_SUITE_P(Cases, RightStrTest,
-                         ::testing::Values(CutCase{u"abc", 0, 2, u"bc"}, CutCase{u"abc", 0, 7, u"abc"},
-                                           CutCase{u"abc", 0, 0, u""}, CutCase{u"", 0, 1, u""},
-                                           CutCase{u"abc", 0, 3, u"abc"}, CutCase{u"1.234,50", 0, 2, u"50"},
                                            CutCase{u"abc", 0, 65535, u"abc"}));
 
 class MidStrTest : public ::testing::TestWithParam<CutCase> {};
@@ -91,7 +80,7 @@ TEST_P(IsDateTest, Answers)
 INSTANTIATE_TEST_SUITE_P(
     Cases, IsDateTest,
     ::testing::Values(
-        // The Part's cases.
+        // Plain dates and the usual mistakes.
         BoolCase{u"31/12/2024", true}, BoolCase{u"  1/2/2024  ", true}, BoolCase{u"1/2", true},
         BoolCase{u"31/12/2024/", true}, BoolCase{u"", false}, BoolCase{u"31/11/2024", false},
         BoolCase{u"29/02/2023", false}, BoolCase{u"12-05-2024", false}, BoolCase{u"12/05/20245", false},

@@ -1,7 +1,7 @@
 // The booking year file: the record layout, the day lookup and the three
 // actions under the lock, without windows.
 
-#include "bookings/BookingYearFile.h"
+#include "core/BookingYearFile.h"
 #include "support/FaultGuard.h"
 
 #include <QFile>
@@ -27,8 +27,10 @@ TEST(BookingRecord, LayoutMatchesTheGoldenRecord)
 {
     DayBookings day;
     day.Data = QStringLiteral(" 05/03/2026 ");
-    day.Prenotazioni[6] = {"7", "20:30", "Rossi Mario", "4", "333 1234567", "Pesce", "Prenotato", "Compleanno"};
-    day.Prenotazioni[99] = {"100", "13:00", "Bianchi", "12", "", "", "Libero", QString(250, QLatin1Char('n'))};
+    day.Prenotazioni[6] =
+        TableBooking::of({"7", "20:30", "Rossi Mario", "4", "333 1234567", "Pesce", "Prenotato", "Compleanno"});
+    day.Prenotazioni[99] =
+        TableBooking::of({"100", "13:00", "Bianchi", "12", "", "", "Libero", QString(250, QLatin1Char('n'))});
 
     QByteArray golden(60911, '\0');
     put(golden, 0, 10, "05/03/2026");
@@ -62,11 +64,11 @@ TEST(BookingRecord, LayoutMatchesTheGoldenRecord)
 TEST(BookingRecord, ValuesAreCutToTheirCapacity)
 {
     DayBookings day;
-    day.Prenotazioni[0].Cliente = QString(60, QLatin1Char('c'));
-    day.Prenotazioni[0].Ora = QStringLiteral("20:30:00");
+    day.Prenotazioni[0]["Cliente"] = QString(60, QLatin1Char('c'));
+    day.Prenotazioni[0]["Ora"] = QStringLiteral("20:30:00");
     const DayBookings back = decodeDay(encodeDay(day));
-    EXPECT_EQ(back.Prenotazioni[0].Cliente, QString(50, QLatin1Char('c')));
-    EXPECT_EQ(back.Prenotazioni[0].Ora, QStringLiteral("20:30"));
+    EXPECT_EQ(back.Prenotazioni[0]["Cliente"], QString(50, QLatin1Char('c')));
+    EXPECT_EQ(back.Prenotazioni[0]["Ora"], QStringLiteral("20:30"));
 }
 
 TEST(BookingRecord, YearFiles)
@@ -85,7 +87,8 @@ protected:
         DayBookings d;
         d.Data = date;
         if (table)
-            d.Prenotazioni[table - 1] = {QString::number(table), "20:00", customer, "2", "", "", "Prenotato", ""};
+            d.Prenotazioni[table - 1] =
+                TableBooking::of({QString::number(table), "20:00", customer, "2", "", "", "Prenotato", ""});
         return d;
     }
     void writeRecords(const QList<DayBookings> &days, const QByteArray &tail = {})
@@ -101,7 +104,10 @@ protected:
         QFile f(path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static TableBooking booking(const QString &customer) { return {QString(), "13:00", customer, "3", "", "", "", ""}; }
+    static TableBooking booking(const QString &customer)
+    {
+        return TableBooking::of({QString(), "13:00", customer, "3", "", "", "", ""});
+    }
 
     QTemporaryDir dir;
 };
@@ -119,7 +125,7 @@ TEST_F(YearFileTest, LookupTakesTheLastRecordOfTheDayAndReadsOnlyDatesAndThatRec
     f.openOrCreate();
     const DayLookup found = findDay(f, QStringLiteral("12/12/2026"));
     EXPECT_EQ(found.recordNumber, 16);
-    EXPECT_EQ(found.day.Prenotazioni[2].Cliente, QStringLiteral("Secondo"));
+    EXPECT_EQ(found.day.Prenotazioni[2]["Cliente"], QStringLiteral("Secondo"));
     EXPECT_EQ(found.day.Data, QStringLiteral("12/12/2026"));
     EXPECT_EQ(f.bytesRead(), 20 * 11 + kRecordSize);
 
@@ -148,10 +154,10 @@ TEST_F(YearFileTest, FirstBookingAppendsOverAnIncompleteRecordAndTheNextOverwrit
     EXPECT_EQ(second.recordNumber, 3);
     EXPECT_EQ(content().size(), 3 * kRecordSize) << "one record per day";
     const DayBookings onDisk = decodeDay(content().mid(2 * kRecordSize));
-    EXPECT_EQ(onDisk.Prenotazioni[11].Cliente, QStringLiteral("Rossi"));
-    EXPECT_EQ(onDisk.Prenotazioni[11].NumTavolo, QStringLiteral("12"));
-    EXPECT_EQ(onDisk.Prenotazioni[11].Stato, kPrenotato);
-    EXPECT_EQ(onDisk.Prenotazioni[39].Cliente, QStringLiteral("Verdi"));
+    EXPECT_EQ(onDisk.Prenotazioni[11]["Cliente"], QStringLiteral("Rossi"));
+    EXPECT_EQ(onDisk.Prenotazioni[11]["NumTavolo"], QStringLiteral("12"));
+    EXPECT_EQ(onDisk.Prenotazioni[11]["Stato"], kPrenotato);
+    EXPECT_EQ(onDisk.Prenotazioni[39]["Cliente"], QStringLiteral("Verdi"));
     EXPECT_EQ(second.day, onDisk);
 }
 
@@ -164,7 +170,7 @@ TEST_F(YearFileTest, AnotherWorkstationsBookingsSurviveAndItsTableIsRefused)
     const ActionResult taken =
         applyAction(path(), emptyDay.Data, emptyDay, 5, BookingAction::Book, booking(QStringLiteral("B")));
     EXPECT_EQ(taken.status, ActionResult::TakenElsewhere);
-    EXPECT_EQ(taken.day.Prenotazioni[4].Cliente, QStringLiteral("A"));
+    EXPECT_EQ(taken.day.Prenotazioni[4]["Cliente"], QStringLiteral("A"));
     const QByteArray before = content();
 
     const ActionResult other =
@@ -174,14 +180,14 @@ TEST_F(YearFileTest, AnotherWorkstationsBookingsSurviveAndItsTableIsRefused)
     EXPECT_EQ(content().size(), kRecordSize);
     EXPECT_NE(content(), before);
     const DayBookings onDisk = decodeDay(content());
-    EXPECT_EQ(onDisk.Prenotazioni[4].Cliente, QStringLiteral("A"));
-    EXPECT_EQ(onDisk.Prenotazioni[5].Cliente, QStringLiteral("B"));
+    EXPECT_EQ(onDisk.Prenotazioni[4]["Cliente"], QStringLiteral("A"));
+    EXPECT_EQ(onDisk.Prenotazioni[5]["Cliente"], QStringLiteral("B"));
 }
 
 TEST_F(YearFileTest, CancellingLeavesNoPersonalDataInTheRecord)
 {
     DayBookings day = dayOf(QStringLiteral("12/12/2026"), 9, QStringLiteral("Mario Rossi"));
-    day.Prenotazioni[8].Note = QStringLiteral("allergico alle noci");
+    day.Prenotazioni[8]["Note"] = QStringLiteral("allergico alle noci");
     writeRecords({day});
     const ActionResult r = applyAction(path(), day.Data, day, 9, BookingAction::Cancel);
     EXPECT_EQ(r.status, ActionResult::Written);
@@ -190,7 +196,7 @@ TEST_F(YearFileTest, CancellingLeavesNoPersonalDataInTheRecord)
     EXPECT_FALSE(bytes.contains("Mario")) << "the cancelled customer's bytes are zeroed";
     EXPECT_FALSE(bytes.contains("noci"));
     const DayBookings back = decodeDay(bytes);
-    EXPECT_EQ(back.Prenotazioni[8], (TableBooking{"9", "", "", "", "", "", "Libero", ""}));
+    EXPECT_EQ(back.Prenotazioni[8], (TableBooking::of({"9", "", "", "", "", "", "Libero", ""})));
 }
 
 TEST_F(YearFileTest, ChangeOrCancelOfADayTheFileNoLongerHoldsWritesNothing)
@@ -216,16 +222,16 @@ TEST_F(YearFileTest, ChangeOrCancelIsWrittenOnlyOverTheEntryTheSheetShowed)
         const ActionResult r =
             applyAction(path(), rossi.Data, rossi, 5, a, booking(QStringLiteral("Rossi")), rossi.Prenotazioni[4]);
         EXPECT_EQ(r.status, ActionResult::ChangedElsewhere);
-        EXPECT_EQ(r.day.Prenotazioni[4].Cliente, QStringLiteral("Bianchi")) << "the day as the file holds it";
+        EXPECT_EQ(r.day.Prenotazioni[4]["Cliente"], QStringLiteral("Bianchi")) << "the day as the file holds it";
         EXPECT_EQ(content(), before);
     }
     // The same entry, as the file gives it back (trimmed, cut), is no conflict.
     writeRecords({rossi});
     TableBooking shown = rossi.Prenotazioni[4];
-    shown.Cliente = QStringLiteral("  Rossi ");
+    shown["Cliente"] = QStringLiteral("  Rossi ");
     EXPECT_EQ(applyAction(path(), rossi.Data, rossi, 5, BookingAction::Cancel, {}, shown).status,
               ActionResult::Written);
-    EXPECT_EQ(decodeDay(content()).Prenotazioni[4].Stato, kLibero);
+    EXPECT_EQ(decodeDay(content()).Prenotazioni[4]["Stato"], kLibero);
 }
 
 TEST_F(YearFileTest, AnActionWhoseEntryIsAlreadyInTheFileWritesNothingAndSucceeds)

@@ -6,8 +6,8 @@
 #include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
-#include "bookings/BookingYearFile.h"
 #include "bookings/DateChooser.h"
+#include "core/BookingYearFile.h"
 #include "records/RecordFile.h"
 #include "support/FaultGuard.h"
 #include "support/Gui.h"
@@ -105,13 +105,7 @@ protected:
         EXPECT_NE(t.picPrenotato->isVisibleTo(sheet), t.picLibero->isVisibleTo(sheet));
         return v;
     }
-    static QStringList values(const TableBooking &entry)
-    {
-        QStringList v;
-        for (const QString *value : entryValues(entry))
-            v << *value;
-        return v;
-    }
+    static QStringList values(const TableBooking &entry) { return entry.list(); }
     DayBookings fileDay(const QString &date) { return loadDay(path(date.mid(6, 4) + ext()), date).day; }
     QStringList dirEntries() const { return QDir(fake.folder).entryList(QDir::Files, QDir::Name); }
 };
@@ -132,7 +126,7 @@ TEST_P(BookingRoadTest, BookChangeCancelAndFindThemAfterRestart)
     EXPECT_EQ(shown(sheet, 12),
               (QStringList{"12", "20:30", "Rossi Mario", "4", "333 111", "Pesce", "Prenotato", "Anniversario", "red"}));
     EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("1"));
-    EXPECT_EQ(fileDay("05/03/2026").Prenotazioni[11].Cliente, QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(fileDay("05/03/2026").Prenotazioni[11]["Cliente"], QStringLiteral("Rossi Mario"));
 
     book(sheet, 100, {"", "0", "Bianchi", "", "", ""});
     change(sheet, 12, {"21:00", "6", "Rossi Mario", "333 111", "Carne", ""});
@@ -365,8 +359,8 @@ TEST_P(BookingRoadTest, TwoWorkstationsOnOneFolderKeepBothBookings)
     theirs.reset();
     asGlobal(mine);
     const DayBookings onDisk = fileDay("12/12/2026");
-    EXPECT_EQ(onDisk.Prenotazioni[2].Cliente, QStringLiteral("Mine"));
-    EXPECT_EQ(onDisk.Prenotazioni[6].Cliente, QStringLiteral("Theirs"));
+    EXPECT_EQ(onDisk.Prenotazioni[2]["Cliente"], QStringLiteral("Mine"));
+    EXPECT_EQ(onDisk.Prenotazioni[6]["Cliente"], QStringLiteral("Theirs"));
     EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), kRecordSize);
 }
 
@@ -374,9 +368,9 @@ TEST_P(BookingRoadTest, LoadingShowsTheLaterOfTwoRecordsAndOnlyPrenotatoIsRed)
 {
     DayBookings earlier, later;
     earlier.Data = later.Data = QStringLiteral("12/12/2026");
-    earlier.Prenotazioni[0] = {"1", "", "Vecchio", "2", "", "", "Prenotato", ""};
-    later.Prenotazioni[1] = {"2", "", "Nuovo", "2", "", "", " Prenotato ", ""};
-    later.Prenotazioni[2] = {"3", "", "Minuscolo", "2", "", "", "prenotato", ""};
+    earlier.Prenotazioni[0] = TableBooking::of({"1", "", "Vecchio", "2", "", "", "Prenotato", ""});
+    later.Prenotazioni[1] = TableBooking::of({"2", "", "Nuovo", "2", "", "", " Prenotato ", ""});
+    later.Prenotazioni[2] = TableBooking::of({"3", "", "Minuscolo", "2", "", "", "prenotato", ""});
     writeFile(QStringLiteral("2026") + ext(), encodeDay(earlier) + encodeDay(later) + QByteArray(10, 'z'));
     DaySheet *sheet = openDay(QDate(2026, 12, 12));
     EXPECT_EQ(sheet->lblPosizione->text(), QStringLiteral("2"));
@@ -475,7 +469,8 @@ TEST_P(BookingRoadTest, AChangeOrCancelOnAStaleSheetIsRefusedAndTheSheetShowsThe
         const QString year = path(QStringLiteral("2026") + ext());
         const DayBookings rossi = fileDay(day);
         applyAction(year, day, rossi, 5, BookingAction::Cancel, {}, rossi.Prenotazioni[4]);
-        applyAction(year, day, rossi, 5, BookingAction::Book, {"", "21:00", "Bianchi", "4", "", "", "", ""});
+        applyAction(year, day, rossi, 5, BookingAction::Book,
+                    TableBooking::of({"", "21:00", "Bianchi", "4", "", "", "", ""}));
         const QByteArray theirs = readFile(QStringLiteral("2026") + ext());
 
         fake.messages.clear();
@@ -543,7 +538,7 @@ TEST_P(BookingRoadTest, ARetryAfterAFailedFlushIsNotRefusedAsDoneElsewhere)
     EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
     EXPECT_EQ(fake.messages[1].text, ui::kArchiveError);
     EXPECT_EQ(readFile(QStringLiteral("2026") + ext()).size(), kRecordSize);
-    EXPECT_EQ(fileDay("12/12/2026").Prenotazioni[8].TotPersone, QStringLiteral("6"));
+    EXPECT_EQ(fileDay("12/12/2026").Prenotazioni[8]["TotPersone"], QStringLiteral("6"));
 }
 
 TEST_P(BookingRoadTest, TheCalendarOffersOnlyFourDigitYears)

@@ -5,10 +5,10 @@
 #include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
-#include "bookings/BookingYearFile.h"
 #include "bookings/DateChooser.h"
 #include "bookings/DaySheet.h"
 #include "checks/TfrmAllegaCartella.h"
+#include "core/BookingYearFile.h"
 #include "support/Gui.h"
 #include "support/VelmoraTest.h"
 #include "tables/TfrmTavoli.h"
@@ -74,7 +74,7 @@ TEST_F(PasteTest, ABookingIsStoredAsTheDialogShowedIt)
     EXPECT_EQ(shown, (QStringList{"12", "Nicolò Rossi", longNote.left(250)}));
     const TableBooking stored =
         loadDay(path(QStringLiteral("2026.pra")), QStringLiteral("05/03/2026")).day.Prenotazioni[11];
-    EXPECT_EQ((QStringList{stored.TotPersone, stored.Cliente, stored.Note}), shown);
+    EXPECT_EQ((QStringList{stored["TotPersone"], stored["Cliente"], stored["Note"]}), shown);
     EXPECT_TRUE(fake.messages.empty());
 }
 

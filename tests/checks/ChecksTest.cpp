@@ -1,6 +1,6 @@
 // The four checks and the verdicts their windows show, as tables of cases.
 
-#include "checks/Checks.h"
+#include "core/Checks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The customer card's record: its 30 fields at their offsets, and a golden
 // card built byte by byte from the file format.
 
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 
 #include "support/CardTest.h"
 
@@ -69,7 +69,7 @@ TEST(CustomerCard, AGoldenCardByteByByte)
                                 QStringLiteral("Patente"),
                                 QString(),
                                 QString()};
-    const QByteArray record = customers::customerCodec().write(values);
+    const QByteArray record = customers::CustomerCard::of(values).write();
 
     // The same card laid out from the format alone.
     QByteArray golden(3643, '\0');
@@ -104,7 +104,7 @@ TEST(CustomerCard, AGoldenCardByteByByte)
     EXPECT_EQ(record.size(), 3643);
     EXPECT_EQ(record, golden);
 
-    const QStringList back = customers::customerCodec().read(record);
+    const QStringList back = customers::CustomerCard::read(record).list();
     EXPECT_EQ(back.at(0), "Rossi Mario");
     EXPECT_EQ(back.at(5), "Città Alta");
     EXPECT_EQ(back.at(23), "Sì");
@@ -115,9 +115,9 @@ TEST(CustomerCard, ADamagedRecordReadsSafely)
     QByteArray record(3643, '\0');
     record[0] = char(200); // a length beyond the field's 50 characters
     record.replace(1, 60, QByteArray(60, 'x'));
-    EXPECT_EQ(customers::customerCodec().value(record, u"Ditta"), QString(50, QLatin1Char('x')));
+    EXPECT_EQ(customers::CustomerCard::read(record)["Ditta"], QString(50, QLatin1Char('x')));
     const QByteArray shortRecord = record.left(100);
-    EXPECT_EQ(customers::customerCodec().value(shortRecord, u"Desc03"), QString());
+    EXPECT_EQ(customers::CustomerCard::read(shortRecord)["Desc03"], QString());
     EXPECT_EQ(customers::CustomerListLine(shortRecord).size(), 91);
 }
 

@@ -2,7 +2,7 @@
 // find-next, the reload of exactly the chosen record, the quotes' picker, the
 // list printout and the failure paths.
 
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "customers/TfrmFornitori.h"
 #include "customers/TfrmRicontattaFor.h"
 #include "customers/TfrmTrovaFornitori.h"
@@ -278,18 +278,18 @@ TEST_F(CustomerListsTest, ADoubleClickWithNoLineSelectedLoadsNothing)
 
 class FakeQuote : public QObject, public ui::CustomerReceiver {
 public:
-    void receiveCustomer(const QMap<QString, QString> &v, qint64 n) override
+    void receiveCustomer(const customers::CustomerCard &c, qint64 n) override
     {
-        values = v;
+        card = c;
         number = n;
         ++calls;
     }
-    QMap<QString, QString> values;
+    customers::CustomerCard card;
     qint64 number = 0;
     int calls = 0;
 };
 
-TEST_F(CustomerListsTest, TheQuotesPickerHandsNineValuesOfTheChosenCard)
+TEST_F(CustomerListsTest, TheQuotesPickerHandsTheChosenCard)
 {
     FakeQuote quote;
     ui::registerReceiver(QStringLiteral("preventivi"), &quote);
@@ -311,16 +311,9 @@ TEST_F(CustomerListsTest, TheQuotesPickerHandsNineValuesOfTheChosenCard)
 
     ASSERT_EQ(quote.calls, 1);
     EXPECT_EQ(quote.number, 1);
-    const QMap<QString, QString> expected{{"Ditta", "Rossi Mario"},
-                                          {"PartitaIva", "01234567890"},
-                                          {"CodFisc", "RSSMRA80A01H501U"},
-                                          {"Recapito", "Casa"},
-                                          {"IndirizzoRes", "Via Roma 1"},
-                                          {"ComuneRes", "Milano"},
-                                          {"CapRes", "20100"},
-                                          {"ProvRes", "MI"},
-                                          {"Pagamento", "Bonifico"}};
-    EXPECT_EQ(quote.values, expected);
+    EXPECT_EQ(quote.card["Ditta"], "Rossi Mario");
+    EXPECT_EQ(quote.card["Pagamento"], "Bonifico");
+    EXPECT_EQ(quote.card["Note"], "non va al preventivo");
     EXPECT_EQ(shownPosition(), ""); // the customer register is not touched
     EXPECT_EQ(edit("txtDitta")->text(), "");
 }

@@ -1,12 +1,13 @@
 // The customer grid: filled from the archive, exported to "Clienti.xls", a
 // fill that fails part way, and the export opened by a real spreadsheet program.
 
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "customers/TfrmExpFornitori.h"
 #include "records/Archive.h"
 #include "ui/MessageBox.h"
 
 #include "support/FaultGuard.h"
+#include "support/Records.h"
 #include "support/Spreadsheet.h"
 #include "support/VelmoraTest.h"
 
@@ -27,14 +28,9 @@ class ExpFornitoriTest : public VelmoraTest {
 protected:
     void store(const QList<Card> &cards)
     {
-        const ui::RecordCodec &codec = customers::customerCodec();
-        records::Archive archive(customers::customerArchivePath(), codec.size());
-        for (const Card &card : cards) {
-            QStringList values(codec.count());
-            for (auto it = card.begin(); it != card.end(); ++it)
-                values[codec.index(it.key())] = it.value();
-            archive.append(codec.write(values));
-        }
+        records::Archive archive(customers::customerArchivePath(), customers::kCustomerCard.size());
+        for (const Card &card : cards)
+            archive.append(recordOf(customers::kCustomerCard, card));
     }
     static QStringList row(const GridWindow &w, int r)
     {
@@ -135,7 +131,8 @@ TEST_F(ExpFornitoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)
     for (int i = 1; i <= 12; ++i) {
         Card c;
         for (int k = 0; k < 23; ++k)
-            c.insert(customers::customerCodec().name(k), QStringLiteral("v%1-%2").arg(i).arg(k));
+            c.insert(QString::fromLatin1(customers::kCustomerCard.declaration(std::size_t(k)).name.data()),
+                     QStringLiteral("v%1-%2").arg(i).arg(k));
         cards << c;
     }
     cards[0].insert("Ditta", "Caffè & <Bistrot> \"Là\"");

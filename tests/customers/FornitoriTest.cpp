@@ -1,7 +1,7 @@
 // The customer register: navigation, save, duplicate, the call-back tick, the
 // field rules, the checks, the e-mail, the status line and the failure paths.
 
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "customers/TfrmFornitori.h"
 #include "ui/Guida.h"
 #include "ui/MessageBox.h"

@@ -2,7 +2,7 @@
 // number of a new quote, the totals and the amount fields, the restaurant
 // heading, the customer picked from the customer register, and the search.
 
-#include "customers/CustomerCard.h"
+#include "core/CustomerCard.h"
 #include "customers/TfrmTrovaFornitori.h"
 #include "quotes/TfrmNumerazione.h"
 #include "quotes/TfrmPrescrizioni.h"
@@ -271,11 +271,11 @@ TEST_F(EditorTest, KeysResetTheDependingTotalsAndLeavingNormalises)
 TEST_F(EditorTest, TheHeadingComesWithAStoredQuoteAndIsKeptAtClosing)
 {
     storeCards({{{"Ristorante", "Osteria del Ponte"}, {"IntRigo02", "Via Roma 1"}, {"NumFatt", "1"}}});
-    // Typed text the record cannot hold still belongs in the heading of the settings file.
-    typeInto(window->headingEdits[3], QStringLiteral("Tel. 02 ☎"));
-    EXPECT_EQ(window->headingEdits[3]->text(), QStringLiteral("Tel. 02 ☎"));
+    // The heading is stored in every quote: what its record cannot hold does not come in.
+    typeInto(window->headingEdits[3], QStringLiteral("Tel. 02 ☎ €"));
+    EXPECT_EQ(window->headingEdits[3]->text(), QStringLiteral("Tel. 02  €"));
     click("cmdNuovo");
-    EXPECT_EQ(window->headingEdits[3]->text(), QStringLiteral("Tel. 02 ☎")) << "new keeps the heading";
+    EXPECT_EQ(window->headingEdits[3]->text(), QStringLiteral("Tel. 02  €")) << "new keeps the heading";
 
     click("cmdPrimo");
     EXPECT_EQ(window->headingEdits[0]->text(), QStringLiteral("Osteria del Ponte"));
@@ -319,14 +319,8 @@ TEST_F(EditorTest, AHeadingThatCouldNotBeReadIsNotWrittenOverTheStoredOne)
 
 TEST_F(EditorTest, TheCustomerSearchFillsTheNineCustomerFieldsOnly)
 {
-    const ui::RecordCodec &customers = customers::customerCodec();
-    auto customer = [&](const QMap<QString, QString> &values) {
-        QStringList all(customers.count());
-        for (auto it = values.begin(); it != values.end(); ++it)
-            all[customers.index(it.key())] = it.value();
-        return customers.write(all);
-    };
-    records::Archive archive(customers::customerArchivePath(), customers.size());
+    auto customer = [](const FieldValues &values) { return ::recordOf(customers::kCustomerCard, values); };
+    records::Archive archive(customers::customerArchivePath(), customers::kCustomerCard.size());
     archive.append(customer({{"Ditta", "Bianchi Anna"}}));
     archive.append(customer({{"Ditta", "Rossi Mario"},
                              {"PartitaIva", "01234567890"},

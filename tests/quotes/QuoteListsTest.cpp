@@ -17,41 +17,21 @@ namespace {
 QuoteRecord quote(const char *numFatt, const char *data, const char *cliente)
 {
     QuoteRecord q;
-    q.NumFatt = QString::fromUtf8(numFatt);
-    q.Data = QString::fromUtf8(data);
-    q.Cliente = QString::fromUtf8(cliente);
+    q["NumFatt"] = QString::fromUtf8(numFatt);
+    q["Data"] = QString::fromUtf8(data);
+    q["Cliente"] = QString::fromUtf8(cliente);
     return q;
 }
 
 TEST(QuoteSearch, LineColumns)
 {
     QuoteRecord q = quote("12345678901/2014", "10/01/2014", "Rossi Mario");
-    q.TipoEvento = QStringLiteral("Matrimonio");
-    q.TotalePreventivo = QStringLiteral(" 2800,00 ");
+    q["TipoEvento"] = QStringLiteral("Matrimonio");
+    q["TotalePreventivo"] = QStringLiteral(" 2800,00 ");
     const QString line = quotes::quoteListLine(q);
     EXPECT_EQ(line, QStringLiteral("Prev. n. 1234567890  Data: 10/01/2014  Evento: Matrimonio                  "
                                    "  Cliente: Rossi Mario                   Tel.                 Tot. € 2800,00"));
     EXPECT_EQ(line.mid(135, 9), QStringLiteral("  Tot. € ")); // characters 136 to 144
-}
-
-TEST(QuoteSearch, FiltersAreSubstringsOfTheirFieldsAndAllMustMatch)
-{
-    QuoteRecord q = quote("7", "15/03/2014", "ROSSI ANNA");
-    q.Primi = QStringLiteral("Risotto alla CITTÀ");
-    const auto filters = [](std::initializer_list<std::pair<int, const char *>> set) {
-        quotes::QuoteFilterTexts texts;
-        for (const auto &[i, text] : set)
-            texts[std::size_t(i)] = QString::fromUtf8(text);
-        return texts;
-    };
-    // Filter positions: 0 number, 1 date, 4 customer, 6 first courses.
-    EXPECT_TRUE(quotes::matchesQuoteFilters(q, filters({})));
-    EXPECT_TRUE(quotes::matchesQuoteFilters(q, filters({{1, "03/2014"}})));
-    EXPECT_FALSE(quotes::matchesQuoteFilters(quote("7", "03/04/2014", "x"), filters({{1, "03/2014"}})));
-    EXPECT_TRUE(quotes::matchesQuoteFilters(q, filters({{4, " rossi "}, {1, "   "}})));
-    EXPECT_FALSE(quotes::matchesQuoteFilters(q, filters({{4, "rossi"}, {0, "8"}})));
-    EXPECT_TRUE(quotes::matchesQuoteFilters(q, filters({{6, "risotto alla c"}})));
-    EXPECT_FALSE(quotes::matchesQuoteFilters(q, filters({{6, "città"}}))); // only A to Z change case
 }
 
 TEST(QuoteSearch, ShapeNamesRealFields)
@@ -60,8 +40,7 @@ TEST(QuoteSearch, ShapeNamesRealFields)
     ASSERT_EQ(shape.filters.size(), 10);
     EXPECT_EQ(QString::fromLatin1(shape.filters.first().control), QStringLiteral("txtNumFatt"));
     EXPECT_EQ(QString::fromLatin1(shape.filters.last().highlight), QStringLiteral("effCampo04"));
-    for (const ui::ListFilter &f : shape.filters)
-        EXPECT_GE(shape.record.index(QString::fromLatin1(f.recordField)), 0) << f.recordField;
+    EXPECT_EQ(shape.record.name(shape.filters.at(4).field), "Cliente");
     EXPECT_EQ(shape.record.size(), 4841);
     EXPECT_EQ(shape.cardKeyword, QStringLiteral("preventivi"));
 }
@@ -78,13 +57,13 @@ protected:
 
 TEST_F(QuoteGridTest, RowsAreNumberedAndShowTheFieldsAsStored)
 {
-    quotes::QuoteArchive archive(archivePath());
+    records::Archive archive = quotes::quoteArchive(archivePath());
     for (const char *n : {"1", "2", "3"}) {
         QuoteRecord q = quote(n, "10/01/2014", "Rossi");
-        q.ComuneRes = QStringLiteral("Roma");
-        q.ProvRes = QStringLiteral("RM");
-        q.TotaleMenu = QStringLiteral("70,5"); // not reformatted here
-        archive.append(q);
+        q["ComuneRes"] = QStringLiteral("Roma");
+        q["ProvRes"] = QStringLiteral("RM");
+        q["TotaleMenu"] = QStringLiteral("70,5"); // not reformatted here
+        archive.append(q.write());
     }
     const quotes::QuoteGridFill fill = quotes::readQuoteGrid(archivePath());
     EXPECT_FALSE(fill.partial);
@@ -125,9 +104,9 @@ TEST_F(QuoteGridTest, AnEmptyArchiveGivesNoRowsAndIsCreated)
 
 TEST_F(QuoteGridTest, AFailureKeepsTheRowsAlreadyRead)
 {
-    quotes::QuoteArchive archive(archivePath());
+    records::Archive archive = quotes::quoteArchive(archivePath());
     for (const char *n : {"1", "2", "3"})
-        archive.append(quote(n, "", ""));
+        archive.append(quote(n, "", "").write());
     int reads = 0;
     records::setFaultInjector(
         [&reads](records::FileOp op, const QString &) { return op == records::FileOp::Read && ++reads == 3; });
@@ -143,9 +122,9 @@ class QuotePrintoutTest : public VelmoraTest {};
 TEST_F(QuotePrintoutTest, ItemsCarryTheirPrefixesAndTheFooter)
 {
     QuoteRecord q = quote(" 7/2024 ", "05/03/2024", "Rossi Mario");
-    q.Ristorante = QStringLiteral("<b>Da Mario</b>");
-    q.PrezzoApe = QStringLiteral("12,50");
-    q.TotaleMenu = QStringLiteral("12,50");
+    q["Ristorante"] = QStringLiteral("<b>Da Mario</b>");
+    q["PrezzoApe"] = QStringLiteral("12,50");
+    q["TotaleMenu"] = QStringLiteral("12,50");
     const quotes::QuotePrintout printout = quotes::quotePrintout(q, QDateTime(QDate(2024, 3, 5), QTime(18, 7, 9)));
     const auto item = [&](const char *name) {
         for (const quotes::PrintItem &i : printout.items) {

@@ -1,13 +1,12 @@
 // The quote record on disk, the yearly archive and the year that names it.
 
-#include "quotes/QuoteRecord.h"
+#include "core/QuoteRecord.h"
 #include "records/RecordFile.h"
 
 #include "support/VelmoraTest.h"
 
 #include <QFile>
 
-using quotes::QuoteArchive;
 using quotes::QuoteRecord;
 
 namespace {
@@ -16,9 +15,9 @@ namespace {
 QuoteRecord fullQuote(QChar fill)
 {
     QuoteRecord q;
-    for (int i = 0; i < int(quotes::kQuoteLayout.count()); ++i) {
-        const int capacity = quotes::kQuoteLayout.declaration(std::size_t(i)).capacity;
-        q.value(i) = (QString::number(i + 1) + QString(capacity, fill)).left(capacity);
+    for (std::size_t i = 0; i < quotes::kQuoteLayout.count(); ++i) {
+        const int capacity = quotes::kQuoteLayout.declaration(i).capacity;
+        q.at(i) = (QString::number(i + 1) + QString(capacity, fill)).left(capacity);
     }
     return q;
 }
@@ -50,7 +49,7 @@ TEST(QuoteLayout, FieldsStandWhereTheFileHasThem)
     ASSERT_EQ(std::size(golden), quotes::kQuoteLayout.count());
 
     const QuoteRecord q = fullQuote(QLatin1Char('x'));
-    const QByteArray bytes = quotes::encodeQuote(q);
+    const QByteArray bytes = q.write();
     ASSERT_EQ(bytes.size(), 4841);
     for (std::size_t i = 0; i < std::size(golden); ++i) {
         SCOPED_TRACE(golden[i].name);
@@ -59,42 +58,28 @@ TEST(QuoteLayout, FieldsStandWhereTheFileHasThem)
         EXPECT_EQ(quotes::kQuoteLayout.field(i).capacity, golden[i].capacity);
         // The length byte, then the text filling the whole field.
         EXPECT_EQ(quint8(bytes.at(golden[i].offset)), golden[i].capacity);
-        EXPECT_EQ(bytes.mid(golden[i].offset + 1, golden[i].capacity), q.value(int(i)).toLatin1());
+        EXPECT_EQ(bytes.mid(golden[i].offset + 1, golden[i].capacity), q.at(i).toLatin1());
     }
-    EXPECT_EQ(quotes::decodeQuote(bytes), q);
-}
-
-TEST(QuoteLayout, EditorControlsOfTheFields)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"Ristorante", "txtRistorante"}, {"ProvRes", "txtProvRes"}, {"TotalePreventivo", "txtEmittente"},
-        {"TotaleMenu", "txtTotale"},     {"Saldo", "txtSaldo"},     {"File01", "lblFile01"},
-        {"Desc03", "lblDesc03"},
-    };
-    for (const auto &[field, control] : cases) {
-        const int i = int(quotes::kQuoteLayout.indexOf(field));
-        EXPECT_EQ(quotes::quoteControlName(i), QString::fromLatin1(control)) << field;
-        EXPECT_EQ(quotes::quoteFieldOfControl(QString::fromLatin1(control)), i) << control;
-    }
-    EXPECT_EQ(quotes::quoteFieldOfControl(QStringLiteral("txtTotaleMenu")), -1);
+    EXPECT_EQ(QuoteRecord::read(bytes), q);
 }
 
 TEST_F(QuoteRecordTest, StoringTrimsAndCutsToTheCapacities)
 {
     QuoteRecord q;
-    q.Cliente = QStringLiteral("  Rossi Mario \t");
-    q.Desc01 = QString(300, QLatin1Char('d')); // the attachments dialog limits nothing
-    q.Saldo = QStringLiteral("-1234567,89");   // 11 characters in a field of 10
-    q.TotalePreventivo = QString(50, QLatin1Char('9'));
-    q.ComuneRes = QStringLiteral("Città");
-    QuoteArchive archive(QStringLiteral("  ") + archivePath() + QStringLiteral(" ")); // the label's path, trimmed
-    ASSERT_EQ(archive.append(q), 1);
-    const QuoteRecord back = archive.read(1);
-    EXPECT_EQ(back.Cliente, QStringLiteral("Rossi Mario"));
-    EXPECT_EQ(back.Desc01, QString(250, QLatin1Char('d')));
-    EXPECT_EQ(back.Saldo, QStringLiteral("-1234567,8"));
-    EXPECT_EQ(back.TotalePreventivo, q.TotalePreventivo);
-    EXPECT_EQ(back.ComuneRes, QStringLiteral("Città"));
+    q["Cliente"] = QStringLiteral("  Rossi Mario \t");
+    q["Desc01"] = QString(300, QLatin1Char('d')); // the attachments dialog limits nothing
+    q["Saldo"] = QStringLiteral("-1234567,89");   // 11 characters in a field of 10
+    q["TotalePreventivo"] = QString(50, QLatin1Char('9'));
+    q["ComuneRes"] = QStringLiteral("Città");
+    records::Archive archive =
+        quotes::quoteArchive(QStringLiteral("  ") + archivePath() + QStringLiteral(" ")); // the label's path, trimmed
+    ASSERT_EQ(archive.append(q.write()), 1);
+    const QuoteRecord back = QuoteRecord::read(archive.read(1));
+    EXPECT_EQ(back["Cliente"], QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(back["Desc01"], QString(250, QLatin1Char('d')));
+    EXPECT_EQ(back["Saldo"], QStringLiteral("-1234567,8"));
+    EXPECT_EQ(back["TotalePreventivo"], q["TotalePreventivo"]);
+    EXPECT_EQ(back["ComuneRes"], QStringLiteral("Città"));
     // Windows-1252 on disk: one byte for the accented letter.
     EXPECT_EQ(readFile(QStringLiteral("2014.mnu")).mid(1304, 6), QByteArray("\x05"
                                                                             "Citt\xE0"));
@@ -102,7 +87,7 @@ TEST_F(QuoteRecordTest, StoringTrimsAndCutsToTheCapacities)
 
 TEST_F(QuoteRecordTest, AMissingArchiveIsEmptyAndCreatedAtFirstUse)
 {
-    QuoteArchive archive(archivePath());
+    records::Archive archive = quotes::quoteArchive(archivePath());
     EXPECT_EQ(archive.count(), 0);
     ASSERT_TRUE(QFile::exists(archivePath()));
     EXPECT_EQ(QFile(archivePath()).size(), 0);
@@ -111,31 +96,31 @@ TEST_F(QuoteRecordTest, AMissingArchiveIsEmptyAndCreatedAtFirstUse)
 
 TEST_F(QuoteRecordTest, OverwritingRecordThreeTouchesOnlyItsBytes)
 {
-    QuoteArchive archive(archivePath());
+    records::Archive archive = quotes::quoteArchive(archivePath());
     for (int i = 0; i < 4; ++i)
-        archive.append(fullQuote(QChar(u'a' + i)));
+        archive.append(fullQuote(QChar(u'a' + i)).write());
     const QByteArray before = readFile(QStringLiteral("2014.mnu"));
     ASSERT_EQ(before.size(), 4 * 4841);
 
-    QuoteRecord changed = archive.read(3);
-    changed.NumFatt = QStringLiteral("4/2014"); // any number, whatever the archive's year
-    changed.Data = QStringLiteral("10/01/2014");
-    archive.overwrite(3, changed);
+    QuoteRecord changed = QuoteRecord::read(archive.read(3));
+    changed["NumFatt"] = QStringLiteral("4/2014"); // any number, whatever the archive's year
+    changed["Data"] = QStringLiteral("10/01/2014");
+    archive.overwrite(3, changed.write());
 
     const QByteArray after = readFile(QStringLiteral("2014.mnu"));
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.left(9682), before.left(9682));
     EXPECT_EQ(after.mid(14523), before.mid(14523));
     EXPECT_NE(after.mid(9682, 4841), before.mid(9682, 4841));
-    EXPECT_EQ(archive.read(3), changed);
+    EXPECT_EQ(QuoteRecord::read(archive.read(3)), changed);
 
     std::vector<qint64> seen;
-    archive.scan([&](qint64 n, const QuoteRecord &) {
+    archive.scan([&](qint64 n, const QByteArray &) {
         seen.push_back(n);
         return true;
     });
     EXPECT_EQ(seen, (std::vector<qint64>{1, 2, 3, 4}));
-    EXPECT_THROW(archive.overwrite(5, changed), records::FileError); // never a hole
+    EXPECT_THROW(archive.overwrite(5, changed.write()), records::FileError); // never a hole
 }
 
 TEST_F(QuoteRecordTest, TheYearIsFourAsciiDigits)

@@ -1,6 +1,6 @@
 // Saving a quote: totals first, the checks in their order, then the write.
 
-#include "quotes/QuoteSave.h"
+#include "core/QuoteSave.h"
 #include "records/Error.h"
 
 #include "support/VelmoraTest.h"
@@ -12,14 +12,14 @@ namespace {
 QuoteRecord completeQuote()
 {
     QuoteRecord q;
-    q.Ristorante = QStringLiteral("Da Mario");
-    q.NumFatt = QStringLiteral("7");
-    q.Data = QStringLiteral("10/01/2014");
-    q.Cliente = QStringLiteral("Rossi Mario");
-    q.TotPersone = QStringLiteral("40");
-    q.PrezzoApe = QStringLiteral("5,00");
-    q.PrezzoPri = QStringLiteral("15,00");
-    q.Acconto = QStringLiteral("100,00");
+    q["Ristorante"] = QStringLiteral("Da Mario");
+    q["NumFatt"] = QStringLiteral("7");
+    q["Data"] = QStringLiteral("10/01/2014");
+    q["Cliente"] = QStringLiteral("Rossi Mario");
+    q["TotPersone"] = QStringLiteral("40");
+    q["PrezzoApe"] = QStringLiteral("5,00");
+    q["PrezzoPri"] = QStringLiteral("15,00");
+    q["Acconto"] = QStringLiteral("100,00");
     return q;
 }
 
@@ -38,40 +38,40 @@ TEST_F(QuoteSaveTest, ChecksInTheirOrder)
         const char *message;
     };
     const Case cases[] = {
-        {"no restaurant", [](QuoteRecord &q) { q.Ristorante = QStringLiteral("  "); }, "txtRistorante",
+        {"no restaurant", [](QuoteRecord &q) { q["Ristorante"] = QStringLiteral("  "); }, "txtRistorante",
          "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
         {"restaurant before customer",
          [](QuoteRecord &q) {
-             q.Ristorante.clear();
-             q.Cliente.clear();
+             q["Ristorante"].clear();
+             q["Cliente"].clear();
          },
          "txtRistorante",
          "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
-        {"no number", [](QuoteRecord &q) { q.NumFatt.clear(); }, "txtNumFatt",
+        {"no number", [](QuoteRecord &q) { q["NumFatt"].clear(); }, "txtNumFatt",
          "Attenzione: per salvare la scheda è necessario indicare il numero progressivo del preventivo."},
-        {"no date", [](QuoteRecord &q) { q.Data.clear(); }, "txtData",
+        {"no date", [](QuoteRecord &q) { q["Data"].clear(); }, "txtData",
          "Attenzione: per salvare la scheda è necessario indicare la data di emissione del preventivo."},
         {"customer before guests",
          [](QuoteRecord &q) {
-             q.Cliente.clear();
-             q.TotPersone.clear();
+             q["Cliente"].clear();
+             q["TotPersone"].clear();
          },
          "txtCliente", "Attenzione: per salvare il preventivo è necessario indicare il nome del Cliente."},
-        {"no guests", [](QuoteRecord &q) { q.TotPersone = QStringLiteral(" "); }, "txtTotPersone",
+        {"no guests", [](QuoteRecord &q) { q["TotPersone"] = QStringLiteral(" "); }, "txtTotPersone",
          "Attenzione: per salvare il preventivo è necessario indicare il totale delle persone."},
         {"guests before the date's validity",
          [](QuoteRecord &q) {
-             q.TotPersone.clear();
-             q.Data = QStringLiteral("31/02/2014");
+             q["TotPersone"].clear();
+             q["Data"] = QStringLiteral("31/02/2014");
          },
          "txtTotPersone", "Attenzione: per salvare il preventivo è necessario indicare il totale delle persone."},
-        {"no such date", [](QuoteRecord &q) { q.Data = QStringLiteral("31/02/2014"); }, "txtData",
+        {"no such date", [](QuoteRecord &q) { q["Data"] = QStringLiteral("31/02/2014"); }, "txtData",
          "Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda è necessario indicare una "
          "data valida nel formato gg/mm/anno."},
         {"an amount before every check",
          [](QuoteRecord &q) {
-             q.Ristorante.clear();
-             q.PrezzoSec = QStringLiteral("1,2,3");
+             q["Ristorante"].clear();
+             q["PrezzoSec"] = QStringLiteral("1,2,3");
          },
          "txtPrezzoSec", nullptr},
     };
@@ -91,42 +91,19 @@ TEST_F(QuoteSaveTest, ChecksInTheirOrder)
 TEST_F(QuoteSaveTest, TheSaveComputesTheTotalsItStores)
 {
     QuoteRecord q = completeQuote();
-    q.Data = QStringLiteral("10/01"); // day and month only: a date, stored as typed
+    q["Data"] = QStringLiteral("10/01"); // day and month only: a date, stored as typed
     const quotes::SaveCheck check = quotes::checkBeforeSaving(q);
     ASSERT_TRUE(check.accepted) << check.message.toStdString();
-    EXPECT_EQ(q.TotaleMenu, QStringLiteral("20,00"));
-    EXPECT_EQ(q.TotalePreventivo, QStringLiteral("800,00"));
-    EXPECT_EQ(q.Saldo, QStringLiteral("700,00"));
+    EXPECT_EQ(q["TotaleMenu"], QStringLiteral("20,00"));
+    EXPECT_EQ(q["TotalePreventivo"], QStringLiteral("800,00"));
+    EXPECT_EQ(q["Saldo"], QStringLiteral("700,00"));
 
     // Without guests nothing is computed and "1" is not slipped in: the check refuses.
     QuoteRecord noGuests = completeQuote();
-    noGuests.TotPersone.clear();
+    noGuests["TotPersone"].clear();
     EXPECT_FALSE(quotes::checkBeforeSaving(noGuests).accepted);
-    EXPECT_TRUE(noGuests.TotPersone.isEmpty());
-    EXPECT_TRUE(noGuests.TotaleMenu.isEmpty());
-}
-
-TEST_F(QuoteSaveTest, NewQuotesAppendAndStoredOnesAreOverwritten)
-{
-    QuoteRecord q = completeQuote();
-    const quotes::StoreOutcome first = quotes::storeQuote(archivePath(), QString(), q);
-    EXPECT_EQ(first.number, 1);
-    EXPECT_EQ(first.message, QStringLiteral("La scheda corrente è stata inserita in archivio."));
-    // The same number again is accepted: numbers need not be unique.
-    EXPECT_EQ(quotes::storeQuote(archivePath(), QStringLiteral(""), q).number, 2);
-
-    q.Cliente = QStringLiteral("Bianchi Anna");
-    const quotes::StoreOutcome again = quotes::storeQuote(archivePath(), QStringLiteral(" 1 "), q);
-    EXPECT_EQ(again.number, 1);
-    EXPECT_EQ(again.message,
-              QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
-    EXPECT_EQ(quotes::QuoteArchive(archivePath()).read(1).Cliente, QStringLiteral("Bianchi Anna"));
-    EXPECT_EQ(quotes::QuoteArchive(archivePath()).count(), 2);
-
-    for (const char *position : {"3", "0", "x", "-1"})
-        EXPECT_THROW(quotes::storeQuote(archivePath(), QString::fromLatin1(position), q), records::FileError)
-            << position;
-    EXPECT_EQ(quotes::QuoteArchive(archivePath()).count(), 2);
+    EXPECT_TRUE(noGuests["TotPersone"].isEmpty());
+    EXPECT_TRUE(noGuests["TotaleMenu"].isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The quotes' sections of the settings file: numbering and restaurant heading.
 
-#include "quotes/QuoteSettings.h"
+#include "core/QuoteSettings.h"
 #include "records/Error.h"
 
 #include "support/VelmoraTest.h"

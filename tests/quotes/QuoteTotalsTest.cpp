@@ -1,6 +1,6 @@
 // The totals of a quote: menu total, quote total and balance.
 
-#include "quotes/QuoteTotals.h"
+#include "core/QuoteTotals.h"
 
 #include <gtest/gtest.h>
 
@@ -55,37 +55,37 @@ TEST(QuoteTotals, WorkedExamples)
 TEST(QuoteTotals, EmptyGuestsFirstBecomeOneThenTheTotalsFollow)
 {
     quotes::QuoteRecord q;
-    q.PrezzoApe = QStringLiteral("70,00");
-    q.Acconto = QStringLiteral("500,00");
-    q.TotaleMenu = q.TotalePreventivo = q.Saldo = QStringLiteral("9,99"); // shown before
+    q["PrezzoApe"] = QStringLiteral("70,00");
+    q["Acconto"] = QStringLiteral("500,00");
+    q["TotaleMenu"] = q["TotalePreventivo"] = q["Saldo"] = QStringLiteral("9,99"); // shown before
     const TotalsOutcome first = quotes::runTotalsStep(q, quotes::EmptyGuests::DefaultOnly);
     EXPECT_EQ(first.status, TotalsOutcome::GuestsDefaulted);
-    EXPECT_EQ(q.TotPersone, QStringLiteral("1"));
-    EXPECT_EQ(q.TotaleMenu, QStringLiteral("9,99"));
-    EXPECT_EQ(q.Saldo, QStringLiteral("9,99"));
+    EXPECT_EQ(q["TotPersone"], QStringLiteral("1"));
+    EXPECT_EQ(q["TotaleMenu"], QStringLiteral("9,99"));
+    EXPECT_EQ(q["Saldo"], QStringLiteral("9,99"));
 
     EXPECT_EQ(quotes::runTotalsStep(q, quotes::EmptyGuests::DefaultOnly).status, TotalsOutcome::Computed);
-    EXPECT_EQ(q.TotaleMenu, QStringLiteral("70,00"));
-    EXPECT_EQ(q.TotalePreventivo, QStringLiteral("70,00"));
-    EXPECT_EQ(q.Saldo, QStringLiteral("-430,00"));
+    EXPECT_EQ(q["TotaleMenu"], QStringLiteral("70,00"));
+    EXPECT_EQ(q["TotalePreventivo"], QStringLiteral("70,00"));
+    EXPECT_EQ(q["Saldo"], QStringLiteral("-430,00"));
 }
 
 TEST(QuoteTotals, PrintingComputesForOneGuestAtOnce)
 {
     quotes::QuoteRecord q;
-    q.PrezzoPri = QStringLiteral("12,00");
-    q.TotaleMenu = QStringLiteral("99,00"); // stale
+    q["PrezzoPri"] = QStringLiteral("12,00");
+    q["TotaleMenu"] = QStringLiteral("99,00"); // stale
     EXPECT_EQ(quotes::totalsBeforePrinting(q).status, TotalsOutcome::Computed);
-    EXPECT_EQ(q.TotPersone, QStringLiteral("1"));
-    EXPECT_EQ(q.TotaleMenu, QStringLiteral("12,00"));
-    EXPECT_EQ(q.Acconto, QStringLiteral("0,00"));
-    EXPECT_EQ(q.Saldo, QStringLiteral("12,00"));
+    EXPECT_EQ(q["TotPersone"], QStringLiteral("1"));
+    EXPECT_EQ(q["TotaleMenu"], QStringLiteral("12,00"));
+    EXPECT_EQ(q["Acconto"], QStringLiteral("0,00"));
+    EXPECT_EQ(q["Saldo"], QStringLiteral("12,00"));
 }
 
 TEST(QuoteTotals, AFieldThatIsNoNumberStopsEverythingAndIsNamed)
 {
     struct Case {
-        const char *field; // the record field holding the bad text
+        quotes::QuoteField field; // the record field holding the bad text
         const char *text;
         const char *control, *caption;
     };
@@ -96,13 +96,13 @@ TEST(QuoteTotals, AFieldThatIsNoNumberStopsEverythingAndIsNamed)
         {"TotPersone", "4O", "txtTotPersone", "Tot. persone"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(c.control);
         quotes::QuoteRecord q;
-        q.PrezzoApe = QStringLiteral("10,00");
-        q.Acconto = QStringLiteral("150,00");
-        q.TotPersone = QStringLiteral("40");
-        q.TotaleMenu = q.TotalePreventivo = q.Saldo = QStringLiteral("1,00");
-        q.value(c.field) = QString::fromUtf8(c.text);
+        q["PrezzoApe"] = QStringLiteral("10,00");
+        q["Acconto"] = QStringLiteral("150,00");
+        q["TotPersone"] = QStringLiteral("40");
+        q["TotaleMenu"] = q["TotalePreventivo"] = q["Saldo"] = QStringLiteral("1,00");
+        q[c.field] = QString::fromUtf8(c.text);
         const quotes::QuoteRecord before = q;
 
         const TotalsOutcome out = quotes::runTotalsStep(q, quotes::EmptyGuests::DefaultOnly);

@@ -2,7 +2,7 @@
 // "Personale_Interno.xls", a fill that fails part way, and the export opened
 // by a real spreadsheet program.
 
-#include "staff/StaffCard.h"
+#include "core/StaffCard.h"
 #include "staff/TfrmExpIstruttori.h"
 #include "ui/MessageBox.h"
 
@@ -29,17 +29,17 @@ protected:
     {
         records::Archive archive = staffArchive();
         for (const StaffCard &card : cards)
-            archive.append(encodeStaffCard(card));
+            archive.append(card.write());
     }
 };
 
 TEST_F(ExpIstruttoriTest, EveryCardIsARowAndTheFileHoldsTheTwentyFiveColumns)
 {
     StaffCard rossi = stafftest::freshCard(QStringLiteral("Rossi"), QString());
-    rossi.Note = QStringLiteral("a < b & c");
-    rossi.Zona = QStringLiteral("non esportato");
+    rossi["Note"] = QStringLiteral("a < b & c");
+    rossi["Zona"] = QStringLiteral("non esportato");
     StaffCard bianchi = stafftest::freshCard(QStringLiteral("Bianchi"), QStringLiteral("Anna"));
-    bianchi.Iban = QStringLiteral("IT60X0542811101000000123456");
+    bianchi["Iban"] = QStringLiteral("IT60X0542811101000000123456");
     store({rossi, bianchi, stafftest::freshCard(QStringLiteral("Verdi"), QStringLiteral("Luca"))});
 
     TfrmExpIstruttori w;
@@ -117,16 +117,16 @@ TEST_F(ExpIstruttoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)
     QList<StaffCard> cards;
     for (int i = 1; i <= 3; ++i) {
         StaffCard c;
-        for (int k = 0; k < kStaffEditCount; ++k)
-            c.value(k) = QStringLiteral("v%1-%2").arg(i).arg(k);
+        for (std::size_t k = 0; k < 45; ++k) // the card's edits, not its attachments
+            c.at(k) = QStringLiteral("v%1-%2").arg(i).arg(k);
         cards << c;
     }
-    cards[0].Cognome = QStringLiteral("D'Alò & <Figli>");
-    cards[0].Nome = QStringLiteral("\"Gianni\"");
-    cards[0].TelCasa = QStringLiteral("0331123456");
-    cards[0].Iva = QStringLiteral("01234567890");
-    cards[0].DataNasc = QStringLiteral("05/03/1980");
-    cards[0].Note = QStringLiteral("=1+1");
+    cards[0]["Cognome"] = QStringLiteral("D'Alò & <Figli>");
+    cards[0]["Nome"] = QStringLiteral("\"Gianni\"");
+    cards[0]["TelCasa"] = QStringLiteral("0331123456");
+    cards[0]["Iva"] = QStringLiteral("01234567890");
+    cards[0]["DataNasc"] = QStringLiteral("05/03/1980");
+    cards[0]["Note"] = QStringLiteral("=1+1");
     store(cards);
     TfrmExpIstruttori w;
     w.show();

@@ -1,6 +1,6 @@
 // Money text normalisation: 4 decimals on the staff card, 2 in the quotes.
 
-#include "staff/Money.h"
+#include "core/Money.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Contracts due for renewal: the rule on a fixed day, the list line, and the
 // list window over an archive holding a card that cannot be read.
 
-#include "staff/Renewal.h"
+#include "core/Renewal.h"
 #include "staff/TfrmDaRinnovare.h"
 #include "staff/TfrmIstruttori.h"
 #include "ui/MessageBox.h"
@@ -22,14 +22,14 @@ namespace {
 StaffCard contract(const char *cognome, const char *scadenza, const char *preavviso)
 {
     StaffCard c = stafftest::freshCard(QString::fromUtf8(cognome), QStringLiteral("Mario"));
-    c.Scadenza = QString::fromUtf8(scadenza);
-    c.Preavviso = QString::fromUtf8(preavviso);
+    c["Scadenza"] = QString::fromUtf8(scadenza);
+    c["Preavviso"] = QString::fromUtf8(preavviso);
     return c;
 }
 
 QByteArray record(const char *cognome, const char *scadenza, const char *preavviso)
 {
-    return encodeStaffCard(contract(cognome, scadenza, preavviso));
+    return contract(cognome, scadenza, preavviso).write();
 }
 
 class RenewalTest : public VelmoraTest {
@@ -65,10 +65,10 @@ TEST_F(RenewalTest, DueWhenTheExpiryLessTheNoticeIsTodayOrEarlier)
 TEST_F(RenewalTest, LineShowsTheStoredTextsInFixedColumns)
 {
     StaffCard c = contract("Rossi", "30/06/2024", "30");
-    c.Recapito = QStringLiteral("333 1234567");
-    c.Totale = QStringLiteral("1250,00");
-    c.Rata = QStringLiteral("1234567890,1234");
-    c.Acquisto = QStringLiteral("Tempo determinato");
+    c["Recapito"] = QStringLiteral("333 1234567");
+    c["Totale"] = QStringLiteral("1250,00");
+    c["Rata"] = QStringLiteral("1234567890,1234");
+    c["Acquisto"] = QStringLiteral("Tempo determinato");
     EXPECT_EQ(RenewalListLine(c), QStringLiteral("Rossi Mario                     Tel. 333 1234567   Scad. 30/06/2024  "
                                                  "Tot. € 1250,00       Rata: € 1234567890,1  Tipo: Tempo determinato"));
 }

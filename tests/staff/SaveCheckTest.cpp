@@ -46,68 +46,69 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveCheckTest,
     ::testing::Values(
         CheckCase{"fresh card", [](StaffCard &) {}, {}, {}, {}},
-        CheckCase{"blank surname", [](StaffCard &c) { c.Cognome = QStringLiteral("   "); },
+        CheckCase{"blank surname", [](StaffCard &c) { c["Cognome"] = QStringLiteral("   "); },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il cognome del Cliente."),
                   ui::BoxKind::Warning, QStringLiteral("txtCognome")},
         CheckCase{"no name, no dates",
                   [](StaffCard &c) {
-                      c.Nome.clear();
-                      c.Decorrenza.clear();
+                      c["Nome"].clear();
+                      c["Decorrenza"].clear();
                   },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del Cliente."),
                   ui::BoxKind::Warning, QStringLiteral("txtNome")},
         CheckCase{"both dates empty",
                   [](StaffCard &c) {
-                      c.Decorrenza = QStringLiteral(" ");
-                      c.Scadenza.clear();
+                      c["Decorrenza"] = QStringLiteral(" ");
+                      c["Scadenza"].clear();
                   },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di decorrenza "
                                  "dell'acquisto rateale effettuato."),
                   ui::BoxKind::Warning, QStringLiteral("txtDecorrenza")},
         CheckCase{"expiry empty, hiring date wrong",
                   [](StaffCard &c) {
-                      c.Decorrenza = QStringLiteral("31/02/2024");
-                      c.Scadenza.clear();
+                      c["Decorrenza"] = QStringLiteral("31/02/2024");
+                      c["Scadenza"].clear();
                   },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di scadenza della "
                                  "prossima rata."),
                   ui::BoxKind::Warning, QStringLiteral("txtScadenza")},
-        CheckCase{"31 February", [](StaffCard &c) { c.Decorrenza = QStringLiteral(" 31/02/2024 "); },
+        CheckCase{"31 February", [](StaffCard &c) { c["Decorrenza"] = QStringLiteral(" 31/02/2024 "); },
                   QStringLiteral("Attenzione: la data di decorrenza 31/02/2024 non esiste.") + kDateHint,
                   ui::BoxKind::Plain, QStringLiteral("txtDecorrenza")},
         CheckCase{"29 February of a leap year",
                   [](StaffCard &c) {
-                      c.Decorrenza = u"29/02/2024"_s;
-                      c.Scadenza = u"01/03/2024"_s;
+                      c["Decorrenza"] = u"29/02/2024"_s;
+                      c["Scadenza"] = u"01/03/2024"_s;
                   },
                   {},
                   {},
                   {}},
-        CheckCase{"29 February of another year", [](StaffCard &c) { c.Scadenza = QStringLiteral("29/02/2023"); },
+        CheckCase{"29 February of another year", [](StaffCard &c) { c["Scadenza"] = QStringLiteral("29/02/2023"); },
                   QStringLiteral("Attenzione: la data di scadenza 29/02/2023 non esiste.") + kDateHint,
                   ui::BoxKind::Plain, QStringLiteral("txtScadenza")},
         CheckCase{"expiry before hiring",
                   [](StaffCard &c) {
-                      c.Decorrenza = u"10/05/2024"_s;
-                      c.Scadenza = u"09/05/2024"_s;
-                      c.Preavviso.clear();
+                      c["Decorrenza"] = u"10/05/2024"_s;
+                      c["Scadenza"] = u"09/05/2024"_s;
+                      c["Preavviso"].clear();
                   },
                   QStringLiteral("Attenzione: la data di scadenza della prossima rata (09/05/2024) non può essere "
                                  "anteriore a quella di decorrenza (10/05/2024).\n\r\n\rPer poter salvare la scheda è "
                                  "necessario indicare un intervallo di tempo valido."),
                   ui::BoxKind::Plain, QString()},
-        CheckCase{"no notice", [](StaffCard &c) { c.Preavviso = QStringLiteral(" "); },
+        CheckCase{"no notice", [](StaffCard &c) { c["Preavviso"] = QStringLiteral(" "); },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare i giorni di preavviso."),
                   ui::BoxKind::Warning, QStringLiteral("txtPreavviso")},
-        CheckCase{"total longer than its field", [](StaffCard &c) { c.Totale = QStringLiteral("999999999999999,00"); },
+        CheckCase{"total longer than its field",
+                  [](StaffCard &c) { c["Totale"] = QStringLiteral("999999999999999,00"); },
                   QStringLiteral("Attenzione: l'importo 999999999999999,00 indicato nel campo Compenso totale supera i "
                                  "15 caratteri che l'archivio può contenere.\n\r\n\rPer poter salvare la scheda è "
                                  "necessario indicare un importo più breve."),
                   ui::BoxKind::Warning, QStringLiteral("txtTotale")},
         CheckCase{"fifteen digits as typed",
                   [](StaffCard &c) {
-                      c.Totale = u"999999999999999"_s;
-                      c.Rata = u"123456789012,00"_s;
+                      c["Totale"] = u"999999999999999"_s;
+                      c["Rata"] = u"123456789012,00"_s;
                   },
                   {},
                   {},
@@ -124,8 +125,8 @@ TEST_P(CanonicalDateTest, DatesAreStoredAsTheDateThatWasChecked)
 {
     fake.clock = QDateTime(QDate(2024, 3, 12), QTime(9, 0));
     StaffCard card = stafftest::freshCard();
-    card.Decorrenza = QString::fromUtf16(GetParam().typed);
-    card.Scadenza = QStringLiteral("31/12/2024");
+    card["Decorrenza"] = QString::fromUtf16(GetParam().typed);
+    card["Scadenza"] = QStringLiteral("31/12/2024");
     const SaveCheck check = checkForSaving(card);
     ASSERT_TRUE(check.passed()) << check.message.toStdString();
     EXPECT_EQ(check.decorrenza, QString::fromUtf16(GetParam().stored));

@@ -1,7 +1,7 @@
 // The staff card record: its layout byte by byte, storing and reading back,
 // and the archive "Dipendenti.pro".
 
-#include "staff/StaffCard.h"
+#include "core/StaffCard.h"
 
 #include "StaffFixture.h"
 
@@ -61,40 +61,31 @@ TEST(StaffCardLayout, FullCardIsStoredByteForByteAndReadsBack)
 {
     StaffCard card;
     for (const FieldPlace &f : kGolden)
-        card.value(f.name) = fillerFor(f);
-    const QByteArray record = encodeStaffCard(card);
+        card.at(std::size_t(&f - kGolden)) = fillerFor(f);
+    const QByteArray record = card.write();
     ASSERT_EQ(record.size(), 4043);
     for (const FieldPlace &f : kGolden) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(quint8(record.at(f.offset)), quint8(f.capacity));
         EXPECT_EQ(record.mid(f.offset + 1, f.capacity), fillerFor(f).toLatin1());
     }
-    EXPECT_EQ(decodeStaffCard(record), card);
+    EXPECT_EQ(StaffCard::read(record), card);
 }
 
 TEST(StaffCardLayout, ValuesAreTrimmedAndCutToTheirFields)
 {
     StaffCard card = stafftest::freshCard(QStringLiteral("  Rossi \t"), QStringLiteral("Mario"));
-    card.Rata = QStringLiteral("123456789012345");      // 15 typed into a field of 50
-    card.Totale = QStringLiteral("999999999999999,00"); // 18 characters for a field of 15
-    card.Desc01 = QString(300, QLatin1Char('d'));       // attachments dialog limits nothing
-    const StaffCard stored = decodeStaffCard(encodeStaffCard(card));
-    EXPECT_EQ(stored.Cognome, QStringLiteral("Rossi"));
-    EXPECT_EQ(stored.Rata, card.Rata);
-    EXPECT_EQ(stored.Totale, QStringLiteral("999999999999999"));
-    EXPECT_EQ(stored.Desc01, QString(250, QLatin1Char('d')));
+    card["Rata"] = QStringLiteral("123456789012345");      // 15 typed into a field of 50
+    card["Totale"] = QStringLiteral("999999999999999,00"); // 18 characters for a field of 15
+    card["Desc01"] = QString(300, QLatin1Char('d'));       // attachments dialog limits nothing
+    const StaffCard stored = StaffCard::read(card.write());
+    EXPECT_EQ(stored["Cognome"], QStringLiteral("Rossi"));
+    EXPECT_EQ(stored["Rata"], card["Rata"]);
+    EXPECT_EQ(stored["Totale"], QStringLiteral("999999999999999"));
+    EXPECT_EQ(stored["Desc01"], QString(250, QLatin1Char('d')));
 
     StaffCard empty;
-    EXPECT_EQ(encodeStaffCard(empty), QByteArray(4043, '\0'));
-}
-
-TEST(StaffCardLayout, ControlNamesFollowTheFieldNames)
-{
-    EXPECT_EQ(staffControlName(0), QStringLiteral("txtCognome"));
-    EXPECT_EQ(staffControlName(6), QStringLiteral("txtProvNasc"));
-    EXPECT_EQ(staffControlName(44), QStringLiteral("txtRata"));
-    EXPECT_EQ(staffControlName(45), QStringLiteral("lblFile01"));
-    EXPECT_EQ(staffControlName(50), QStringLiteral("lblDesc03"));
+    EXPECT_EQ(empty.write(), QByteArray(4043, '\0'));
 }
 
 } // namespace

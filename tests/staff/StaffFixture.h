@@ -1,7 +1,7 @@
 #pragma once
 // Cards and archives for the staff tests.
 
-#include "staff/StaffCard.h"
+#include "core/StaffCard.h"
 #include "support/VelmoraTest.h"
 
 #include <QFile>
@@ -15,13 +15,13 @@ inline staff::StaffCard freshCard(const QString &cognome = QStringLiteral("Rossi
                                   const QString &today = QStringLiteral("12/12/2026"))
 {
     staff::StaffCard card;
-    card.Cognome = cognome;
-    card.Nome = nome;
-    card.Decorrenza = today;
-    card.Scadenza = today;
-    card.Preavviso = QStringLiteral("0");
-    card.Totale = QStringLiteral("0,00");
-    card.Rata = QStringLiteral("0,00");
+    card["Cognome"] = cognome;
+    card["Nome"] = nome;
+    card["Decorrenza"] = today;
+    card["Scadenza"] = today;
+    card["Preavviso"] = QStringLiteral("0");
+    card["Totale"] = QStringLiteral("0,00");
+    card["Rata"] = QStringLiteral("0,00");
     return card;
 }
 

@@ -5,6 +5,7 @@
 #include "records/RecordFile.h"
 
 #include "StaffFixture.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,11 @@ TEST_F(StaffGridTest, OneRowPerCardNumberedFromOne)
                              QStringLiteral("NumDoc"),    QStringLiteral("EnteRil"),   QStringLiteral("DataRil"),
                              QStringLiteral("DataSca"),   QStringLiteral("Codice"),    QStringLiteral("Note")};
     for (const QString &f : fields)
-        full.value(f.toStdString()) = QLatin1Char(' ') + f.left(10) + QLatin1Char(' ');
-    full.Zona = QStringLiteral("not shown");
-    stafftest::writeArchive(fake.folder, {encodeStaffCard(full),
-                                          encodeStaffCard(stafftest::freshCard(QStringLiteral("Bianchi"), QString())),
-                                          encodeStaffCard(stafftest::freshCard(QString(), QStringLiteral("Anna")))});
+        full.at(std::size_t(fieldIndex(kStaffLayout, f))) = QLatin1Char(' ') + f.left(10) + QLatin1Char(' ');
+    full["Zona"] = QStringLiteral("not shown");
+    stafftest::writeArchive(fake.folder,
+                            {full.write(), stafftest::freshCard(QStringLiteral("Bianchi"), QString()).write(),
+                             stafftest::freshCard(QString(), QStringLiteral("Anna")).write()});
 
     const StaffGrid grid = staffGridRows();
     EXPECT_FALSE(grid.partial);
@@ -63,7 +64,7 @@ TEST_F(StaffGridTest, MissingArchiveGivesNoRowsAndIsCreatedEmpty)
 
 TEST_F(StaffGridTest, ReadFailureKeepsTheRowsReadAndMarksThemPartial)
 {
-    const QByteArray card = encodeStaffCard(stafftest::freshCard());
+    const QByteArray card = stafftest::freshCard().write();
     stafftest::writeArchive(fake.folder, {card, card, card});
     int reads = 0;
     records::setFaultInjector(

@@ -2,6 +2,9 @@
 // a table card.
 
 #include "staff/StaffSearch.h"
+#include "tables/TfrmTavoli.h"
+
+#include <QLineEdit>
 
 #include "StaffFixture.h"
 
@@ -15,16 +18,16 @@ namespace {
 StaffCard card(const QString &cognome, const QString &nome, const QString &note = QString())
 {
     StaffCard c = stafftest::freshCard(cognome, nome);
-    c.Note = note;
+    c["Note"] = note;
     return c;
 }
 
 TEST(StaffListLine, ColumnsStandAtFixedPlaces)
 {
     StaffCard c = card(QStringLiteral(" Rossi "), QStringLiteral("Mario"), QStringLiteral(" turni serali "));
-    c.CodFisc = QStringLiteral("RSSMRA80A01H501U");
-    c.Codice = QStringLiteral("Cameriere di sala con una mansione lunga");
-    c.Recapito = QStringLiteral("333 1234567");
+    c["CodFisc"] = QStringLiteral("RSSMRA80A01H501U");
+    c["Codice"] = QStringLiteral("Cameriere di sala con una mansione lunga");
+    c["Recapito"] = QStringLiteral("333 1234567");
     const QString line = StaffListLine(c);
     EXPECT_EQ(line, QStringLiteral("Rossi Mario                   C.F. RSSMRA80A01H501U  "
                                    "Mans. Cameriere di sala con un  Tel. 333 1234567     Note: turni serali"));
@@ -45,30 +48,31 @@ TEST(StaffFilters, EachFilterIsTheEditOfARecordField)
     const QList<ui::ListFilter> filters = staffSearchFilters();
     ASSERT_EQ(filters.size(), 10);
     for (const ui::ListFilter &f : filters) {
-        EXPECT_NO_THROW(kStaffLayout.indexOf(f.recordField)) << f.recordField;
-        EXPECT_EQ(QString::fromLatin1(f.control), QStringLiteral("txt") + QString::fromLatin1(f.recordField));
+        const std::string_view field = kStaffLayout.declaration(f.field).name;
+        EXPECT_EQ(QString::fromLatin1(f.control), QStringLiteral("txt") + QLatin1String(field.data(), field.size()));
     }
 }
 
 TEST(WaiterValues, TheChosenCardFillsTheSixTableCardValuesUncut)
 {
     StaffCard c = card(u"Della Valle Bartolomei Fontanarosa Giustiniani"_s, u" Massimiliano "_s);
-    c.TelCasa = QStringLiteral(" 02 1234567 ");
-    c.TelCel = QString(50, QLatin1Char('3')); // more than the table card takes from the keyboard
-    c.Familiari = QStringLiteral("Sera");
-    c.Recapito.clear();
-    c.Prodotti = QStringLiteral("Divisa, badge");
-    const QMap<QString, QString> values = waiterValues(c);
-    const QMap<QString, QString> expected{
-        {QStringLiteral("Cameriere"), QStringLiteral("Della Valle Bartolomei Fontanarosa Giustiniani Massimiliano")},
-        {QStringLiteral("Casa"), QStringLiteral("02 1234567")},
-        {QStringLiteral("Cellulare"), QString(50, QLatin1Char('3'))},
-        {QStringLiteral("Giorni"), QStringLiteral("Sera")},
-        {QStringLiteral("Recapito"), QString()},
-        {QStringLiteral("Equipaggiamento"), QStringLiteral("Divisa, badge")},
-    };
-    EXPECT_EQ(values, expected);
-    EXPECT_EQ(waiterValues(card(u"Rossi"_s, QString())).value(u"Cameriere"_s), u"Rossi "_s);
+    c["TelCasa"] = QStringLiteral(" 02 1234567 ");
+    c["TelCel"] = QString(50, QLatin1Char('3')); // more than the table card takes from the keyboard
+    c["Familiari"] = QStringLiteral("Sera");
+    c["Recapito"].clear();
+    c["Prodotti"] = QStringLiteral("Divisa, badge");
+    TfrmTavoli table;
+    table.show();
+    table.txtRecapito->setText(u"vecchio"_s);
+    table.receiveWaiter(c);
+    EXPECT_EQ(table.txtCameriere->text(), u"Della Valle Bartolomei Fontanarosa Giustiniani Massimiliano"_s);
+    EXPECT_EQ(table.txtTelCasa->text(), u"02 1234567"_s);
+    EXPECT_EQ(table.txtTelCel->text(), QString(50, QLatin1Char('3')));
+    EXPECT_EQ(table.txtGiorni->text(), u"Sera"_s);
+    EXPECT_EQ(table.txtRecapito->text(), QString());
+    EXPECT_EQ(table.txtEquipaggiamento->text(), u"Divisa, badge"_s);
+    table.receiveWaiter(card(u"Rossi"_s, QString()));
+    EXPECT_EQ(table.txtCameriere->text(), u"Rossi "_s);
 }
 
 } // namespace

@@ -124,16 +124,15 @@ class WaiterPicker : public ProgramTest {};
 TEST_F(WaiterPicker, TheChosenPersonFillsTheSixWaiterFieldsAndNothingIsWritten)
 {
     // Two people whose lines look alike: the line chosen is the person chosen.
-    const ui::RecordCodec &codec = staff::staffCodec();
     auto record = [&](const QString &telCasa, const QString &telCel) {
-        QStringList v(codec.count());
-        v[codec.index(u"Cognome")] = QStringLiteral("Della Valle Bartolomei Fontanarosa");
-        v[codec.index(u"Nome")] = QStringLiteral("Massimiliano");
-        v[codec.index(u"TelCasa")] = telCasa;
-        v[codec.index(u"TelCel")] = telCel;
-        v[codec.index(u"Familiari")] = QStringLiteral("Sera");
-        v[codec.index(u"Prodotti")] = QStringLiteral("Divisa, badge");
-        return codec.write(v);
+        staff::StaffCard v;
+        v["Cognome"] = QStringLiteral("Della Valle Bartolomei Fontanarosa");
+        v["Nome"] = QStringLiteral("Massimiliano");
+        v["TelCasa"] = telCasa;
+        v["TelCel"] = telCel;
+        v["Familiari"] = QStringLiteral("Sera");
+        v["Prodotti"] = QStringLiteral("Divisa, badge");
+        return v.write();
     };
     writeFile(QStringLiteral("Dipendenti.pro"),
               record(QStringLiteral("02 111"), QString(50, QLatin1Char('3'))) + record(QStringLiteral("02 222"), {}));

@@ -9,6 +9,7 @@
 
 #include "records/Archive.h"
 #include "support/Gui.h"
+#include "support/Records.h"
 #include "support/VelmoraTest.h"
 #include "ui/CardWorkspace.h"
 
@@ -20,7 +21,7 @@
 #include <memory>
 #include <ostream>
 
-using CardValues = QMap<QString, QString>; // record field name -> value
+using CardValues = FieldValues;
 
 // Failure messages show texts as text.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -41,21 +42,11 @@ protected:
         VelmoraTest::TearDown();
     }
 
-    const ui::RecordCodec &codec() const { return window->shape().record; }
+    const records::LayoutView &codec() const { return window->shape().record; }
     QString archivePath() const { return window->archivePath(); }
 
     // A record from values by field name (the others empty).
-    QByteArray recordOf(const CardValues &values) const
-    {
-        QStringList all(codec().count());
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            const int i = codec().index(it.key());
-            EXPECT_GE(i, 0) << "no record field " << it.key().toStdString();
-            if (i >= 0)
-                all[i] = it.value();
-        }
-        return codec().write(all);
-    }
+    QByteArray recordOf(const CardValues &values) const { return ::recordOf(codec(), values); }
     // Appends the cards to the archive, in order.
     void storeCards(const QList<CardValues> &cards) const
     {
@@ -80,7 +71,7 @@ protected:
     // Record n (1-based) read back, by field name.
     QString stored(qint64 n, const QString &field) const
     {
-        return codec().value(archiveBytes().mid(int((n - 1) * codec().size()), codec().size()), field);
+        return fieldOf(codec(), archiveBytes().mid(int((n - 1) * codec().size()), codec().size()), field);
     }
 
     void click(const char *name) { clickOn(window->button(QString::fromLatin1(name))); }

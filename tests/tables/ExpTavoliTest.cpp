@@ -2,7 +2,7 @@
 // columns, its export, and the export read back by a real spreadsheet program.
 
 #include "tables/ExpTavoli.h"
-#include "tables/TableCard.h"
+#include "core/TableCard.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 

@@ -1,6 +1,6 @@
 // Table cards in the settings file: sections, key order, trimming.
 
-#include "tables/TableCard.h"
+#include "core/TableCard.h"
 #include "records/IniFile.h"
 
 #include "support/VelmoraTest.h"

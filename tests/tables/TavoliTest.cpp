@@ -3,9 +3,9 @@
 
 #include "app/Globals.h"
 #include "app/TfrmAvvio.h"
+#include "core/TableCard.h"
 #include "records/IniFile.h"
 #include "staff/TfrmTrovaIstruttori.h"
-#include "tables/TableCard.h"
 #include "tables/TfrmTavoli.h"
 #include "tables/WaiterPicker.h"
 #include "ui/MessageBox.h"

@@ -15,6 +15,7 @@ namespace {
 
 inline constexpr records::RecordLayout<4> kMiniLayout{
     {{{"Intestazione", 30}, {"Nome", 20}, {"Prov", 2}, {"Totale", 10}}}};
+using F = records::FieldOf<kMiniLayout>;
 
 ui::CardShape miniShape()
 {
@@ -22,14 +23,32 @@ ui::CardShape miniShape()
     s.name = QStringLiteral("frmMini");
     s.caption = QStringLiteral(" Prova");
     s.keyword = QStringLiteral("prova");
-    s.record = ui::codecOf(kMiniLayout);
+    s.record = kMiniLayout;
     s.fields = {
-        {"txtIntestazione", "Intestazione:", 30, ui::FieldRule::Plain, "Intestazione", 20, 30, 300, ui::FieldKind::Edit,
-         false, true},
-        {"txtNome", "Nome:", 20, ui::FieldRule::Plain, "Nome", 20, 80, 300},
-        {"txtProv", "Prov.", 2, ui::FieldRule::Upper, "Prov", 20, 130, 60, ui::FieldKind::Province},
-        {"txtTotale", "Totale:", 10, ui::FieldRule::Plain, "Totale", 20, 180, 120, ui::FieldKind::ReadOnly, false,
-         false, Qt::AlignRight},
+        {.control = "txtIntestazione",
+         .label = "Intestazione:",
+         .field = F("Intestazione").index,
+         .x = 20,
+         .y = 30,
+         .width = 300,
+         .keepOnClear = true},
+        {.control = "txtNome", .label = "Nome:", .field = F("Nome").index, .x = 20, .y = 80, .width = 300},
+        {.control = "txtProv",
+         .label = "Prov.",
+         .field = F("Prov").index,
+         .rule = ui::FieldRule::Upper,
+         .x = 20,
+         .y = 130,
+         .width = 60,
+         .kind = ui::FieldKind::Province},
+        {.control = "txtTotale",
+         .label = "Totale:",
+         .field = F("Totale").index,
+         .x = 20,
+         .y = 180,
+         .width = 120,
+         .kind = ui::FieldKind::ReadOnly,
+         .align = Qt::AlignRight},
     };
     s.buttons = {{"cmdSalva", "Salva", "Salva.", 600, 20, 100, 30}, {"cmdNuovo", "Nuovo", "Nuovo.", 600, 60, 100, 30}};
     s.firstFocus = QStringLiteral("txtNome");

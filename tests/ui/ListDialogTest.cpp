@@ -2,6 +2,7 @@
 // the letters A to Z as the only ones that fold.
 
 #include "ui/ListDialog.h"
+#include "records/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(ListLines, PadColumnLeftAlignsAndCuts)
         {"", 3, "   "},           {"\tRossi\r\n", 6, "Rossi "}, {"abc", 0, ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ui::PadColumn(QString::fromLatin1(c.x), c.n).toStdString(), c.padded) << c.x;
+        EXPECT_EQ(PadColumn(QString::fromLatin1(c.x), c.n).toStdString(), c.padded) << c.x;
 }
 
 TEST(ListLines, OnlyTheLettersAToZFold)

@@ -5,7 +5,6 @@
 // overwritten in place, never removed: a record's number is its place for ever.
 
 #include "records/RecordLayout.h"
-#include "ui/RecordCodec.h"
 
 #include <QString>
 
@@ -23,12 +22,15 @@ static_assert(kCustomerCard.size() == 3643);
 static_assert(kCustomerCard.field("Ricontatta").offset == 0x856);
 static_assert(kCustomerCard.field("Desc03").offset == 0xD40);
 
+// One customer card's values, named as its fields: card["Ditta"].
+using CustomerCard = records::Values<kCustomerCard>;
+using CustomerField = records::FieldOf<kCustomerCard>;
+
 inline const QString kCustomerArchive = QStringLiteral("Clienti.pro");
 // The call-back flag's two stored forms.
 inline const QString kCallBack = QStringLiteral("Sì");
 inline const QString kNoCallBack = QStringLiteral("No");
 
-const ui::RecordCodec &customerCodec();
 // "Clienti.pro" in the program folder.
 QString customerArchivePath();
 

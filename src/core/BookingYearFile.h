@@ -3,7 +3,7 @@
 // of the year that got a booking, in the order of the days' first bookings.
 // Lunch and dinner files share the format and differ in their extension.
 
-#include "bookings/MealService.h"
+#include "core/MealService.h"
 #include "records/RecordFile.h"
 #include "records/RecordLayout.h"
 
@@ -40,16 +40,9 @@ inline constexpr records::Field kDataField = kDayLayout.field("Data");
 inline const QString kPrenotato = QStringLiteral("Prenotato");
 inline const QString kLibero = QStringLiteral("Libero");
 
-// The eight values of one table's entry, in record order.
-struct TableBooking {
-    QString NumTavolo, Ora, Cliente, TotPersone, TelCel, Menu, Stato, Note;
-    bool operator==(const TableBooking &) const = default;
-    bool isBooked() const { return Stato == kPrenotato; }
-};
-
-// The entry's values in record order, to walk them together with kEntryLayout.
-std::array<QString *, 8> entryValues(TableBooking &entry);
-std::array<const QString *, 8> entryValues(const TableBooking &entry);
+// The eight values of one table's entry, named as its fields: entry["Cliente"].
+using TableBooking = records::Values<kEntryLayout>;
+inline bool isBooked(const TableBooking &entry) { return entry["Stato"] == kPrenotato; }
 // The entry as the file would give it back: trimmed, converted to the code
 // page and cut to the capacities.
 TableBooking asStored(const TableBooking &entry);

@@ -1,8 +1,7 @@
 #pragma once
-// Saving a quote: the totals step, the checks in their order, then the write
-// (over the shown record, or appended when the quote is new).
+// Before a quote is saved: the totals step, then the checks in their order.
 
-#include "quotes/QuoteRecord.h"
+#include "core/QuoteRecord.h"
 
 #include <QString>
 
@@ -22,14 +21,5 @@ struct SaveCheck {
 // customer's name, number of guests, and the issue date as a real date.
 // An amount that is no number stops here too, with its own warning.
 SaveCheck checkBeforeSaving(QuoteRecord &quote);
-
-struct StoreOutcome {
-    qint64 number = 0; // the record's number, for lblPosizione
-    QString message;   // the information to show once the record is written
-};
-// Writes the quote into the archive at `archivePath`: over record p when
-// `posizione` (lblPosizione) holds the number p, appended when it is empty.
-// Throws records::FileError, also for a position that is not a record number.
-StoreOutcome storeQuote(const QString &archivePath, const QString &posizione, const QuoteRecord &quote);
 
 } // namespace quotes

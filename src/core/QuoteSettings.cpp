@@ -1,10 +1,10 @@
-#include "quotes/QuoteSettings.h"
+#include "core/QuoteSettings.h"
 
+#include "core/Money.h"
+#include "core/Place.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
-#include "staff/Money.h"
-#include "ui/World.h"
 
 #include <limits>
 
@@ -35,7 +35,7 @@ std::optional<qint64> startNumber(const QString &text)
 
 } // namespace
 
-QString quoteSettingsPath() { return ui::programFolder() + QStringLiteral("Velmora.ini"); }
+QString quoteSettingsPath() { return core::programFolder() + QStringLiteral("Velmora.ini"); }
 
 NumberingSettings readNumbering()
 {

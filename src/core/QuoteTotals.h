@@ -4,7 +4,7 @@
 // quote total less the deposit. Amounts are text with a decimal comma; the
 // computed ones are shown rounded to two decimals.
 
-#include "quotes/QuoteRecord.h"
+#include "core/QuoteRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // Contracts due for renewal: a card is due when its next expiry, brought
 // forward by its days of notice, is today or earlier.
 
-#include "staff/StaffCard.h"
+#include "core/StaffCard.h"
 
 #include <QDate>
 #include <QString>

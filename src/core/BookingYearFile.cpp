@@ -1,4 +1,4 @@
-#include "bookings/BookingYearFile.h"
+#include "core/BookingYearFile.h"
 
 #include "records/Text.h"
 
@@ -6,57 +6,23 @@ namespace bookings {
 
 using records::trimText;
 
-std::array<QString *, 8> entryValues(TableBooking &e)
-{
-    return {&e.NumTavolo, &e.Ora, &e.Cliente, &e.TotPersone, &e.TelCel, &e.Menu, &e.Stato, &e.Note};
-}
-
-std::array<const QString *, 8> entryValues(const TableBooking &e)
-{
-    return {&e.NumTavolo, &e.Ora, &e.Cliente, &e.TotPersone, &e.TelCel, &e.Menu, &e.Stato, &e.Note};
-}
-
-namespace {
-
-QStringList listOf(const TableBooking &entry)
-{
-    QStringList values;
-    for (const QString *v : entryValues(entry))
-        values << *v;
-    return values;
-}
-
-TableBooking entryOf(const QStringList &values)
-{
-    TableBooking entry;
-    const auto fields = entryValues(entry);
-    for (size_t f = 0; f < fields.size(); ++f)
-        *fields[f] = values.value(int(f));
-    return entry;
-}
-
-} // namespace
-
-TableBooking asStored(const TableBooking &entry)
-{
-    return entryOf(kEntryLayout.read(kEntryLayout.write(listOf(entry))));
-}
+TableBooking asStored(const TableBooking &entry) { return TableBooking::read(entry.write()); }
 
 QByteArray encodeDay(const DayBookings &day)
 {
     QByteArray record(kRecordSize, '\0');
     kDayLayout.writeInto(record, {day.Data}, 0);
     for (int n = 1; n <= kTables; ++n)
-        kEntryLayout.writeInto(record, listOf(day.Prenotazioni[n - 1]), entryOffset(n));
+        day.Prenotazioni[n - 1].writeInto(record, entryOffset(n));
     return record;
 }
 
 DayBookings decodeDay(const QByteArray &record)
 {
     DayBookings day;
-    day.Data = kDayLayout.read(record).value(0);
+    day.Data = kDayLayout.value(record, 0);
     for (int n = 1; n <= kTables; ++n)
-        day.Prenotazioni[n - 1] = entryOf(kEntryLayout.read(record, entryOffset(n)));
+        day.Prenotazioni[n - 1] = TableBooking::read(record, entryOffset(n));
     return day;
 }
 
@@ -101,8 +67,8 @@ TableBooking actionEntry(int table, BookingAction action, const TableBooking &en
     TableBooking target;
     if (action != BookingAction::Cancel)
         target = entry;
-    target.NumTavolo = QString::number(table);
-    target.Stato = action == BookingAction::Cancel ? kLibero : kPrenotato;
+    target["NumTavolo"] = QString::number(table);
+    target["Stato"] = action == BookingAction::Cancel ? kLibero : kPrenotato;
     return asStored(target);
 }
 
@@ -132,7 +98,7 @@ ActionResult applyAction(const QString &path, const QString &dateText, const Day
     };
     if (inFile && *inFile == target)
         return done(ActionResult::Written); // already there: a retry after a failed flush
-    if (action == BookingAction::Book && valid && result.day.Prenotazioni[table - 1].isBooked())
+    if (action == BookingAction::Book && valid && isBooked(result.day.Prenotazioni[table - 1]))
         return done(ActionResult::TakenElsewhere);
     if (action != BookingAction::Book && now.recordNumber == 0)
         return done(ActionResult::DayMissing);

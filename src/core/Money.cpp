@@ -1,4 +1,4 @@
-#include "staff/Money.h"
+#include "core/Money.h"
 
 #include "records/Text.h"
 

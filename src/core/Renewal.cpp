@@ -1,8 +1,7 @@
-#include "staff/Renewal.h"
+#include "core/Renewal.h"
 
+#include "core/Dates.h"
 #include "records/Text.h"
-#include "ui/ListDialog.h"
-#include "ui/Misc.h"
 
 #include <QStringList>
 #include <optional>
@@ -25,8 +24,8 @@ std::optional<int> readDays(const QString &text)
 
 Renewal renewalOf(const StaffCard &card, const QDate &today)
 {
-    const std::optional<QDate> expiry = ReadDate(card.Scadenza);
-    const std::optional<int> notice = readDays(card.Preavviso);
+    const std::optional<QDate> expiry = ReadDate(card["Scadenza"]);
+    const std::optional<int> notice = readDays(card["Preavviso"]);
     if (!expiry || !notice)
         return Renewal::Unreadable;
     return expiry->addDays(-*notice) <= today ? Renewal::Due : Renewal::NotDue;
@@ -34,10 +33,10 @@ Renewal renewalOf(const StaffCard &card, const QDate &today)
 
 QString RenewalListLine(const StaffCard &card)
 {
-    return staffNameColumn(card, 30) + QStringLiteral("  Tel. ") + ui::PadColumn(card.Recapito, 12)
-           + QStringLiteral("  Scad. ") + ui::PadColumn(card.Scadenza, 10) + QStringLiteral("  Tot. € ")
-           + ui::PadColumn(card.Totale, 12) + QStringLiteral("  Rata: € ") + ui::PadColumn(card.Rata, 12)
-           + QStringLiteral("  Tipo: ") + trimText(card.Acquisto);
+    return staffNameColumn(card, 30) + QStringLiteral("  Tel. ") + PadColumn(card["Recapito"], 12)
+           + QStringLiteral("  Scad. ") + PadColumn(card["Scadenza"], 10) + QStringLiteral("  Tot. € ")
+           + PadColumn(card["Totale"], 12) + QStringLiteral("  Rata: € ") + PadColumn(card["Rata"], 12)
+           + QStringLiteral("  Tipo: ") + trimText(card["Acquisto"]);
 }
 
 QString renewalNotice(const QVector<qint64> &unreadable)

@@ -1,4 +1,4 @@
-#include "checks/Checks.h"
+#include "core/Checks.h"
 
 #include "records/Text.h"
 

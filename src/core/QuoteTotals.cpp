@@ -1,7 +1,7 @@
-#include "quotes/QuoteTotals.h"
+#include "core/QuoteTotals.h"
 
+#include "core/Money.h"
 #include "records/Text.h"
-#include "staff/Money.h"
 
 #include <cmath>
 #include <optional>
@@ -66,12 +66,12 @@ std::optional<double> amountOf(const QString &text)
 // A computed total as shown: written plainly, then rounded to two decimals.
 // Nothing when it is longer than the record field holds, or too large to be
 // written without an exponent (which the rounding would turn into "0,00").
-std::optional<QString> totalText(double value, std::string_view recordField)
+std::optional<QString> totalText(double value, QuoteField recordField)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15)
         return std::nullopt;
     const QString text = NormalizeAmount(writeAmount(value).value_or(QString()), kQuoteDecimals);
-    if (text.size() > kQuoteLayout.capacity(recordField))
+    if (text.size() > kQuoteLayout.field(recordField.index).capacity)
         return std::nullopt;
     return text;
 }
@@ -80,9 +80,10 @@ std::optional<QString> totalText(double value, std::string_view recordField)
 
 TotalsInput totalsInput(const QuoteRecord &q)
 {
-    return TotalsInput{{q.PrezzoApe, q.PrezzoAnt, q.PrezzoPri, q.PrezzoSec, q.PrezzoCon, q.PrezzoDes, q.PrezzoBev},
-                       q.Acconto,
-                       q.TotPersone};
+    return TotalsInput{{q["PrezzoApe"], q["PrezzoAnt"], q["PrezzoPri"], q["PrezzoSec"], q["PrezzoCon"], q["PrezzoDes"],
+                        q["PrezzoBev"]},
+                       q["Acconto"],
+                       q["TotPersone"]};
 }
 
 TotalsOutcome computeTotals(const TotalsInput &input)
@@ -140,7 +141,7 @@ TotalsOutcome runTotalsStep(QuoteRecord &quote, EmptyGuests rule)
         if (rule == EmptyGuests::Skip) {
             TotalsOutcome skipped;
             skipped.status = TotalsOutcome::Skipped;
-            skipped.guests = quote.TotPersone;
+            skipped.guests = quote["TotPersone"];
             return skipped;
         }
         if (rule == EmptyGuests::DefaultAndCompute)
@@ -151,14 +152,14 @@ TotalsOutcome runTotalsStep(QuoteRecord &quote, EmptyGuests rule)
     switch (out.status) {
     case TotalsOutcome::GuestsDefaulted:
     case TotalsOutcome::Skipped:
-        quote.TotPersone = out.guests;
+        quote["TotPersone"] = out.guests;
         break;
     case TotalsOutcome::Computed:
-        quote.TotPersone = out.guests;
-        quote.Acconto = out.deposit;
-        quote.TotaleMenu = out.menuTotal;
-        quote.TotalePreventivo = out.quoteTotal;
-        quote.Saldo = out.balance;
+        quote["TotPersone"] = out.guests;
+        quote["Acconto"] = out.deposit;
+        quote["TotaleMenu"] = out.menuTotal;
+        quote["TotalePreventivo"] = out.quoteTotal;
+        quote["Saldo"] = out.balance;
         break;
     case TotalsOutcome::Refused:
         break;

@@ -1,4 +1,4 @@
-#include "bookings/MealService.h"
+#include "core/MealService.h"
 
 const MealServiceValues &mealValues(MealService service)
 {

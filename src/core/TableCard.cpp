@@ -1,8 +1,8 @@
-#include "tables/TableCard.h"
+#include "core/TableCard.h"
 
+#include "core/Place.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
-#include "ui/World.h"
 
 namespace tables {
 
@@ -19,7 +19,7 @@ const QStringList &cardKeys()
 
 QString cardSection(int table) { return QStringLiteral("Descrizione Tavolo ") + QString::number(table); }
 
-QString settingsPath() { return ui::programFolder() + QStringLiteral("Velmora.ini"); }
+QString settingsPath() { return core::programFolder() + QStringLiteral("Velmora.ini"); }
 
 int tableNumber(const QString &text)
 {
