@@ -5,8 +5,7 @@
 
 #include "ui/Fields.h"
 
-#include "records/Cp1252.h"
-#include "records/Text.h"
+#include "core/FieldRules.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -29,118 +28,8 @@ namespace ui {
 
 namespace {
 
-enum class Chars { Any, Digits, DigitsComma };
-
-struct Rules {
-    int max = -1; // no limit
-    Chars chars = Chars::Any;
-    bool upper = false;  // a..z entered become capitals
-    bool trim = false;   // the whole text is trimmed after every change of the user
-    bool record = false; // only what Windows-1252 holds
-};
-
-bool allowedChar(Chars chars, QChar c)
-{
-    if (chars == Chars::Any)
-        return true;
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (chars == Chars::DigitsComma && c == QLatin1Char(','));
-}
-
-// What is kept of `inserted` in a field with `room` characters left, or
-// nothing when the entry is refused whole.
-std::optional<QString> admit(const Rules &rules, QString inserted, qsizetype room)
-{
-    if (rules.chars != Chars::Any) {
-        // A copied cell brings blanks and a line end around the number.
-        if (inserted.size() > 1)
-            inserted = records::trimText(inserted);
-        if (inserted.isEmpty())
-            return std::nullopt;
-        for (const QChar c : std::as_const(inserted)) {
-            if (!allowedChar(rules.chars, c))
-                return std::nullopt;
-        }
-    }
-    if (rules.record && !records::fitsCp1252(inserted))
-        return std::nullopt;
-    if (rules.upper) {
-        for (QChar &c : inserted) {
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = QChar(c.unicode() - 'a' + 'A');
-        }
-    }
-    if (rules.max >= 0 && inserted.size() > room) {
-        inserted.truncate(qMax<qsizetype>(room, 0));
-        if (!inserted.isEmpty() && inserted.back().isHighSurrogate())
-            inserted.chop(1); // never half a character
-        if (inserted.isEmpty())
-            return std::nullopt;
-    }
-    return inserted;
-}
-
-// Blanks and control characters at the start or the end of a text: what trimming removes.
-qsizetype leadingBlanks(const QString &text)
-{
-    qsizetype n = 0;
-    while (n < text.size() && text.at(n).unicode() <= 0x20)
-        ++n;
-    return n;
-}
-qsizetype trailingBlanks(const QString &text)
-{
-    qsizetype n = 0;
-    while (n < text.size() && text.at(text.size() - 1 - n).unicode() <= 0x20)
-        ++n;
-    return n;
-}
-
-struct Change {
-    QString text;
-    int cursor;
-    bool refused = false;
-};
-
-// The user turned `before` into `after`: the part that came in obeys the rules.
-Change admitChange(const Rules &rules, const QString &before, const QString &after, int cursor)
-{
-    const qsizetype shortest = qMin(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shortest && before.at(head) == after.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shortest - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
-        ++tail;
-    Change change{after, cursor};
-    QString inserted = after.mid(head, after.size() - head - tail);
-    if (rules.trim) {
-        // Blanks brought to either end of the text would vanish: they take no room.
-        if (head == 0)
-            inserted.remove(0, leadingBlanks(inserted));
-        if (tail == 0)
-            inserted.chop(trailingBlanks(inserted));
-        change.text = after.left(head) + inserted + after.right(tail);
-        change.cursor = int(qMin<qsizetype>(cursor, change.text.size()));
-    }
-    if (!inserted.isEmpty()) {
-        const std::optional<QString> kept = admit(rules, inserted, rules.max - head - tail);
-        if (!kept)
-            return {before, int(head), true};
-        if (*kept != inserted || change.text != after) {
-            change.text = after.left(head) + *kept + after.right(tail);
-            change.cursor = int(head + kept->size());
-        }
-    }
-    if (rules.trim) {
-        const QString trimmed = records::trimText(change.text);
-        if (trimmed != change.text) {
-            const qsizetype lead = leadingBlanks(change.text);
-            change.cursor = int(qBound<qsizetype>(0, change.cursor - lead, trimmed.size()));
-            change.text = trimmed;
-        }
-    }
-    return change;
-}
+using core::FieldChars;
+using core::FieldRules;
 
 // --- line edits -------------------------------------------------------------
 
@@ -150,11 +39,14 @@ public:
     {
         // The argument may be stale when a slot changed the text meanwhile.
         connect(edit, &QLineEdit::textChanged, this, [this] { settled(); });
+        connect(edit, &QLineEdit::selectionChanged, this, [this] { remember(); });
+        connect(edit, &QLineEdit::cursorPositionChanged, this, [this] { remember(); });
+        remember();
         edit->setValidator(this);
         edit->installEventFilter(this);
     }
 
-    Rules rules;
+    FieldRules rules;
 
     State validate(QString &input, int &pos) const override
     {
@@ -167,18 +59,25 @@ public:
         // program's (or the user undid back to it), and it is kept as it is.
         if (input == m_last || !m_edit->isUndoAvailable() || m_moving)
             return Acceptable;
-        const Change change = admitChange(rules, m_last, input, pos);
-        if (change.text == input)
+        // Qt validates before it tells of the change, so the remembered range is
+        // the one the change replaced: keys, pastes (keys, menu, middle button)
+        // and drops. An input method or an undo tells of its cursor first, with
+        // the new text already in place: then the change is guessed.
+        const std::optional<core::FieldRange> where =
+            m_where.text == m_last ? std::optional(m_where.range) : std::nullopt;
+        const core::FieldEdit edit = core::editBetween(m_last, input, where);
+        const std::optional<core::FieldText> change = core::applyEdit(rules, m_last, edit);
+        if (change && change->text == input)
             return Acceptable;
         // Qt restores the previous text after Invalid, except when it already
         // holds a text it took as invalid (after an undo); then the repaired
         // text is handed back instead.
-        if (change.refused && !m_keptInvalid) {
+        if (!change && !m_keptInvalid) {
             m_refused = input;
             return Invalid;
         }
-        input = change.text;
-        pos = change.cursor;
+        input = change ? change->text : m_last;
+        pos = int(change ? change->cursor : edit.at);
         return Acceptable;
     }
 
@@ -216,10 +115,25 @@ private:
         m_keptInvalid = m_refused && *m_refused == now;
         m_refused.reset();
         m_last = now;
+        remember();
+    }
+
+    // The selection (or the cursor) and the text it belongs to.
+    void remember()
+    {
+        m_where.text = m_edit->text();
+        if (m_edit->hasSelectedText())
+            m_where.range = {m_edit->selectionStart(), m_edit->selectionEnd()};
+        else
+            m_where.range = {m_edit->cursorPosition(), m_edit->cursorPosition()};
     }
 
     QLineEdit *m_edit;
-    QString m_last;                           // the text before the change being validated
+    QString m_last; // the text before the change being validated
+    struct {
+        QString text;
+        core::FieldRange range;
+    } m_where;                                // where the next change takes place
     mutable std::optional<QString> m_refused; // the change last answered Invalid
     mutable bool m_keptInvalid = false;       // Qt kept a text it took as invalid
     bool m_dropping = false;
@@ -245,7 +159,7 @@ public:
         memo->viewport()->installEventFilter(this);
     }
 
-    Rules rules;
+    FieldRules rules;
 
     // Only the events that bring text are looked at: the memo receives others
     // while it is being destroyed.
@@ -318,7 +232,8 @@ private:
     qsizetype insert(const QString &text, QTextCursor at)
     {
         const QString entry = oneLineEnd(text);
-        const std::optional<QString> kept = entry.isEmpty() ? std::nullopt : admit(rules, entry, room(at));
+        const std::optional<QString> kept =
+            entry.isEmpty() ? std::nullopt : core::admitInserted(rules, entry, room(at));
         if (!kept)
             return -1;
         at.insertText(*kept);
@@ -338,7 +253,7 @@ private:
         const QString text = key->text();
         if (text.isEmpty() || !text.at(0).isPrint() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        const std::optional<QString> kept = admit(rules, text, room(cursor()));
+        const std::optional<QString> kept = core::admitInserted(rules, text, room(cursor()));
         if (kept == text)
             return false;
         if (kept)
@@ -350,7 +265,7 @@ private:
     {
         if (im->commitString().isEmpty())
             return;
-        const std::optional<QString> kept = admit(rules, oneLineEnd(im->commitString()), room(cursor()));
+        const std::optional<QString> kept = core::admitInserted(rules, oneLineEnd(im->commitString()), room(cursor()));
         im->setCommitString(kept.value_or(QString()), im->replacementStart(), im->replacementLength());
     }
 
@@ -420,7 +335,7 @@ T *ownRules(QObject *owner)
 }
 
 // The rules of `field`, made on first use.
-Rules &rulesOf(QWidget *field)
+FieldRules &rulesOf(QWidget *field)
 {
     if (QLineEdit *line = lineOf(field)) {
         auto *rules = ownRules<LineRules>(line);
@@ -458,7 +373,7 @@ bool isClipboardOrUndoKey(const QKeyEvent *key)
 }
 
 // A numeric field swallows every key but its characters and a few editing keys.
-bool swallowOnDigitField(const QKeyEvent *key, Chars chars)
+bool swallowOnDigitField(const QKeyEvent *key, FieldChars chars)
 {
     switch (key->key()) {
     case Qt::Key_Backspace:
@@ -479,7 +394,7 @@ bool swallowOnDigitField(const QKeyEvent *key, Chars chars)
     if (text.isEmpty())
         return true;
     for (const QChar c : text) {
-        if (!allowedChar(chars, c))
+        if (!core::allowedChar(chars, c))
             return true;
     }
     return false;
@@ -508,11 +423,11 @@ bool typeUpper(QLineEdit *field, const QKeyEvent *key)
 
 void setKeyFilter(QLineEdit *field, KeyFilter filter)
 {
-    Rules &rules = rulesOf(field);
+    FieldRules &rules = rulesOf(field);
     switch (filter) {
     case KeyFilter::Digits:
     case KeyFilter::DigitsComma: {
-        const Chars chars = filter == KeyFilter::Digits ? Chars::Digits : Chars::DigitsComma;
+        const FieldChars chars = filter == KeyFilter::Digits ? FieldChars::Digits : FieldChars::DigitsComma;
         rules.chars = chars;
         new KeyFilterObject(field, [chars](QKeyEvent *key) { return swallowOnDigitField(key, chars); });
         break;

@@ -8,7 +8,9 @@
 #include "support/CardTest.h"
 #include "support/FaultGuard.h"
 #include "support/Hints.h"
+#include "support/TextEntry.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -301,6 +303,48 @@ TEST_F(IstruttoriTest, FieldsTakeWhatTheirRulesAllowAndReturnWalksTheCard)
         edit(step.from)->setFocus();
         pressReturn(window->control(QString::fromLatin1(step.from)));
         EXPECT_EQ(focusedField(), window->control(QString::fromLatin1(step.to))) << step.from;
+    }
+}
+
+TEST_F(IstruttoriTest, APasteOverASelectionIsCutAtItsOwnEndNotAtTheOldText)
+{
+    // The pasted text happens to end like the text it replaces (or like the
+    // text after the place it is dropped): all of the old text still goes,
+    // and the paste keeps as much of its start as the field has room for.
+    enum class Way { CtrlV, Menu, DropAtStart };
+    const QString xs = QString(59, QLatin1Char('x')) + QStringLiteral("ssi");
+    const struct {
+        const char *field;
+        QString shown; // as the card was loaded
+        Way way;
+        QString brought;
+        QString kept;
+    } cases[] = {
+        {"txtPreavviso", "30", Way::CtrlV, "12340", "123"},
+        {"txtIva", "12345678901", Way::CtrlV, "987654321098765432101", "98765432109"},
+        {"txtTotale", "9", Way::CtrlV, "1234567890123456789", "123456789012345"},
+        {"txtCognome", "Rossi", Way::CtrlV, xs, QString(50, QLatin1Char('x'))},
+        {"txtIva", "12345678901", Way::Menu, "987654321098765432101", "98765432109"},
+        {"txtPreavviso", "12", Way::DropAtStart, "13", "112"},
+    };
+    for (const auto &c : cases) {
+        QLineEdit *field = edit(c.field);
+        window->setText(QString::fromLatin1(c.field), c.shown);
+        field->setFocus();
+        QTest::keySequence(field, QKeySequence::SelectAll);
+        QGuiApplication::clipboard()->setText(c.brought);
+        switch (c.way) {
+        case Way::CtrlV:
+            QTest::keySequence(field, QKeySequence::Paste);
+            break;
+        case Way::Menu:
+            pasteFromContextMenu(field);
+            break;
+        case Way::DropAtStart:
+            dropText(field, c.brought, QPoint(2, field->height() / 2));
+            break;
+        }
+        EXPECT_EQ(field->text().toStdString(), c.kept.toStdString()) << c.field << " " << int(c.way);
     }
 }
 

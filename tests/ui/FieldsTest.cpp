@@ -3,6 +3,7 @@
 
 #include "ui/Fields.h"
 #include "support/Gui.h"
+#include "support/TextEntry.h"
 #include "support/VelmoraTest.h"
 #include "ui/Form.h"
 #include "ui/Widgets.h"
@@ -10,11 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -38,40 +36,6 @@ const char *wayName(Way way)
         return "drop";
     }
     return "";
-}
-
-// Opens the context menu of `target` and chooses "Incolla" (its paste action).
-void pasteFromContextMenu(QWidget *target)
-{
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(target, &event);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr) << "no context menu";
-    // The menu's paste carries its shortcut beside its name.
-    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    QAction *paste = nullptr;
-    for (QAction *action : menu->actions()) {
-        if (action->text().endsWith(QLatin1Char('\t') + shortcut))
-            paste = action;
-    }
-    ASSERT_NE(paste, nullptr) << "no paste in the context menu";
-    paste->trigger();
-    menu->close();
-}
-
-// Drops `text` at the end of the widget's text, as from another program.
-void dropText(QWidget *target, const QString &text)
-{
-    QMimeData data;
-    data.setText(text);
-    const QPoint at(target->width() - 2, target->height() - 2);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
 }
 
 // Brings `text` into a line edit at the end of what it holds.

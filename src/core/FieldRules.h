@@ -1,0 +1,64 @@
+#pragma once
+// What a user's edit may bring into a field: the decision alone, with no
+// widget, so that every way text comes in (ui/FieldInput.cpp) takes the same
+// decision and tests and fuzzers can check it on texts alone.
+
+#include <QString>
+#include <optional>
+
+namespace core {
+
+enum class FieldChars { Any, Digits, DigitsComma };
+
+struct FieldRules {
+    int max = -1; // characters the user can bring in, in all; -1: no limit
+    FieldChars chars = FieldChars::Any;
+    bool upper = false;  // a..z entered become capitals
+    bool trim = false;   // the whole text is trimmed after every change of the user
+    bool record = false; // only what Windows-1252 holds
+};
+
+bool allowedChar(FieldChars chars, QChar c);
+
+// A user's edit: the `replaced` characters from `at` gave way to `inserted`.
+// A key typed or a paste with nothing selected replaces nothing; a deletion
+// inserts nothing.
+struct FieldEdit {
+    qsizetype at = 0;
+    qsizetype replaced = 0;
+    QString inserted;
+    bool operator==(const FieldEdit &) const = default;
+};
+
+// Where a change took place, as the field had it before: the selection it
+// replaced, or the cursor (start == end).
+struct FieldRange {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The field after an edit the rules took.
+struct FieldText {
+    QString text;
+    qsizetype cursor = 0; // just after what came in
+    QString came;         // what the rules kept of the inserted text
+};
+
+// What the rules keep of `inserted` where `room` characters are left (room
+// counts only with a limit): cut at the room, never between the two halves
+// of a character; nothing when the entry is refused whole.
+std::optional<QString> admitInserted(const FieldRules &rules, QString inserted, qsizetype room);
+
+// `before` after `edit`, as the rules take it; nothing when the edit is
+// refused and the field keeps `before`. The text outside the replaced range
+// is kept (a trimmed field loses only what trimming removes), and only what
+// came in is cut or checked: a longer text the program set stays as it is.
+std::optional<FieldText> applyEdit(const FieldRules &rules, const QString &before, const FieldEdit &edit);
+
+// The edit that turned `before` into `after`. `where` is the range it took
+// place in, when known: used when `after` keeps the text around it, else the
+// edit is guessed from what the two texts share at their start and end (an
+// input method, an undo).
+FieldEdit editBetween(const QString &before, const QString &after, std::optional<FieldRange> where = std::nullopt);
+
+} // namespace core
