@@ -13,7 +13,9 @@
 #include "tables/TfrmTavoli.h"
 #include "tables/WaiterPicker.h"
 
+#include "records/WholeFile.h"
 #include "ui/Navigation.h"
+#include "ui/World.h"
 
 #include <QApplication>
 
@@ -87,6 +89,9 @@ int run(QApplication &application)
     // The program ends only by its own ways out; hiding the login window when
     // the main menu appears must not end it.
     application.setQuitOnLastWindowClosed(false);
+    // Rewrites cut short by a crash leave their new file in the program folder,
+    // which users copy as their backup.
+    records::removeLeftoverRewrites(ui::programFolder());
     createWindows();
     frmPassword->show();
     const int result = application.exec();

@@ -260,6 +260,11 @@ void TfrmCambiaPassword::cmdOKClick()
         lblMemory->setText(TCrypt::Encripta(password));
         store.WriteString(kSection, kKey, records::trimText(lblMemory->text()));
         store.close();
+    } catch (const records::LockBusy &) {
+        // Another workstation is changing the store: nothing was written, and
+        // nothing calls for reinstalling.
+        ui::plain(ui::kArchiveBusy, this);
+        return;
     } catch (const std::exception &) {
         ui::plain(failure, this);
         return;

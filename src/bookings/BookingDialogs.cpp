@@ -185,17 +185,26 @@ bool BookingDialog::runAction(BookingAction action)
     entry["Stato"] = kPrenotato;
     entry["Note"] = trimText(txtNote->text());
     ActionResult result;
+    bool busy = false;
     const bool reached = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
         // The day is built from the sheet at this moment; the file's own
         // record of the day, when it has one, takes its place under the lock.
-        result = applyAction(trimText(lblFile->text()), trimText(txtData->text()), day->dayFromSheet(),
-                             tables::tableNumber(txtNumTavolo->text()), action, entry, m_shown);
+        try {
+            result = applyAction(trimText(lblFile->text()), trimText(txtData->text()), day->dayFromSheet(),
+                                 tables::tableNumber(txtNumTavolo->text()), action, entry, m_shown);
+        } catch (const records::LockBusy &) {
+            busy = true;
+            throw;
+        }
     });
     if (!reached) {
-        // A write whose flush or close failed may be in the file all the same:
-        // the sheet shows what the file holds; when even that cannot be read,
-        // it stays as it was.
-        ui::archiveAction(this, ui::FailurePolicy::Silent, [day] { day->reloadDay(); });
+        // A failed write may be in the file all the same (its close failed, or
+        // it could not be taken back): the sheet shows what the file holds;
+        // when even that cannot be read, it stays as it was. A lock never had
+        // wrote nothing, and waiting for it again would only keep the user
+        // waiting.
+        if (!busy)
+            ui::archiveAction(this, ui::FailurePolicy::Silent, [day] { day->reloadDay(); });
         return false;
     }
     switch (result.status) {

@@ -41,7 +41,7 @@ NumberingSettings readNumbering()
 {
     records::TIniFile ini(quoteSettingsPath());
     NumberingSettings settings{ini.ReadString(kNumbering, kInizio), ini.ReadString(kNumbering, kAnnoSolare)};
-    ini.close();
+    ini.closeAfterReading();
     return settings;
 }
 
@@ -85,7 +85,7 @@ RestaurantHeading readHeading()
     RestaurantHeading heading{
         ini.ReadString(kHeading, QStringLiteral("Denominazione")), ini.ReadString(kHeading, QStringLiteral("Rigo 2")),
         ini.ReadString(kHeading, QStringLiteral("Rigo 3")), ini.ReadString(kHeading, QStringLiteral("Rigo 4"))};
-    ini.close();
+    ini.closeAfterReading();
     return heading;
 }
 

@@ -4,7 +4,8 @@
 // whether the current year follows the number) and "Intestazione Ristorante"
 // (the restaurant heading shown in the editor for new work). Every function
 // opens the file, works and releases it (which rewrites it); a failure throws
-// records::FileError.
+// records::FileError. A read whose rewrite fails has lost nothing: it returns
+// the values read and throws only when the file could not be read.
 
 #include <QDate>
 #include <QString>

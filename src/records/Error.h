@@ -16,4 +16,11 @@ private:
     QString m_message;
 };
 
+// The file's lock stayed with another workstation (or another program) for
+// longer than the program waits for it: nothing was read or written.
+class LockBusy : public FileError {
+public:
+    using FileError::FileError;
+};
+
 } // namespace records

@@ -102,13 +102,11 @@ public:
             m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
             if (m_fd < 0)
                 fail(errno);
-            int error = injectedFault(FileOp::Lock, path).errorNumber();
-            while (error == 0 && ::flock(m_fd, LOCK_EX) != 0) {
-                if (errno != EINTR)
-                    error = errno;
-            }
+            const int error = waitForLock(m_fd, LOCK_EX, path);
             if (locksUnavailable(error))
                 return;
+            if (error == EWOULDBLOCK)
+                busy();
             if (error != 0)
                 fail(error);
             struct stat held {
@@ -147,6 +145,12 @@ public:
     }
 
 private:
+    [[noreturn]] void busy()
+    {
+        ::close(m_fd);
+        m_fd = -1;
+        throw LockBusy(QStringLiteral("File \"%1\" is locked by another workstation.").arg(m_path));
+    }
     [[noreturn]] void fail(int error)
     {
         if (m_fd >= 0)
@@ -323,6 +327,20 @@ void TIniFile::close()
     }
 
     writeWholeFile(m_path, bytes);
+}
+
+void TIniFile::closeAfterReading()
+{
+    if (!m_writes.isEmpty()) {
+        close(); // a use that wrote hears of its failure
+        return;
+    }
+    try {
+        close();
+    } catch (const FileError &) {
+        // The values were read whole and the file is as it was: nothing of
+        // this use is lost, so there is nothing to tell the user.
+    }
 }
 
 } // namespace records

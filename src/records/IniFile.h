@@ -31,8 +31,15 @@ public:
     // locked meanwhile (where the file system has locks) and read again, and
     // this object's writes are applied to it, so what another workstation
     // wrote since the opening is kept.
-    // Throws FileError ("Cannot create file ...") and leaves the old file whole on failure.
+    // Throws FileError ("Cannot create file ...") and leaves the old file whole on failure;
+    // LockBusy when another workstation held the file's lock too long.
     void close();
+    // The close() of a use that only read: the file is rewritten as close()
+    // does, but a rewrite that fails (full disk, a folder where no file can be
+    // created, a lock held elsewhere) is passed over, since the values read
+    // are whole and nothing of this use is lost. After a WriteString it is
+    // close(), failure and all.
+    void closeAfterReading();
 
     // The text close() writes, without the byte-order mark (for tests and callers
     // that want to inspect it).

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace records {
@@ -26,9 +28,71 @@ FaultInjector &injector()
 
 std::atomic<qint64> g_totalBytesRead{0};
 
+std::chrono::milliseconds g_lockTimeout{3000};
+constexpr std::chrono::milliseconds kLockRetry{50};
+
+LockWaitHook &lockWaitHook()
+{
+    static LockWaitHook hook;
+    return hook;
+}
+
+// One try, without waiting: 0, EWOULDBLOCK while another holds the lock, or
+// the refusal.
+int tryLock(int fd, int operation, const QString &path)
+{
+    if (const Fault f = injectedFault(FileOp::Lock, path))
+        return f.errorNumber();
+    while (::flock(fd, operation | LOCK_NB) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
 } // namespace
 
 void setFaultInjector(FaultInjector hook) { injector() = std::move(hook); }
+
+void setLockTimeout(std::chrono::milliseconds limit) { g_lockTimeout = limit; }
+
+std::chrono::milliseconds lockTimeout() { return g_lockTimeout; }
+
+void setLockWaitHook(LockWaitHook hook) { lockWaitHook() = std::move(hook); }
+
+int waitForLock(int fd, int operation, const QString &path)
+{
+    // Never a blocking flock(): a lock held by a hung workstation or a backup
+    // tool would freeze the program with no word to the user.
+    int error = tryLock(fd, operation, path);
+    if (error != EWOULDBLOCK)
+        return error;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + g_lockTimeout;
+    const LockWaitHook hook = lockWaitHook();
+    struct Waiting {
+        const LockWaitHook &hook;
+        explicit Waiting(const LockWaitHook &h) : hook(h)
+        {
+            if (hook)
+                hook(LockWait::Started);
+        }
+        ~Waiting()
+        {
+            if (hook)
+                hook(LockWait::Ended);
+        }
+        Waiting(const Waiting &) = delete;
+        Waiting &operator=(const Waiting &) = delete;
+    } waiting(hook);
+    for (Clock::time_point now = Clock::now(); error == EWOULDBLOCK && now < deadline; now = Clock::now()) {
+        std::this_thread::sleep_for(std::min<Clock::duration>(kLockRetry, deadline - now));
+        if (hook)
+            hook(LockWait::Waiting);
+        error = tryLock(fd, operation, path);
+    }
+    return error;
+}
 
 Fault injectedFault(FileOp op, const QString &path) { return injector() ? injector()(op, path) : Fault(); }
 
@@ -165,15 +229,13 @@ void RecordFile::openOrCreate()
 
 bool RecordFile::lock(LockMode mode)
 {
-    int error = injectedFault(FileOp::Lock, m_path).errorNumber();
-    while (error == 0 && ::flock(m_fd, mode == LockMode::Shared ? LOCK_SH : LOCK_EX) != 0) {
-        if (errno != EINTR)
-            error = errno;
-    }
+    const int error = waitForLock(m_fd, mode == LockMode::Shared ? LOCK_SH : LOCK_EX, m_path);
     if (error == 0)
         return true;
     if (locksUnavailable(error))
         return false; // a share without locks: the file is used as it is
+    if (error == EWOULDBLOCK)
+        throw LockBusy(QStringLiteral("File \"%1\" is locked by another workstation.").arg(m_path));
     fail(QStringLiteral("Cannot lock file"), error);
 }
 
@@ -190,15 +252,17 @@ void RecordFile::close()
         fail(QStringLiteral("Injected failure on"), injected.errorNumber());
 }
 
-qint64 RecordFile::recordCount() const
+qint64 RecordFile::fileSize() const
 {
     if (m_fd < 0)
         fail(QStringLiteral("File not open"), EBADF);
     struct stat info {};
     if (::fstat(m_fd, &info) != 0)
         fail(QStringLiteral("Cannot read the size of"), errno);
-    return info.st_size / m_recordSize;
+    return info.st_size;
 }
+
+qint64 RecordFile::recordCount() const { return fileSize() / m_recordSize; }
 
 void RecordFile::seek(qint64 index)
 {
@@ -210,6 +274,11 @@ void RecordFile::seek(qint64 index)
 void RecordFile::pread(char *buffer, qint64 length, qint64 offset)
 {
     check(FileOp::Read);
+    readAt(buffer, length, offset);
+}
+
+void RecordFile::readAt(char *buffer, qint64 length, qint64 offset)
+{
     qint64 done = 0;
     while (done < length) {
         const ssize_t n = ::pread(m_fd, buffer + done, size_t(length - done), off_t(offset + done));
@@ -248,23 +317,62 @@ void RecordFile::write(const QByteArray &record)
 {
     if (record.size() != m_recordSize)
         fail(QStringLiteral("Wrong record size for"), EINVAL);
-    if (m_position > recordCount())
+    const qint64 oldSize = fileSize();
+    if (m_position > oldSize / m_recordSize)
         fail(QStringLiteral("Write past the end of"), EINVAL);
     check(FileOp::Write);
     const qint64 offset = m_position * m_recordSize;
+    // The bytes this write replaces (a whole record in place, the bytes of an
+    // incomplete last record, or none), read first so that a failed write can
+    // put them back.
+    QByteArray replaced(qBound<qint64>(0, oldSize - offset, m_recordSize), '\0');
+    readAt(replaced.data(), replaced.size(), offset);
+
+    if (const int error = writeAt(record.constData(), m_recordSize, offset)) {
+        putBack(replaced, offset, oldSize);
+        fail(QStringLiteral("Cannot write file"), error);
+    }
+    int error = injectedFault(FileOp::Sync, m_path).errorNumber();
+    if (error == 0 && ::fsync(m_fd) != 0)
+        error = errno;
+    if (error != 0) {
+        // The record may or may not be on the disk: the failure is reported, so
+        // the file must hold what it held before.
+        putBack(replaced, offset, oldSize);
+        fail(QStringLiteral("Cannot flush file"), error);
+    }
+    ++m_position;
+}
+
+int RecordFile::writeAt(const char *bytes, qint64 length, qint64 offset)
+{
     qint64 done = 0;
-    while (done < m_recordSize) {
-        const ssize_t n = ::pwrite(m_fd, record.constData() + done, size_t(m_recordSize - done), off_t(offset + done));
+    while (done < length) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, size_t(length - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            fail(QStringLiteral("Cannot write file"), n < 0 ? errno : ENOSPC);
+            return n < 0 ? errno : ENOSPC;
         done += n;
     }
-    check(FileOp::Sync);
-    if (::fsync(m_fd) != 0)
-        fail(QStringLiteral("Cannot flush file"), errno);
-    ++m_position;
+    return 0;
+}
+
+void RecordFile::putBack(const QByteArray &replaced, qint64 offset, qint64 oldSize)
+{
+    // As much as can be done: the write's own failure is reported whatever
+    // happens here. On a full disk both steps need no new room.
+    struct stat info {};
+    // What the write added is cut off; never anything past this record, which
+    // on a share without locks may be another workstation's.
+    if (::fstat(m_fd, &info) == 0 && info.st_size > oldSize && info.st_size <= offset + m_recordSize) {
+        if (::ftruncate(m_fd, off_t(oldSize)) != 0) {
+            // nothing more to try: the failure is reported below all the same
+        }
+    }
+    if (!replaced.isEmpty())
+        writeAt(replaced.constData(), replaced.size(), offset);
+    ::fsync(m_fd);
 }
 
 } // namespace records

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
+#include <chrono>
 #include <concepts>
 #include <functional>
 
@@ -72,6 +73,26 @@ Fault injectedFault(FileOp op, const QString &path);
 // ENOLCK, ENOTSUP or EOPNOTSUPP: then the file is used without the lock.
 bool locksUnavailable(int errorNumber);
 
+// A lock held elsewhere is waited for, trying again every 50 ms, at most this
+// long (3 s unless set); then the operation gives up with LockBusy and the
+// file is left as it was. Tests shorten it.
+void setLockTimeout(std::chrono::milliseconds limit);
+std::chrono::milliseconds lockTimeout();
+
+// What the window layer does while a lock is waited for, so the windows stay
+// painted (records itself knows no windows): Started before the first wait,
+// Waiting at every retry, Ended on every way out. A lock had at the first try
+// calls nothing.
+enum class LockWait { Started, Waiting, Ended };
+using LockWaitHook = std::function<void(LockWait)>;
+void setLockWaitHook(LockWaitHook hook);
+
+// Takes the flock() `operation` (LOCK_SH or LOCK_EX) on `fd`, waiting as
+// above. Returns 0, EWOULDBLOCK when the lock stayed busy past the limit, or
+// the error of a refusal. A Lock fault injected for `path` counts as the
+// answer of each try.
+int waitForLock(int fd, int operation, const QString &path);
+
 // Flushes the folder holding `filePath`, so that a file just created or renamed
 // there is on the disk too. A folder the file system cannot flush is passed over.
 // Throws FileError ("Cannot create file ...").
@@ -96,9 +117,10 @@ public:
     void openOrCreate();
     // Waits for an advisory lock on the whole file, held until close:
     // workstations sharing the folder take turns on one archive, and nobody
-    // reads a record while another writes it. Where the file system has no
-    // locks (locksUnavailable) the file is used without one: returns false.
-    // Any other refusal is a failure.
+    // reads a record while another writes it. A lock still held elsewhere
+    // after lockTimeout() throws LockBusy. Where the file system has no locks
+    // (locksUnavailable) the file is used without one: returns false. Any
+    // other refusal is a failure.
     bool lock(LockMode mode = LockMode::Exclusive);
     // Closes the file; a failure to close is reported.
     void close();
@@ -121,6 +143,10 @@ public:
     // Writes a whole record at the position, flushes it to the disk and moves
     // on by one. Writing past the end of the file (which would leave a hole of
     // zeros) is refused; writing at the end appends, over an incomplete record.
+    // A write that fails (a full disk taking part of the record, a failed
+    // flush) puts the file back as it was before reporting: the bytes it
+    // replaced are written back and what it added is cut off, so the file
+    // never keeps part of a record.
     void write(const QByteArray &record);
 
     const QString &path() const { return m_path; }
@@ -134,6 +160,10 @@ private:
     [[noreturn]] void fail(const QString &what, int error) const;
     void check(FileOp op) const;
     void pread(char *buffer, qint64 length, qint64 offset);
+    void readAt(char *buffer, qint64 length, qint64 offset);
+    qint64 fileSize() const;
+    int writeAt(const char *bytes, qint64 length, qint64 offset);
+    void putBack(const QByteArray &replaced, qint64 offset, qint64 oldSize);
 
     QString m_path;
     qint64 m_recordSize;

@@ -3,9 +3,11 @@
 #include "records/Error.h"
 #include "records/RecordFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +23,11 @@
 namespace records {
 
 namespace {
+
+// The new content's file is "<name>.~velmora-<random>.tmp": a name no user
+// file has, so the leftovers of a rewrite cut short can be told apart.
+constexpr char kPendingMark[] = ".~velmora-";
+constexpr char kPendingEnd[] = ".tmp";
 
 // The new content's file until it is renamed into place; removed on every
 // other way out.
@@ -48,7 +55,7 @@ public:
             fail(errno);
         for (int attempt = 0; m_fd < 0; ++attempt) {
             const QByteArray name =
-                target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+                target + kPendingMark + QByteArray::number(QRandomGenerator::global()->generate(), 36) + kPendingEnd;
             m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd >= 0)
                 m_name = name;
@@ -136,6 +143,34 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
     // The rename is on the disk only once its folder is: until then a power
     // cut could bring the old file back, so this failure is reported too.
     syncFolderOf(target);
+}
+
+int removeLeftoverRewrites(const QString &folder, std::chrono::seconds age)
+{
+    // The name of a file, then the mark, the random part (32 bits in base 36) and the end.
+    static const QRegularExpression pending(
+        QStringLiteral("^.+") + QRegularExpression::escape(QLatin1String(kPendingMark))
+        + QStringLiteral("[0-9a-z]{1,7}") + QRegularExpression::escape(QLatin1String(kPendingEnd)) + QLatin1Char('$'));
+    const auto oldest = std::chrono::system_clock::now() - age;
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!pending.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info {};
+        // Only a plain file, never what a link points to.
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        // File times come from the system clock (of the file server on a share):
+        // the age is measured on that clock, not on the program's own.
+        const auto modified =
+            std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+        if (modified < oldest && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace records

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 
 namespace records {
 
@@ -14,5 +15,12 @@ namespace records {
 // Every step can be failed by the fault injector (Open, Write, Sync, Close,
 // Commit, SyncFolder), with `path` as the path it is told.
 void writeWholeFile(const QString &path, const QByteArray &bytes);
+
+// A rewrite cut short (the program killed before the rename) leaves its new
+// file "<name>.~velmora-<random>.tmp" beside the old one. Removes from `folder`
+// such files older than `age`; younger ones may belong to a rewrite another
+// workstation is making now, and no other name is touched. A file that cannot
+// be removed is passed over. Returns how many were removed.
+int removeLeftoverRewrites(const QString &folder, std::chrono::seconds age = std::chrono::hours(1));
 
 } // namespace records

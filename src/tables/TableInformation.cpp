@@ -112,7 +112,6 @@ void ShowTableInformation(QWidget *owner, const QString &tableNumber)
     if (!ui::archiveAction(owner, ui::FailurePolicy::ArchiveError, [&] { ini.emplace(tables::settingsPath()); }))
         return; // unreadable: nothing to show
     frm.fill(*ini, tableNumber);
-    // The window only read: a rewrite that fails has lost nothing.
-    ui::archiveAction(owner, ui::FailurePolicy::Silent, [&] { ini->close(); });
+    ini->closeAfterReading();
     ui::showModal(&frm);
 }

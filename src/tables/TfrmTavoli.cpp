@@ -252,8 +252,7 @@ void TfrmTavoli::lstTavoliClick()
         for (int k = 0; k < tables::kCardValues; ++k)
             m_fields[k]->setText(card[k]);
     }
-    // The click only read: a rewrite that fails has lost nothing.
-    ui::archiveAction(this, ui::FailurePolicy::Silent, [&] { ini->close(); });
+    ini->closeAfterReading();
 }
 
 void TfrmTavoli::btnSalvaClick()

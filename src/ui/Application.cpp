@@ -1,5 +1,7 @@
 #include "ui/Application.h"
 
+#include "records/RecordFile.h"
+#include "ui/MessageBox.h"
 #include "ui/World.h"
 
 #include <QLibraryInfo>
@@ -14,12 +16,33 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // A machine without the catalogue still runs the program, in Qt's English.
     if (m_qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&m_qtItalian);
+    // While a lock held by another workstation is waited for (a few seconds at
+    // most), the windows keep painting under the wait cursor; what the user
+    // types or clicks meanwhile waits its turn.
+    records::setLockWaitHook([](records::LockWait phase) {
+        switch (phase) {
+        case records::LockWait::Started:
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            break;
+        case records::LockWait::Waiting:
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            break;
+        case records::LockWait::Ended:
+            QApplication::restoreOverrideCursor();
+            break;
+        }
+    });
 }
+
+Application::~Application() { records::setLockWaitHook({}); }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const records::LockBusy &) {
+        // Never a fault of the program: said as every archive action says it.
+        error(kArchiveBusy);
     } catch (const std::exception &e) {
         world().unexpectedError(QString::fromUtf8(e.what()));
     } catch (...) {

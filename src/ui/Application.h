@@ -1,7 +1,8 @@
 #pragma once
 // The application object: no exception may cross Qt's event loop, so one that
 // escapes a handler is reported through the world and the loop goes on. It
-// also makes Qt's own dialogs and menus speak Italian, as the program does.
+// also makes Qt's own dialogs and menus speak Italian, as the program does,
+// and keeps the windows painted while a file lock is waited for.
 
 #include <QApplication>
 #include <QTranslator>
@@ -11,6 +12,7 @@ namespace ui {
 class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
+    ~Application() override;
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:

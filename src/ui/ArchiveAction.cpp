@@ -7,6 +7,22 @@ bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<voi
     try {
         work();
         return true;
+    } catch (const records::LockBusy &) {
+        // Another workstation is using the archive: nothing was read or
+        // written, and the user is told so instead of a fault of the disk.
+        switch (policy) {
+        case FailurePolicy::ArchivePlain:
+        case FailurePolicy::ExportPlain:
+            plain(kArchiveBusy, owner);
+            break;
+        case FailurePolicy::ArchiveError:
+        case FailurePolicy::Unexpected:
+            error(kArchiveBusy, owner);
+            break;
+        case FailurePolicy::Silent:
+            break;
+        }
+        return false;
     } catch (const records::FileError &e) {
         switch (policy) {
         case FailurePolicy::ArchiveError:

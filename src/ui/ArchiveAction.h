@@ -21,6 +21,10 @@ enum class FailurePolicy {
     Silent,       // nothing is shown (a use that only read and lost nothing)
 };
 
+// An archive in use by another workstation (records::LockBusy) shows
+// kArchiveBusy instead, in the box the policy names (an error box for the
+// unexpected-error report), and nothing for Silent.
+
 // Runs `work`; returns true when it ended without a file failure.
 bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work);
 

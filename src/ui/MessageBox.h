@@ -20,11 +20,14 @@ inline bool ask(const QString &text, QWidget *parent = nullptr)
     return world().message(BoxKind::Question, text, parent) != Answer::No;
 }
 
-// The two fixed failure texts of the program.
+// The fixed failure texts of the program.
 inline const QString kArchiveError =
     QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 inline const QString kExportError = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                                    "Accertarsi che il file di Excel non sia già aperto.");
+// An archive whose lock another workstation held too long: nothing was done.
+inline const QString kArchiveBusy = QStringLiteral("Attenzione: l'archivio è in uso da un'altra postazione.\n\r\n\r"
+                                                   "Riprovare tra qualche istante.");
 
 } // namespace ui

@@ -8,6 +8,7 @@
 #include "records/IniFile.h"
 #include "support/FaultGuard.h"
 #include "support/Gui.h"
+#include "support/LockHeld.h"
 #include "support/ProgramTest.h"
 #include "tables/ExpTavoli.h"
 #include "tables/TfrmTavoli.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 
 using records::FileOp;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -64,7 +66,7 @@ TEST_F(FullDiskTest, ATableCardThatCannotBeSavedShowsTheArchiveTextAndKeepsEvery
     EXPECT_TRUE(readFile(QStringLiteral("Velmora.ini")).contains("[Descrizione Tavolo 12]\nNome=Dodici\nCapienza=8\n"));
 }
 
-TEST_F(FullDiskTest, APasswordChangeThatCannotBeWrittenSaysSoAndTheOldPasswordStillOpens)
+TEST_F(FullDiskTest, APasswordChangeThatCannotBeWrittenSaysWhyAndTheOldPasswordStillOpens)
 {
     {
         records::TIniFile store(path(QStringLiteral("unins000.dll")));
@@ -73,28 +75,41 @@ TEST_F(FullDiskTest, APasswordChangeThatCannotBeWrittenSaysSoAndTheOldPasswordSt
         store.close();
     }
     const QByteArray before = readFile(QStringLiteral("unins000.dll"));
-    frmPassword->show();
-    {
-        FaultGuard full(FileOp::Write, QStringLiteral("unins000.dll"), ENOSPC);
-        clickOn(frmPassword->btnCambiaPassword);
-        typeInto(frmCambiaPassword->txtPasswordOld, QStringLiteral("ponderavolisco"));
-        typeInto(frmCambiaPassword->txtPasswordNew, QStringLiteral("Segreta99"));
-        typeInto(frmCambiaPassword->txtConferma, QStringLiteral("Segreta99"));
-        clickOn(frmCambiaPassword->cmdOK);
-    }
-    EXPECT_EQ(fake.messages.back().kind, ui::BoxKind::Plain);
-    EXPECT_TRUE(
-        fake.lastMessage().startsWith(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                                     "di modifica della password.")))
-        << fake.lastMessage().toStdString();
-    EXPECT_EQ(readFile(QStringLiteral("unins000.dll")), before);
+    const QString failed = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
+                                          "della password. Si consiglia di reinstallare il software.");
+    const struct {
+        const char *name;
+        std::function<std::shared_ptr<void>()> fault;
+        QString text;
+    } cases[] = {
+        {"full disk",
+         [] { return std::make_shared<FaultGuard>(FileOp::Write, QStringLiteral("unins000.dll"), ENOSPC); }, failed},
+        // Another workstation is changing the password: nothing calls for reinstalling.
+        {"store in use elsewhere",
+         [this] { return std::make_shared<LockHeld>(path(QStringLiteral("unins000.dll")), 200ms); }, ui::kArchiveBusy},
+    };
+    for (const auto &c : cases) {
+        frmPassword->show();
+        {
+            const std::shared_ptr<void> fault = c.fault();
+            clickOn(frmPassword->btnCambiaPassword);
+            typeInto(frmCambiaPassword->txtPasswordOld, QStringLiteral("ponderavolisco"));
+            typeInto(frmCambiaPassword->txtPasswordNew, QStringLiteral("Segreta99"));
+            typeInto(frmCambiaPassword->txtConferma, QStringLiteral("Segreta99"));
+            clickOn(frmCambiaPassword->cmdOK);
+        }
+        EXPECT_EQ(fake.messages.back().kind, ui::BoxKind::Plain) << c.name;
+        EXPECT_EQ(fake.lastMessage(), c.text) << c.name;
+        EXPECT_EQ(readFile(QStringLiteral("unins000.dll")), before) << c.name;
 
-    frmCambiaPassword->hide();
-    frmPassword->show();
-    frmPassword->txtPassword->clear();
-    typeInto(frmPassword->txtPassword, QStringLiteral("ponderavolisco"));
-    pressReturn(frmPassword->txtPassword);
-    EXPECT_TRUE(frmAvvio->isVisible()) << "nobody is locked out";
+        frmCambiaPassword->hide();
+        frmPassword->show();
+        frmPassword->txtPassword->clear();
+        typeInto(frmPassword->txtPassword, QStringLiteral("ponderavolisco"));
+        pressReturn(frmPassword->txtPassword);
+        EXPECT_TRUE(frmAvvio->isVisible()) << c.name << ": nobody is locked out";
+        frmAvvio->hide();
+    }
 }
 
 TEST_F(FullDiskTest, AnExportThatCannotBeWrittenKeepsThePreviousFileAndOffersNothingToOpen)

@@ -11,6 +11,7 @@
 #include "records/RecordFile.h"
 #include "support/FaultGuard.h"
 #include "support/Gui.h"
+#include "support/LockHeld.h"
 #include "support/VelmoraTest.h"
 #include "tables/TableInformation.h"
 #include "tables/TfrmTavoli.h"
@@ -21,6 +22,7 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@
 #include <QTest>
 
 using namespace bookings;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -291,16 +294,14 @@ TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndTheDayAsTheFileHoldsIt
         ASSERT_FALSE(fake.messages.empty());
         EXPECT_EQ(fake.messages.back().kind, ui::BoxKind::Error);
         EXPECT_EQ(fake.messages.back().text, ui::kArchiveError);
-        // A failed flush may leave the record in the file: the sheet shows the
-        // day as the file holds it, whatever happened.
+        // Whatever failed, also the flush, the file holds the day as it was and
+        // the sheet shows it so.
         const DayBookings onDisk = fileDay("12/12/2026");
         for (int n : {5, 6})
             EXPECT_EQ(shown(sheet, n).mid(0, 8), values(onDisk.Prenotazioni[n - 1])) << int(op) << " table " << n;
-        if (op != records::FileOp::Sync) {
-            EXPECT_EQ(shown(sheet, 6), before6) << int(op);
-            EXPECT_EQ(shown(sheet, 5), before5) << int(op);
-            EXPECT_EQ(readFile(QStringLiteral("2026") + ext()), file) << int(op);
-        }
+        EXPECT_EQ(shown(sheet, 6), before6) << int(op);
+        EXPECT_EQ(shown(sheet, 5), before5) << int(op);
+        EXPECT_EQ(readFile(QStringLiteral("2026") + ext()), file) << int(op);
     }
 }
 
@@ -313,6 +314,46 @@ TEST_P(BookingRoadTest, ADayThatCannotBeLoadedReturnsToTheMainMenu)
     QCoreApplication::processEvents();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(frmAvvio->isVisible());
+}
+
+TEST_P(BookingRoadTest, AYearFileInUseElsewhereIsReportedAndNothingIsWritten)
+{
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    book(sheet, 5, {"20:00", "2", "Rossi", "", "", ""});
+    const QByteArray file = readFile(QStringLiteral("2026") + ext());
+    fake.messages.clear();
+    LockHeld other(path(QStringLiteral("2026") + ext()), 400ms);
+
+    // A booking on the sheet loaded before the other workstation took the
+    // file: one wait, and no second one to reload a day that nothing changed.
+    bool open = false;
+    QElapsedTimer clock;
+    fake.onModal([&](QDialog *d) {
+        auto *dialog = static_cast<BookingEntryDialog *>(d);
+        fill(dialog, {"21:00", "3", "Verdi", "", "", ""});
+        clock.start();
+        dialog->btnConferma->click();
+        open = dialog->isVisible();
+    });
+    QTest::mouseClick(sheet->table(6).picLibero, Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 750);
+    EXPECT_TRUE(open);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveBusy);
+    EXPECT_EQ(shown(sheet, 6).last(), QStringLiteral("green"));
+    EXPECT_EQ(readFile(QStringLiteral("2026") + ext()), file);
+
+    // A day that cannot be loaded while the file is in use: back to the main menu.
+    sheet->close();
+    fake.messages.clear();
+    sheet = openDay(QDate(2026, 12, 12));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveBusy);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(frmAvvio->isVisible());
+    EXPECT_EQ(readFile(QStringLiteral("2026") + ext()), file);
 }
 
 TEST_P(BookingRoadTest, TwoWorkstationsOnOneFolderKeepBothBookings)
@@ -495,7 +536,7 @@ TEST_P(BookingRoadTest, AChangeOrCancelOnAStaleSheetIsRefusedAndTheSheetShowsThe
     }
 }
 
-TEST_P(BookingRoadTest, ARetryAfterAFailedFlushIsNotRefusedAsDoneElsewhere)
+TEST_P(BookingRoadTest, AFailedFlushLeavesTheDayAsItWasAndTheRetrySaves)
 {
     DaySheet *sheet = openDay(QDate(2026, 12, 12));
     struct Attempt {
@@ -526,13 +567,14 @@ TEST_P(BookingRoadTest, ARetryAfterAFailedFlushIsNotRefusedAsDoneElsewhere)
     });
     QTest::mouseClick(sheet->table(9).picPrenotato, Qt::LeftButton);
 
-    // The record reached the file although its flush failed: the sheet shows
-    // it, and saving again finds it there and closes.
+    // A write whose flush failed is taken back: the file and the sheet hold the
+    // day as it was (the first booking made the day's record, the change found
+    // the booking), and saving again writes it and closes.
     EXPECT_TRUE(booking.openAfterFailure);
-    EXPECT_EQ(booking.sheetAfterFailure, QStringLiteral("9|20:00|Rossi|2|||Prenotato||red"));
+    EXPECT_EQ(booking.sheetAfterFailure, QStringLiteral("||||||||green"));
     EXPECT_FALSE(booking.openAfterRetry);
     EXPECT_TRUE(changing.openAfterFailure);
-    EXPECT_EQ(changing.sheetAfterFailure, QStringLiteral("9|21:00|Rossi|6|||Prenotato||red"));
+    EXPECT_EQ(changing.sheetAfterFailure, QStringLiteral("9|20:00|Rossi|2|||Prenotato||red"));
     EXPECT_FALSE(changing.openAfterRetry);
     ASSERT_EQ(fake.messages.size(), 2u);
     EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using records::FileError;
 using records::FileOp;
@@ -91,6 +94,86 @@ TEST_F(SafeWritingTest, ANewRecordFileHasItsFolderFlushedAnExistingOneIsOnlyOpen
     FaultGuard folder(FileOp::SyncFolder);
     records::RecordFile f(file(QStringLiteral("2026.pra")), 4);
     EXPECT_NO_THROW(f.openOrCreate());
+}
+
+// A use that only read the settings file has lost nothing when the rewrite
+// that closes it fails: full disk, a folder where no file can be created, a
+// flush or a lock refused. A use that wrote hears of it.
+TEST_F(SafeWritingTest, AReadOnlyUsePassesOverAFailedRewriteAUseThatWroteDoesNot)
+{
+    const QByteArray old = "[Numerazione Preventivi]\nInizio=12\n";
+    const struct {
+        FileOp op;
+        int error;
+    } faults[] = {{FileOp::Write, ENOSPC}, {FileOp::Commit, EACCES}, {FileOp::SyncFolder, EIO}, {FileOp::Lock, EIO}};
+    for (const auto &f : faults) {
+        put(QStringLiteral("Velmora.ini"), old);
+        records::TIniFile reading(file(QStringLiteral("Velmora.ini")));
+        records::TIniFile writing(file(QStringLiteral("Velmora.ini")));
+        FaultGuard fault(f.op, QStringLiteral("Velmora.ini"), f.error);
+        EXPECT_EQ(reading.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio")),
+                  QStringLiteral("12"));
+        EXPECT_NO_THROW(reading.closeAfterReading()) << int(f.op);
+        writing.WriteString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio"), QStringLiteral("1"));
+        EXPECT_THROW(writing.closeAfterReading(), FileError) << int(f.op);
+        if (f.op != FileOp::SyncFolder) { // a rename made but not flushed may stand
+            EXPECT_EQ(content(QStringLiteral("Velmora.ini")), old) << int(f.op);
+        }
+    }
+}
+
+// A rewrite cut short by a crash leaves its new file behind; start-up removes
+// those older than an hour, and no other file.
+TEST_F(SafeWritingTest, LeftoversOfARewriteCutShortGoAfterAnHourAndNothingElse)
+{
+    put(QStringLiteral("Velmora.ini"), "[S]\nK=old\n");
+    // The program killed between writing the new file and renaming it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        records::setFaultInjector([](FileOp op, const QString &) {
+            if (op == FileOp::Commit)
+                ::_exit(0);
+            return records::Fault();
+        });
+        try {
+            records::writeWholeFile(file(QStringLiteral("Velmora.ini")), "[S]\nK=new\n");
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QStringList left = entries();
+    left.removeOne(QStringLiteral("Velmora.ini"));
+    ASSERT_EQ(left.size(), 1) << "the crash left the new file";
+    const QString crashed = left.first();
+    EXPECT_TRUE(crashed.startsWith(QStringLiteral("Velmora.ini.~velmora-"))) << crashed.toStdString();
+
+    const QStringList lookAlikes{QStringLiteral("Velmora.ini.k3j2.tmp"), QStringLiteral("~velmora-k3j2.tmp"),
+                                 QStringLiteral("foto.~velmora-k3j2.tmp.bak"), QStringLiteral("foto.~velmora-K3J2.tmp"),
+                                 QStringLiteral("foto.~velmora-.tmp")};
+    for (const QString &name : lookAlikes)
+        put(name, "dati dell'utente");
+    put(QStringLiteral("unins000.dll.~velmora-zz9.tmp"), "rewrite of another workstation, now");
+    const auto age = [&](const QString &name, int seconds) {
+        const timeval times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(file(name)).constData(), times), 0);
+    };
+    age(crashed, 3601);
+    for (const QString &name : lookAlikes)
+        age(name, 30 * 24 * 3600);
+    age(QStringLiteral("unins000.dll.~velmora-zz9.tmp"), 3000);
+
+    EXPECT_EQ(records::removeLeftoverRewrites(dir.path()), 1);
+    QStringList expected =
+        lookAlikes + QStringList{QStringLiteral("Velmora.ini"), QStringLiteral("unins000.dll.~velmora-zz9.tmp")};
+    QStringList got = entries();
+    expected.sort();
+    got.sort();
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(content(QStringLiteral("Velmora.ini")), QByteArray("[S]\nK=old\n"));
 }
 
 // Shares without locks answer with one of three errors: the work goes on
