@@ -26,7 +26,9 @@ QByteArray Archive::read(qint64 number) const
     return record;
 }
 
-void Archive::overwrite(qint64 number, const QByteArray &record)
+void Archive::overwrite(qint64 number, const QByteArray &record) { overwriteIf(number, std::nullopt, record); }
+
+bool Archive::overwriteIf(qint64 number, const std::optional<QByteArray> &expected, const QByteArray &record)
 {
     RecordFile file(m_path, m_recordSize);
     file.openOrCreate();
@@ -34,8 +36,17 @@ void Archive::overwrite(qint64 number, const QByteArray &record)
     if (number < 1 || number > file.recordCount())
         throw FileError(QStringLiteral("Record %1 not in \"%2\".").arg(number).arg(m_path));
     file.seek(number - 1);
+    if (expected) {
+        const QByteArray stored = file.readNext();
+        file.seek(number - 1);
+        if (stored != *expected) {
+            file.close();
+            return false;
+        }
+    }
     file.write(record);
     file.close();
+    return true;
 }
 
 qint64 Archive::append(const QByteArray &record)

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace records {
 
@@ -31,6 +32,10 @@ public:
     // number past the end (another workstation replaced the file) is a
     // failure, never a hole.
     void overwrite(qint64 number, const QByteArray &record);
+    // The same, only while record `number` still holds `expected` (as this
+    // workstation read it): false, and nothing written, when another
+    // workstation has changed it since.
+    bool overwriteIf(qint64 number, const std::optional<QByteArray> &expected, const QByteArray &record);
     // Appends a record under the lock and returns its number.
     qint64 append(const QByteArray &record);
     // Reads the records in order, calling `visit(number, record)` for each;

@@ -29,6 +29,9 @@ const QString CardWorkspace::kChanged =
 const QString CardWorkspace::kDuplicateNew =
     QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
                    "inserita in archivio.");
+const QString CardWorkspace::kChangedElsewhere =
+    QStringLiteral("Attenzione: la scheda è stata appena modificata da un'altra postazione.\n\r\n\r"
+                   "Si vuole sostituirla con i dati indicati in questa scheda?");
 const QString CardWorkspace::kDuplicated =
     QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                    "Al termine premere Salva per inserire la scheda in archivio.");
@@ -379,9 +382,11 @@ QStringList CardWorkspace::cardValues()
     return values;
 }
 
-void CardWorkspace::showRecord(const QStringList &values, qint64 number)
+void CardWorkspace::showRecord(const QByteArray &record, qint64 number)
 {
     ensureBuilt();
+    m_loaded = record;
+    const QStringList values = m_shape.record.read(record);
     for (const CardField &f : m_shape.fields)
         setText(QString::fromLatin1(f.control), values.value(qsizetype(f.field)));
     for (std::size_t k = 0; k < 3; ++k) {
@@ -416,6 +421,7 @@ void CardWorkspace::clearCard()
     }
     clearAttachments();
     lblPosizione->clear();
+    m_loaded.reset();
     cardCleared();
     if (QWidget *first = firstFocusField())
         first->setFocus();
@@ -443,8 +449,7 @@ void CardWorkspace::receiveAttachments(const Attachments &values)
 void CardWorkspace::loadCard(qint64 number)
 {
     ensureBuilt();
-    const QByteArray record = records::Archive(archivePath(), m_shape.record.size()).read(number);
-    showRecord(m_shape.record.read(record), number);
+    showRecord(records::Archive(archivePath(), m_shape.record.size()).read(number), number);
 }
 
 // ---------------------------------------------------------------------------
@@ -464,18 +469,32 @@ void CardWorkspace::cmdSalvaClick()
     const QByteArray record = m_shape.record.write(cardValues());
     const qint64 p = position();
     qint64 stored = 0;
+    bool changedElsewhere = false;
     // The record reaches the disk before the card shows its number and the user is told.
+    // A card loaded from the archive replaces its record only while the record
+    // is still as it was loaded: another workstation's save is not erased unasked.
     const bool ok = archiveAction(this, FailurePolicy::ArchiveError, [&] {
         records::Archive archive(archivePath(), m_shape.record.size());
-        if (p > 0) {
-            archive.overwrite(p, record);
-            stored = p;
-        } else {
+        if (p == 0)
             stored = archive.append(record);
-        }
+        else if (archive.overwriteIf(p, m_loaded, record))
+            stored = p;
+        else
+            changedElsewhere = true;
     });
     if (!ok)
         return;
+    if (changedElsewhere) {
+        if (!ask(kChangedElsewhere, this))
+            return; // nothing written; the typed card stays on screen
+        const bool replaced = archiveAction(this, FailurePolicy::ArchiveError, [&] {
+            records::Archive(archivePath(), m_shape.record.size()).overwrite(p, record);
+            stored = p;
+        });
+        if (!replaced)
+            return;
+    }
+    m_loaded = record;
     lblPosizione->setText(QString::number(stored));
     information(p > 0 ? kChanged : kInserted, this);
 }
@@ -489,6 +508,7 @@ void CardWorkspace::cmdDuplicaClick()
     }
     clearAttachments();
     lblPosizione->clear();
+    m_loaded.reset();
     const bool ok = archiveAction(this, FailurePolicy::ArchiveError,
                                   [&] { records::Archive(archivePath(), m_shape.record.size()).count(); });
     if (!ok)
@@ -542,11 +562,13 @@ void CardWorkspace::navigate(Step step)
     if (empty) {
         if (step == Step::Next)
             lblPosizione->clear();
+        m_loaded.reset();
+        m_loaded.reset();
         information(kEmptyArchive, this);
         return;
     }
     if (target > 0)
-        showRecord(m_shape.record.read(record), target);
+        showRecord(record, target);
 }
 
 void CardWorkspace::cmdGuidaClick() { showHelp(this, m_shape.helpTitle, m_shape.help); }

@@ -114,6 +114,7 @@ public:
     static const QString kChanged;
     static const QString kDuplicateNew;
     static const QString kDuplicated;
+    static const QString kChangedElsewhere;
 
     CardWorkspace(const CardShape &shape, QWidget *parent);
     ~CardWorkspace() override;
@@ -184,8 +185,8 @@ protected:
 
     // The card as a record's values, in record order, untrimmed.
     QStringList cardValues();
-    // Shows a record's values and its number.
-    void showRecord(const QStringList &values, qint64 number);
+    // Shows record `number` as read from the archive.
+    void showRecord(const QByteArray &record, qint64 number);
     QWidget *firstFocusField();
 
     void build() override;
@@ -204,6 +205,9 @@ private:
     QList<QWidget *> m_fields; // in table order
     QHash<QString, QWidget *> m_buttons;
     QList<QObject *> m_leaveHooks;
+    // The shown record as it was read or written: a save replaces it only
+    // while the archive still holds it so. None for a new card.
+    std::optional<QByteArray> m_loaded;
 };
 
 } // namespace ui

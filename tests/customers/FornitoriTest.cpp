@@ -170,6 +170,42 @@ TEST_F(FornitoriTest, SavingRecordSevenRewritesItsBytesAndNothingElse)
     EXPECT_EQ(stored(7, "Ditta"), "Cliente 7");
 }
 
+// Two workstations on one folder: each has the register open on the same card.
+TEST_F(FornitoriTest, ASaveOverACardChangedElsewhereAsksFirst)
+{
+    storeNumbered(5, QStringLiteral("Ditta"));
+    TfrmFornitori other; // the second workstation
+    other.show();
+    click("cmdUltimo");
+    clickOn(other.button(QStringLiteral("cmdUltimo")));
+
+    other.edit(QStringLiteral("txtNote"))->setText(QStringLiteral("allergico alle noci"));
+    clickOn(other.button(QStringLiteral("cmdSalva")));
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
+
+    edit("txtTelCel")->setText(QStringLiteral("333 1234567"));
+    fake.answers = {ui::Answer::No};
+    const QByteArray before = archiveBytes();
+    click("cmdSalva");
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChangedElsewhere);
+    EXPECT_EQ(fake.messages.back().kind, ui::BoxKind::Question);
+    EXPECT_EQ(archiveBytes(), before) << "No writes nothing";
+    EXPECT_EQ(edit("txtTelCel")->text(), "333 1234567") << "the typed card stays";
+    EXPECT_EQ(stored(5, "Note"), "allergico alle noci");
+
+    fake.answers = {ui::Answer::Yes};
+    click("cmdSalva");
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
+    EXPECT_EQ(stored(5, "TelCel"), "333 1234567");
+    EXPECT_EQ(stored(5, "Note"), "") << "Yes replaces the card with this one";
+
+    // Its own save is what it loaded now: saving again asks nothing.
+    const std::size_t shown = fake.messages.size();
+    click("cmdSalva");
+    ASSERT_EQ(fake.messages.size(), shown + 1);
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
+}
+
 TEST_F(FornitoriTest, ANameOfBlanksIsRefusedAndNothingIsWritten)
 {
     edit("txtDitta")->setText(QStringLiteral("   "));
