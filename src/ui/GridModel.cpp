@@ -37,14 +37,6 @@ void RecordRows::append(const QByteArray &record)
     ++m_rows;
 }
 
-void RecordRows::truncate(qsizetype rows)
-{
-    if (rows >= m_rows)
-        return;
-    m_rows = qMax<qsizetype>(0, rows);
-    m_ends.resize(m_rows * m_cells.size());
-}
-
 char *RecordRows::appendField(char *out, const QByteArray &record, const records::Field &field)
 {
     // Read as records::readTrimmedField reads: the length byte is trusted no
@@ -70,8 +62,8 @@ QString RecordRows::text(qsizetype row, int column) const
     return records::fromCp1252(QByteArrayView(m_bytes.constData() + begin, m_ends.at(i) - begin));
 }
 
-GridModel::GridModel(const QVector<GridColumn> &columns, QObject *parent)
-    : QAbstractTableModel(parent), m_columns(columns)
+GridModel::GridModel(const QVector<GridColumn> &columns, int rows, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(columns), m_rows(qMax(0, rows))
 {}
 
 int GridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
@@ -114,22 +106,6 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
-void GridModel::setRows(int rows)
-{
-    rows = qMax(0, rows);
-    if (rows < m_rows) {
-        beginRemoveRows({}, rows, m_rows - 1);
-        m_rows = rows;
-        m_records.truncate(rows);
-        m_texts.removeIf([&](const QHash<qint64, QString>::iterator &it) { return it.key() >= key(rows, 0); });
-        endRemoveRows();
-    } else if (rows > m_rows) {
-        beginInsertRows({}, m_rows, rows - 1);
-        m_rows = rows;
-        endInsertRows();
-    }
-}
-
 QString GridModel::cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.size())
@@ -157,7 +133,6 @@ void GridModel::showRecords(int rows, RecordRows records)
     beginResetModel();
     m_rows = qMax(0, rows);
     m_records = std::move(records);
-    m_records.truncate(m_rows);
     m_texts.clear();
     endResetModel();
 }

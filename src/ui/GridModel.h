@@ -67,8 +67,6 @@ public:
     // The record cells of the next row.
     void append(const QByteArray &record);
     qsizetype rows() const { return m_rows; }
-    // Keeps the first `rows` rows.
-    void truncate(qsizetype rows);
     // The text of column `column` (1 to n) of row `row`.
     QString text(qsizetype row, int column) const;
 
@@ -85,7 +83,8 @@ private:
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit GridModel(const QVector<GridColumn> &columns, QObject *parent = nullptr);
+    // `rows` empty rows.
+    GridModel(const QVector<GridColumn> &columns, int rows, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -96,15 +95,13 @@ public:
     // The header text; Qt::UserRole gives the column's name.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Rows added are empty; rows removed take their cells with them.
-    void setRows(int rows);
     // The text of a cell (empty outside the grid).
     QString cell(int row, int column) const;
     // Sets a cell (outside the grid: nothing); the same text is no change.
     void setCell(int row, int column, const QString &text);
-    // `rows` rows, the first ones showing `records` in order (row r record
-    // r + 1): column 0 the record number, the others their column's cell.
-    // Whatever the grid held before goes.
+    // `rows` rows, the first ones showing `records` (at most `rows`) in order,
+    // row r record r + 1: column 0 the record number, the others their
+    // column's cell. Whatever the grid held before goes.
     void showRecords(int rows, RecordRows records);
 
 private:

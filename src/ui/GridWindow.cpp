@@ -12,8 +12,8 @@
 
 #include <limits>
 
-GridTable::GridTable(const QVector<GridColumn> &columns, QWidget *parent)
-    : QTableView(parent), m_cells(new ui::GridModel(columns, this))
+GridTable::GridTable(const QVector<GridColumn> &columns, int rows, QWidget *parent)
+    : QTableView(parent), m_cells(new ui::GridModel(columns, rows, this))
 {
     setObjectName(QStringLiteral("grdRecords"));
     setModel(m_cells);
@@ -62,9 +62,8 @@ GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
     for (ui::Picture *p : {cmdEsporta, cmdGuida, cmdEsci})
         p->setClickable(true);
 
-    grdRecords = new GridTable(shape.columns, pan);
+    grdRecords = new GridTable(shape.columns, shape.rows, pan);
     grdRecords->setGeometry(8, 80, 821, 409);
-    grdRecords->cells()->setRows(shape.rows);
 
     shpInfo = new ui::Rect(QStringLiteral("shpInfo"), pan, 8, 493, 821, 32, QColor(0x6A, 0x5A, 0xCD));
     panInfo = ui::makeLabel(QStringLiteral("panInfo"), shape.status, pan, 14, 499, QStringLiteral("Tahoma"), 12);
@@ -85,8 +84,6 @@ GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
 }
 
 int GridWindow::rowCount() const { return grdRecords->cells()->rowCount(); }
-
-void GridWindow::setRowCount(int rows) { grdRecords->cells()->setRows(rows); }
 
 void GridWindow::setCell(int row, int column, const QString &text) { grdRecords->cells()->setCell(row, column, text); }
 

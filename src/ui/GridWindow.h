@@ -71,7 +71,7 @@ struct GridShape {
 class GridTable : public QTableView {
     Q_OBJECT
 public:
-    GridTable(const QVector<GridColumn> &columns, QWidget *parent);
+    GridTable(const QVector<GridColumn> &columns, int rows, QWidget *parent);
     ui::GridModel *cells() const { return m_cells; }
     // An edit still open in a cell is taken into the grid.
     void commitOpenEdit();
@@ -97,7 +97,6 @@ public:
     QLabel *panInfo;
 
     int rowCount() const;
-    void setRowCount(int rows);
     void setCell(int row, int column, const QString &text);
     QString cell(int row, int column) const;
     // Index of the column named `name` ("colCapienza"), or -1.

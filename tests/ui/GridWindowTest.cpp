@@ -66,17 +66,8 @@ TEST_F(GridWindowTest, CellsReadWriteAndAnnounceEachChangeOnce)
     EXPECT_FALSE(model->setData(model->index(1, 0), QStringLiteral("9")));
     EXPECT_EQ(w.cell(1, 0), QString());
 
-    // Rows added later are empty, with their column's flags; rows taken away
-    // take their cells with them.
-    w.setRowCount(4);
-    EXPECT_FALSE(model->flags(model->index(3, 0)) & Qt::ItemIsEditable);
-    EXPECT_TRUE(model->flags(model->index(3, 1)) & Qt::ItemIsEditable);
-    EXPECT_EQ(w.exportRows(),
-              (QVector<QStringList>{{QStringLiteral("Bianchi")}, {QStringLiteral("Verdi")}, {QString()}, {QString()}}));
-    w.setRowCount(1);
-    w.setRowCount(2);
-    EXPECT_EQ(w.cell(1, 1), QString());
-    EXPECT_EQ(w.cell(0, 1), QStringLiteral("Bianchi"));
+    EXPECT_TRUE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(w.exportRows(), (QVector<QStringList>{{QStringLiteral("Bianchi")}, {QStringLiteral("Verdi")}}));
 }
 
 // Name (5), city (4), province (2): 14 bytes.
