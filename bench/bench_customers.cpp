@@ -127,6 +127,15 @@ int main(int argc, char **argv)
 
     std::printf("platform %s, %d repetitions, median times\n", qPrintable(QGuiApplication::platformName()),
                 repetitions);
+    // What a grid window costs whatever the archive holds: the part of a fill
+    // that does not grow with the cards.
+    QFile::remove(path);
+    const Sample emptyGrid = measure(repetitions, [&] {
+        TfrmExpFornitori window;
+        window.show();
+        window.hide();
+    });
+    std::printf("\n%-34s %6d cards  %9.2f ms\n", "grid window over an empty archive", 0, emptyGrid.ms);
     for (int cards : {1000, 10000}) {
         buildArchive(path, cards);
         std::printf("\n%d cards, %lld bytes\n", cards, static_cast<long long>(QFile(path).size()));

@@ -2,23 +2,19 @@
 
 #include "core/CustomerCard.h"
 #include "records/Archive.h"
-#include "ui/ArchiveAction.h"
 #include "ui/HelpTexts.h"
 
-#include <QSignalBlocker>
+#include <string_view>
 
 namespace {
 
-// Grid columns 1 to 22 and the record field each shows; the city column
-// shows the city, one blank and the province.
-using F = records::FieldOf<customers::kCustomerCard>;
-constexpr std::size_t kColumnFields[22] = {
-    F("Ditta").index,      F("Titolare").index,  F("Recapito").index, F("IndirizzoRes").index, F("ComuneRes").index,
-    F("CapRes").index,     F("Pagamento").index, F("TelCasa").index,  F("TelUff").index,       F("TelCel").index,
-    F("Fax").index,        F("Email").index,     F("CodFisc").index,  F("PartitaIva").index,   F("Carta").index,
-    F("ScadeCarta").index, F("Iban").index,      F("Articoli").index, F("Offerte").index,      F("Ordine").index,
-    F("Questioni").index,  F("Note").index,
-};
+// The cell of a customer record field; the city column shows the city, one
+// blank and the province.
+consteval ui::RecordCell cell(std::string_view field) { return ui::recordCell(customers::kCustomerCard, field); }
+consteval ui::RecordCell cell(std::string_view field, std::string_view joined)
+{
+    return ui::recordCell(customers::kCustomerCard, field, joined);
+}
 
 GridShape customerGrid()
 {
@@ -30,28 +26,28 @@ GridShape customerGrid()
     s.status = QStringLiteral("Esportazione archivio in Microsoft Excel.");
     s.columns = {
         {QStringLiteral("colNum"), QStringLiteral("N."), 60, false},
-        {QStringLiteral("colDitta"), QStringLiteral("Cognome e nome Cliente"), 250, false},
-        {QStringLiteral("colTitolare"), QStringLiteral("Denominazione Ditta"), 250, false},
-        {QStringLiteral("colRecapito"), QStringLiteral("Recapito preferenziale"), 200, false},
-        {QStringLiteral("colIndirizzoRes"), QStringLiteral("Indirizzo"), 250, false},
-        {QStringLiteral("colComuneRes"), QStringLiteral("Città"), 250, true},
-        {QStringLiteral("colCapRes"), QStringLiteral("CAP"), 100, true},
-        {QStringLiteral("colPagamento"), QStringLiteral("Modalità di pagamento"), 250, false},
-        {QStringLiteral("colTelCasa"), QStringLiteral("Tel. casa"), 200, false},
-        {QStringLiteral("colTelUff"), QStringLiteral("Tel. ufficio"), 200, false},
-        {QStringLiteral("colTelCel"), QStringLiteral("Tel. cellulare"), 200, false},
-        {QStringLiteral("colFax"), QStringLiteral("Fax"), 200, false},
-        {QStringLiteral("colEmail"), QStringLiteral("E-mail"), 250, false},
-        {QStringLiteral("colCodFisc"), QStringLiteral("Codice fiscale"), 150, false},
-        {QStringLiteral("colPartitaIva"), QStringLiteral("Partita IVA"), 150, true},
-        {QStringLiteral("colCarta"), QStringLiteral("Carta di credito n."), 250, false},
-        {QStringLiteral("colScadeCarta"), QStringLiteral("Scadenza"), 160, true},
-        {QStringLiteral("colIban"), QStringLiteral("IBAN"), 250, true},
-        {QStringLiteral("colArticoli"), QStringLiteral("Segnalazioni del Cliente"), 300, true},
-        {QStringLiteral("colOfferte"), QStringLiteral("Intolleranze alimentari"), 300, true},
-        {QStringLiteral("colOrdine"), QStringLiteral("Preferenze"), 250, false},
-        {QStringLiteral("colQuestioni"), QStringLiteral("Questioni in sospeso"), 300, true},
-        {QStringLiteral("colNote"), QStringLiteral("Note"), 350, true},
+        {QStringLiteral("colDitta"), QStringLiteral("Cognome e nome Cliente"), 250, false, cell("Ditta")},
+        {QStringLiteral("colTitolare"), QStringLiteral("Denominazione Ditta"), 250, false, cell("Titolare")},
+        {QStringLiteral("colRecapito"), QStringLiteral("Recapito preferenziale"), 200, false, cell("Recapito")},
+        {QStringLiteral("colIndirizzoRes"), QStringLiteral("Indirizzo"), 250, false, cell("IndirizzoRes")},
+        {QStringLiteral("colComuneRes"), QStringLiteral("Città"), 250, true, cell("ComuneRes", "ProvRes")},
+        {QStringLiteral("colCapRes"), QStringLiteral("CAP"), 100, true, cell("CapRes")},
+        {QStringLiteral("colPagamento"), QStringLiteral("Modalità di pagamento"), 250, false, cell("Pagamento")},
+        {QStringLiteral("colTelCasa"), QStringLiteral("Tel. casa"), 200, false, cell("TelCasa")},
+        {QStringLiteral("colTelUff"), QStringLiteral("Tel. ufficio"), 200, false, cell("TelUff")},
+        {QStringLiteral("colTelCel"), QStringLiteral("Tel. cellulare"), 200, false, cell("TelCel")},
+        {QStringLiteral("colFax"), QStringLiteral("Fax"), 200, false, cell("Fax")},
+        {QStringLiteral("colEmail"), QStringLiteral("E-mail"), 250, false, cell("Email")},
+        {QStringLiteral("colCodFisc"), QStringLiteral("Codice fiscale"), 150, false, cell("CodFisc")},
+        {QStringLiteral("colPartitaIva"), QStringLiteral("Partita IVA"), 150, true, cell("PartitaIva")},
+        {QStringLiteral("colCarta"), QStringLiteral("Carta di credito n."), 250, false, cell("Carta")},
+        {QStringLiteral("colScadeCarta"), QStringLiteral("Scadenza"), 160, true, cell("ScadeCarta")},
+        {QStringLiteral("colIban"), QStringLiteral("IBAN"), 250, true, cell("Iban")},
+        {QStringLiteral("colArticoli"), QStringLiteral("Segnalazioni del Cliente"), 300, true, cell("Articoli")},
+        {QStringLiteral("colOfferte"), QStringLiteral("Intolleranze alimentari"), 300, true, cell("Offerte")},
+        {QStringLiteral("colOrdine"), QStringLiteral("Preferenze"), 250, false, cell("Ordine")},
+        {QStringLiteral("colQuestioni"), QStringLiteral("Questioni in sospeso"), 300, true, cell("Questioni")},
+        {QStringLiteral("colNote"), QStringLiteral("Note"), 350, true, cell("Note")},
     };
     s.rows = 10;
     s.exportLayout.fileName = QStringLiteral("Clienti.xls");
@@ -91,34 +87,5 @@ TfrmExpFornitori::TfrmExpFornitori(QWidget *owner) : GridWindow(customerGrid(), 
 
 void TfrmExpFornitori::fill()
 {
-    const records::RecordLayout<30> &codec = customers::kCustomerCard;
-    const auto &fields = kColumnFields;
-    constexpr std::size_t city = F("ComuneRes").index;
-    constexpr std::size_t province = F("ProvRes").index;
-
-    // A failure is told once; the rows read before it stay, and an export of
-    // them says that the register was not read whole.
-    const bool whole = ui::archiveAction(this, ui::FailurePolicy::ArchivePlain, [&] {
-        records::Archive archive(customers::customerArchivePath(), codec.size());
-        const qint64 n = archive.count();
-        if (n == 0)
-            return; // the design's empty rows stay
-        setRowCount(0);
-        setRowCount(int(n));
-        // One repaint after the fill instead of one per cell.
-        const QSignalBlocker quiet(grdRecords->model());
-        archive.scan([&](qint64 number, const QByteArray &record) {
-            const int r = int(number - 1);
-            if (r >= rowCount())
-                return false; // grown meanwhile by another workstation: the grid keeps its count
-            setCell(r, 0, QString::number(number));
-            for (int c = 0; c < 22; ++c) {
-                const QString value = codec.value(record, fields[c]);
-                setCell(r, c + 1, fields[c] == city ? value + QLatin1Char(' ') + codec.value(record, province) : value);
-            }
-            return true;
-        });
-    });
-    grdRecords->viewport()->update();
-    setPartial(!whole);
+    fillFromArchive(records::Archive(customers::customerArchivePath(), customers::kCustomerCard.size()));
 }

@@ -1,11 +1,9 @@
 #include "quotes/TfrmExpPrescrizioni.h"
 
+#include "core/QuoteRecord.h"
 #include "quotes/QuoteGrid.h"
 #include "quotes/TfrmPrescrizioni.h"
 #include "ui/HelpTexts.h"
-#include "ui/MessageBox.h"
-
-#include <QSignalBlocker>
 
 namespace {
 
@@ -32,22 +30,5 @@ TfrmExpPrescrizioni::TfrmExpPrescrizioni(TfrmPrescrizioni *editor) : GridWindow(
 
 void TfrmExpPrescrizioni::fill()
 {
-    const quotes::QuoteGridFill read = quotes::readQuoteGrid(m_editor ? m_editor->archivePath() : QString());
-    if (read.recordCount > 0) {
-        setRowCount(0);
-        setRowCount(int(read.recordCount));
-        // One repaint after the fill instead of one per cell.
-        const QSignalBlocker quiet(grdRecords->model());
-        for (int r = 0; r < read.rows.size(); ++r) {
-            const QStringList &row = read.rows.at(r);
-            for (int c = 0; c < row.size(); ++c)
-                setCell(r, c, row.at(c));
-        }
-    }
-    grdRecords->viewport()->update();
-    // A failure is told once; the rows read before it stay, and an export of
-    // them says that the archive was not read whole.
-    if (read.partial)
-        ui::plain(ui::kArchiveError, this);
-    setPartial(read.partial);
+    fillFromArchive(quotes::quoteArchive(m_editor ? m_editor->archivePath() : QString()));
 }

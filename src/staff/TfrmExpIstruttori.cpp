@@ -1,10 +1,8 @@
 #include "staff/TfrmExpIstruttori.h"
 
+#include "core/StaffCard.h"
 #include "staff/StaffGrid.h"
 #include "ui/HelpTexts.h"
-#include "ui/MessageBox.h"
-
-#include <QSignalBlocker>
 
 namespace {
 
@@ -28,23 +26,4 @@ GridShape staffGrid()
 
 TfrmExpIstruttori::TfrmExpIstruttori(QWidget *owner) : GridWindow(staffGrid(), owner) {}
 
-void TfrmExpIstruttori::fill()
-{
-    const staff::StaffGrid grid = staff::staffGridRows();
-    if (!grid.rows.isEmpty()) { // an empty archive keeps the design's empty rows
-        setRowCount(0);
-        setRowCount(int(grid.rows.size()));
-        // One repaint after the fill instead of one per cell.
-        const QSignalBlocker quiet(grdRecords->model());
-        for (int r = 0; r < grid.rows.size(); ++r) {
-            for (int c = 0; c < grid.rows[r].size(); ++c)
-                setCell(r, c, grid.rows[r][c]);
-        }
-    }
-    grdRecords->viewport()->update();
-    // A failure is told once; the rows read before it stay, and an export of
-    // them says that the register was not read whole.
-    if (grid.partial)
-        ui::plain(ui::kArchiveError, this);
-    setPartial(grid.partial);
-}
+void TfrmExpIstruttori::fill() { fillFromArchive(staff::staffArchive()); }

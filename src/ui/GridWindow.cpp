@@ -1,5 +1,7 @@
 #include "ui/GridWindow.h"
 
+#include "records/Archive.h"
+#include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/Guida.h"
 #include "ui/Pictures.h"
@@ -7,63 +9,16 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QSignalBlocker>
 
-namespace {
+#include <limits>
 
-// A cell of the grid. A summary has a cell for every field of thousands of
-// records, so the text lives in the item itself rather than in the base
-// item's list of roles, which would cost one more allocation per cell to build
-// and to free. It is read and written through data()/setData() as any item's
-// text, and a change is announced as the base item announces it. Only the
-// model's itemData(), used to drag or stream items, does not see it: the grid
-// does neither.
-class GridItem : public QTableWidgetItem {
-public:
-    QTableWidgetItem *clone() const override { return new GridItem(*this); }
-
-    QVariant data(int role) const override
-    {
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return m_text;
-        return QTableWidgetItem::data(role);
-    }
-
-    void setData(int role, const QVariant &value) override
-    {
-        if (role != Qt::DisplayRole && role != Qt::EditRole) {
-            QTableWidgetItem::setData(role, value);
-            return;
-        }
-        if (m_textSet && m_text == value)
-            return;
-        m_text = value;
-        m_textSet = true;
-        QTableWidget *table = tableWidget();
-        if (!table || table->model()->signalsBlocked())
-            return;
-        const QModelIndex index = table->model()->index(table->row(this), table->column(this));
-        if (index.isValid())
-            emit table->model()->dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    }
-
-private:
-    QVariant m_text; // what the display and edit roles hold
-    bool m_textSet = false;
-};
-
-} // namespace
-
-GridTable::GridTable(const QVector<GridColumn> &columns, QWidget *parent)
-    : QTableWidget(0, int(columns.size()), parent), m_columns(columns)
+GridTable::GridTable(const QVector<GridColumn> &columns, int rows, QWidget *parent)
+    : QTableView(parent), m_cells(new ui::GridModel(columns, rows, this))
 {
     setObjectName(QStringLiteral("grdRecords"));
-    for (int c = 0; c < columnCount(); ++c) {
-        auto *header = new QTableWidgetItem(columns.at(c).header);
-        header->setData(Qt::UserRole, columns.at(c).name);
-        setHorizontalHeaderItem(c, header);
+    setModel(m_cells);
+    for (int c = 0; c < columns.size(); ++c)
         setColumnWidth(c, columns.at(c).width);
-    }
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(21);
@@ -73,32 +28,6 @@ GridTable::GridTable(const QVector<GridColumn> &columns, QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-}
-
-void GridTable::setRows(int rows)
-{
-    const int old = rowCount();
-    setRowCount(qMax(0, rows));
-    if (rowCount() <= old)
-        return;
-    QVector<Qt::ItemFlags> flags(columnCount(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    for (int c = 0; c < columnCount(); ++c) {
-        if (m_columns.at(c).editable)
-            flags[c] |= Qt::ItemIsEditable;
-    }
-    {
-        // The new rows are empty: one repaint below instead of a change
-        // signal for every one of their cells.
-        const QSignalBlocker quiet(model());
-        for (int r = old; r < rowCount(); ++r) {
-            for (int c = 0; c < columnCount(); ++c) {
-                auto *item = new GridItem;
-                item->setFlags(flags.at(c));
-                setItem(r, c, item);
-            }
-        }
-    }
-    viewport()->update();
 }
 
 void GridTable::commitOpenEdit()
@@ -133,9 +62,8 @@ GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
     for (ui::Picture *p : {cmdEsporta, cmdGuida, cmdEsci})
         p->setClickable(true);
 
-    grdRecords = new GridTable(shape.columns, pan);
+    grdRecords = new GridTable(shape.columns, shape.rows, pan);
     grdRecords->setGeometry(8, 80, 821, 409);
-    grdRecords->setRows(shape.rows);
 
     shpInfo = new ui::Rect(QStringLiteral("shpInfo"), pan, 8, 493, 821, 32, QColor(0x6A, 0x5A, 0xCD));
     panInfo = ui::makeLabel(QStringLiteral("panInfo"), shape.status, pan, 14, 499, QStringLiteral("Tahoma"), 12);
@@ -155,26 +83,16 @@ GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
         ui::setHint(w, QString());
 }
 
-int GridWindow::rowCount() const { return grdRecords->rowCount(); }
+int GridWindow::rowCount() const { return grdRecords->cells()->rowCount(); }
 
-void GridWindow::setRowCount(int rows) { grdRecords->setRows(rows); }
+void GridWindow::setCell(int row, int column, const QString &text) { grdRecords->cells()->setCell(row, column, text); }
 
-void GridWindow::setCell(int row, int column, const QString &text)
-{
-    if (QTableWidgetItem *item = grdRecords->item(row, column))
-        item->setText(text);
-}
-
-QString GridWindow::cell(int row, int column) const
-{
-    const QTableWidgetItem *item = grdRecords->item(row, column);
-    return item ? item->text() : QString();
-}
+QString GridWindow::cell(int row, int column) const { return grdRecords->cells()->cell(row, column); }
 
 int GridWindow::column(const QString &name) const
 {
-    for (int c = 0; c < grdRecords->columnCount(); ++c) {
-        if (grdRecords->horizontalHeaderItem(c)->data(Qt::UserRole).toString() == name)
+    for (int c = 0; c < m_shape.columns.size(); ++c) {
+        if (m_shape.columns.at(c).name == name)
             return c;
     }
     return -1;
@@ -184,7 +102,7 @@ QVector<QStringList> GridWindow::exportRows() const
 {
     QVector<QStringList> rows;
     rows.reserve(rowCount());
-    const int columns = grdRecords->columnCount();
+    const int columns = int(m_shape.columns.size());
     for (int r = 0; r < rowCount(); ++r) {
         QStringList cells;
         cells.reserve(columns - 1);
@@ -206,3 +124,24 @@ void GridWindow::cmdGuidaClick() { showHelp(this, m_shape.helpTitle, m_shape.hel
 void GridWindow::cmdEsciClick() { close(); }
 
 void GridWindow::FormShow() { fill(); }
+
+void GridWindow::fillFromArchive(const records::Archive &archive)
+{
+    qint64 count = 0;
+    ui::RecordRows read(m_shape.columns);
+    const bool whole = ui::archiveAction(this, ui::FailurePolicy::ArchivePlain, [&] {
+        count = qMin<qint64>(archive.count(), std::numeric_limits<int>::max());
+        if (count == 0)
+            return;
+        read.reserve(count);
+        archive.scan([&](qint64, const QByteArray &record) {
+            if (read.rows() >= count)
+                return false; // grown meanwhile by another workstation: the grid keeps its count
+            read.append(record);
+            return true;
+        });
+    });
+    if (count > 0)
+        grdRecords->cells()->showRecords(int(count), std::move(read));
+    m_partial = !whole;
+}

@@ -1,62 +1,58 @@
 #pragma once
 // The summary grid window the program's exports share: a dialog 862 x 560
-// with a heading band (picture, title, export/help/exit pictures), the string
-// grid `grdRecords` and the status line `panInfo`. The export writes the grid's
-// columns 1 to n (never column 0, the row number) for every row.
+// with a heading band (picture, title, export/help/exit pictures), the grid
+// `grdRecords` (a view over a ui::GridModel) and the status line `panInfo`.
+// The export writes the grid's columns 1 to n (never column 0, the row
+// number) for every row.
 //
-// How to make a summary of it:
+// A summary is a shape and a fill. A small one sets its cells:
 //
-//   class TfrmExpPranzi : public GridWindow {
-//       Q_OBJECT
-//   public:
-//       explicit TfrmExpPranzi(QWidget *owner) : GridWindow(makeSpec(), owner) {}
-//   protected:
-//       void fill() override   // runs at every showing (FormShow)
-//       {
-//           for (int r = 0; r < rowCount(); ++r)
-//               setCell(r, 0, QString::number(r + 1));   // ... and the other columns
-//       }
-//   private:
-//       static GridShape makeSpec()
-//       {
-//           GridShape s;
-//           s.name = "frmExpPranzi";
-//           s.caption = " Riepilogo Prenotazioni Pranzo";
-//           s.heading = "Riepilogo Prenotazioni Pranzo";
-//           s.headingX = 122;
-//           s.status = "Riepilogo prenotazioni giornaliere per pranzo.";
-//           s.columns = {{"colNum", "N.", 50, false}, {"colTavolo", "Tavolo prenotato n.", 150, false}, ...};
-//           s.rows = 100;
-//           s.exportLayout = {"Prenotazioni_Pranzo.xls", "Prenotazioni Pranzo", {{"Tavolo prenotato n.", 200}, ...}};
-//           s.helpTitle = "Riepilogo prenotazioni giornaliere per pranzo.";
-//           s.help = help::expPranzi();
-//           return s;
-//       }
-//   };
+//     class TfrmExpTavoli : public GridWindow {
+//     public:
+//         explicit TfrmExpTavoli(QWidget *owner) : GridWindow(summarySpec(), owner) {}
+//     protected:
+//         void fill() override   // runs at every showing (FormShow)
+//         {
+//             for (int r = 0; r < rowCount(); ++r)
+//                 setCell(r, 0, QString::number(r + 1));   // ... and the other columns
+//         }
+//     };
+//
+// with a shape such as
+//
+//     GridShape s;
+//     s.name = "frmExpTavoli";
+//     s.caption = " Riepilogo Velmora";
+//     s.heading = "Riepilogo Velmora";
+//     s.status = "Riepilogo Velmora.";
+//     s.columns = {{"colNum", "Tavolo n.", 80, false}, {"colCapienza", "Capienza persone n.", 150, true}, ...};
+//     s.rows = 100;
+//     s.exportLayout = {"Velmora.xls", "Velmora", {{"Capienza persone n.", 200}, ...}};
+//
+// A register's grid gives each column after the first the record cell it
+// shows (ui::recordCell(layout, "ComuneRes", "ProvRes")) and fills itself
+// with fillFromArchive(archive).
 //
 // The caller creates it with itself as owner, calls ui::showModal(&window) and
 // destroys it. fill() handles its own failures (a summary that must stay
 // silent catches them; the base class catches nothing).
 
 #include "ui/Form.h"
+#include "ui/GridModel.h"
 #include "ui/SpreadsheetExport.h"
 
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVector>
 
 class QLabel;
+namespace records {
+class Archive;
+} // namespace records
 namespace ui {
 class Picture;
 class Rect;
 } // namespace ui
-
-struct GridColumn {
-    QString name;   // "colNum", "colNome"... (kept in the header item, see column())
-    QString header; // the grid's header text
-    int width = 100;
-    bool editable = false; // typing reaches the next export, never the records
-};
 
 struct GridShape {
     QString name;    // objectName of the window, e.g. "frmExpTavoli"
@@ -71,17 +67,17 @@ struct GridShape {
     QStringList help; // paragraphs
 };
 
-// The string grid: every cell holds an item; only editable columns accept typing.
-class GridTable : public QTableWidget {
+// The grid's view: a cell at a time selected, only editable columns accept typing.
+class GridTable : public QTableView {
     Q_OBJECT
 public:
-    GridTable(const QVector<GridColumn> &columns, QWidget *parent);
-    void setRows(int rows);
+    GridTable(const QVector<GridColumn> &columns, int rows, QWidget *parent);
+    ui::GridModel *cells() const { return m_cells; }
     // An edit still open in a cell is taken into the grid.
     void commitOpenEdit();
 
 private:
-    QVector<GridColumn> m_columns;
+    ui::GridModel *m_cells;
 };
 
 class GridWindow : public ui::Dialog {
@@ -101,7 +97,6 @@ public:
     QLabel *panInfo;
 
     int rowCount() const;
-    void setRowCount(int rows);
     void setCell(int row, int column, const QString &text);
     QString cell(int row, int column) const;
     // Index of the column named `name` ("colCapienza"), or -1.
@@ -118,8 +113,12 @@ protected:
     // Fills the grid; called at every showing.
     virtual void fill() = 0;
     void FormShow() override;
-    // The grid holds only the rows read before a failure: its export says so.
-    void setPartial(bool partial) { m_partial = partial; }
+    // A register's fill: one row a record of `archive`, read under its shared
+    // lock, numbered from 1, each other column showing its record cell. An
+    // empty archive keeps the shape's empty rows. A failure shows the archive
+    // text once; the rows read stay, and an export of them says that the
+    // register was not read whole.
+    void fillFromArchive(const records::Archive &archive);
 
 private:
     GridShape m_shape;

@@ -12,7 +12,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -55,9 +55,10 @@ TEST_P(DayListTest, ListsTheSheetsDayAndExportsItEscaped)
             row8 << list->cell(8, c);
         }
         EXPECT_EQ(list->cell(99, 0), QStringLiteral("100"));
-        list->grdRecords->item(0, list->column(QStringLiteral("colTotPersone")))->setText(QStringLiteral("7"));
-        EXPECT_FALSE(list->grdRecords->item(0, list->column(QStringLiteral("colCliente")))->flags()
-                     & Qt::ItemIsEditable);
+        QAbstractItemModel *model = list->grdRecords->model();
+        EXPECT_TRUE(
+            model->setData(model->index(0, list->column(QStringLiteral("colTotPersone"))), QStringLiteral("7")));
+        EXPECT_FALSE(model->flags(model->index(0, list->column(QStringLiteral("colCliente")))) & Qt::ItemIsEditable);
         list->cmdEsportaClick();
     });
     sheet->cmdRiepilogoClick();

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -61,9 +61,10 @@ TEST_F(ExpFornitoriTest, EveryCardIsARowAndTheCityCarriesItsProvince)
     EXPECT_EQ(w.cell(2, w.column("colIban")), "IT60X0542811101000000123456");
     EXPECT_EQ(w.cell(0, w.column("colNote")), "a < b & c");
     QStringList editable;
+    const QAbstractItemModel *model = w.grdRecords->model();
     for (int c = 0; c < 23; ++c) {
-        if (w.grdRecords->item(0, c)->flags() & Qt::ItemIsEditable)
-            editable << w.grdRecords->horizontalHeaderItem(c)->data(Qt::UserRole).toString();
+        if (model->flags(model->index(0, c)) & Qt::ItemIsEditable)
+            editable << model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
     }
     EXPECT_EQ(editable, (QStringList{"colComuneRes", "colCapRes", "colPartitaIva", "colScadeCarta", "colIban",
                                      "colArticoli", "colOfferte", "colQuestioni", "colNote"}));

@@ -1,10 +1,9 @@
-// The quote search's filters and lines, the grid's rows and the printout's items.
+// The quote search's filters and lines, the grid's columns and export layout, and the printout's items.
 
 #include "quotes/QuoteGrid.h"
 #include "quotes/QuoteLogo.h"
 #include "quotes/QuotePrintout.h"
 #include "quotes/QuoteSearch.h"
-#include "records/RecordFile.h"
 
 #include "support/VelmoraTest.h"
 
@@ -45,44 +44,12 @@ TEST(QuoteSearch, ShapeNamesRealFields)
     EXPECT_EQ(shape.cardKeyword, QStringLiteral("preventivi"));
 }
 
-class QuoteGridTest : public VelmoraTest {
-protected:
-    void TearDown() override
-    {
-        records::setFaultInjector({});
-        VelmoraTest::TearDown();
-    }
-    QString archivePath() const { return path(QStringLiteral("2014.mnu")); }
-};
-
-TEST_F(QuoteGridTest, RowsAreNumberedAndShowTheFieldsAsStored)
+TEST(QuoteGrid, ColumnsAndExportLayout)
 {
-    records::Archive archive = quotes::quoteArchive(archivePath());
-    for (const char *n : {"1", "2", "3"}) {
-        QuoteRecord q = quote(n, "10/01/2014", "Rossi");
-        q["ComuneRes"] = QStringLiteral("Roma");
-        q["ProvRes"] = QStringLiteral("RM");
-        q["TotaleMenu"] = QStringLiteral("70,5"); // not reformatted here
-        archive.append(q.write());
-    }
-    const quotes::QuoteGridFill fill = quotes::readQuoteGrid(archivePath());
-    EXPECT_FALSE(fill.partial);
-    EXPECT_EQ(fill.recordCount, 3);
-    ASSERT_EQ(fill.rows.size(), 3);
     const QVector<GridColumn> columns = quotes::quoteGridColumns();
     ASSERT_EQ(columns.size(), 26);
-    ASSERT_EQ(fill.rows[2].size(), 26);
-    const auto cell = [&](int row, const char *column) {
-        for (int c = 0; c < columns.size(); ++c) {
-            if (columns[c].name == QLatin1String(column))
-                return fill.rows[row].at(c);
-        }
-        return QStringLiteral("?");
-    };
-    EXPECT_EQ(cell(2, "colNum"), QStringLiteral("3"));
-    EXPECT_EQ(cell(2, "colNumFatt"), QStringLiteral("3"));
-    EXPECT_EQ(cell(0, "colComuneRes"), QStringLiteral("Roma"));
-    EXPECT_EQ(cell(0, "colTotale"), QStringLiteral("70,5"));
+    EXPECT_EQ(columns[0].name, QStringLiteral("colNum"));
+    EXPECT_EQ(columns[1].name, QStringLiteral("colNumFatt"));
 
     const ExportLayout layout = quotes::quoteExportLayout();
     EXPECT_EQ(layout.fileName, QStringLiteral("Archivio_Preventivi.xls"));
@@ -91,30 +58,6 @@ TEST_F(QuoteGridTest, RowsAreNumberedAndShowTheFieldsAsStored)
     EXPECT_EQ(layout.columns[10].header, QStringLiteral("Indirizzo residenza"));
     EXPECT_EQ(layout.columns[12].header, QStringLiteral("Modalità pagamento"));
     EXPECT_EQ(layout.columns[0].width, 200);
-}
-
-TEST_F(QuoteGridTest, AnEmptyArchiveGivesNoRowsAndIsCreated)
-{
-    const quotes::QuoteGridFill fill = quotes::readQuoteGrid(archivePath());
-    EXPECT_FALSE(fill.partial);
-    EXPECT_EQ(fill.recordCount, 0);
-    EXPECT_TRUE(fill.rows.isEmpty());
-    EXPECT_TRUE(QFile::exists(archivePath()));
-}
-
-TEST_F(QuoteGridTest, AFailureKeepsTheRowsAlreadyRead)
-{
-    records::Archive archive = quotes::quoteArchive(archivePath());
-    for (const char *n : {"1", "2", "3"})
-        archive.append(quote(n, "", "").write());
-    int reads = 0;
-    records::setFaultInjector(
-        [&reads](records::FileOp op, const QString &) { return op == records::FileOp::Read && ++reads == 3; });
-    const quotes::QuoteGridFill fill = quotes::readQuoteGrid(archivePath());
-    EXPECT_TRUE(fill.partial);
-    EXPECT_EQ(fill.recordCount, 3);
-    ASSERT_EQ(fill.rows.size(), 2);
-    EXPECT_EQ(fill.rows[1].at(1), QStringLiteral("2"));
 }
 
 class QuotePrintoutTest : public VelmoraTest {};

@@ -20,6 +20,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class OutputTest : public CardTest<TfrmPrescrizioni> {
@@ -176,14 +179,17 @@ TEST_F(OutputTest, TheGridShowsTheYearsQuotesAndExportsThem)
 {
     storeCards({{{"NumFatt", "1"}, {"Cliente", "Rossi"}, {"ComuneRes", "Roma"}, {"ProvRes", "RM"}},
                 {{"NumFatt", "2"}, {"IndirizzoRes", "Via <Roma> & C."}, {"TotaleMenu", "70,00"}},
-                {{"NumFatt", "3"}, {"Saldo", "-50,00"}, {"Aperitivi", "  Prosecco  "}}});
+                {{"NumFatt", "3"}, {"Saldo", "-50,00"}, {"Aperitivi", "  Prosecco  "}, {"TotaleMenu", "70,5"}}});
     TfrmExpPrescrizioni grid(window.get());
     grid.show();
+    EXPECT_TRUE(fake.messages.empty());
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.windowTitle(), QStringLiteral(" Esporta archivio preventivi in Microsoft Excel"));
     EXPECT_EQ(grid.cell(2, 0), QStringLiteral("3"));
+    EXPECT_EQ(grid.cell(2, grid.column(QStringLiteral("colNumFatt"))), QStringLiteral("3"));
     EXPECT_EQ(grid.cell(0, grid.column(QStringLiteral("colComuneRes"))), QStringLiteral("Roma"));
     EXPECT_EQ(grid.cell(1, grid.column(QStringLiteral("colTotale"))), QStringLiteral("70,00"));
+    EXPECT_EQ(grid.cell(2, grid.column(QStringLiteral("colTotale"))), QStringLiteral("70,5")) << "not reformatted";
     EXPECT_EQ(grid.cell(2, grid.column(QStringLiteral("colAperitivi"))), QStringLiteral("Prosecco"));
     grid.cmdEsportaClick();
     const QByteArray doc = readFile(QStringLiteral("Archivio_Preventivi.xls"));
@@ -210,14 +216,50 @@ TEST_F(OutputTest, TheGridShowsTheYearsQuotesAndExportsThem)
 TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
 {
     storeCards({{{"NumFatt", "1"}}, {{"NumFatt", "2"}}});
-    FaultGuard fault(records::FileOp::Read, QStringLiteral("2026.mnu"));
+    {
+        FaultGuard fault(records::FileOp::Read, QStringLiteral("2026.mnu"));
+        TfrmExpPrescrizioni grid(window.get());
+        grid.show();
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
+        EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+        EXPECT_EQ(grid.rowCount(), 2);
+        EXPECT_EQ(grid.cell(0, 1), QString());
+    }
+
+    // A failure part way keeps the rows read before it.
+    storeCards({{{"NumFatt", "3"}}});
+    int reads = 0;
+    FaultGuard third([&](records::FileOp op, const QString &) {
+        return records::Fault(op == records::FileOp::Read && ++reads == 3);
+    });
     TfrmExpPrescrizioni grid(window.get());
     grid.show();
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
-    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
-    EXPECT_EQ(grid.rowCount(), 2);
-    EXPECT_EQ(grid.cell(0, 1), QString());
+    EXPECT_EQ(fake.messages.size(), 2u);
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cell(1, 1), QStringLiteral("2"));
+    EXPECT_EQ(grid.cell(2, 1), QString());
+    grid.cmdEsportaClick();
+    EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: non è stato possibile leggere tutte")));
+}
+
+TEST_F(OutputTest, TheGridReadsTheYearUnderTheArchivesSharedLock)
+{
+    // Another workstation may be writing a quote: no record is read unlocked.
+    storeCards({{{"NumFatt", "1"}}});
+    std::vector<records::FileOp> ops;
+    FaultGuard spy([&](records::FileOp op, const QString &file) {
+        if (file.endsWith(QStringLiteral("2026.mnu")))
+            ops.push_back(op);
+        return records::Fault();
+    });
+    TfrmExpPrescrizioni grid(window.get());
+    grid.show();
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("1"));
+    const auto lock = std::find(ops.begin(), ops.end(), records::FileOp::Lock);
+    const auto read = std::find(ops.begin(), ops.end(), records::FileOp::Read);
+    ASSERT_NE(read, ops.end());
+    EXPECT_LT(lock, read) << "the records are read after the lock is taken";
 }
 
 namespace {} // namespace

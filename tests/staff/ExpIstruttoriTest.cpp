@@ -5,6 +5,7 @@
 #include "core/StaffCard.h"
 #include "staff/TfrmExpIstruttori.h"
 #include "ui/MessageBox.h"
+#include "ui/Widgets.h"
 
 #include "StaffFixture.h"
 #include "support/FaultGuard.h"
@@ -13,8 +14,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace staff;
 
@@ -51,17 +53,26 @@ TEST_F(ExpIstruttoriTest, EveryCardIsARowAndTheFileHoldsTheTwentyFiveColumns)
     EXPECT_EQ(w.cell(0, w.column("colDipendente")), "Rossi "); // no name: the surname and a blank
     EXPECT_EQ(w.cell(1, w.column("colIban")), "IT60X0542811101000000123456");
     QStringList editable;
+    const QAbstractItemModel *model = w.grdRecords->model();
     for (int c = 0; c < 26; ++c) {
-        if (w.grdRecords->item(0, c)->flags() & Qt::ItemIsEditable)
-            editable << w.grdRecords->horizontalHeaderItem(c)->data(Qt::UserRole).toString();
+        if (model->flags(model->index(0, c)) & Qt::ItemIsEditable)
+            editable << model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
     }
     EXPECT_EQ(editable, (QStringList{"colIva", "colComuneRes", "colTelCasa", "colIban", "colTipoDoc", "colNumDoc",
                                      "colEnteRil", "colDataRil", "colCodice", "colNote"}));
 
-    // A note typed into the grid reaches the file and nowhere else.
-    w.grdRecords->item(2, w.column("colNote"))->setText(QStringLiteral("solo nel file"));
+    // A note typed into the grid reaches the file and nowhere else, also when
+    // the export picture is clicked while the cell is still being typed into.
+    const QModelIndex note = model->index(2, w.column("colNote"));
+    w.grdRecords->scrollTo(note);
+    QTest::mouseClick(w.grdRecords->viewport(), Qt::LeftButton, {}, w.grdRecords->visualRect(note).center());
+    QTest::keyClick(w.grdRecords, Qt::Key_S); // typing opens the cell's editor
+    QWidget *editor = w.grdRecords->indexWidget(note);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("olo nel file"));
     const QByteArray archive = readFile(kStaffArchiveName);
-    w.cmdEsportaClick();
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    EXPECT_EQ(w.cell(2, note.column()), QStringLiteral("solo nel file"));
     EXPECT_EQ(readFile(kStaffArchiveName), archive);
 
     const QByteArray doc = readFile(QStringLiteral("Personale_Interno.xls"));

@@ -1,11 +1,12 @@
 // The staff grid's rows, read from the archive, and what its export writes.
 
 #include "staff/StaffGrid.h"
-
-#include "records/RecordFile.h"
+#include "staff/TfrmExpIstruttori.h"
+#include "ui/MessageBox.h"
 
 #include "StaffFixture.h"
 #include "support/Records.h"
+#include "support/FaultGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,15 @@ using namespace staff;
 
 namespace {
 
-class StaffGridTest : public VelmoraTest {
-protected:
-    void TearDown() override
-    {
-        records::setFaultInjector({});
-        VelmoraTest::TearDown();
-    }
-};
+using StaffGridTest = VelmoraTest;
+
+QStringList row(const GridWindow &w, int r)
+{
+    QStringList cells;
+    for (int c = 0; c < 26; ++c)
+        cells << w.cell(r, c);
+    return cells;
+}
 
 TEST_F(StaffGridTest, OneRowPerCardNumberedFromOne)
 {
@@ -36,19 +38,20 @@ TEST_F(StaffGridTest, OneRowPerCardNumberedFromOne)
     for (const QString &f : fields)
         full.at(std::size_t(fieldIndex(kStaffLayout, f))) = QLatin1Char(' ') + f.left(10) + QLatin1Char(' ');
     full["Zona"] = QStringLiteral("not shown");
-    stafftest::writeArchive(fake.folder,
-                            {full.write(), stafftest::freshCard(QStringLiteral("Bianchi"), QString()).write(),
-                             stafftest::freshCard(QString(), QStringLiteral("Anna")).write()});
+    stafftest::writeArchive(fake.folder, {full.write(),
+                                          stafftest::freshCard(QStringLiteral("Bianchi"), QString()).write(),
+                                          stafftest::freshCard(QString(), QStringLiteral("Anna")).write()});
 
-    const StaffGrid grid = staffGridRows();
-    EXPECT_FALSE(grid.partial);
-    ASSERT_EQ(grid.rows.size(), 3);
+    TfrmExpIstruttori w;
+    w.show();
+    EXPECT_TRUE(fake.messages.empty());
+    ASSERT_EQ(w.rowCount(), 3);
     QStringList expected{QStringLiteral("1"), QStringLiteral("Rossi Mario")};
     for (const QString &f : fields)
         expected << f.left(10);
-    EXPECT_EQ(grid.rows[0], expected);
-    EXPECT_EQ(grid.rows[1].mid(0, 2), (QStringList{QStringLiteral("2"), QStringLiteral("Bianchi ")}));
-    EXPECT_EQ(grid.rows[2].mid(0, 2), (QStringList{QStringLiteral("3"), QStringLiteral(" Anna")}));
+    EXPECT_EQ(row(w, 0), expected);
+    EXPECT_EQ(row(w, 1).mid(0, 2), (QStringList{QStringLiteral("2"), QStringLiteral("Bianchi ")}));
+    EXPECT_EQ(row(w, 2).mid(0, 2), (QStringList{QStringLiteral("3"), QStringLiteral(" Anna")}));
 
     EXPECT_EQ(staffGridColumns().size(), 26);
     EXPECT_EQ(staffExportLayout().columns.size(), 25);
@@ -56,10 +59,13 @@ TEST_F(StaffGridTest, OneRowPerCardNumberedFromOne)
 
 TEST_F(StaffGridTest, MissingArchiveGivesNoRowsAndIsCreatedEmpty)
 {
-    const StaffGrid grid = staffGridRows();
-    EXPECT_TRUE(grid.rows.isEmpty());
-    EXPECT_FALSE(grid.partial);
+    TfrmExpIstruttori w;
+    w.show();
+    ASSERT_EQ(w.rowCount(), 10); // the design's empty rows
+    EXPECT_EQ(row(w, 0), QStringList(26, QString()));
+    EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Dipendenti.pro"))));
+    EXPECT_EQ(readFile(QStringLiteral("Dipendenti.pro")).size(), 0);
 }
 
 TEST_F(StaffGridTest, ReadFailureKeepsTheRowsReadAndMarksThemPartial)
@@ -67,12 +73,18 @@ TEST_F(StaffGridTest, ReadFailureKeepsTheRowsReadAndMarksThemPartial)
     const QByteArray card = stafftest::freshCard().write();
     stafftest::writeArchive(fake.folder, {card, card, card});
     int reads = 0;
-    records::setFaultInjector(
-        [&reads](records::FileOp op, const QString &) { return op == records::FileOp::Read && ++reads == 2; });
-    const StaffGrid grid = staffGridRows();
-    EXPECT_TRUE(grid.partial);
-    ASSERT_EQ(grid.rows.size(), 1);
-    EXPECT_EQ(grid.rows[0].first(), QStringLiteral("1"));
+    FaultGuard failing([&reads](records::FileOp op, const QString &) {
+        return records::Fault(op == records::FileOp::Read && ++reads == 2);
+    });
+    TfrmExpIstruttori w;
+    w.show();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    ASSERT_EQ(w.rowCount(), 3);
+    EXPECT_EQ(row(w, 0).first(), QStringLiteral("1"));
+    EXPECT_EQ(row(w, 1), QStringList(26, QString())) << "the rows not read stay empty";
+    w.cmdEsportaClick();
+    EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: non è stato possibile leggere tutte")));
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(ExpTavoliTest, ShowsEachSavedCardInTheRowOfItsTable)
                               "Allestimento",
                               "Note"};
     for (int c = 0; c < 14; ++c)
-        EXPECT_EQ(w.grdRecords->horizontalHeaderItem(c)->text(), headers.at(c));
+        EXPECT_EQ(w.grdRecords->model()->headerData(c, Qt::Horizontal).toString(), headers.at(c));
 }
 
 TEST_F(ExpTavoliTest, TypingReachesTheExportOnlyInTheThreeEditableColumns)
@@ -105,16 +105,17 @@ TEST_F(ExpTavoliTest, TypingReachesTheExportOnlyInTheThreeEditableColumns)
     TfrmExpTavoli w(nullptr);
     w.show();
     QStringList editable;
+    const QAbstractItemModel *model = w.grdRecords->model();
     for (int c = 0; c < 14; ++c) {
-        if (w.grdRecords->item(36, c)->flags() & Qt::ItemIsEditable)
-            editable << w.grdRecords->horizontalHeaderItem(c)->data(Qt::UserRole).toString();
+        if (model->flags(model->index(36, c)) & Qt::ItemIsEditable)
+            editable << model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
     }
     EXPECT_EQ(editable, (QStringList{"colCapienza", "colDifetti", "colRecapito"}));
 
     // Type a new capacity and press the export picture while the cell is still being edited.
     const int cap = w.column(QStringLiteral("colCapienza"));
-    w.grdRecords->setCurrentCell(36, cap);
-    w.grdRecords->editItem(w.grdRecords->item(36, cap));
+    w.grdRecords->setCurrentIndex(model->index(36, cap));
+    w.grdRecords->edit(model->index(36, cap));
     QWidget *editor = w.grdRecords->indexWidget(w.grdRecords->currentIndex());
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -128,7 +129,7 @@ TEST_F(ExpTavoliTest, TypingReachesTheExportOnlyInTheThreeEditableColumns)
 
     // A column that is not editable takes no typing.
     const int name = w.column(QStringLiteral("colNome"));
-    w.grdRecords->setCurrentCell(36, name);
+    w.grdRecords->setCurrentIndex(model->index(36, name));
     QTest::keyClicks(w.grdRecords, QStringLiteral("xy"));
     QTest::keyClick(w.grdRecords, Qt::Key_F2);
     EXPECT_EQ(w.grdRecords->indexWidget(w.grdRecords->currentIndex()), nullptr);

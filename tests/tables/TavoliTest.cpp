@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -31,6 +31,13 @@ void typeText(QWidget *field, const QString &text)
         QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// A cell of the summary grid `grdRecords` of `window`, as shown.
+QString gridCell(QWidget *window, int row, int column)
+{
+    const QAbstractItemModel *cells = window->findChild<QTableView *>(QStringLiteral("grdRecords"))->model();
+    return cells->index(row, column).data().toString();
 }
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
@@ -290,8 +297,7 @@ TEST_F(TavoliTest, SummaryAndHelpOpenOverTheRegister)
     clickTable(2);
     w.txtNome->setText(QStringLiteral("non salvato"));
     QString shown;
-    fake.onModal(
-        [&](QDialog *d) { shown = d->findChild<QTableWidget *>(QStringLiteral("grdRecords"))->item(1, 1)->text(); });
+    fake.onModal([&](QDialog *d) { shown = gridCell(d, 1, 1); });
     QTest::mouseClick(w.btnRiepilogo, Qt::LeftButton);
     QTest::mouseClick(w.icoRiepilogo, Qt::LeftButton);
     QString title;
@@ -354,9 +360,8 @@ TEST_F(TavoliFromMainMenuTest, CardsSavedForSeveralTablesAreAllInTheSummary)
 
     QStringList names;
     fake.onModal([&](QDialog *d) {
-        auto *grid = d->findChild<QTableWidget *>(QStringLiteral("grdRecords"));
         for (int r : {0, 49, 99})
-            names << grid->item(r, 1)->text() + QLatin1Char('/') + grid->item(r, 2)->text();
+            names << gridCell(d, r, 1) + QLatin1Char('/') + gridCell(d, r, 2);
         QTest::mouseClick(d->findChild<QLabel *>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
     });
     QTest::mouseClick(frmTavoli->btnRiepilogo, Qt::LeftButton);

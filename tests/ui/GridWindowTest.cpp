@@ -1,12 +1,15 @@
-// The summary grid's cells: the text a window sets is what the item, the
-// model and the export give back, and a change is announced once, as any
-// table item announces it, so that the view repaints.
+// The summary grid's cells: the text a window sets is what the model and the
+// export give back, a change is announced once so that the view repaints, and
+// a register's grid shows its records' fields as stored, damaged ones safely,
+// with typing kept above the records.
 
 #include "ui/GridWindow.h"
 
+#include "records/Archive.h"
+
 #include "support/VelmoraTest.h"
 
-#include <memory>
+#include <QSignalSpy>
 
 namespace {
 
@@ -38,46 +41,89 @@ protected:
 
 using GridWindowTest = VelmoraTest;
 
-TEST_F(GridWindowTest, CellsReadWriteAndAnnounceChangesAsTableItems)
+TEST_F(GridWindowTest, CellsReadWriteAndAnnounceEachChangeOnce)
 {
     SmallGrid w;
     w.show();
-    QTableWidgetItem *item = w.grdRecords->item(0, 1);
-    ASSERT_NE(item, nullptr);
     QAbstractItemModel *model = w.grdRecords->model();
-    EXPECT_EQ(item->text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal), QVariant(QStringLiteral("Nome")));
+    EXPECT_EQ(w.column(QStringLiteral("colNome")), 1);
+    EXPECT_EQ(w.grdRecords->columnWidth(1), 150);
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole), QVariant(QStringLiteral("Rossi")));
     EXPECT_EQ(model->data(model->index(0, 1), Qt::EditRole), QVariant(QStringLiteral("Rossi")));
-    EXPECT_FALSE(model->data(model->index(1, 1)).isValid()) << "a cell never set holds nothing";
 
-    QVector<QTableWidgetItem *> changed;
-    QObject::connect(w.grdRecords, &QTableWidget::itemChanged, [&](QTableWidgetItem *i) { changed << i; });
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     w.setCell(0, 1, QStringLiteral("Rossi"));
-    EXPECT_TRUE(changed.isEmpty()) << "the same text is no change";
+    EXPECT_EQ(changed.count(), 0) << "the same text is no change";
     w.setCell(0, 1, QStringLiteral("Bianchi"));
-    EXPECT_EQ(changed, QVector<QTableWidgetItem *>{item});
-    // An edit is committed through the model, as the cell editor does.
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model->index(0, 1));
+    // An edit is committed through the model, as the cell editor does; a
+    // column that is not editable refuses it.
     EXPECT_TRUE(model->setData(model->index(1, 1), QStringLiteral("Verdi")));
     EXPECT_EQ(w.cell(1, 1), QStringLiteral("Verdi"));
-    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(model->setData(model->index(1, 0), QStringLiteral("9")));
+    EXPECT_EQ(w.cell(1, 0), QString());
 
-    // Other roles stay beside the text; a copy keeps both, and the flags.
-    item->setToolTip(QStringLiteral("suggerimento"));
-    EXPECT_EQ(item->toolTip(), QStringLiteral("suggerimento"));
-    EXPECT_EQ(item->text(), QStringLiteral("Bianchi"));
-    const std::unique_ptr<QTableWidgetItem> copy(item->clone());
-    EXPECT_EQ(copy->text(), QStringLiteral("Bianchi"));
-    EXPECT_EQ(copy->toolTip(), QStringLiteral("suggerimento"));
-    EXPECT_EQ(copy->flags(), item->flags());
+    EXPECT_TRUE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(w.exportRows(), (QVector<QStringList>{{QStringLiteral("Bianchi")}, {QStringLiteral("Verdi")}}));
+}
 
-    // Rows added later hold empty items with their column's flags.
-    w.setRowCount(4);
-    for (int r = 2; r < 4; ++r) {
-        ASSERT_NE(w.grdRecords->item(r, 1), nullptr);
-        EXPECT_FALSE(w.grdRecords->item(r, 0)->flags() & Qt::ItemIsEditable);
-        EXPECT_TRUE(w.grdRecords->item(r, 1)->flags() & Qt::ItemIsEditable);
-    }
-    EXPECT_EQ(w.exportRows(),
-              (QVector<QStringList>{{QStringLiteral("Bianchi")}, {QStringLiteral("Verdi")}, {QString()}, {QString()}}));
+// Name (5), city (4), province (2): 14 bytes.
+constexpr records::RecordLayout<3> kProva{{{{"Nome", 5}, {"Citta", 4}, {"Prov", 2}}}};
+
+GridShape recordColumns()
+{
+    GridShape s = twoColumns();
+    s.columns = {
+        {QStringLiteral("colNum"), QStringLiteral("N."), 50, false},
+        {QStringLiteral("colNome"), QStringLiteral("Nome"), 150, false, ui::recordCell(kProva, "Nome")},
+        {QStringLiteral("colCitta"), QStringLiteral("Città"), 150, true, ui::recordCell(kProva, "Citta", "Prov")}};
+    s.exportLayout.columns = {{QStringLiteral("Nome"), 150}, {QStringLiteral("Città"), 150}};
+    s.rows = 10;
+    return s;
+}
+
+class RecordGrid : public GridWindow {
+public:
+    explicit RecordGrid(const QString &path) : GridWindow(recordColumns(), nullptr), m_path(path) {}
+
+protected:
+    void fill() override { fillFromArchive(records::Archive(m_path, kProva.size())); }
+
+private:
+    QString m_path;
+};
+
+TEST_F(GridWindowTest, ARegisterGridShowsItsRecordsAsStoredAndKeepsTypingAboveThem)
+{
+    QByteArray file = kProva.write({QStringLiteral(" Ab "), QStringLiteral("Roma"), QStringLiteral("RM")});
+    // A damaged length byte (200 for 5 places) reads as the field's capacity.
+    QByteArray damaged = kProva.write({QStringLiteral("Caffè"), QString(), QStringLiteral("MI")});
+    damaged[0] = char(200);
+    file += damaged;
+    file += "\x03"
+            "Tre"; // an incomplete last record is no row
+    writeFile(QStringLiteral("Prova.dat"), file);
+
+    RecordGrid w(path(QStringLiteral("Prova.dat")));
+    w.show();
+    ASSERT_EQ(w.rowCount(), 2);
+    EXPECT_EQ(w.exportRows(), (QVector<QStringList>{{QStringLiteral("Ab"), QStringLiteral("Roma RM")},
+                                                    {QStringLiteral("Caffè"), QStringLiteral(" MI")}}));
+    EXPECT_EQ(w.cell(1, 0), QStringLiteral("2"));
+
+    QAbstractItemModel *model = w.grdRecords->model();
+    EXPECT_TRUE(model->setData(model->index(1, 2), QStringLiteral("Milano")));
+    EXPECT_FALSE(model->setData(model->index(1, 1), QStringLiteral("x")));
+    EXPECT_EQ(w.exportRows().at(1), (QStringList{QStringLiteral("Caffè"), QStringLiteral("Milano")}));
+    EXPECT_EQ(readFile(QStringLiteral("Prova.dat")), file) << "typing never reaches the records";
+
+    // A new showing reads the archive again: what was typed is gone.
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.cell(1, 2), QStringLiteral(" MI"));
 }
 
 } // namespace
