@@ -144,8 +144,6 @@ TotalsOutcome runTotalsStep(QuoteRecord &quote, EmptyGuests rule)
             skipped.guests = quote["TotPersone"];
             return skipped;
         }
-        if (rule == EmptyGuests::DefaultAndCompute)
-            input.guests = QStringLiteral("1");
     }
 
     TotalsOutcome out = computeTotals(input);

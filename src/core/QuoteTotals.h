@@ -49,20 +49,17 @@ TotalsOutcome computeTotals(const TotalsInput &input);
 
 // How a step run before another action treats an empty number of guests.
 enum class EmptyGuests {
-    DefaultOnly,       // the calculate button: "1", and nothing is computed
-    Skip,              // saving: nothing happens here; the save's checks refuse it
-    DefaultAndCompute, // printing and preview: "1", then the totals for one guest
+    DefaultOnly, // the calculate button: "1", and nothing is computed
+    Skip,        // saving, printing and preview: nothing is computed and no number is invented
 };
 // Runs the step over a quote as the editor shows it and, unless refused,
 // writes what it computed into `quote` (deposit, guests and the three totals).
 TotalsOutcome runTotalsStep(QuoteRecord &quote, EmptyGuests rule);
 
-// Printing and preview first bring the totals up to date, so a printed quote
-// never shows stale totals. Refused: nothing may be printed; show the warning.
-inline TotalsOutcome totalsBeforePrinting(QuoteRecord &quote)
-{
-    return runTotalsStep(quote, EmptyGuests::DefaultAndCompute);
-}
+// Printing and preview first bring the totals up to date where they can be
+// computed, so a printed quote never shows stale totals; without guests the
+// quote prints as the editor shows it. Refused: nothing may be printed; show the warning.
+inline TotalsOutcome totalsBeforePrinting(QuoteRecord &quote) { return runTotalsStep(quote, EmptyGuests::Skip); }
 
 // The totals that a key pressed in `control` resets to "0,00" before anything
 // else (Return, arrows and refused keys included): the menu total and the

@@ -366,6 +366,51 @@ TEST_F(EditorTest, TheCustomerSearchFillsTheNineCustomerFieldsOnly)
     EXPECT_EQ(recordCount(), 1) << "nothing is saved";
 }
 
+TEST_F(EditorTest, AnImportedValueLongerThanItsFieldIsCutAsItIsCopied)
+{
+    const QString payment = QStringLiteral("Bonifico a 30 giorni ") + QString(112, QLatin1Char('x')); // 133
+    records::Archive(customers::customerArchivePath(), customers::kCustomerCard.size())
+        .append(::recordOf(customers::kCustomerCard, {{"Ditta", "Rossi Mario"}, {"Pagamento", payment}}));
+    fake.onModal([](QDialog *d) {
+        auto *search = qobject_cast<TfrmTrovaFornitori *>(d);
+        ASSERT_NE(search, nullptr);
+        search->btnCerca->click();
+        search->lstRecords->setCurrentRow(0);
+        search->lstRecordsDblClick();
+    });
+    click("impCliente");
+    EXPECT_EQ(shown("txtPagamento"), payment.left(50)) << "the quote's field holds 50 characters";
+}
+
+// Two workstations on one year's quotes.
+TEST_F(EditorTest, ASaveOverAQuoteChangedElsewhereAsksFirst)
+{
+    storeCards({{{"Ristorante", "Da Mario"},
+                 {"NumFatt", "1"},
+                 {"Data", "10/12/2026"},
+                 {"Cliente", "Rossi"},
+                 {"TotPersone", "4"}}});
+    click("cmdUltimo");
+    // Another workstation adds a note to the same quote meanwhile.
+    records::Archive archive(archivePath(), quotes::kQuoteRecordSize);
+    quotes::QuoteRecord theirs = quotes::QuoteRecord::read(archive.read(1));
+    theirs["Bevande"] = QStringLiteral("Acqua e vino della casa");
+    archive.overwrite(1, theirs.write());
+
+    set("txtTipoEvento", QStringLiteral("Cresima"));
+    fake.answers = {ui::Answer::No};
+    click("cmdSalva");
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChangedElsewhere);
+    EXPECT_EQ(stored(1, "Bevande"), QStringLiteral("Acqua e vino della casa"));
+    EXPECT_EQ(stored(1, "TipoEvento"), QString());
+    EXPECT_EQ(shown("txtTipoEvento"), QStringLiteral("Cresima"));
+
+    fake.answers = {ui::Answer::Yes};
+    click("cmdSalva");
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
+    EXPECT_EQ(stored(1, "TipoEvento"), QStringLiteral("Cresima"));
+}
+
 // ---------------------------------------------------------------------------
 // The quote search
 

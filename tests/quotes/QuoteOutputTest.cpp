@@ -152,6 +152,31 @@ TEST_F(OutputTest, AnnullaOrAnAmountThatIsNoNumberPrintsNothing)
     EXPECT_EQ(window->text(QStringLiteral("txtTotale")), QStringLiteral("9,99"));
 }
 
+TEST_F(OutputTest, WithoutGuestsTheQuotePrintsAsShownAndNoFieldChanges)
+{
+    fillQuote();
+    set("txtPrezzoApe", QStringLiteral("2800,00"));
+    set("txtPrezzoPri", QStringLiteral("0,00"));
+    set("txtAcconto", QStringLiteral("500,00"));
+    set("txtTotale", QStringLiteral("2800,00"));
+    set("txtEmittente", QStringLiteral("112000,00"));
+    set("txtSaldo", QStringLiteral("111500,00"));
+    set("txtTotPersone", QString());
+    fake.onModal([](QDialog *d) { d->findChild<QPushButton *>(QStringLiteral("btnAnnulla"))->click(); });
+    click("cmdStampa");
+    printFrom("cmdAnteprima", QStringLiteral(" Anteprima di stampa"), QStringLiteral("Mostra anteprima"));
+
+    ASSERT_EQ(printing.requests.size(), 1u);
+    const report::Document &doc = printing.lastDocument();
+    EXPECT_EQ(doc.text(QStringLiteral("txtTotPersone")), QStringLiteral("N. "));
+    EXPECT_EQ(doc.text(QStringLiteral("txtTotale")), QStringLiteral("€ 2800,00"));
+    EXPECT_EQ(doc.text(QStringLiteral("txtEmittente")), QStringLiteral("€ 112000,00"));
+    for (const auto &[name, text] : {std::pair{"txtTotPersone", ""}, std::pair{"txtTotale", "2800,00"},
+                                     std::pair{"txtEmittente", "112000,00"}, std::pair{"txtSaldo", "111500,00"}})
+        EXPECT_EQ(window->text(QString::fromLatin1(name)), QString::fromLatin1(text)) << name;
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 TEST_F(OutputTest, ThePdfOfTheQuoteReadsBackWithItsTextsAndRenderedHeading)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

@@ -70,16 +70,20 @@ TEST(QuoteTotals, EmptyGuestsFirstBecomeOneThenTheTotalsFollow)
     EXPECT_EQ(q["Saldo"], QStringLiteral("-430,00"));
 }
 
-TEST(QuoteTotals, PrintingComputesForOneGuestAtOnce)
+TEST(QuoteTotals, PrintingComputesWhatItCanAndInventsNoGuests)
 {
     quotes::QuoteRecord q;
     q["PrezzoPri"] = QStringLiteral("12,00");
     q["TotaleMenu"] = QStringLiteral("99,00"); // stale
+    const quotes::QuoteRecord shown = q;
+    EXPECT_EQ(quotes::totalsBeforePrinting(q).status, TotalsOutcome::Skipped);
+    EXPECT_EQ(q, shown) << "without guests the quote prints as shown";
+
+    q["TotPersone"] = QStringLiteral("3");
     EXPECT_EQ(quotes::totalsBeforePrinting(q).status, TotalsOutcome::Computed);
-    EXPECT_EQ(q["TotPersone"], QStringLiteral("1"));
     EXPECT_EQ(q["TotaleMenu"], QStringLiteral("12,00"));
     EXPECT_EQ(q["Acconto"], QStringLiteral("0,00"));
-    EXPECT_EQ(q["Saldo"], QStringLiteral("12,00"));
+    EXPECT_EQ(q["Saldo"], QStringLiteral("36,00"));
 }
 
 TEST(QuoteTotals, AFieldThatIsNoNumberStopsEverythingAndIsNamed)
