@@ -392,6 +392,12 @@ TEST_F(FornitoriTest, TheHighlightFollowsTheFocus)
 
 TEST_F(FornitoriTest, StatusLineHints)
 {
+    TfrmFornitori fresh;
+    fresh.control(QStringLiteral("txtDitta")); // made, not yet shown under the pointer
+    EXPECT_EQ(fresh.panInfo->text(), "Pronto per archiviare una nuova scheda...");
+    // The buttons' column from the top: new, duplicate, attach, save.
+    EXPECT_LT(window->button("cmdDuplica")->y(), window->button("cmdFile")->y());
+    EXPECT_LT(window->button("cmdFile")->y(), window->button("cmdSalva")->y());
     expectHints(window.get(), window->panInfo,
                 {{"cmdNuovo", "Prepara la schermata per la registrazione di una nuova scheda."},
                  {"cmdPDF", "Esporta la scheda in formato PDF."},
