@@ -57,6 +57,8 @@ void createWindows()
     frmMenuPranzi = new TfrmMenuPranzi;
     frmMenuCene = new TfrmMenuCene;
     frmCene = new TfrmCene;
+    frmMenuPranzi->setDaySheet(frmPranzi);
+    frmMenuCene->setDaySheet(frmCene);
     frmIstruttori = new TfrmIstruttori;
     frmFornitori = new TfrmFornitori;
     frmMenuPreventivi = new TfrmMenuPreventivi;

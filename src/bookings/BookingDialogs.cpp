@@ -1,7 +1,6 @@
 #include "bookings/BookingDialogs.h"
 
 #include "bookings/BookingPictures.h"
-#include "bookings/DaySheet.h"
 #include "core/TableCard.h"
 #include "records/Text.h"
 #include "tables/TableInformation.h"
@@ -62,8 +61,8 @@ QPushButton *makeDialogButton(const QString &name, const QString &text, QWidget 
 } // namespace
 
 BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name, const QString &caption,
-                             QWidget *owner)
-    : ui::Dialog(name, caption, 648, 403, owner), m_service(service)
+                             QWidget *owner, BookingDay &day)
+    : ui::Dialog(name, caption, 648, 403, owner), m_service(service), m_day(day)
 {
     ui::setFormatSettings();
     centreOnOwner();
@@ -140,16 +139,14 @@ void BookingDialog::finishFields(QWidget *last)
     ui::enableButtonKeys(this);
 }
 
-DaySheet *BookingDialog::sheet() const { return sheetOf(m_service); }
-
 void BookingDialog::FormShow()
 {
     // The entry as shown: a change or cancellation is written only while the
     // year file still holds it.
     if (const int n = tables::tableNumber(txtNumTavolo->text()))
-        m_shown = sheet()->dayFromSheet().Prenotazioni[n - 1];
+        m_shown = m_day.dayFromSheet().Prenotazioni[n - 1];
     ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [this] {
-        records::RecordFile file(trimText(sheet()->lblFile->text()), kRecordSize);
+        records::RecordFile file(m_day.yearFile(), kRecordSize);
         file.openOrCreate();
         file.close();
     });
@@ -174,7 +171,7 @@ bool BookingDialog::requiredFilled()
 
 bool BookingDialog::runAction(BookingAction action)
 {
-    DaySheet *day = sheet();
+    BookingDay *day = &m_day;
     TableBooking entry;
     entry["NumTavolo"] = trimText(txtNumTavolo->text());
     entry["Ora"] = trimText(txtOra->text());
@@ -228,8 +225,8 @@ bool BookingDialog::runAction(BookingAction action)
     return false;
 }
 
-BookingEntryDialog::BookingEntryDialog(MealService service, const QString &name, QWidget *owner)
-    : BookingDialog(service, Kind::Entry, name, QStringLiteral(" Conferma prenotazione tavolo"), owner)
+BookingEntryDialog::BookingEntryDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day)
+    : BookingDialog(service, Kind::Entry, name, QStringLiteral(" Conferma prenotazione tavolo"), owner, day)
 {
     btnAnnulla =
         makeDialogButton(QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi senza salvare"), panel(), 250, 169);
@@ -248,8 +245,8 @@ void BookingEntryDialog::btnConfermaClick()
         accept();
 }
 
-BookingChangeDialog::BookingChangeDialog(MealService service, const QString &name, QWidget *owner)
-    : BookingDialog(service, Kind::Change, name, QStringLiteral(" Annulla / Modifica prenotazione tavolo"), owner)
+BookingChangeDialog::BookingChangeDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day)
+    : BookingDialog(service, Kind::Change, name, QStringLiteral(" Annulla / Modifica prenotazione tavolo"), owner, day)
 {
     btnChiudi = makeDialogButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), panel(), 214, 110);
     btnAnnulla =
@@ -286,29 +283,29 @@ void BookingChangeDialog::btnConfermaClick()
         accept();
 }
 
-TfrmPrenotaPranzo::TfrmPrenotaPranzo(QWidget *owner)
-    : BookingEntryDialog(MealService::Lunch, QStringLiteral("frmPrenotaPranzo"), owner)
+TfrmPrenotaPranzo::TfrmPrenotaPranzo(QWidget *owner, BookingDay &day)
+    : BookingEntryDialog(MealService::Lunch, QStringLiteral("frmPrenotaPranzo"), owner, day)
 {}
-TfrmPrenotaCena::TfrmPrenotaCena(QWidget *owner)
-    : BookingEntryDialog(MealService::Dinner, QStringLiteral("frmPrenotaCena"), owner)
+TfrmPrenotaCena::TfrmPrenotaCena(QWidget *owner, BookingDay &day)
+    : BookingEntryDialog(MealService::Dinner, QStringLiteral("frmPrenotaCena"), owner, day)
 {}
-TfrmAnnullaPranzo::TfrmAnnullaPranzo(QWidget *owner)
-    : BookingChangeDialog(MealService::Lunch, QStringLiteral("frmAnnullaPranzo"), owner)
+TfrmAnnullaPranzo::TfrmAnnullaPranzo(QWidget *owner, BookingDay &day)
+    : BookingChangeDialog(MealService::Lunch, QStringLiteral("frmAnnullaPranzo"), owner, day)
 {}
-TfrmAnnullaCena::TfrmAnnullaCena(QWidget *owner)
-    : BookingChangeDialog(MealService::Dinner, QStringLiteral("frmAnnullaCena"), owner)
+TfrmAnnullaCena::TfrmAnnullaCena(QWidget *owner, BookingDay &day)
+    : BookingChangeDialog(MealService::Dinner, QStringLiteral("frmAnnullaCena"), owner, day)
 {}
 
-BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner)
+BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner, BookingDay &day)
 {
     if (service == MealService::Lunch)
-        return new TfrmPrenotaPranzo(owner);
-    return new TfrmPrenotaCena(owner);
+        return new TfrmPrenotaPranzo(owner, day);
+    return new TfrmPrenotaCena(owner, day);
 }
 
-BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner)
+BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner, BookingDay &day)
 {
     if (service == MealService::Lunch)
-        return new TfrmAnnullaPranzo(owner);
-    return new TfrmAnnullaCena(owner);
+        return new TfrmAnnullaPranzo(owner, day);
+    return new TfrmAnnullaCena(owner, day);
 }

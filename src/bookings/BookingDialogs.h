@@ -7,13 +7,13 @@
 // updated from what was written, never before, and after a failure shows the
 // day as the file holds it.
 
+#include "bookings/BookingDay.h"
 #include "core/BookingYearFile.h"
 #include "core/MealService.h"
 #include "ui/Form.h"
 
 #include <optional>
 
-class DaySheet;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,8 +25,6 @@ class BookingDialog : public ui::Dialog {
     Q_OBJECT
 public:
     MealService service() const { return m_service; }
-    // The day sheet of the dialog's service, whose model the dialog changes.
-    DaySheet *sheet() const;
 
     QLineEdit *txtNumTavolo;
     QLineEdit *txtData;
@@ -49,7 +47,8 @@ public:
 
 protected:
     enum class Kind { Entry, Change };
-    BookingDialog(MealService service, Kind kind, const QString &name, const QString &caption, QWidget *owner);
+    BookingDialog(MealService service, Kind kind, const QString &name, const QString &caption, QWidget *owner,
+                  BookingDay &day);
     // Opens (creating when missing) the year file and closes it again, so that
     // an archive that cannot be reached is reported before the user types.
     void FormShow() override;
@@ -63,6 +62,7 @@ protected:
 
 private:
     MealService m_service;
+    BookingDay &m_day;                             // the open day the dialog changes
     std::optional<bookings::TableBooking> m_shown; // table N's entry on the sheet when the dialog opened
 };
 
@@ -76,7 +76,7 @@ public:
     void btnConfermaClick();
 
 protected:
-    BookingEntryDialog(MealService service, const QString &name, QWidget *owner);
+    BookingEntryDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day);
 };
 
 class BookingChangeDialog : public BookingDialog {
@@ -91,7 +91,7 @@ public:
     void btnConfermaClick();
 
 protected:
-    BookingChangeDialog(MealService service, const QString &name, QWidget *owner);
+    BookingChangeDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day);
 
 private:
     bool positionKnown();
@@ -100,26 +100,27 @@ private:
 class TfrmPrenotaPranzo : public BookingEntryDialog {
     Q_OBJECT
 public:
-    explicit TfrmPrenotaPranzo(QWidget *owner);
+    TfrmPrenotaPranzo(QWidget *owner, BookingDay &day);
 };
 class TfrmPrenotaCena : public BookingEntryDialog {
     Q_OBJECT
 public:
-    explicit TfrmPrenotaCena(QWidget *owner);
+    TfrmPrenotaCena(QWidget *owner, BookingDay &day);
 };
 class TfrmAnnullaPranzo : public BookingChangeDialog {
     Q_OBJECT
 public:
-    explicit TfrmAnnullaPranzo(QWidget *owner);
+    TfrmAnnullaPranzo(QWidget *owner, BookingDay &day);
 };
 class TfrmAnnullaCena : public BookingChangeDialog {
     Q_OBJECT
 public:
-    explicit TfrmAnnullaCena(QWidget *owner);
+    TfrmAnnullaCena(QWidget *owner, BookingDay &day);
 };
 
-BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner);
-BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner);
+// The dialogs of a service over `day`, the open day they change (the day sheet, their owner).
+BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner, BookingDay &day);
+BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner, BookingDay &day);
 
 // The warning of a new booking refused because another workstation booked the table.
 extern const QString kTakenElsewhere;

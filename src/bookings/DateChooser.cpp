@@ -1,7 +1,6 @@
 #include "bookings/DateChooser.h"
 
 #include "bookings/BookingPictures.h"
-#include "bookings/DaySheet.h"
 #include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/Guida.h"
@@ -119,18 +118,12 @@ void DateChooser::imgGuidaClick()
 
 void DateChooser::FormClose()
 {
-    if (records::trimText(lblMemory->text()) == mealValues(m_service).chooserWord)
-        ui::switchWindow(this, sheetOf(m_service));
-    else
+    if (records::trimText(lblMemory->text()) == mealValues(m_service).chooserWord && m_sheet) {
+        m_sheet->setDay(selectedDate());
+        ui::switchWindow(this, m_sheet);
+    } else
         ui::returnToMainMenu(this);
 }
 
 TfrmMenuPranzi::TfrmMenuPranzi(QWidget *parent) : DateChooser(MealService::Lunch, parent) {}
 TfrmMenuCene::TfrmMenuCene(QWidget *parent) : DateChooser(MealService::Dinner, parent) {}
-
-DateChooser *chooserOf(MealService service)
-{
-    if (service == MealService::Lunch)
-        return frmMenuPranzi;
-    return frmMenuCene;
-}

@@ -3,6 +3,7 @@
 // both services. Its hidden lblMemory holds the word that decides, when it
 // closes, whether the main menu ("avvio") or the day sheet comes next.
 
+#include "bookings/DaySheet.h"
 #include "core/MealService.h"
 #include "ui/Form.h"
 
@@ -20,6 +21,8 @@ public:
     MealService service() const { return m_service; }
     // The day the sheet opens: the calendar's selected date.
     QDate selectedDate() const;
+    // The day sheet the chooser opens (the shell pairs them at start-up).
+    void setDaySheet(DaySheet *sheet) { m_sheet = sheet; }
 
     QLabel *lblInfo = nullptr;
     QCalendarWidget *calAppuntamenti = nullptr;
@@ -45,6 +48,7 @@ protected:
 
 private:
     MealService m_service;
+    DaySheet *m_sheet = nullptr;
 };
 
 class TfrmMenuPranzi : public DateChooser {
@@ -58,9 +62,6 @@ class TfrmMenuCene : public DateChooser {
 public:
     explicit TfrmMenuCene(QWidget *parent = nullptr);
 };
-
-// The chooser of a service (frmMenuPranzi or frmMenuCene).
-DateChooser *chooserOf(MealService service);
 
 // The long-lived lunch and dinner date choosers, created by the shell at start-up.
 extern TfrmMenuPranzi *frmMenuPranzi;

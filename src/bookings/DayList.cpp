@@ -1,6 +1,5 @@
 #include "bookings/DayList.h"
 
-#include "bookings/DaySheet.h"
 #include "records/Text.h"
 #include "ui/HelpTexts.h"
 
@@ -48,30 +47,30 @@ GridShape daySpec(MealService service)
 
 } // namespace
 
-DayList::DayList(MealService service, QWidget *owner) : GridWindow(daySpec(service), owner), m_service(service) {}
+DayList::DayList(MealService service, QWidget *owner, const BookingDay &day)
+    : GridWindow(daySpec(service), owner), m_service(service), m_day(day)
+{}
 
 void DayList::fill()
 {
-    using records::trimText;
-    const DaySheet *day = sheetOf(m_service);
-    const QString date = trimText(day->txtData->text());
+    const bookings::DayBookings day = m_day.dayFromSheet();
     for (int n = 1; n <= bookings::kTables; ++n) {
-        const DaySheet::Table &t = day->table(n);
+        const bookings::TableBooking &entry = day.Prenotazioni[n - 1];
         const int r = n - 1;
         setCell(r, 0, QString::number(n));
-        setCell(r, 1, trimText(t.txtNumTavolo()->text()));
-        setCell(r, 2, date);
-        for (int f = 1; f < 8; ++f) // Ora .. Note, in the grid's order
-            setCell(r, f + 2, trimText(t.fields[f]->text()));
+        setCell(r, 1, entry["NumTavolo"]);
+        setCell(r, 2, day.Data);
+        for (std::size_t f = 1; f < bookings::TableBooking::count(); ++f) // Ora .. Note, in the grid's order
+            setCell(r, int(f) + 2, entry.at(f));
     }
 }
 
-TfrmExpPranzi::TfrmExpPranzi(QWidget *owner) : DayList(MealService::Lunch, owner) {}
-TfrmExpCene::TfrmExpCene(QWidget *owner) : DayList(MealService::Dinner, owner) {}
+TfrmExpPranzi::TfrmExpPranzi(QWidget *owner, const BookingDay &day) : DayList(MealService::Lunch, owner, day) {}
+TfrmExpCene::TfrmExpCene(QWidget *owner, const BookingDay &day) : DayList(MealService::Dinner, owner, day) {}
 
-DayList *makeDayList(MealService service, QWidget *owner)
+DayList *makeDayList(MealService service, QWidget *owner, const BookingDay &day)
 {
     if (service == MealService::Lunch)
-        return new TfrmExpPranzi(owner);
-    return new TfrmExpCene(owner);
+        return new TfrmExpPranzi(owner, day);
+    return new TfrmExpCene(owner, day);
 }

@@ -3,6 +3,7 @@
 // table, exported to "Prenotazioni_Pranzo.xls" or "Prenotazioni_Cena.xls".
 // It reads only the sheet's values in memory, never the year file.
 
+#include "bookings/BookingDay.h"
 #include "core/MealService.h"
 #include "ui/GridWindow.h"
 
@@ -12,23 +13,25 @@ public:
     MealService service() const { return m_service; }
 
 protected:
-    DayList(MealService service, QWidget *owner);
+    DayList(MealService service, QWidget *owner, const BookingDay &day);
     void fill() override;
 
 private:
     MealService m_service;
+    const BookingDay &m_day;
 };
 
 class TfrmExpPranzi : public DayList {
     Q_OBJECT
 public:
-    explicit TfrmExpPranzi(QWidget *owner);
+    TfrmExpPranzi(QWidget *owner, const BookingDay &day);
 };
 
 class TfrmExpCene : public DayList {
     Q_OBJECT
 public:
-    explicit TfrmExpCene(QWidget *owner);
+    TfrmExpCene(QWidget *owner, const BookingDay &day);
 };
 
-DayList *makeDayList(MealService service, QWidget *owner);
+// The list of `day`, the open day of its owner, the day sheet.
+DayList *makeDayList(MealService service, QWidget *owner, const BookingDay &day);

@@ -2,7 +2,6 @@
 
 #include "bookings/BookingDialogs.h"
 #include "bookings/BookingPictures.h"
-#include "bookings/DateChooser.h"
 #include "bookings/DayList.h"
 #include "records/Text.h"
 #include "ui/ArchiveAction.h"
@@ -167,7 +166,7 @@ void DaySheet::showDay(const DayBookings &day, int recordNumber)
 void DaySheet::FormShow()
 {
     subNuovoRecord();
-    const QString day = chooserOf(m_service)->selectedDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString day = m_day.toString(QStringLiteral("dd/MM/yyyy"));
     titData->setText(mealValues(m_service).titlePrefix + day);
     txtData->setText(day);
     lblFile->setText(yearFilePath(ui::programFolder(), day, m_service));
@@ -179,6 +178,8 @@ void DaySheet::FormShow()
         });
     }
 }
+
+QString DaySheet::yearFile() const { return trimText(lblFile->text()); }
 
 void DaySheet::reloadDay()
 {
@@ -199,13 +200,13 @@ void DaySheet::cmdEsciClick() { close(); }
 
 void DaySheet::cmdRiepilogoClick()
 {
-    std::unique_ptr<DayList> list(makeDayList(m_service, this));
+    std::unique_ptr<DayList> list(makeDayList(m_service, this, *this));
     ui::showModal(list.get());
 }
 
 void DaySheet::picLiberoClick(int n)
 {
-    std::unique_ptr<BookingEntryDialog> dialog(makeEntryDialog(m_service, this));
+    std::unique_ptr<BookingEntryDialog> dialog(makeEntryDialog(m_service, this, *this));
     dialog->txtNumTavolo->setText(QString::number(n));
     dialog->lblFile->setText(trimText(lblFile->text()));
     dialog->lblPosizione->setText(trimText(lblPosizione->text()));
@@ -215,7 +216,7 @@ void DaySheet::picLiberoClick(int n)
 
 void DaySheet::picPrenotatoClick(int n)
 {
-    std::unique_ptr<BookingChangeDialog> dialog(makeChangeDialog(m_service, this));
+    std::unique_ptr<BookingChangeDialog> dialog(makeChangeDialog(m_service, this, *this));
     const Table &t = table(n);
     dialog->lblFile->setText(trimText(lblFile->text()));
     dialog->txtData->setText(trimText(txtData->text()));
@@ -233,10 +234,3 @@ void DaySheet::picPrenotatoClick(int n)
 
 TfrmPranzi::TfrmPranzi(QWidget *parent) : DaySheet(MealService::Lunch, parent) {}
 TfrmCene::TfrmCene(QWidget *parent) : DaySheet(MealService::Dinner, parent) {}
-
-DaySheet *sheetOf(MealService service)
-{
-    if (service == MealService::Lunch)
-        return frmPranzi;
-    return frmCene;
-}

@@ -5,10 +5,12 @@
 // day's record number; the booking dialogs and the day list work on them.
 // One window for both services: TfrmPranzi (lunch) and TfrmCene (dinner).
 
+#include "bookings/BookingDay.h"
 #include "core/BookingYearFile.h"
 #include "core/MealService.h"
 #include "ui/Form.h"
 
+#include <QDate>
 #include <array>
 
 class QLabel;
@@ -17,7 +19,7 @@ namespace ui {
 class Picture;
 }
 
-class DaySheet : public ui::Form {
+class DaySheet : public ui::Form, public BookingDay {
     Q_OBJECT
 public:
     DaySheet(MealService service, QWidget *parent);
@@ -52,14 +54,17 @@ public:
     ui::Picture *cmdRiepilogo = nullptr;
     ui::Picture *cmdEsci = nullptr;
 
-    // The day as the sheet holds it: its 800 values, trimmed.
-    bookings::DayBookings dayFromSheet() const;
-    // Shows a day as the year file holds it: every value and icon, the date
-    // and the record number (0: the day has no record).
-    void showDay(const bookings::DayBookings &day, int recordNumber);
-    // Shows the open day (txtData, lblFile) as its year file holds it now.
-    // Throws records::FileError; the sheet is then unchanged.
-    void reloadDay();
+    // The day the sheet opens at its next showing (the date chooser's choice).
+    void setDay(const QDate &day) { m_day = day; }
+
+    // BookingDay: the day as the sheet holds it, its year file (lblFile), and
+    // the sheet showing a day as the year file holds it: every value and icon,
+    // the date and the record number. Reloading leaves the sheet unchanged
+    // when the file cannot be read.
+    bookings::DayBookings dayFromSheet() const override;
+    QString yearFile() const override;
+    void showDay(const bookings::DayBookings &day, int recordNumber) override;
+    void reloadDay() override;
 
     void picLiberoClick(int n);
     void picPrenotatoClick(int n);
@@ -77,6 +82,7 @@ private:
     void setTable(int n, const bookings::TableBooking &entry);
 
     MealService m_service;
+    QDate m_day;
     std::array<Table, bookings::kTables> m_tables;
 };
 
@@ -91,9 +97,6 @@ class TfrmCene : public DaySheet {
 public:
     explicit TfrmCene(QWidget *parent = nullptr);
 };
-
-// The day sheet of a service (frmPranzi or frmCene).
-DaySheet *sheetOf(MealService service);
 
 // The long-lived lunch and dinner day sheets, created by the shell at start-up.
 extern TfrmPranzi *frmPranzi;

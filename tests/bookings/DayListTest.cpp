@@ -1,6 +1,7 @@
 // The day list: the sheet's day in a grid of 100 rows and its export.
 
 #include "bookings/DayList.h"
+#include "Services.h"
 #include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/DateChooser.h"

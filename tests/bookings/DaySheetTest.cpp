@@ -3,6 +3,7 @@
 // drives them, checked on the screen and in the year file.
 
 #include "bookings/DaySheet.h"
+#include "Services.h"
 #include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
@@ -369,6 +370,7 @@ TEST_P(BookingRoadTest, TwoWorkstationsOnOneFolderKeepBothBookings)
             frmCene = static_cast<TfrmCene *>(s);
     };
     asGlobal(theirs.get());
+    theirs->setDay(QDate(2026, 12, 12));
     theirs->show(); // loads the same, still empty, day
     EXPECT_EQ(theirs->lblPosizione->text(), QString());
 

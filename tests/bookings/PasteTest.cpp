@@ -2,6 +2,7 @@
 // day record holds what the dialog showed; only fields that go into a record
 // refuse characters Windows-1252 cannot hold.
 
+#include "Services.h"
 #include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
@@ -80,8 +81,8 @@ TEST_F(PasteTest, ABookingIsStoredAsTheDialogShowedIt)
 
 TEST_F(PasteTest, OnlyRecordFieldsRefuseWhatTheCodePageCannotHold)
 {
-    TfrmPrenotaCena entry(nullptr);
-    TfrmAnnullaPranzo change(nullptr);
+    TfrmPrenotaCena entry(nullptr, *frmCene);
+    TfrmAnnullaPranzo change(nullptr, *frmPranzi);
     TfrmAllegaCartella attachments;
     frmTavoli->show(); // its fields are made when it is first shown
     const struct {
