@@ -40,10 +40,3 @@ protected:
     void build() override;
     void FormClose() override;
 };
-
-namespace app {
-// The maker's addresses, the product's own.
-inline constexpr const char *kMakerSite = "https://velmora.example.org";
-inline constexpr const char *kMakerHost = "velmora.example.org";
-inline constexpr const char *kMakerMail = "info@velmora.example.org";
-} // namespace app

@@ -1,6 +1,5 @@
 #include "app/TfrmInfo.h"
 
-#include "app/TfrmAvvio.h"
 #include "ui/ClosedByButton.h"
 #include "ui/Misc.h"
 #include "ui/Pictures.h"

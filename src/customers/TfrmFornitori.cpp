@@ -13,6 +13,7 @@
 #include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/Misc.h"
+#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -38,7 +39,7 @@ ui::CardShape customerShape()
     ui::CardShape s;
     s.name = QStringLiteral("frmFornitori");
     s.caption = QStringLiteral(" Velmora 2.0 - Clienti Abituali");
-    s.keyword = QStringLiteral("fornitori");
+    s.keyword = ui::kFornitori;
     s.archiveFile = customers::kCustomerArchive;
     s.record = customers::kCustomerCard;
     s.attachments = F("File01").index;
@@ -261,7 +262,7 @@ bool TfrmFornitori::readyToSave()
 void TfrmFornitori::cmdTrovaClick()
 {
     TfrmTrovaFornitori search(this);
-    search.lblMemory->setText(QStringLiteral("fornitori"));
+    search.lblMemory->setText(ui::kFornitori);
     ui::showModal(&search);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/CustomerCard.h"
 #include "customers/CustomerLists.h"
+#include "ui/Receivers.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ ui::ListShape callBackShape()
     s.caption = QStringLiteral(" Riepilogo Clienti da ricontattare");
     s.printTitle = QStringLiteral("Riepilogo Clienti da ricontattare");
     s.record = customers::kCustomerCard;
-    s.cardKeyword = QStringLiteral("fornitori");
+    s.cardKeyword = ui::kFornitori;
     s.print = &customers::printList;
     return s;
 }

@@ -28,7 +28,7 @@ ui::ListShape searchShape()
         {"txtNote", "Note:", F("Note").index},
     };
     s.record = customers::kCustomerCard;
-    s.cardKeyword = QStringLiteral("fornitori");
+    s.cardKeyword = ui::kFornitori;
     s.print = &customers::printList;
     return s;
 }
@@ -43,7 +43,7 @@ QString TfrmTrovaFornitori::line(const QByteArray &record) const { return custom
 
 void TfrmTrovaFornitori::loadElsewhere(const QString &keyword, qint64 number, const QByteArray &record)
 {
-    if (keyword != QLatin1String("preventivi"))
+    if (keyword != ui::kPreventivi)
         return;
     auto *quote = ui::receiver<ui::CustomerReceiver>(keyword);
     if (!quote)

@@ -1,6 +1,7 @@
 #include "quotes/QuoteSearch.h"
 
 #include "records/Text.h"
+#include "ui/Receivers.h"
 
 namespace quotes {
 
@@ -37,7 +38,7 @@ ui::ListShape quoteSearchShape()
     shape.printTitle = QStringLiteral("Riepilogo preventivi");
     shape.filters = quoteSearchFilters();
     shape.record = kQuoteLayout;
-    shape.cardKeyword = QStringLiteral("preventivi");
+    shape.cardKeyword = ui::kPreventivi;
     return shape;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/QuoteRecord.h"
 #include "quotes/QuoteGrid.h"
-#include "quotes/TfrmPrescrizioni.h"
 #include "ui/HelpTexts.h"
 
 namespace {
@@ -25,10 +24,8 @@ GridShape quoteGrid()
 
 } // namespace
 
-TfrmExpPrescrizioni::TfrmExpPrescrizioni(TfrmPrescrizioni *editor) : GridWindow(quoteGrid(), editor), m_editor(editor)
+TfrmExpPrescrizioni::TfrmExpPrescrizioni(QWidget *owner, const QString &archivePath)
+    : GridWindow(quoteGrid(), owner), m_archivePath(archivePath)
 {}
 
-void TfrmExpPrescrizioni::fill()
-{
-    fillFromArchive(quotes::quoteArchive(m_editor ? m_editor->archivePath() : QString()));
-}
+void TfrmExpPrescrizioni::fill() { fillFromArchive(quotes::quoteArchive(m_archivePath)); }

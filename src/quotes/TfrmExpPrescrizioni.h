@@ -4,19 +4,17 @@
 
 #include "ui/GridWindow.h"
 
-#include <QPointer>
-
-class TfrmPrescrizioni;
+#include <QString>
 
 class TfrmExpPrescrizioni : public GridWindow {
     Q_OBJECT
 public:
-    // `editor` holds the archive's path (normally the owner, frmPrescrizioni).
-    explicit TfrmExpPrescrizioni(TfrmPrescrizioni *editor);
+    // The quotes of the archive at `archivePath` (the editor's, trimmed as its label may hold it).
+    TfrmExpPrescrizioni(QWidget *owner, const QString &archivePath);
 
 protected:
     void fill() override;
 
 private:
-    QPointer<TfrmPrescrizioni> m_editor;
+    QString m_archivePath;
 };

@@ -4,6 +4,7 @@
 #include "records/Text.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
+#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 
 #include <QCheckBox>
@@ -66,7 +67,7 @@ TfrmNumerazione::TfrmNumerazione(QWidget *owner)
     ui::enableButtonKeys(this);
 }
 
-bool TfrmNumerazione::forQuotes() const { return records::trimText(lblMemory->text()) == QLatin1String("preventivi"); }
+bool TfrmNumerazione::forQuotes() const { return records::trimText(lblMemory->text()) == ui::kPreventivi; }
 
 void TfrmNumerazione::FormShow()
 {

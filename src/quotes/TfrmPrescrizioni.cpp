@@ -17,6 +17,7 @@
 #include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/Pictures.h"
+#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -73,7 +74,7 @@ ui::CardShape quoteShape()
     ui::CardShape s;
     s.name = QStringLiteral("frmPrescrizioni");
     s.caption = QStringLiteral(" Velmora 2.0 - Archivio preventivi");
-    s.keyword = QStringLiteral("preventivi");
+    s.keyword = ui::kPreventivi;
     s.record = quotes::kQuoteLayout;
     s.attachments = F("File01").index;
     // The card in the order of the Return chain, which ends on the calculate
@@ -523,15 +524,15 @@ void TfrmPrescrizioni::fieldLeft(const QString &control)
 
 void TfrmPrescrizioni::cmdTrovaClick()
 {
-    TfrmTrovaPrescrizioni search(this);
-    search.lblMemory->setText(QStringLiteral("preventivi"));
+    TfrmTrovaPrescrizioni search(this, archivePath());
+    search.lblMemory->setText(ui::kPreventivi);
     ui::showModal(&search);
 }
 
 void TfrmPrescrizioni::impClienteClick()
 {
     TfrmTrovaFornitori search(this);
-    search.lblMemory->setText(QStringLiteral("preventivi"));
+    search.lblMemory->setText(ui::kPreventivi);
     ui::showModal(&search);
 }
 
@@ -566,26 +567,26 @@ void TfrmPrescrizioni::btnLogoClick()
 void TfrmPrescrizioni::cmdNumerazioneClick()
 {
     TfrmNumerazione numbering(this);
-    numbering.lblMemory->setText(QStringLiteral("preventivi"));
+    numbering.lblMemory->setText(ui::kPreventivi);
     numbering.setWindowTitle(QStringLiteral("Impostazione inizio numerazione preventivi"));
     ui::showModal(&numbering);
 }
 
 void TfrmPrescrizioni::cmdAnteprimaClick()
 {
-    TfrmAnteprimaPresc preview(this);
+    TfrmAnteprimaPresc preview(this, [this] { return quoteForPrinting(); });
     ui::showModal(&preview);
 }
 
 void TfrmPrescrizioni::cmdStampaClick()
 {
-    TfrmStampaPresc print(this);
+    TfrmStampaPresc print(this, [this] { return quoteForPrinting(); });
     ui::showModal(&print);
 }
 
 void TfrmPrescrizioni::cmdEsportaClick()
 {
-    TfrmExpPrescrizioni grid(this);
+    TfrmExpPrescrizioni grid(this, archivePath());
     ui::showModal(&grid);
 }
 

@@ -2,7 +2,6 @@
 
 #include "quotes/QuoteLogo.h"
 #include "quotes/QuotePrintout.h"
-#include "quotes/TfrmPrescrizioni.h"
 #include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
@@ -66,10 +65,10 @@ report::PrintDialogShape printShape()
 
 } // namespace
 
-QuotePrintDialog::QuotePrintDialog(const report::PrintDialogShape &shape, TfrmPrescrizioni *editor)
+QuotePrintDialog::QuotePrintDialog(const report::PrintDialogShape &shape, QWidget *owner, QuoteSource quote)
     : report::PrintDialog(
-        look(), shape, [this] { return quoteDocument(); }, editor),
-      m_editor(editor)
+        look(), shape, [this] { return quoteDocument(); }, owner),
+      m_quote(std::move(quote))
 {
     imgLogo = new ui::Picture(QStringLiteral("imgLogo"), panel(), 0, 0, quotes::kLogoWidth, quotes::kLogoHeight);
     imgLogo->hide();
@@ -87,11 +86,9 @@ void QuotePrintDialog::FormShow()
 
 std::optional<report::Document> QuotePrintDialog::quoteDocument()
 {
-    if (!m_editor)
-        return std::nullopt;
     // The totals follow the prices, guests and deposit on screen before anything
     // is printed; an amount that is no number has been shown to the user.
-    const std::optional<quotes::QuoteRecord> quote = m_editor->quoteForPrinting();
+    const std::optional<quotes::QuoteRecord> quote = m_quote();
     if (!quote)
         return std::nullopt;
     quotes::QuotePrintout printout = quotes::quotePrintout(*quote, ui::world().now());
@@ -100,6 +97,10 @@ std::optional<report::Document> QuotePrintDialog::quoteDocument()
     return quotes::quoteReport(printout);
 }
 
-TfrmAnteprimaPresc::TfrmAnteprimaPresc(TfrmPrescrizioni *editor) : QuotePrintDialog(previewShape(), editor) {}
+TfrmAnteprimaPresc::TfrmAnteprimaPresc(QWidget *owner, QuoteSource quote)
+    : QuotePrintDialog(previewShape(), owner, std::move(quote))
+{}
 
-TfrmStampaPresc::TfrmStampaPresc(TfrmPrescrizioni *editor) : QuotePrintDialog(printShape(), editor) {}
+TfrmStampaPresc::TfrmStampaPresc(QWidget *owner, QuoteSource quote)
+    : QuotePrintDialog(printShape(), owner, std::move(quote))
+{}

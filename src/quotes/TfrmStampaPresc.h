@@ -4,12 +4,12 @@
 // saved or not, with the logo read when the dialog was shown, and previews or
 // prints it.
 
+#include "core/QuoteRecord.h"
 #include "report/PrintDialog.h"
 
 #include <QImage>
-#include <QPointer>
-
-class TfrmPrescrizioni;
+#include <functional>
+#include <optional>
 namespace ui {
 class Picture;
 }
@@ -21,24 +21,27 @@ public:
     ui::Picture *imgTemp; // hidden: the built-in logo
 
 protected:
-    QuotePrintDialog(const report::PrintDialogShape &shape, TfrmPrescrizioni *editor);
+    // The quote as the editor shows it, with its totals brought up to date;
+    // nothing when it cannot be printed (the editor has said why).
+    using QuoteSource = std::function<std::optional<quotes::QuoteRecord>()>;
+    QuotePrintDialog(const report::PrintDialogShape &shape, QWidget *owner, QuoteSource quote);
     void FormShow() override;
 
 private:
     std::optional<report::Document> quoteDocument();
 
-    QPointer<TfrmPrescrizioni> m_editor;
+    QuoteSource m_quote;
     QImage m_logo;
 };
 
 class TfrmAnteprimaPresc : public QuotePrintDialog {
     Q_OBJECT
 public:
-    explicit TfrmAnteprimaPresc(TfrmPrescrizioni *editor);
+    TfrmAnteprimaPresc(QWidget *owner, QuoteSource quote);
 };
 
 class TfrmStampaPresc : public QuotePrintDialog {
     Q_OBJECT
 public:
-    explicit TfrmStampaPresc(TfrmPrescrizioni *editor);
+    TfrmStampaPresc(QWidget *owner, QuoteSource quote);
 };

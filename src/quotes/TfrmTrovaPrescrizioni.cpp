@@ -1,7 +1,6 @@
 #include "quotes/TfrmTrovaPrescrizioni.h"
 
 #include "quotes/QuoteSearch.h"
-#include "quotes/TfrmPrescrizioni.h"
 #include "report/ListReport.h"
 
 namespace {
@@ -15,12 +14,12 @@ ui::ListShape searchShape()
 
 } // namespace
 
-TfrmTrovaPrescrizioni::TfrmTrovaPrescrizioni(TfrmPrescrizioni *editor)
-    : ui::ListDialog(searchShape(), editor), m_editor(editor)
+TfrmTrovaPrescrizioni::TfrmTrovaPrescrizioni(QWidget *owner, const QString &archivePath)
+    : ui::ListDialog(searchShape(), owner), m_archivePath(archivePath)
 {}
 
 // Taken from the editor each time the archive is read.
-QString TfrmTrovaPrescrizioni::archivePath() const { return m_editor ? m_editor->archivePath() : QString(); }
+QString TfrmTrovaPrescrizioni::archivePath() const { return m_archivePath; }
 
 QString TfrmTrovaPrescrizioni::line(const QByteArray &record) const
 {

@@ -5,20 +5,19 @@
 
 #include "ui/ListDialog.h"
 
-#include <QPointer>
-
-class TfrmPrescrizioni;
+#include <QString>
 
 class TfrmTrovaPrescrizioni : public ui::ListDialog {
     Q_OBJECT
 public:
-    // `editor` holds the archive's path (normally the owner, frmPrescrizioni).
-    explicit TfrmTrovaPrescrizioni(TfrmPrescrizioni *editor);
+    // The quotes of the archive at `archivePath`; a chosen one loads into the
+    // workspace named "preventivi" (the quote editor, normally the owner).
+    TfrmTrovaPrescrizioni(QWidget *owner, const QString &archivePath);
 
 protected:
     QString archivePath() const override;
     QString line(const QByteArray &record) const override;
 
 private:
-    QPointer<TfrmPrescrizioni> m_editor;
+    QString m_archivePath;
 };

@@ -4,6 +4,7 @@
 #include "core/StaffCard.h"
 #include "report/ListReport.h"
 #include "ui/MessageBox.h"
+#include "ui/Receivers.h"
 #include "ui/World.h"
 
 namespace {
@@ -15,7 +16,7 @@ ui::ListShape renewalShape()
     s.caption = QStringLiteral(" Riepilogo contratti in scadenza o scaduti");
     s.printTitle = QStringLiteral("Riepilogo contratti in scadenza o scaduti");
     s.record = staff::kStaffLayout;
-    s.cardKeyword = QStringLiteral("istruttori");
+    s.cardKeyword = ui::kIstruttori;
     s.print = &report::printList;
     return s;
 }

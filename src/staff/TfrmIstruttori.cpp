@@ -11,6 +11,7 @@
 #include "ui/Fields.h"
 #include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
+#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -369,7 +370,7 @@ ui::CardShape staffShape()
     ui::CardShape s;
     s.name = QStringLiteral("frmIstruttori");
     s.caption = QStringLiteral(" Velmora 2.0 - Personale Interno");
-    s.keyword = QStringLiteral("istruttori");
+    s.keyword = ui::kIstruttori;
     s.archiveFile = staff::kStaffArchiveName;
     s.record = staff::kStaffLayout;
     s.attachments = F("File01").index;
@@ -488,7 +489,7 @@ void TfrmIstruttori::fieldLeft(const QString &control)
 void TfrmIstruttori::cmdTrovaClick()
 {
     TfrmTrovaIstruttori search(this);
-    search.lblMemory->setText(QStringLiteral("istruttori"));
+    search.lblMemory->setText(ui::kIstruttori);
     ui::showModal(&search);
 }
 

@@ -15,7 +15,7 @@ ui::ListShape searchShape()
     s.printTitle = QStringLiteral("Riepilogo personale interno in archivio");
     s.filters = staff::staffSearchFilters();
     s.record = staff::kStaffLayout;
-    s.cardKeyword = QStringLiteral("istruttori");
+    s.cardKeyword = ui::kIstruttori;
     s.print = &report::printList;
     return s;
 }
@@ -34,7 +34,7 @@ QString TfrmTrovaIstruttori::line(const QByteArray &record) const
 void TfrmTrovaIstruttori::loadElsewhere(const QString &keyword, qint64 number, const QByteArray &record)
 {
     Q_UNUSED(number); // the table card keeps no staff record number
-    if (keyword != QLatin1String("tavoli"))
+    if (keyword != ui::kTavoli)
         return;
     if (auto *table = ui::receiver<ui::WaiterReceiver>(keyword))
         table->receiveWaiter(staff::StaffCard::read(record));

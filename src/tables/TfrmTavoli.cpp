@@ -12,6 +12,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Navigation.h"
 #include "ui/Pictures.h"
+#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 
 #include <QDialog>
@@ -62,7 +63,7 @@ TfrmTavoli::TfrmTavoli(QWidget *parent)
     setWorkspace(); // opens maximised
     setGradient(QColor(0x9D, 0xB5, 0xCA), Qt::white);
     // The waiter picker finds the table card by this word.
-    ui::registerReceiver(QStringLiteral("tavoli"), this);
+    ui::registerReceiver(ui::kTavoli, this);
 }
 
 void TfrmTavoli::build()
@@ -299,7 +300,7 @@ void TfrmTavoli::impCameriereClick()
     if (!picker)
         return; // no staff register to pick from
     if (auto *memory = picker->findChild<QLabel *>(QStringLiteral("lblMemory")))
-        memory->setText(QStringLiteral("tavoli"));
+        memory->setText(ui::kTavoli);
     ui::showModal(picker.get());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the windows hand each other. A dialog that must write its result into
-// another window names that window by its keyword ("tavoli", "fornitori",
-// "istruttori", "preventivi") and asks the registry for the small interface
-// it needs; the shell registers each long-lived window under its keyword when
-// it creates it. No dialog reaches into another window's controls.
+// another window names that window by its keyword (below) and asks the
+// registry for the small interface it needs; each long-lived window that
+// receives registers itself under its keyword when it is made. No dialog
+// reaches into another window's controls.
 
 #include "core/CustomerCard.h"
 #include "core/StaffCard.h"
@@ -14,6 +14,14 @@
 #include <array>
 
 namespace ui {
+
+// The keywords of the windows that receive, as the windows write them into a
+// dialog's lblMemory: the table register, the customer and staff registers,
+// the quote editor.
+inline const QString kTavoli = QStringLiteral("tavoli");
+inline const QString kFornitori = QStringLiteral("fornitori");
+inline const QString kIstruttori = QStringLiteral("istruttori");
+inline const QString kPreventivi = QStringLiteral("preventivi");
 
 // One attached file of a card: its path and its description.
 struct Attachment {

@@ -205,7 +205,7 @@ TEST_F(OutputTest, TheGridShowsTheYearsQuotesAndExportsThem)
     storeCards({{{"NumFatt", "1"}, {"Cliente", "Rossi"}, {"ComuneRes", "Roma"}, {"ProvRes", "RM"}},
                 {{"NumFatt", "2"}, {"IndirizzoRes", "Via <Roma> & C."}, {"TotaleMenu", "70,00"}},
                 {{"NumFatt", "3"}, {"Saldo", "-50,00"}, {"Aperitivi", "  Prosecco  "}, {"TotaleMenu", "70,5"}}});
-    TfrmExpPrescrizioni grid(window.get());
+    TfrmExpPrescrizioni grid(window.get(), window->archivePath());
     grid.show();
     EXPECT_TRUE(fake.messages.empty());
     ASSERT_EQ(grid.rowCount(), 3);
@@ -243,7 +243,7 @@ TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
     storeCards({{{"NumFatt", "1"}}, {{"NumFatt", "2"}}});
     {
         FaultGuard fault(records::FileOp::Read, QStringLiteral("2026.mnu"));
-        TfrmExpPrescrizioni grid(window.get());
+        TfrmExpPrescrizioni grid(window.get(), window->archivePath());
         grid.show();
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
@@ -258,7 +258,7 @@ TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
     FaultGuard third([&](records::FileOp op, const QString &) {
         return records::Fault(op == records::FileOp::Read && ++reads == 3);
     });
-    TfrmExpPrescrizioni grid(window.get());
+    TfrmExpPrescrizioni grid(window.get(), window->archivePath());
     grid.show();
     EXPECT_EQ(fake.messages.size(), 2u);
     ASSERT_EQ(grid.rowCount(), 3);
@@ -278,7 +278,7 @@ TEST_F(OutputTest, TheGridReadsTheYearUnderTheArchivesSharedLock)
             ops.push_back(op);
         return records::Fault();
     });
-    TfrmExpPrescrizioni grid(window.get());
+    TfrmExpPrescrizioni grid(window.get(), window->archivePath());
     grid.show();
     EXPECT_EQ(grid.cell(0, 1), QStringLiteral("1"));
     const auto lock = std::find(ops.begin(), ops.end(), records::FileOp::Lock);
@@ -303,7 +303,7 @@ TEST_F(OutputTest, ASpreadsheetProgramReadsEveryExportedCellAsTheGridHeldIt)
                  {"Saldo", "-50,00"},
                  {"Bevande", "Vino \"della casa\", acqua"}},
                 {{"NumFatt", "2"}, {"ComuneRes", "Città"}, {"TotPersone", "40"}}});
-    TfrmExpPrescrizioni grid(window.get());
+    TfrmExpPrescrizioni grid(window.get(), window->archivePath());
     grid.show();
     grid.cmdEsportaClick();
 
