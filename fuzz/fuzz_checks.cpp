@@ -7,8 +7,6 @@
 #include "core/Checks.h"
 #include "records/Text.h"
 
-#include <cstring>
-
 namespace {
 
 void check(const QString &text)
@@ -48,9 +46,6 @@ void check(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     check(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
-
-    QString units(qsizetype(size / 2), Qt::Uninitialized);
-    std::memcpy(units.data(), data, std::size_t(units.size()) * sizeof(QChar));
-    check(units);
+    check(fuzz::unitsOf(data, size));
     return 0;
 }

@@ -8,8 +8,6 @@
 
 #include <QString>
 
-#include <cstring>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
@@ -22,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_REQUIRE(lossless);
 
     // The same bytes as UTF-16 code units: any text a field or a file may hold.
-    QString text(qsizetype(size / 2), Qt::Uninitialized);
-    std::memcpy(text.data(), data, size_t(text.size()) * sizeof(QChar));
+    const QString text = fuzz::unitsOf(data, size);
     const bool fits = records::fitsCp1252(text);
     const QByteArray replaced = records::toCp1252(text, '?', &lossless);
     FUZZ_REQUIRE(lossless == fits);

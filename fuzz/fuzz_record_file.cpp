@@ -22,20 +22,6 @@ inline constexpr records::RecordLayout<5> kCard{{{
 }}};
 static_assert(kCard.size() == 590);
 
-// Small numbers taken from the front of the input.
-class Reader {
-public:
-    Reader(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
-    int next() { return m_used < m_size ? m_data[m_used++] : 0; }
-    int next16() { return next() | next() << 8; }
-    QByteArray rest() const { return fuzz::bytesOf(m_data + m_used, m_size - m_used); }
-
-private:
-    const std::uint8_t *m_data;
-    std::size_t m_size;
-    std::size_t m_used = 0;
-};
-
 template <typename Call>
 bool failsWithFileError(Call call)
 {
@@ -61,7 +47,7 @@ void requireFieldsRoundTrip(const QByteArray &record)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const fuzz::ScratchFile file(QStringLiteral("archivio.dat"));
-    Reader in(data, size);
+    fuzz::Reader in(data, size);
     const int shape = in.next();
     const qint64 recordSize = shape & 1 ? kCard.size() : 1 + shape / 2;
     const int fieldOffset = in.next16() - 0x100; // negative, inside and past a record

@@ -1,6 +1,5 @@
 #include "checks/TfrmAllegaCartella.h"
 
-#include "records/Cp1252.h"
 #include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
@@ -15,21 +14,6 @@
 #include <QPushButton>
 #include <exception>
 #include <memory>
-
-namespace checks {
-
-PathProblem attachmentPathProblem(const QString &path)
-{
-    bool lossless = true;
-    const QByteArray bytes = records::toCp1252(path, '?', &lossless);
-    if (!lossless || records::trimText(path) != path)
-        return PathProblem::Unstorable;
-    if (bytes.size() > 250)
-        return PathProblem::TooLong;
-    return PathProblem::None;
-}
-
-} // namespace checks
 
 const QString TfrmAllegaCartella::kTitle = QStringLiteral("Selezionare il file da allegare:");
 const QString TfrmAllegaCartella::kFilter = QStringLiteral("Tutti i file (*)");

@@ -5,6 +5,7 @@
 // lblDesc01..03 of the workspace named by the word in lblMemory, and that
 // workspace's save stores them with the card.
 
+#include "core/AttachmentPath.h"
 #include "ui/Form.h"
 
 #include <array>
@@ -15,16 +16,6 @@ class QPushButton;
 namespace ui {
 class Picture;
 }
-
-namespace checks {
-
-// Why a chosen path cannot be attached as it is; None when it can.
-enum class PathProblem { None, TooLong, Unstorable };
-// The card's attachment field holds 250 bytes of Windows-1252, trimmed: a
-// path that would not come back whole from it would link to no file.
-PathProblem attachmentPathProblem(const QString &path);
-
-} // namespace checks
 
 class TfrmAllegaCartella : public ui::Dialog {
     Q_OBJECT

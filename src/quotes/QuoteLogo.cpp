@@ -1,8 +1,8 @@
 #include "quotes/QuoteLogo.h"
 
+#include "core/Place.h"
 #include "records/Error.h"
 #include "records/WholeFile.h"
-#include "ui/World.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -24,7 +24,9 @@ QImage readPicture(const QString &path)
 
 } // namespace
 
-QString logoPath() { return ui::programFolder() + QStringLiteral("Logo.bmp"); }
+// The core's place, which the window layer's world also is: the logo follows
+// the program folder of whoever reads it, windows or not.
+QString logoPath() { return core::programFolder() + QStringLiteral("Logo.bmp"); }
 
 QImage defaultLogo()
 {

@@ -3,6 +3,7 @@
 
 #include "app/Globals.h"
 #include "checks/TfrmAllegaCartella.h"
+#include "core/AttachmentPath.h"
 #include "customers/TfrmFornitori.h"
 #include "quotes/TfrmPrescrizioni.h"
 #include "staff/TfrmIstruttori.h"

@@ -2,6 +2,7 @@
 // and the questions, the write and the opener around it.
 
 #include "ui/SpreadsheetExport.h"
+#include "core/SpreadsheetDocument.h"
 #include "records/Cp1252.h"
 #include "records/Text.h"
 #include "ui/MessageBox.h"
