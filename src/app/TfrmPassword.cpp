@@ -6,6 +6,7 @@
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
+#include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
 #include "ui/Pictures.h"
@@ -15,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -125,25 +126,37 @@ struct Forget {
     QLabel *label;
     ~Forget() { label->clear(); }
 };
+// The password the store holds, descrambled. A value that is no scrambled
+// text is a damaged store, as a file that cannot be read is.
+QString storedPassword(const records::TIniFile &store)
+{
+    try {
+        return TCrypt::Desencripta(store.ReadString(kSection, kKey));
+    } catch (const std::invalid_argument &) {
+        throw records::FileError(
+            QStringLiteral("The password store \"%1\" holds no scrambled password.").arg(store.path()));
+    }
+}
+
 } // namespace
 
 void TfrmPassword::cmdOKClick()
 {
     const Forget forget{lblMemory};
     bool matches = false;
-    try {
-        // Read afresh at every attempt, so a change counts at once; the login
-        // never rewrites the store.
-        records::TIniFile store(ui::programFolder() + kStore);
-        lblMemory->setText(store.ReadString(kSection, kKey));
-        lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
-        matches = records::trimText(lblMemory->text()) == storedPasswordForm(txtPassword->text());
-    } catch (const std::exception &) {
-        ui::plain(QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
-                                 "password. Si consiglia di reinstallare il software."),
-                  this);
+    const bool read =
+        ui::archiveAction(this,
+                          QStringLiteral("Attenzione: si è verificato un errore durante la procedura di "
+                                         "lettura della password. Si consiglia di reinstallare il software."),
+                          [&] {
+                              // Read afresh at every attempt, so a change counts at once; the login
+                              // never rewrites the store.
+                              records::TIniFile store(ui::programFolder() + kStore);
+                              lblMemory->setText(storedPassword(store));
+                              matches = records::trimText(lblMemory->text()) == storedPasswordForm(txtPassword->text());
+                          });
+    if (!read)
         return;
-    }
     if (matches) {
         app::switchWindow(this, frmAvvio);
         return;
@@ -225,9 +238,10 @@ void TfrmCambiaPassword::cmdOKClick()
     const QString failure = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
                                            "della password. Si consiglia di reinstallare il software.");
     const Forget forget{lblMemory};
-    try {
+    bool changed = false;
+    const bool done = ui::archiveAction(this, failure, [&] {
         records::TIniFile store(ui::programFolder() + kStore);
-        lblMemory->setText(TCrypt::Desencripta(store.ReadString(kSection, kKey)));
+        lblMemory->setText(storedPassword(store));
         if (records::trimText(lblMemory->text()) != storedPasswordForm(txtPasswordOld->text())) {
             ui::plain(QStringLiteral("Attenzione: vecchia password errata."), this);
             txtPasswordOld->clear();
@@ -260,15 +274,12 @@ void TfrmCambiaPassword::cmdOKClick()
         lblMemory->setText(TCrypt::Encripta(password));
         store.WriteString(kSection, kKey, records::trimText(lblMemory->text()));
         store.close();
-    } catch (const records::LockBusy &) {
-        // Another workstation is changing the store: nothing was written, and
-        // nothing calls for reinstalling.
-        ui::plain(ui::kArchiveBusy, this);
+        changed = true;
+    });
+    // Another workstation changing the store meanwhile is told as such: nothing
+    // was written, and nothing calls for reinstalling.
+    if (!done || !changed)
         return;
-    } catch (const std::exception &) {
-        ui::plain(failure, this);
-        return;
-    }
     ui::plain(QStringLiteral("Modifica della password completata con successo."), this);
     close();
 }

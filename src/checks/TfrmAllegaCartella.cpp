@@ -110,13 +110,7 @@ void TfrmAllegaCartella::open(QWidget *workspace, const QString &keyword)
 
 void TfrmAllegaCartella::btnSfogliaClick(int slot)
 {
-    QString chosen;
-    try {
-        chosen = ui::openFileName(this, kTitle, QString(), kFilter);
-    } catch (const std::exception &) {
-        txtFile[slot]->clear();
-        return;
-    }
+    const QString chosen = ui::openFileName(this, kTitle, QString(), kFilter);
     if (chosen.isEmpty())
         return; // cancelled: the slot stays as it was
     switch (checks::attachmentPathProblem(chosen)) {

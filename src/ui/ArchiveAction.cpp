@@ -2,46 +2,51 @@
 
 namespace ui {
 
-bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work)
+namespace {
+
+enum class Box { Error, Plain, None };
+
+bool run(QWidget *owner, Box box, const QString &failureText, const std::function<void()> &work)
 {
+    const auto show = [&](const QString &text) {
+        if (box == Box::Error)
+            error(text, owner);
+        else if (box == Box::Plain)
+            plain(text, owner);
+    };
     try {
         work();
         return true;
     } catch (const records::LockBusy &) {
         // Another workstation is using the archive: nothing was read or
         // written, and the user is told so instead of a fault of the disk.
-        switch (policy) {
-        case FailurePolicy::ArchivePlain:
-        case FailurePolicy::ExportPlain:
-            plain(kArchiveBusy, owner);
-            break;
-        case FailurePolicy::ArchiveError:
-        case FailurePolicy::Unexpected:
-            error(kArchiveBusy, owner);
-            break;
-        case FailurePolicy::Silent:
-            break;
-        }
-        return false;
-    } catch (const records::FileError &e) {
-        switch (policy) {
-        case FailurePolicy::ArchiveError:
-            error(kArchiveError, owner);
-            break;
-        case FailurePolicy::ArchivePlain:
-            plain(kArchiveError, owner);
-            break;
-        case FailurePolicy::ExportPlain:
-            plain(kExportError, owner);
-            break;
-        case FailurePolicy::Unexpected:
-            world().unexpectedError(e.message());
-            break;
-        case FailurePolicy::Silent:
-            break;
-        }
-        return false;
+        show(kArchiveBusy);
+    } catch (const records::FileError &) {
+        show(failureText);
     }
+    return false;
+}
+
+} // namespace
+
+bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work)
+{
+    switch (policy) {
+    case FailurePolicy::ArchiveError:
+        return run(owner, Box::Error, kArchiveError, work);
+    case FailurePolicy::ArchivePlain:
+        return run(owner, Box::Plain, kArchiveError, work);
+    case FailurePolicy::ExportPlain:
+        return run(owner, Box::Plain, kExportError, work);
+    case FailurePolicy::Silent:
+        break;
+    }
+    return run(owner, Box::None, QString(), work);
+}
+
+bool archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work)
+{
+    return run(owner, Box::Plain, failureText, work);
 }
 
 } // namespace ui

@@ -17,15 +17,16 @@ enum class FailurePolicy {
     ArchiveError, // error box with the archive text (card workspaces, bookings)
     ArchivePlain, // plain box with the archive text (the searches)
     ExportPlain,  // plain box with the export text (spreadsheet exports)
-    Unexpected,   // the unexpected-error report, with the file's own message
     Silent,       // nothing is shown (a use that only read and lost nothing)
 };
 
 // An archive in use by another workstation (records::LockBusy) shows
-// kArchiveBusy instead, in the box the policy names (an error box for the
-// unexpected-error report), and nothing for Silent.
+// kArchiveBusy instead, in the box the policy names, and nothing for Silent.
 
 // Runs `work`; returns true when it ended without a file failure.
 bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work);
+// The same with a text of the handler's own in a plain box for a failure
+// (the password store has its own).
+bool archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work);
 
 } // namespace ui

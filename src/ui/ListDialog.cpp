@@ -359,16 +359,15 @@ void ListDialog::lstRecordsDblClick()
     if (row >= 0) {
         const qint64 number = recordAt(row);
         const QString keyword = isSearch() ? records::trimText(lblMemory->text()) : m_shape.cardKeyword;
-        try {
+        // A record that cannot be read is simply not loaded; the list closes.
+        archiveAction(this, FailurePolicy::Silent, [&] {
             if (keyword == m_shape.cardKeyword) {
                 if (auto *card = receiver<CardReceiver>(keyword))
                     card->loadCard(number);
             } else {
                 loadElsewhere(keyword, number, readRecord(number));
             }
-        } catch (const records::FileError &) {
-            // A record that cannot be read is simply not loaded; the list closes.
-        }
+        });
     }
     closeList();
 }

@@ -2,6 +2,7 @@
 
 #include "records/Error.h"
 #include "records/WholeFile.h"
+#include "ui/ArchiveAction.h"
 #include "ui/MessageBox.h"
 #include "ui/Misc.h"
 
@@ -25,12 +26,8 @@ void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVecto
     const QString path = ui::programFolder() + layout.fileName;
     const QByteArray document = spreadsheetDocument(layout, rows);
     // Written whole or not at all: a failed export leaves the previous file as it was.
-    try {
-        records::writeWholeFile(path, document);
-    } catch (const records::FileError &) {
-        ui::plain(ui::kExportError, parent);
+    if (!ui::archiveAction(parent, ui::FailurePolicy::ExportPlain, [&] { records::writeWholeFile(path, document); }))
         return;
-    }
     if (ui::ask(partial ? kPartialDone : kDone, parent))
         TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
 }
