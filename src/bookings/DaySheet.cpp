@@ -56,10 +56,9 @@ void DaySheet::build()
                                            {}, QColor(0x30, 0x30, 0xDD))})
         ui::setBackground(shape);
 
-    icoCuoco = new ui::Picture(QStringLiteral("icoCuoco"), pan, 18, 18, service == MealService::Lunch ? 42 : 44, 37,
-                               bookingPictures::person(service == MealService::Lunch ? bookingPictures::Person::Cook
-                                                                                     : bookingPictures::Person::Waiter,
-                                                       44, 37));
+    icoCuoco = new ui::Picture(
+        QStringLiteral("icoCuoco"), pan, 18, 18, service == MealService::Lunch ? 42 : 44, 37,
+        pictures::person(service == MealService::Lunch ? pictures::Figure::Cook : pictures::Figure::Waiter, 44, 37));
     lblInfo01 = ui::makeLabel(QStringLiteral("lblInfo01"), v.info01, pan, 68, 20, QStringLiteral("Verdana"), 12);
     lblInfo01->setStyleSheet(QStringLiteral("color: #8B4513;"));
     lblInfo02 = ui::makeLabel(

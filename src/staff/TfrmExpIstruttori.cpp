@@ -3,6 +3,8 @@
 #include "staff/StaffGrid.h"
 #include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
+#include "ui/Pictures.h"
+#include "ui/Widgets.h"
 
 #include <QSignalBlocker>
 
@@ -26,7 +28,11 @@ GridShape staffGrid()
 
 } // namespace
 
-TfrmExpIstruttori::TfrmExpIstruttori(QWidget *owner) : GridWindow(staffGrid(), owner) {}
+TfrmExpIstruttori::TfrmExpIstruttori(QWidget *owner) : GridWindow(staffGrid(), owner)
+{
+    // The staff banner points at the export.
+    icoLogo->setPixmap(pictures::pointingHand(icoLogo->width(), icoLogo->height()));
+}
 
 void TfrmExpIstruttori::fill()
 {

@@ -15,6 +15,7 @@
 #include "support/FaultGuard.h"
 #include "support/Spreadsheet.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -147,6 +148,21 @@ TEST_F(OutputTest, AnnullaOrAnAmountThatIsNoNumberPrintsNothing)
     EXPECT_EQ(focused(window.get())->objectName(), QStringLiteral("txtAcconto"));
     EXPECT_EQ(window->text(QStringLiteral("txtAcconto")), QStringLiteral("3,,00"));
     EXPECT_EQ(window->text(QStringLiteral("txtTotale")), QStringLiteral("9,99"));
+}
+
+TEST_F(OutputTest, BothDialogsShowAPersonReadingOnTheSeparatorClearOfTheTexts)
+{
+    TfrmAnteprimaPresc preview(window.get());
+    TfrmStampaPresc print(window.get());
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&preview, &print}) {
+        const std::string name = dialog->objectName().toStdString();
+        QLabel *reader = child<QLabel>(dialog, "icoLettura");
+        ASSERT_NE(reader, nullptr) << name;
+        EXPECT_EQ(reader->size(), QSize(84, 86)) << name;
+        EXPECT_FALSE(reader->pixmap().isNull()) << name;
+        EXPECT_LE(reader->geometry().bottom(), child(dialog, "shpSepara")->y()) << name;
+        EXPECT_EQ(overlapping(reader), "") << name;
+    }
 }
 
 TEST_F(OutputTest, ThePdfOfTheQuoteReadsBackWithItsTextsAndRenderedHeading)
