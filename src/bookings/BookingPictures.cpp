@@ -10,9 +10,8 @@ namespace bookingPictures {
 
 namespace {
 
-using pictures::blank;
-
-void antialias(QPainter &p) { p.setRenderHint(QPainter::Antialiasing); }
+using pictures::Canvas;
+using pictures::Figure;
 
 QFont pixelFont(int pixels, bool bold = true, const QString &family = QStringLiteral("DejaVu Sans"))
 {
@@ -27,80 +26,12 @@ void chair(QPainter &p, const QRectF &r, const QColor &colour)
     p.drawRoundedRect(r, 2, 2);
 }
 
-// A figure from the waist up: head, body and a detail that tells who it is.
-void drawPerson(QPainter &p, Person who, const QRectF &r)
-{
-    const qreal cx = r.center().x();
-    const qreal head = r.width() * 0.36;
-    const bool cook = who == Person::Cook || who == Person::FemaleCook;
-    const bool female = who == Person::FemaleCook || who == Person::Waitress;
-    const qreal headTop = r.top() + (cook ? r.height() * 0.22 : r.height() * 0.08);
-    const QColor skin(0xF2, 0xC9, 0xA0);
-    // Body
-    QPainterPath body;
-    const qreal bodyTop = headTop + head * 0.95;
-    body.moveTo(cx - r.width() * 0.42, r.bottom());
-    body.quadTo(cx - r.width() * 0.45, bodyTop, cx, bodyTop);
-    body.quadTo(cx + r.width() * 0.45, bodyTop, cx + r.width() * 0.42, r.bottom());
-    body.closeSubpath();
-    p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1));
-    p.setBrush(cook ? QColor(Qt::white) : QColor(0x22, 0x22, 0x2A));
-    p.drawPath(body);
-    if (!cook) {
-        // White shirt and a bow tie
-        QPainterPath shirt;
-        shirt.moveTo(cx - r.width() * 0.12, bodyTop + 2);
-        shirt.lineTo(cx + r.width() * 0.12, bodyTop + 2);
-        shirt.lineTo(cx, r.bottom());
-        shirt.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(shirt);
-        p.setBrush(QColor(0xB0, 0x10, 0x10));
-        const qreal t = bodyTop + head * 0.2, s = head * 0.22;
-        p.drawPolygon(QPolygonF({QPointF(cx, t), QPointF(cx - s, t - s * 0.6), QPointF(cx - s, t + s * 0.6)}));
-        p.drawPolygon(QPolygonF({QPointF(cx, t), QPointF(cx + s, t - s * 0.6), QPointF(cx + s, t + s * 0.6)}));
-    } else {
-        // Buttons of the jacket
-        p.setBrush(QColor(0x55, 0x55, 0x55));
-        for (int i = 1; i <= 3; ++i)
-            p.drawEllipse(QPointF(cx, bodyTop + i * (r.bottom() - bodyTop) / 4.0), 1.5, 1.5);
-    }
-    // Hair for the women, behind the head
-    if (female) {
-        p.setBrush(QColor(0x6B, 0x3E, 0x1E));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QRectF(cx - head * 0.62, headTop - head * 0.05, head * 1.24, head * 1.2));
-    }
-    p.setPen(QPen(QColor(0x99, 0x70, 0x50), 1));
-    p.setBrush(skin);
-    p.drawEllipse(QRectF(cx - head / 2, headTop, head, head));
-    // Eyes and smile
-    p.setBrush(QColor(0x33, 0x33, 0x33));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(cx - head * 0.17, headTop + head * 0.42), head * 0.05, head * 0.05);
-    p.drawEllipse(QPointF(cx + head * 0.17, headTop + head * 0.42), head * 0.05, head * 0.05);
-    p.setPen(QPen(QColor(0x99, 0x33, 0x33), qMax(1.0, head * 0.04)));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(cx - head * 0.2, headTop + head * 0.45, head * 0.4, head * 0.3), 200 * 16, 140 * 16);
-    if (cook) {
-        // The chef's hat
-        p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 1));
-        p.setBrush(Qt::white);
-        const qreal hatW = head * 1.1, hatH = r.height() * 0.2;
-        p.drawRect(QRectF(cx - hatW / 2, headTop - hatH * 0.35, hatW, hatH * 0.4));
-        p.drawEllipse(QRectF(cx - hatW * 0.7, headTop - hatH * 1.05, hatW * 0.8, hatH * 0.85));
-        p.drawEllipse(QRectF(cx - hatW * 0.1, headTop - hatH * 1.05, hatW * 0.8, hatH * 0.85));
-        p.drawEllipse(QRectF(cx - hatW * 0.4, headTop - hatH * 1.25, hatW * 0.8, hatH * 0.85));
-    }
-}
-
 } // namespace
 
 QPixmap tableIcon(int table, bool booked, int w, int h)
 {
-    QPixmap pixmap = blank(w, h);
-    QPainter p(&pixmap);
-    antialias(p);
+    Canvas c(w, h);
+    QPainter &p = c.p;
     const QColor state = booked ? QColor(0xC6, 0x1B, 0x1B) : QColor(0x1E, 0x8C, 0x2E);
     const int band = h * 0.3;
     const QRectF area(0, 0, w, h - band);
@@ -129,34 +60,33 @@ QPixmap tableIcon(int table, bool booked, int w, int h)
     p.setPen(Qt::white);
     p.setFont(pixelFont(int(band * 0.72)));
     p.drawText(bandRect, Qt::AlignCenter, booked ? QStringLiteral("PRENOTATO") : QStringLiteral("LIBERO"));
-    return pixmap;
+    return c.done();
 }
 
 QPixmap serviceScene(MealService service, int w, int h)
 {
-    QPixmap pixmap = blank(w, h);
-    QPainter p(&pixmap);
-    antialias(p);
+    Canvas c(w, h);
+    QPainter &p = c.p;
     const bool dinner = service == MealService::Dinner;
     if (dinner) {
         QLinearGradient sky(0, 0, 0, h);
         sky.setColorAt(0, QColor(0x1C, 0x27, 0x4A));
         sky.setColorAt(1, QColor(0x4A, 0x5A, 0x8A));
-        p.fillRect(pixmap.rect(), sky);
+        p.fillRect(QRect(0, 0, w, h), sky);
         p.setBrush(QColor(0xFF, 0xF3, 0xB0));
         p.setPen(Qt::NoPen);
         p.drawEllipse(QPointF(w * 0.5, h * 0.16), h * 0.08, h * 0.08);
     } else {
-        p.fillRect(pixmap.rect(), QColor(0xEA, 0xF4, 0xFF));
+        p.fillRect(QRect(0, 0, w, h), QColor(0xEA, 0xF4, 0xFF));
         p.setBrush(QColor(0xFF, 0xD0, 0x40));
         p.setPen(Qt::NoPen);
         p.drawEllipse(QPointF(w * 0.5, h * 0.16), h * 0.09, h * 0.09);
     }
     const qreal guestW = dinner ? w * 0.26 : w * 0.32;
-    drawPerson(p, Person::Waitress, QRectF(w * 0.02, h * 0.18, guestW, h * 0.62));
-    drawPerson(p, Person::Waiter, QRectF(dinner ? w * 0.48 : w * 0.66, h * 0.18, guestW, h * 0.62));
+    pictures::drawPerson(p, Figure::Waitress, QRectF(w * 0.02, h * 0.18, guestW, h * 0.62));
+    pictures::drawPerson(p, Figure::Waiter, QRectF(dinner ? w * 0.48 : w * 0.66, h * 0.18, guestW, h * 0.62));
     if (dinner)
-        drawPerson(p, Person::Waiter, QRectF(w * 0.74, h * 0.02, guestW, h * 0.78));
+        pictures::drawPerson(p, Figure::Waiter, QRectF(w * 0.74, h * 0.02, guestW, h * 0.78));
     // The laid table in front of them
     const QRectF table(w * 0.04, h * 0.68, dinner ? w * 0.68 : w * 0.92, h * 0.3);
     p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
@@ -169,59 +99,48 @@ QPixmap serviceScene(MealService service, int w, int h)
         p.setBrush(QColor(0xFF, 0xE0, 0x80));
         p.drawRect(QRectF(table.center().x() - 2, table.top() - h * 0.12, 4, h * 0.12));
     }
-    return pixmap;
-}
-
-QPixmap person(Person who, int w, int h)
-{
-    QPixmap pixmap = blank(w, h);
-    QPainter p(&pixmap);
-    antialias(p);
-    drawPerson(p, who, QRectF(w * 0.08, 1, w * 0.84, h - 2));
-    return pixmap;
+    return c.done();
 }
 
 QPixmap plate(MealService service, int w, int h)
 {
-    QPixmap pixmap = blank(w, h);
-    QPainter p(&pixmap);
-    antialias(p);
-    const QPointF c(w / 2.0, h / 2.0);
+    Canvas c(w, h);
+    QPainter &p = c.p;
+    const QPointF mid(w / 2.0, h / 2.0);
     const qreal r = qMin(w, h) / 2.0 - 2;
     p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 1));
     p.setBrush(Qt::white);
-    p.drawEllipse(c, r, r);
-    p.drawEllipse(c, r * 0.7, r * 0.7);
+    p.drawEllipse(mid, r, r);
+    p.drawEllipse(mid, r * 0.7, r * 0.7);
     if (service == MealService::Lunch) {
         // Pasta: yellow curls with a touch of sauce
         p.setPen(QPen(QColor(0xE8, 0xB8, 0x30), qMax(1.5, r * 0.06)));
         p.setBrush(Qt::NoBrush);
         for (int i = 0; i < 6; ++i)
-            p.drawArc(QRectF(c.x() - r * 0.5 + i * r * 0.06, c.y() - r * 0.4 + (i % 3) * r * 0.1, r * 0.8, r * 0.6),
+            p.drawArc(QRectF(mid.x() - r * 0.5 + i * r * 0.06, mid.y() - r * 0.4 + (i % 3) * r * 0.1, r * 0.8, r * 0.6),
                       i * 60 * 16, 200 * 16);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xC8, 0x20, 0x20));
-        p.drawEllipse(c, r * 0.18, r * 0.14);
+        p.drawEllipse(mid, r * 0.18, r * 0.14);
     } else {
         // Vegetables: tomato, carrots and green leaves
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x3A, 0xA0, 0x3A));
-        p.drawEllipse(QPointF(c.x() - r * 0.25, c.y() - r * 0.15), r * 0.25, r * 0.16);
-        p.drawEllipse(QPointF(c.x() + r * 0.2, c.y() + r * 0.25), r * 0.22, r * 0.14);
+        p.drawEllipse(QPointF(mid.x() - r * 0.25, mid.y() - r * 0.15), r * 0.25, r * 0.16);
+        p.drawEllipse(QPointF(mid.x() + r * 0.2, mid.y() + r * 0.25), r * 0.22, r * 0.14);
         p.setBrush(QColor(0xF0, 0x80, 0x20));
-        p.drawEllipse(QPointF(c.x() + r * 0.25, c.y() - r * 0.2), r * 0.2, r * 0.08);
-        p.drawEllipse(QPointF(c.x() - r * 0.2, c.y() + r * 0.3), r * 0.2, r * 0.08);
+        p.drawEllipse(QPointF(mid.x() + r * 0.25, mid.y() - r * 0.2), r * 0.2, r * 0.08);
+        p.drawEllipse(QPointF(mid.x() - r * 0.2, mid.y() + r * 0.3), r * 0.2, r * 0.08);
         p.setBrush(QColor(0xD0, 0x20, 0x20));
-        p.drawEllipse(c, r * 0.16, r * 0.16);
+        p.drawEllipse(mid, r * 0.16, r * 0.16);
     }
-    return pixmap;
+    return c.done();
 }
 
 QPixmap barButton(const QString &word, int w, int h)
 {
-    QPixmap pixmap = blank(w, h);
-    QPainter p(&pixmap);
-    antialias(p);
+    Canvas c(w, h);
+    QPainter &p = c.p;
     const QRectF bar(0, h * 0.2, w, h * 0.6);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x15, 0x15, 0x15));
@@ -234,7 +153,7 @@ QPixmap barButton(const QString &word, int w, int h)
     p.setPen(Qt::white);
     p.setFont(pixelFont(int(h * 0.3)));
     p.drawText(QRectF(h, bar.top(), w - h - 4, bar.height()), Qt::AlignCenter, word);
-    return pixmap;
+    return c.done();
 }
 
 } // namespace bookingPictures

@@ -12,8 +12,6 @@ namespace bookingPictures {
 QPixmap tableIcon(int table, bool booked, int w = 81, int h = 49);
 // Two guests at a laid table (lunch); with a waiter beside them (dinner).
 QPixmap serviceScene(MealService service, int w, int h);
-enum class Person { Cook, FemaleCook, Waiter, Waitress };
-QPixmap person(Person who, int w, int h);
 // A plate: pasta (lunch) or vegetables (dinner).
 QPixmap plate(MealService service, int w, int h);
 // A black bar with a blue disc and a word ("Guida", "Esci").

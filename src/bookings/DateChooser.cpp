@@ -17,7 +17,7 @@
 TfrmMenuPranzi *frmMenuPranzi = nullptr;
 TfrmMenuCene *frmMenuCene = nullptr;
 
-using bookingPictures::Person;
+using pictures::Figure;
 
 DateChooser::DateChooser(MealService service, QWidget *parent)
     : ui::Form(mealValues(service).chooserName, mealValues(service).caption, 1016, 713, parent), m_service(service)
@@ -53,11 +53,11 @@ void DateChooser::build()
     imgLogo01 =
         new ui::Picture(QStringLiteral("imgLogo01"), pan, 860, 30, 104, 86, bookingPictures::plate(service, 104, 86));
     imgLogo02 = new ui::Picture(QStringLiteral("imgLogo02"), pan, 28, 31, 81, 85,
-                                bookingPictures::person(lunch ? Person::Cook : Person::Waiter, 81, 85));
+                                pictures::person(lunch ? Figure::Cook : Figure::Waiter, 81, 85));
     icoLeft = new ui::Picture(lunch ? QStringLiteral("icoCuoco") : QStringLiteral("icoCameriere"), pan, 122, 238, 197,
-                              258, bookingPictures::person(lunch ? Person::Cook : Person::Waiter, 197, 258));
+                              258, pictures::person(lunch ? Figure::Cook : Figure::Waiter, 197, 258));
     icoRight = new ui::Picture(lunch ? QStringLiteral("icoCuoca") : QStringLiteral("icoCameriera"), pan, 700, 272, 129,
-                               222, bookingPictures::person(lunch ? Person::FemaleCook : Person::Waitress, 129, 222));
+                               222, pictures::person(lunch ? Figure::FemaleCook : Figure::Waitress, 129, 222));
 
     lblInfo = ui::makeLabel(
         QStringLiteral("lblInfo"),

@@ -11,6 +11,7 @@
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -25,6 +26,18 @@ namespace {
 
 const char *const kFieldNames[8] = {"txtNumTavolo", "txtOra",  "txtCliente", "txtTotPersone",
                                     "txtTelCel",    "txtMenu", "txtStato",   "txtNote"};
+
+// The instruction lines start right of the picture and end before the date box.
+constexpr int kInfoLeft = 68;
+constexpr int kDateBoxLeft = 572;
+
+// `f`, a percent narrower at a time (down to four fifths) while `text` runs wider than `room`.
+QFont narrowedToFit(QFont f, const QString &text, int room)
+{
+    for (int stretch = 99; stretch >= 80 && QFontMetrics(f).horizontalAdvance(text) > room; --stretch)
+        f.setStretch(stretch);
+    return f;
+}
 
 QString nnn(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
@@ -48,23 +61,31 @@ void DaySheet::build()
     for (ui::Shape *shape : {new ui::Shape(QStringLiteral("shpContainer"), pan, 8, 8, 977, 675,
                                            QColor(0xC8, 0xD6, 0xE3), {}, QColor(0xC8, 0xD6, 0xE3)),
                              new ui::Shape(QStringLiteral("shpIstruzioni"), pan, 16, 16, 962, 41, Qt::white),
-                             new ui::Shape(QStringLiteral("bkgData"), pan, 572, 18, 333, 37, QColor(0x1A, 0x5D, 0xA0),
-                                           Qt::white, Qt::white),
+                             new ui::Shape(QStringLiteral("bkgData"), pan, kDateBoxLeft, 18, 333, 37,
+                                           QColor(0x1A, 0x5D, 0xA0), Qt::white, Qt::white),
                              new ui::Shape(QStringLiteral("shpTavoli"), pan, 16, 64, 962, 570, Qt::white),
                              new ui::Shape(QStringLiteral("shpInfo"), pan, 16, 642, 962, 32, QColor(0x30, 0x30, 0xDD),
                                            {}, QColor(0x30, 0x30, 0xDD))})
         ui::setBackground(shape);
 
-    icoCuoco = new ui::Picture(QStringLiteral("icoCuoco"), pan, 18, 18, service == MealService::Lunch ? 42 : 44, 37,
-                               bookingPictures::person(service == MealService::Lunch ? bookingPictures::Person::Cook
-                                                                                     : bookingPictures::Person::Waiter,
-                                                       44, 37));
-    lblInfo01 = ui::makeLabel(QStringLiteral("lblInfo01"), v.info01, pan, 68, 20, QStringLiteral("Verdana"), 12);
+    icoCuoco = new ui::Picture(
+        QStringLiteral("icoCuoco"), pan, 18, 18, service == MealService::Lunch ? 42 : 44, 37,
+        pictures::person(service == MealService::Lunch ? pictures::Figure::Cook : pictures::Figure::Waiter, 44, 37));
+    // The two lines end before the date box. They keep the size of the other
+    // windows' instruction lines; one that would run into the box is drawn a
+    // little narrower.
+    const auto instruction = [pan](const QString &name, const QString &text, int y) {
+        QLabel *label = ui::makeLabel(name, text, pan, kInfoLeft, y, QStringLiteral("Verdana"), 12);
+        label->setFont(narrowedToFit(label->font(), text, kDateBoxLeft - kInfoLeft - 4));
+        label->adjustSize();
+        return label;
+    };
+    lblInfo01 = instruction(QStringLiteral("lblInfo01"), v.info01, 20);
     lblInfo01->setStyleSheet(QStringLiteral("color: #8B4513;"));
-    lblInfo02 = ui::makeLabel(
+    lblInfo02 = instruction(
         QStringLiteral("lblInfo02"),
         QStringLiteral("Fare clic sull'icona di un tavolo per registrare, modificare o annullare la prenotazione."),
-        pan, 68, 37, QStringLiteral("Verdana"), 12);
+        37);
     titData = ui::makeLabel(QStringLiteral("titData"), v.titlePrefix + QStringLiteral("GG/MM/AAAA"), pan, 576, 26,
                             QStringLiteral("Verdana"), 12, true);
     titData->setGeometry(576, 26, 325, 24);

@@ -331,6 +331,9 @@ void TfrmPrescrizioni::buildExtra(ui::Panel *pan)
     for (std::size_t i = 0; i < headingEdits.size(); ++i)
         headingEdits[i] = findChild<QLineEdit *>(QString::fromLatin1(kHeadingControls[i]));
     buildMenuTitles(pan);
+    // The customer section's picture, right of the tax code's check button.
+    ui::setBackground(new ui::Picture(QStringLiteral("icoCliente"), pan, 928, 229, 50, 48,
+                                      pictures::person(pictures::Figure::Guest, 50, 48)));
 
     onClick(QStringLiteral("btnCalcola"), [this] { btnCalcolaClick(); });
     onClick(QStringLiteral("cmdTrova"), [this] { cmdTrovaClick(); });

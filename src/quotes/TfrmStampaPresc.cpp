@@ -23,7 +23,11 @@ report::PrintDialogLook look()
                {.prefix = QStringLiteral("lblIstruzioni"), .count = 4, .first = {106, 118}, .step = 18, .points = 11}};
     l.pictureName = QStringLiteral("icoStampante");
     l.pictureAt = {12, 114, 84, 84};
+    // A person reading a document stands on the separator, right of the description.
     l.decorations = {{QStringLiteral("shpPannello"), {0, 0, 348, 271}, {}},
+                     {QStringLiteral("icoLettura"),
+                      {252, 12, 84, 86},
+                      pictures::person(pictures::Figure::Reader, 84, 86, QColor(0x8B, 0x45, 0x13))},
                      {QStringLiteral("shpSepara"), {12, 100, 324, 4}, {}, QColor(0x70, 0x80, 0x90)}};
     l.annullaAt = {12, 226, 150, 32};
     l.goAheadAt = {186, 226, 150, 32};

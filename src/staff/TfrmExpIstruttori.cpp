@@ -3,6 +3,11 @@
 #include "core/StaffCard.h"
 #include "staff/StaffGrid.h"
 #include "ui/HelpTexts.h"
+#include "ui/MessageBox.h"
+#include "ui/Pictures.h"
+#include "ui/Widgets.h"
+
+#include <QSignalBlocker>
 
 namespace {
 
@@ -24,6 +29,10 @@ GridShape staffGrid()
 
 } // namespace
 
-TfrmExpIstruttori::TfrmExpIstruttori(QWidget *owner) : GridWindow(staffGrid(), owner) {}
+TfrmExpIstruttori::TfrmExpIstruttori(QWidget *owner) : GridWindow(staffGrid(), owner)
+{
+    // The staff banner points at the export.
+    icoLogo->setPixmap(pictures::pointingHand(icoLogo->width(), icoLogo->height()));
+}
 
 void TfrmExpIstruttori::fill() { fillFromArchive(staff::staffArchive()); }

@@ -2,35 +2,18 @@
 
 #include "ui/Pictures.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace tables {
 
-namespace {
-
 using pictures::Canvas;
-
-const QColor kSkin(0xF1, 0xC2, 0x9A);
-
-void person(QPainter &p, qreal cx, qreal top, qreal w, qreal h, const QColor &clothes)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(kSkin);
-    p.drawEllipse(QPointF(cx, top + w * 0.18), w * 0.16, w * 0.16);
-    p.setBrush(clothes);
-    p.drawRoundedRect(QRectF(cx - w * 0.25, top + w * 0.38, w * 0.5, h - w * 0.38 - 1), w * 0.1, w * 0.1);
-}
-
-} // namespace
+using pictures::Figure;
 
 QPixmap waitress(int w, int h)
 {
     Canvas c(w, h);
-    person(c.p, w * 0.45, h * 0.12, w * 0.9, h * 0.88, QColor(0x30, 0x30, 0x30));
-    c.p.setBrush(Qt::white);
-    c.p.drawRect(QRectF(w * 0.3, h * 0.62, w * 0.3, h * 0.36)); // apron
+    pictures::drawPerson(c.p, Figure::Waitress, QRectF(0, h * 0.12, w * 0.8, h * 0.88 - 1));
     c.p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 2));
     c.p.drawLine(QPointF(w * 0.55, h * 0.12), QPointF(w - 2, h * 0.12)); // tray
     c.p.setPen(Qt::NoPen);
@@ -42,11 +25,7 @@ QPixmap waitress(int w, int h)
 QPixmap waiter(int w, int h)
 {
     Canvas c(w, h);
-    person(c.p, w * 0.5, 1, w * 0.95, h - 2, QColor(0x20, 0x20, 0x28));
-    c.p.setBrush(Qt::white);
-    c.p.drawRect(QRectF(w * 0.42, w * 0.4, w * 0.16, h * 0.25)); // shirt front
-    c.p.setBrush(QColor(0xB0, 0x10, 0x10));
-    c.p.drawRect(QRectF(w * 0.38, w * 0.4, w * 0.24, h * 0.03)); // bow tie
+    pictures::drawPerson(c.p, Figure::Waiter, QRectF(1, 1, w - 2, h - 2));
     return c.done();
 }
 

@@ -46,23 +46,117 @@ void drawTable(QPainter &p, QRectF r, const QColor &cloth)
     p.drawEllipse(QPointF(r.center().x() + r.width() * 0.22, r.center().y()), plate, plate * 0.6);
 }
 
-void drawPerson(QPainter &p, QPointF at, qreal size, const QColor &clothes, bool apron = false)
+const QColor kSkin(0xF2, 0xC9, 0xA0);
+const QColor kHair(0x6B, 0x3E, 0x1E);
+const QColor kOutline(0x33, 0x33, 0x33);
+const QColor kSuit(0x22, 0x22, 0x2A);
+const QColor kBowTie(0xB0, 0x10, 0x10);
+
+// The open document a reader holds in front of the chest, with hands at its
+// lower corners.
+void drawDocument(QPainter &p, const QRectF &sheet)
 {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xF1, 0xC2, 0x9A));
-    p.drawEllipse(at, size * 0.22, size * 0.22);
-    p.setBrush(clothes);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(at.x() - size * 0.3, at.y() + size * 0.25, size * 0.6, size * 0.7), size * 0.15,
-                        size * 0.15);
-    p.drawPath(body);
-    if (apron) {
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(at.x() - size * 0.18, at.y() + size * 0.55, size * 0.36, size * 0.4));
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(sheet);
+    p.setPen(QPen(QColor(0x70, 0x80, 0x90), qMax(1.0, sheet.height() / 14)));
+    const int lines = 4;
+    for (int i = 1; i <= lines; ++i) {
+        const qreal y = sheet.top() + i * sheet.height() / (lines + 1);
+        const qreal right = sheet.right() - sheet.width() * (i == lines ? 0.4 : 0.15);
+        p.drawLine(QPointF(sheet.left() + sheet.width() * 0.15, y), QPointF(right, y));
     }
+    p.setPen(QPen(kSkin.darker(130), 1));
+    p.setBrush(kSkin);
+    const qreal hand = sheet.width() * 0.14;
+    p.drawEllipse(QPointF(sheet.left(), sheet.bottom() - hand), hand, hand);
+    p.drawEllipse(QPointF(sheet.right(), sheet.bottom() - hand), hand, hand);
 }
 
 } // namespace
+
+void drawPerson(QPainter &p, Figure who, const QRectF &r, const QColor &clothes)
+{
+    p.save();
+    const bool cook = who == Figure::Cook || who == Figure::FemaleCook;
+    const bool waiter = who == Figure::Waiter || who == Figure::Waitress;
+    const bool woman = who == Figure::FemaleCook || who == Figure::Waitress;
+    const qreal cx = r.center().x();
+    const qreal head = qMin(r.width() * 0.36, r.height() * 0.32);
+    const qreal hatH = head * 0.9;
+    // A cook's hat stands above the head and must stay inside the frame.
+    const qreal headTop = r.top() + (cook ? hatH * 1.25 : qMax(r.height() * 0.08, head * 0.06));
+    const qreal bodyTop = headTop + head * 0.95;
+
+    QPainterPath body;
+    body.moveTo(cx - r.width() * 0.42, r.bottom());
+    body.quadTo(cx - r.width() * 0.45, bodyTop, cx, bodyTop);
+    body.quadTo(cx + r.width() * 0.45, bodyTop, cx + r.width() * 0.42, r.bottom());
+    body.closeSubpath();
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(cook ? QColor(Qt::white) : waiter ? kSuit : clothes);
+    p.drawPath(body);
+    if (waiter) {
+        // White shirt and a bow tie
+        QPainterPath shirt;
+        shirt.moveTo(cx - r.width() * 0.12, bodyTop + 2);
+        shirt.lineTo(cx + r.width() * 0.12, bodyTop + 2);
+        shirt.lineTo(cx, r.bottom());
+        shirt.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(shirt);
+        p.setBrush(kBowTie);
+        const qreal t = bodyTop + head * 0.2, s = head * 0.22;
+        p.drawPolygon(QPolygonF({QPointF(cx, t), QPointF(cx - s, t - s * 0.6), QPointF(cx - s, t + s * 0.6)}));
+        p.drawPolygon(QPolygonF({QPointF(cx, t), QPointF(cx + s, t - s * 0.6), QPointF(cx + s, t + s * 0.6)}));
+    } else if (cook) {
+        // Buttons of the jacket
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x55, 0x55, 0x55));
+        const qreal button = qMax(1.2, head * 0.05);
+        for (int i = 1; i <= 3; ++i)
+            p.drawEllipse(QPointF(cx, bodyTop + i * (r.bottom() - bodyTop) / 4.0), button, button);
+    }
+    if (woman) { // hair, behind the head
+        p.setBrush(kHair);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(cx - head * 0.62, headTop - head * 0.05, head * 1.24, head * 1.2));
+    }
+    p.setPen(QPen(kSkin.darker(150), 1));
+    p.setBrush(kSkin);
+    p.drawEllipse(QRectF(cx - head / 2, headTop, head, head));
+    // Eyes, lowered on the page for a reader, and a smile
+    const bool reading = who == Figure::Reader;
+    const qreal eyes = headTop + head * (reading ? 0.5 : 0.42);
+    p.setBrush(kOutline);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(cx - head * 0.17, eyes), head * 0.05, head * 0.05);
+    p.drawEllipse(QPointF(cx + head * 0.17, eyes), head * 0.05, head * 0.05);
+    p.setPen(QPen(QColor(0x99, 0x33, 0x33), qMax(1.0, head * 0.04)));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(cx - head * 0.2, headTop + head * 0.48, head * 0.4, head * 0.3), 200 * 16, 140 * 16);
+    if (cook) {
+        p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 1));
+        p.setBrush(Qt::white);
+        const qreal hatW = head * 1.1;
+        p.drawRect(QRectF(cx - hatW / 2, headTop - hatH * 0.35, hatW, hatH * 0.4));
+        p.drawEllipse(QRectF(cx - hatW * 0.7, headTop - hatH * 1.05, hatW * 0.8, hatH * 0.85));
+        p.drawEllipse(QRectF(cx - hatW * 0.1, headTop - hatH * 1.05, hatW * 0.8, hatH * 0.85));
+        p.drawEllipse(QRectF(cx - hatW * 0.4, headTop - hatH * 1.25, hatW * 0.8, hatH * 0.85));
+    }
+    if (reading) {
+        const qreal sheetW = r.width() * 0.56, sheetH = (r.bottom() - bodyTop) * 0.62;
+        drawDocument(p, QRectF(cx - sheetW / 2, r.bottom() - sheetH - (r.bottom() - bodyTop) * 0.12, sheetW, sheetH));
+    }
+    p.restore();
+}
+
+QPixmap person(Figure who, int w, int h, const QColor &clothes)
+{
+    Canvas c(w, h);
+    drawPerson(c.p, who, QRectF(w * 0.08, 1, w * 0.84, h - 2), clothes);
+    return c.done();
+}
 
 QPixmap tile(Tile which, int w, int h)
 {
@@ -75,15 +169,19 @@ QPixmap tile(Tile which, int w, int h)
     p.fillRect(QRect(0, 0, w, h), sky);
     p.fillRect(QRectF(0, h * 0.72, w, h * 0.28), evening ? QColor(0x3A, 0x26, 0x2A) : QColor(0xB0, 0x7A, 0x48));
     const QColor cloth = evening ? QColor(0xE9, 0xE4, 0xF0) : QColor(0xFF, 0xFF, 0xFF);
+    // A person whose head is centred on `head`, `size` tall down to the waist.
+    const auto figure = [&p](Figure who, QPointF head, qreal size, const QColor &clothes = kGuestClothes) {
+        drawPerson(p, who, QRectF(head.x() - size * 0.45, head.y() - size * 0.22, size * 0.9, size * 1.17), clothes);
+    };
     switch (which) {
     case Tile::Clienti:
-        drawPerson(p, {w * 0.25, h * 0.35}, h * 0.5, QColor(0x8E, 0x2B, 0x2B));
-        drawPerson(p, {w * 0.75, h * 0.35}, h * 0.5, QColor(0x2B, 0x4E, 0x8E));
+        figure(Figure::Guest, {w * 0.25, h * 0.35}, h * 0.5, QColor(0x8E, 0x2B, 0x2B));
+        figure(Figure::Guest, {w * 0.75, h * 0.35}, h * 0.5, QColor(0x2B, 0x4E, 0x8E));
         drawTable(p, QRectF(w * 0.28, h * 0.62, w * 0.44, h * 0.22), cloth);
         break;
     case Tile::Personale:
-        drawPerson(p, {w * 0.35, h * 0.32}, h * 0.6, QColor(0x20, 0x20, 0x20), true);
-        drawPerson(p, {w * 0.65, h * 0.32}, h * 0.6, QColor(0x20, 0x20, 0x20), true);
+        figure(Figure::Cook, {w * 0.35, h * 0.32}, h * 0.6);
+        figure(Figure::Waitress, {w * 0.65, h * 0.32}, h * 0.6);
         break;
     case Tile::Tavoli:
         for (int i = 0; i < 3; ++i)
@@ -100,14 +198,14 @@ QPixmap tile(Tile which, int w, int h)
             p.setPen(Qt::NoPen);
             p.drawEllipse(QPointF(w * 0.85, h * 0.18), h * 0.1, h * 0.1);
         }
-        drawPerson(p, {w * 0.2, h * 0.3}, h * 0.6, QColor(0x20, 0x20, 0x20), true);
-        drawPerson(p, {w * 0.55, h * 0.4}, h * 0.45, QColor(0x7A, 0x1F, 0x3D));
-        drawPerson(p, {w * 0.8, h * 0.4}, h * 0.45, QColor(0x1F, 0x5A, 0x3D));
+        figure(Figure::Waiter, {w * 0.2, h * 0.3}, h * 0.6);
+        figure(Figure::Guest, {w * 0.55, h * 0.4}, h * 0.45, QColor(0x7A, 0x1F, 0x3D));
+        figure(Figure::Guest, {w * 0.8, h * 0.4}, h * 0.45, QColor(0x1F, 0x5A, 0x3D));
         drawTable(p, QRectF(w * 0.5, h * 0.66, w * 0.4, h * 0.2), cloth);
         break;
     case Tile::Menu:
-        drawPerson(p, {w * 0.3, h * 0.35}, h * 0.5, QColor(0x5A, 0x3D, 0x1F));
-        drawPerson(p, {w * 0.7, h * 0.35}, h * 0.5, QColor(0x3D, 0x1F, 0x5A));
+        figure(Figure::Guest, {w * 0.3, h * 0.35}, h * 0.5, QColor(0x5A, 0x3D, 0x1F));
+        figure(Figure::Guest, {w * 0.7, h * 0.35}, h * 0.5, QColor(0x3D, 0x1F, 0x5A));
         p.setBrush(QColor(0x7B, 0x1E, 0x1E));
         p.drawRect(QRectF(w * 0.38, h * 0.5, w * 0.24, h * 0.3));
         p.setPen(QPen(QColor(0xF0, 0xD0, 0x80), 2));
@@ -458,6 +556,32 @@ QPixmap printer(int w, int h, bool lens)
         c.p.drawEllipse(QPointF(w * 0.68, h * 0.62), w * 0.16, w * 0.16);
         c.p.drawLine(QPointF(w * 0.79, h * 0.74), QPointF(w * 0.95, h * 0.94));
     }
+    return c.done();
+}
+
+// A hand pointing right with its index finger, out of a shirt cuff.
+QPixmap pointingHand(int w, int h)
+{
+    Canvas c(w, h);
+    QPainter &p = c.p;
+    const auto part = [&](qreal x0, qreal y0, qreal x1, qreal y1, qreal round) {
+        const QRectF r(w * x0, h * y0, w * (x1 - x0), h * (y1 - y0));
+        p.drawRoundedRect(r, r.height() * round, r.height() * round);
+    };
+    p.setPen(QPen(QColor(0x1F, 0x3A, 0x6B), 1));
+    p.setBrush(QColor(0x2A, 0x58, 0x87));
+    part(0.02, 0.30, 0.20, 0.90, 0.1); // sleeve
+    p.setBrush(Qt::white);
+    part(0.16, 0.28, 0.26, 0.92, 0.1); // cuff
+    p.setPen(QPen(kSkin.darker(150), 1));
+    p.setBrush(kSkin);
+    part(0.25, 0.34, 0.56, 0.88, 0.25); // palm
+    for (int i = 0; i < 3; ++i)         // the folded fingers
+        part(0.44, 0.46 + i * 0.14, 0.64, 0.60 + i * 0.14, 0.5);
+    part(0.40, 0.30, 0.97, 0.46, 0.5); // the index finger
+    part(0.30, 0.18, 0.58, 0.34, 0.5); // the thumb along it
+    p.setBrush(kSkin.lighter(110));
+    part(0.86, 0.33, 0.94, 0.43, 0.4); // the nail
     return c.done();
 }
 

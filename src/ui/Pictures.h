@@ -26,6 +26,16 @@ struct Canvas {
 // A font of `pixels` pixels.
 QFont font(const QString &family, int pixels, bool bold = true);
 
+// The people of the pictures, from the waist up (standing, in a tall frame).
+// Staff wear their uniform: a cook's white jacket and hat, a waiter's dark
+// suit with a bow tie; guests and readers wear `clothes`. A reader holds an
+// open document.
+enum class Figure { Guest, Cook, FemaleCook, Waiter, Waitress, Reader };
+inline const QColor kGuestClothes{0x2B, 0x4E, 0x8E};
+void drawPerson(QPainter &p, Figure who, const QRectF &r, const QColor &clothes = kGuestClothes);
+// One person alone on a transparent picture.
+QPixmap person(Figure who, int w, int h, const QColor &clothes = kGuestClothes);
+
 enum class Tile { Clienti, Personale, Tavoli, Pranzo, Cena, Menu };
 
 QPixmap tile(Tile which, int w = 311, int h = 185);
@@ -53,5 +63,6 @@ QPixmap laidTable(int w, int h);                  // a laid table with four chai
 QPixmap spreadsheet(int w, int h);                // a green spreadsheet symbol
 QPixmap exitDoor(int w, int h);                   // a door with an arrow
 QPixmap printer(int w, int h, bool lens = false); // a printer; with a magnifying glass for a preview
+QPixmap pointingHand(int w, int h);               // a hand pointing right with its index finger
 
 } // namespace pictures

@@ -5,7 +5,11 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
 
 namespace ui {
 
@@ -75,9 +79,33 @@ int RealWorld::showModal(QDialog *dialog) { return dialog->exec(); }
 
 void RealWorld::openUrl(const QUrl &url) { QDesktopServices::openUrl(url); }
 
+QSize fileDialogSize(const QSize &available)
+{
+    return QSize(960, 600).boundedTo(QSize(available.width() * 9 / 10, available.height() * 9 / 10));
+}
+
+void fitFileDialog(QFileDialog &dialog, const QSize &available)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.resize(fileDialogSize(available));
+    if (auto *list = dialog.findChild<QTreeView *>()) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch); // the name takes the room left
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
 QString RealWorld::openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    fitFileDialog(dialog, screen ? screen->availableGeometry().size() : QSize(1024, 768));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QDateTime RealWorld::now() { return QDateTime::currentDateTime(); }

@@ -8,11 +8,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace ui {
@@ -62,5 +64,12 @@ inline QString openFileName(QWidget *parent, const QString &caption, const QStri
 {
     return world().openFileName(parent, caption, dir, filter);
 }
+
+// The file-open dialog's size on a screen whose free area is `available`:
+// large enough to read its columns, within nine tenths of the screen.
+QSize fileDialogSize(const QSize &available);
+// Qt's own file-open dialog at that size, its columns as wide as their
+// titles and contents (Qt's fixed widths cut "Dimensione" and "Sconosciuto").
+void fitFileDialog(QFileDialog &dialog, const QSize &available);
 
 } // namespace ui

@@ -1,5 +1,6 @@
-// The drawn pictures: headings whose words fit, and the faces their lettering
-// is drawn in installed as themselves rather than imitated.
+// The drawn pictures: headings whose words fit, people whole inside their
+// pictures, and the faces their lettering is drawn in installed as themselves
+// rather than imitated.
 
 #include "ui/Pictures.h"
 
@@ -8,6 +9,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,33 @@ INSTANTIATE_TEST_SUITE_P(Windows, HeadingTest,
 TEST(HeadingFont, AShortTitleKeepsItsFullSize)
 {
     EXPECT_EQ(pictures::headingFont(QStringLiteral("Guida"), 587, 69).pixelSize(), 69 * 2 / 5);
+}
+
+TEST(People, EveryFigureStandsWholeInsideItsPicture)
+{
+    using pictures::Figure;
+    // The sizes the windows show people at, from the day sheet's strip to the date chooser's cook.
+    const QSize sizes[] = {{44, 37}, {50, 48}, {81, 85}, {84, 86}, {129, 222}, {197, 258}};
+    for (Figure who :
+         {Figure::Guest, Figure::Cook, Figure::FemaleCook, Figure::Waiter, Figure::Waitress, Figure::Reader}) {
+        for (const QSize &size : sizes) {
+            const QImage image = pictures::person(who, size.width(), size.height()).toImage();
+            // Drawn: a good part of the picture is covered.
+            int covered = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    covered += qAlpha(image.pixel(x, y)) > 0;
+            EXPECT_GT(covered, image.width() * image.height() / 4) << int(who) << " at " << size.width();
+            // Whole: at most the soft edge of an outline reaches the top row or the sides; a
+            // cook's hat is not cut off.
+            int edge = 0;
+            for (int x = 0; x < image.width(); ++x)
+                edge = qMax(edge, qAlpha(image.pixel(x, 0)));
+            for (int y = 0; y < image.height(); ++y)
+                edge = std::max({edge, qAlpha(image.pixel(0, y)), qAlpha(image.pixel(image.width() - 1, y))});
+            EXPECT_LT(edge, 128) << int(who) << " at " << size.width() << " x " << size.height();
+        }
+    }
 }
 
 TEST(PictureFonts, EveryFaceTheLetteringUsesIsInstalled)

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -498,6 +499,18 @@ TEST_P(BookingRoadTest, StatusLineNamesWhatAClickDoesAndTheBackgroundClearsIt)
         QTest::mouseMove(control, at);
         QTest::mouseMove(control, at + QPoint(1, 1));
         EXPECT_EQ(sheet->panInfo->text(), c.text) << c.control;
+    }
+}
+
+TEST_P(BookingRoadTest, TheInstructionLinesEndBeforeTheDateBox)
+{
+    DaySheet *sheet = openDay(QDate(2026, 12, 12));
+    const QWidget *box = sheet->findChild<QWidget *>(QStringLiteral("bkgData"));
+    ASSERT_NE(box, nullptr);
+    for (QLabel *line : {sheet->lblInfo01, sheet->lblInfo02}) {
+        const int end = line->x() + QFontMetrics(line->font()).horizontalAdvance(line->text());
+        EXPECT_LT(end, box->x()) << line->objectName().toStdString();
+        EXPECT_LT(line->geometry().right(), box->x()) << line->objectName().toStdString();
     }
 }
 

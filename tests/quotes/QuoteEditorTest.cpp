@@ -485,9 +485,19 @@ TEST_F(EditorTest, StatusLineHints)
                  {"cmdEsci", QStringLiteral("Esci da questa schermata di lavoro.")},
                  {"shpSezione04", QStringLiteral("")},
                  {"icoDessert", QStringLiteral("")},
+                 {"icoCliente", QStringLiteral("")},
                  {"txtCliente", keepsLine},
                  {"txtRistorante", keepsLine},
                  {"lblPosizione", keepsLine}});
+}
+
+TEST_F(EditorTest, TheCustomerSectionsPictureStandsInItClearOfItsFields)
+{
+    QLabel *picture = child<QLabel>(window.get(), "icoCliente");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_TRUE(child(window.get(), "shpSezione03")->geometry().contains(picture->geometry()));
+    EXPECT_EQ(overlapping(picture), "");
 }
 
 TEST_F(EditorTest, ReturnWalksFromTheHeadingThroughEveryFieldToCalculate)

@@ -15,6 +15,7 @@
 #include "support/FaultGuard.h"
 #include "support/Spreadsheet.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -175,6 +176,22 @@ TEST_F(OutputTest, WithoutGuestsTheQuotePrintsAsShownAndNoFieldChanges)
                                      std::pair{"txtEmittente", "112000,00"}, std::pair{"txtSaldo", "111500,00"}})
         EXPECT_EQ(window->text(QString::fromLatin1(name)), QString::fromLatin1(text)) << name;
     EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(OutputTest, BothDialogsShowAPersonReadingOnTheSeparatorClearOfTheTexts)
+{
+    const auto noQuote = [] { return std::optional<quotes::QuoteRecord>(); };
+    TfrmAnteprimaPresc preview(window.get(), noQuote);
+    TfrmStampaPresc print(window.get(), noQuote);
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&preview, &print}) {
+        const std::string name = dialog->objectName().toStdString();
+        QLabel *reader = child<QLabel>(dialog, "icoLettura");
+        ASSERT_NE(reader, nullptr) << name;
+        EXPECT_EQ(reader->size(), QSize(84, 86)) << name;
+        EXPECT_FALSE(reader->pixmap().isNull()) << name;
+        EXPECT_LE(reader->geometry().bottom(), child(dialog, "shpSepara")->y()) << name;
+        EXPECT_EQ(overlapping(reader), "") << name;
+    }
 }
 
 TEST_F(OutputTest, ThePdfOfTheQuoteReadsBackWithItsTextsAndRenderedHeading)

@@ -5,6 +5,7 @@
 #include "core/StaffCard.h"
 #include "staff/TfrmExpIstruttori.h"
 #include "ui/MessageBox.h"
+#include "ui/Pictures.h"
 #include "ui/Widgets.h"
 
 #include "StaffFixture.h"
@@ -89,6 +90,12 @@ TEST_F(ExpIstruttoriTest, EveryCardIsARowAndTheFileHoldsTheTwentyFiveColumns)
     EXPECT_EQ(fake.lastMessage(), kExported);
     ASSERT_EQ(fake.opened.size(), 1u);
     EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Personale_Interno.xls"))));
+}
+
+TEST_F(ExpIstruttoriTest, TheBannerShowsAPointingHand)
+{
+    TfrmExpIstruttori window;
+    EXPECT_EQ(window.icoLogo->pixmap().toImage(), pictures::pointingHand(74, 57).toImage());
 }
 
 TEST_F(ExpIstruttoriTest, AnEmptyArchiveShowsAndExportsTenEmptyRows)

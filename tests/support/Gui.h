@@ -3,9 +3,12 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <string>
 
 // The child named `name`; fails the test when it is missing.
 template <typename T = QWidget>
@@ -36,3 +39,17 @@ inline void pressReturn(QWidget *widget) { QTest::keyClick(widget, Qt::Key_Retur
 // The widget that has the keyboard focus inside its window (also when the
 // window is not active, as in headless runs).
 inline QWidget *focused(QWidget *window) { return window->focusWidget(); }
+
+// The names of the visible controls beside `widget` (same parent) that cover
+// part of it; the backgrounds it stands on, wholly inside them, are not counted.
+inline std::string overlapping(const QWidget *widget)
+{
+    QStringList names;
+    for (const QObject *o : widget->parentWidget()->children()) {
+        const auto *other = qobject_cast<const QWidget *>(o);
+        if (other && other != widget && other->isVisibleTo(widget->window())
+            && other->geometry().intersects(widget->geometry()) && !other->geometry().contains(widget->geometry()))
+            names << other->objectName();
+    }
+    return names.join(QStringLiteral(", ")).toStdString();
+}
