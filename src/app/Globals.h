@@ -2,6 +2,7 @@
 // The twelve long-lived windows, created at start-up in this order and kept
 // until the program ends.
 
+class QDialog;
 class QWidget;
 class TfrmPassword;
 class TfrmAvvio;
@@ -39,6 +40,9 @@ void returnToMainMenu(QWidget *leaving);
 // Creates the twelve windows in order (tests call it too); destroyWindows() ends them.
 void createWindows();
 void destroyWindows();
+// The table register's waiter picker: the staff search, owned by `owner`,
+// told to hand its choice to the table register.
+QDialog *waiterPicker(QWidget *owner);
 
 } // namespace app
 

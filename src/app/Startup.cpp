@@ -15,9 +15,11 @@
 
 #include "records/WholeFile.h"
 #include "ui/Navigation.h"
+#include "ui/Receivers.h"
 #include "ui/World.h"
 
 #include <QApplication>
+#include <QLabel>
 
 TfrmPassword *frmPassword = nullptr;
 TfrmAvvio *frmAvvio = nullptr;
@@ -43,6 +45,13 @@ void endProgram()
 
 bool programEnded() { return ended; }
 
+QDialog *waiterPicker(QWidget *owner)
+{
+    auto *picker = new TfrmTrovaIstruttori(owner);
+    picker->lblMemory->setText(ui::kTavoli);
+    return picker;
+}
+
 void createWindows()
 {
     ended = false;
@@ -52,7 +61,7 @@ void createWindows()
     frmCambiaPassword = new TfrmCambiaPassword;
     frmTavoli = new TfrmTavoli;
     // The table register picks its waiters with the staff search.
-    setWaiterPickerFactory([](QWidget *owner) -> QDialog * { return new TfrmTrovaIstruttori(owner); });
+    setWaiterPickerFactory(&waiterPicker);
     frmPranzi = new TfrmPranzi;
     frmMenuPranzi = new TfrmMenuPranzi;
     frmMenuCene = new TfrmMenuCene;

@@ -299,8 +299,6 @@ void TfrmTavoli::impCameriereClick()
     std::unique_ptr<QDialog> picker(createWaiterPicker(this));
     if (!picker)
         return; // no staff register to pick from
-    if (auto *memory = picker->findChild<QLabel *>(QStringLiteral("lblMemory")))
-        memory->setText(ui::kTavoli);
     ui::showModal(picker.get());
 }
 

@@ -7,8 +7,9 @@
 class QDialog;
 class QWidget;
 
-// Creates the picker owned by `owner`; the caller writes "tavoli" into its
-// hidden label `lblMemory`, shows it modally and destroys it.
+// Creates the picker owned by `owner`, already told (its lblMemory holds
+// "tavoli") to hand its choice to the table register; the caller shows it
+// modally and destroys it.
 using WaiterPickerFactory = QDialog *(*)(QWidget *owner);
 
 // Installs the picker; nullptr removes it.

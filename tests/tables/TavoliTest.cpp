@@ -9,6 +9,7 @@
 #include "tables/TfrmTavoli.h"
 #include "tables/WaiterPicker.h"
 #include "ui/MessageBox.h"
+#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 
 #include "support/Hints.h"
@@ -243,7 +244,7 @@ TEST_F(TavoliTest, TheStatusLineFollowsThePointer)
 
 TEST_F(TavoliTest, TheWaiterPickerIsToldItsCallerAndWritesNothingWhenClosed)
 {
-    setWaiterPickerFactory([](QWidget *owner) -> QDialog * { return new TfrmTrovaIstruttori(owner); });
+    setWaiterPickerFactory(&app::waiterPicker);
     QString caption, memory;
     fake.onModal([&](QDialog *d) {
         caption = d->windowTitle();
@@ -264,7 +265,7 @@ TfrmTavoli *g_register = nullptr;
 QDialog *fakePicker(QWidget *owner)
 {
     auto *d = new QDialog(owner);
-    ui::makeHiddenLabel(QStringLiteral("lblMemory"), d);
+    ui::makeHiddenLabel(QStringLiteral("lblMemory"), d)->setText(ui::kTavoli);
     return d;
 }
 
