@@ -3,6 +3,8 @@
 // escapes a handler is reported through the world and the loop goes on. It
 // also makes Qt's own dialogs and menus speak Italian, as the program does.
 
+#include "ui/CatalogueGaps.h"
+
 #include <QApplication>
 #include <QTranslator>
 
@@ -15,6 +17,7 @@ public:
 
 private:
     QTranslator m_qtItalian;
+    CatalogueGaps m_gaps;
 };
 
 } // namespace ui
