@@ -7,7 +7,6 @@
 #include <QThread>
 
 #include <cups/cups.h>
-#include <unistd.h>
 
 namespace {
 
@@ -123,10 +122,7 @@ bool PrivateCups::start()
     while (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &answer)
            || !answer.contains(QStringLiteral("scheduler is running"))) {
         if (m_cupsd.state() == QProcess::NotRunning || deadline.hasExpired()) {
-            m_why = QStringLiteral("cupsd did not come up (running as uid %1; it needs root to run its helpers "
-                                   "as lp). Its log:\n%2")
-                        .arg(getuid())
-                        .arg(logTail());
+            m_why = QStringLiteral("cupsd did not come up. Its log:\n") + logTail();
             return false;
         }
         QThread::msleep(100);
