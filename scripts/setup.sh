@@ -9,6 +9,7 @@ build="${VELMORA_BUILD_DIR:-$here/build}"
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libcups2-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2
   qt6-translations-l10n
@@ -18,6 +19,9 @@ if [ "${1:-}" = "--tests" ]; then
   # Real peers the tests compare against: a spreadsheet program, a PDF reader,
   # an independent implementation of the number checks.
   packages+=(libreoffice-calc-nogui poppler-utils python3 python3-stdnum)
+  # A print system of the tests' own: each printing test starts a private CUPS
+  # scheduler and reads back the jobs it receives.
+  packages+=(cups cups-client)
   # The fuzz harnesses: clang with libFuzzer and its sanitizer runtimes, and
   # the symbolizer that names the lines of a crash.
   packages+=(clang libclang-rt-dev llvm)

@@ -1,8 +1,12 @@
 // Writes the user guide "Guida.pdf" from the program's own help texts, so the
 // guide always says what the help windows say.
 
+#include "records/Error.h"
+#include "records/WholeFile.h"
+#include "report/Pdf.h"
 #include "ui/HelpTexts.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -38,16 +42,31 @@ int main(int argc, char **argv)
     section(html, QStringLiteral("Applicazione Personale Interno."), help::istruttori());
     section(html, QStringLiteral("Esportazione archivio personale interno in Microsoft Excel."), help::expIstruttori());
 
-    QPdfWriter pdf(QString::fromLocal8Bit(argv[1]));
-    pdf.setTitle(QStringLiteral("Velmora 2.0 - Guida all'utilizzo del software"));
-    pdf.setCreator(QStringLiteral("Velmora 2.0"));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(300);
-    QTextDocument document;
-    QFont body(QStringLiteral("DejaVu Sans"));
-    body.setPointSize(11);
-    document.setDefaultFont(body);
-    document.setHtml(html);
-    document.print(&pdf);
+    const QString title = QStringLiteral("Velmora 2.0 - Guida all'utilizzo del software");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Velmora 2.0"));
+        pdf.setDocumentXmpMetadata(report::xmpMetadata(title));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        QTextDocument document;
+        QFont body(QStringLiteral("DejaVu Sans"));
+        body.setPointSize(11);
+        // No ligatures: "ffi" stays three letters, so a search for "sufficiente"
+        // finds it and copied text reads as written.
+        body.setStyleStrategy(QFont::PreferNoShaping);
+        document.setDefaultFont(body);
+        document.setHtml(html);
+        document.print(&pdf);
+    }
+    try {
+        records::writeWholeFile(QString::fromLocal8Bit(argv[1]), report::withDocumentInfo(buffer.data(), title));
+    } catch (const records::FileError &e) {
+        std::fprintf(stderr, "make_guide: %s\n", qPrintable(e.message()));
+        return 1;
+    }
     return 0;
 }

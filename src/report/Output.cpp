@@ -4,15 +4,23 @@
 
 #include "records/Error.h"
 #include "records/WholeFile.h"
+#include "report/Pdf.h"
+#include "report/PrintChoice.h"
+#include "report/PrintSystem.h"
 #include "report/Render.h"
 #include "ui/MessageBox.h"
 #include "ui/World.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QStyle>
+#include <QtMath>
+#include <algorithm>
 
 namespace report {
 
@@ -26,36 +34,120 @@ PrinterOutput &realOutput()
     return real;
 }
 
-QString xml(const QString &text) { return text.toHtmlEscaped(); }
-
-// Qt writes only the title and the creator into the document information;
-// the XMP metadata carries the subject and the author as well.
-QByteArray xmpMetadata(const Document &document)
-{
-    const QString title = xml(document.name());
-    const QString author = xml(kPdfAuthor);
-    const QString packet =
-        QStringLiteral("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
-                       "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
-                       "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
-                       "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-                       " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>"
-                       "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
-                       "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:description>"
-                       "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>"
-                       "<xmp:CreatorTool>%2</xmp:CreatorTool>"
-                       "<pdf:Producer>%2</pdf:Producer>"
-                       "</rdf:Description></rdf:RDF></x:xmpmeta>"
-                       "<?xpacket end='w'?>")
-            .arg(title, author);
-    return packet.toUtf8();
-}
+// The wait cursor while a printout is laid out, rendered and sent: a long
+// list takes a while, and the window must not look frozen meanwhile.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 void prepare(QPrinter &printer, const Document &document)
 {
     setUpDevice(printer, document);
     printer.setDocName(document.name());
     printer.setCreator(kPdfAuthor);
+}
+
+Result writeFile(const QString &path, const QByteArray &pdf)
+{
+    try {
+        records::writeWholeFile(path, pdf);
+    } catch (const records::FileError &) {
+        return Result::Failed;
+    }
+    return Result::Done;
+}
+
+// The print dialog, then the chosen pages as a PDF: written to the file the
+// dialog names, or handed to the print system, whose answer decides.
+Result printThroughDialog(const Document &document, QWidget *parent)
+{
+    std::vector<Page> pages;
+    {
+        const WaitCursor wait;
+        pages = document.pages();
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, document);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("dlgStampa"));
+    dialog.setWindowTitle(QStringLiteral(" Stampa"));
+    // Only choices the program applies: a file, a range of the document's
+    // pages, collated copies; no page size page, the design has its own.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+                      | QAbstractPrintDialog::PrintCollateCopies);
+    dialog.setMinMax(1, std::max(1, int(pages.size())));
+    if (ui::showModal(&dialog) != QDialog::Accepted)
+        return Result::Cancelled;
+
+    const WaitCursor wait;
+    const std::vector<size_t> sequence = pageSequence(pages.size(), pageChoice(printer));
+    if (sequence.empty())
+        return Result::Failed;
+    const Ink ink = printer.colorMode() == QPrinter::GrayScale ? Ink::Grey : Ink::Colour;
+    const QByteArray pdf = pdfBytes(document, pages, sequence, ink);
+    if (pdf.isEmpty())
+        return Result::Failed;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return writeFile(printer.outputFileName(), pdf);
+    return sendToPrintSystem(printer.printerName(), document.name(), pdf, jobOptions(printer)) ? Result::Done
+                                                                                               : Result::Failed;
+}
+
+// The action of the preview's tool bar that Qt names `text`, or nullptr.
+QAction *previewAction(QPrintPreviewDialog &dialog, const char *text)
+{
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", text);
+    for (QAction *action : dialog.findChildren<QAction *>())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+// The preview prints through the program's own print path, so that a job the
+// print system refuses is reported there too; it offers no orientation or
+// paper of its own, which the printout would not follow.
+void printFromPreview(QPrintPreviewDialog &dialog, const Document &document)
+{
+    for (const char *unused : {"Portrait", "Landscape", "Page setup"})
+        if (QAction *action = previewAction(dialog, unused))
+            action->setVisible(false);
+    QAction *print = previewAction(dialog, "Print");
+    if (!print)
+        return;
+    print->setObjectName(QStringLiteral("actStampa"));
+    QObject::disconnect(print, nullptr, &dialog, nullptr);
+    QObject::connect(print, &QAction::triggered, &dialog, [&dialog, &document] {
+        const Result result = printThroughDialog(document, &dialog);
+        if (result == Result::Failed)
+            ui::error(kPrintError, &dialog);
+        else if (result == Result::Done)
+            dialog.accept();
+    });
+}
+
+// The preview opens at 100 %, in a window that shows a page's whole width
+// when the screen allows it.
+void openAtFullSize(QPrintPreviewDialog &dialog, const Document &document, QWidget *parent)
+{
+    for (QComboBox *zoom : dialog.findChildren<QComboBox *>())
+        if (const int full = zoom->findText(QStringLiteral("100%")); full >= 0)
+            zoom->setCurrentIndex(full); // as if chosen by the user: the fitting to the window ends
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const double pixelsPerMm = screen->logicalDotsPerInchX() / 25.4;
+    const QSizeF paper = document.paperMm();
+    // The preview sets each page in a border of a 25th of its longer side.
+    const double border = 2 * std::max(paper.width(), paper.height()) / 25;
+    const int frame = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const int toolBar = 48;
+    const QSize wanted(qCeil((paper.width() + border) * pixelsPerMm) + frame,
+                       qCeil((paper.height() + border) * pixelsPerMm) + frame + toolBar);
+    dialog.resize(wanted.boundedTo(screen->availableGeometry().size() * 0.95));
 }
 
 } // namespace
@@ -77,50 +169,29 @@ Result PrinterOutput::preview(const Document &document, QWidget *parent)
     dialog.setObjectName(QStringLiteral("dlgAnteprima"));
     dialog.setWindowTitle(QStringLiteral(" Anteprima di stampa"));
     bool failed = false;
-    // Called for the preview's own pages and again when the user prints from it.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        const WaitCursor wait;
         if (!paintDocument(document, *target))
             failed = true;
     });
+    printFromPreview(dialog, document);
+    openAtFullSize(dialog, document, parent);
     ui::showModal(&dialog);
     return failed ? Result::Failed : Result::Done;
 }
 
-Result PrinterOutput::print(const Document &document, QWidget *parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, document);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("dlgStampa"));
-    dialog.setWindowTitle(QStringLiteral(" Stampa"));
-    if (ui::showModal(&dialog) != QDialog::Accepted)
-        return Result::Cancelled;
-    return paintDocument(document, printer) ? Result::Done : Result::Failed;
-}
+Result PrinterOutput::print(const Document &document, QWidget *parent) { return printThroughDialog(document, parent); }
 
 Result PrinterOutput::savePdf(const Document &document, const QString &path)
 {
     // The whole PDF is made in memory first, then replaces the file in one
     // step: a failure leaves an existing file as it was.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    QByteArray pdf;
     {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(document.name());
-        writer.setCreator(kPdfAuthor);
-        writer.setDocumentXmpMetadata(xmpMetadata(document));
-        setUpDevice(writer, document);
-        if (!paintDocument(document, writer))
-            return Result::Failed;
+        const WaitCursor wait;
+        pdf = pdfBytes(document);
     }
-    if (buffer.data().isEmpty())
-        return Result::Failed;
-    try {
-        records::writeWholeFile(path, buffer.data());
-    } catch (const records::FileError &) {
-        return Result::Failed;
-    }
-    return Result::Done;
+    return pdf.isEmpty() ? Result::Failed : writeFile(path, pdf);
 }
 
 bool preview(const Document &document, QWidget *parent)

@@ -16,7 +16,7 @@ namespace report {
 enum class Result {
     Done,      // shown, printed or written
     Cancelled, // the user gave up in the print dialog: nothing printed, nothing to say
-    Failed,    // the platform refused: nothing printed or written
+    Failed,    // the platform or the print system refused: nothing printed or written
 };
 
 class Output {
@@ -38,10 +38,15 @@ Output *setOutput(Output *replacement);
 // Author and creator of every PDF.
 inline const QString kPdfAuthor = QStringLiteral("Velmora 2.0");
 
-// The real output: QPrintPreviewDialog and QPrintDialog shown through
-// ui::showModal, QPdfWriter for files. The PDF carries the document's name as
-// title and subject and "Velmora 2.0" as author and creator (title and
-// creator in the document information, all four in its XMP metadata).
+// The real output. The preview is Qt's preview window, opened at 100 %; its
+// print button takes the print path below. Printing shows Qt's print dialog
+// (through ui::showModal) offering only what the program applies, renders the
+// chosen pages to a PDF (report/Pdf.h) and writes it to the file chosen in the
+// dialog or hands it to the print system (report/PrintSystem.h), whose own
+// answer decides between Done and Failed. The PDF file is written whole
+// (records/WholeFile.h). Every PDF carries the document's name as title and
+// subject and "Velmora 2.0" as author and creator. The wait cursor shows
+// while a printout is prepared and sent.
 class PrinterOutput : public Output {
 public:
     Result preview(const Document &document, QWidget *parent) override;

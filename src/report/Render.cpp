@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <numeric>
 
 namespace report {
 
@@ -30,6 +31,31 @@ bool isMonospaced(const QString &family)
            || family.contains(QLatin1String("Mono"), Qt::CaseInsensitive);
 }
 
+// A colour as the ink of the device puts it on paper.
+QColor inked(const QColor &colour, Ink ink)
+{
+    if (ink == Ink::Colour || !colour.isValid())
+        return colour;
+    const int grey = qGray(colour.rgb());
+    return QColor(grey, grey, grey, colour.alpha());
+}
+
+// A picture laid on the page's white: a picture with transparency would carry
+// a soft mask into the PDF, and the print system then turns the whole page
+// into one bitmap without text.
+QImage onWhite(const QImage &picture, Ink ink)
+{
+    if (!picture.hasAlphaChannel() && ink == Ink::Colour)
+        return picture;
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, picture);
+    }
+    return ink == Ink::Grey ? opaque.convertToFormat(QImage::Format_Grayscale8) : opaque;
+}
+
 QFont reportFont(const Font &look)
 {
     QFont font(installedFamily(look.family));
@@ -44,7 +70,7 @@ QFont reportFont(const Font &look)
 }
 
 // The memo's text as one layout: runs become format ranges, line feeds forced breaks.
-void fillLayout(QTextLayout &layout, const Item &memo)
+void fillLayout(QTextLayout &layout, const Item &memo, Ink ink)
 {
     const MemoLook &look = memo.memo;
     const TextRun base{{}, look.font.bold, look.font.italic, look.font.underline, look.colour};
@@ -61,7 +87,7 @@ void fillLayout(QTextLayout &layout, const Item &memo)
         format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(run.italic);
         format.setFontUnderline(run.underline);
-        format.setForeground(run.colour.isValid() ? run.colour : look.colour);
+        format.setForeground(inked(run.colour.isValid() ? run.colour : look.colour, ink));
         formats.append({static_cast<int>(plain.size()), static_cast<int>(text.size()), format});
         plain += text;
     }
@@ -73,17 +99,17 @@ void fillLayout(QTextLayout &layout, const Item &memo)
     layout.setFormats(formats);
 }
 
-void paintMemo(QPainter &painter, const Item &memo)
+void paintMemo(QPainter &painter, const Item &memo, Ink ink)
 {
     const MemoLook &look = memo.memo;
     const QRectF box = units(memo.mm);
     if (look.fill.isValid())
-        painter.fillRect(box, look.fill);
+        painter.fillRect(box, inked(look.fill, ink));
     if (memo.text.isEmpty())
         return;
 
     QTextLayout layout;
-    fillLayout(layout, memo);
+    fillLayout(layout, memo, ink);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
         line.setLineWidth(box.width());
@@ -117,22 +143,22 @@ void paintMemo(QPainter &painter, const Item &memo)
     painter.restore();
 }
 
-void paintItem(QPainter &painter, const Item &item)
+void paintItem(QPainter &painter, const Item &item, Ink ink)
 {
     const QRectF box = units(item.mm);
     switch (item.kind) {
     case ItemKind::Memo:
-        paintMemo(painter, item);
+        paintMemo(painter, item, ink);
         break;
     case ItemKind::Line:
-        painter.setPen(QPen(item.line.colour, item.line.widthMm * kUnitsPerMm, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(inked(item.line.colour, ink), item.line.widthMm * kUnitsPerMm, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(box.topLeft(), box.bottomRight());
         break;
     case ItemKind::Box:
         if (item.box.fill.isValid())
-            painter.fillRect(box, item.box.fill);
+            painter.fillRect(box, inked(item.box.fill, ink));
         if (item.box.frame.isValid()) {
-            painter.setPen(QPen(item.box.frame, item.box.frameMm * kUnitsPerMm));
+            painter.setPen(QPen(inked(item.box.frame, ink), item.box.frameMm * kUnitsPerMm));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box);
         }
@@ -142,7 +168,7 @@ void paintItem(QPainter &painter, const Item &item)
             QSizeF size = QSizeF(item.picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
             QRectF target(QPointF(), size);
             target.moveCenter(box.center());
-            painter.drawImage(target, item.picture);
+            painter.drawImage(target, onWhite(item.picture, ink));
         }
         break;
     }
@@ -234,14 +260,14 @@ std::vector<TextRun> readTags(const QString &text, const TextRun &base)
     return runs;
 }
 
-void paintPage(QPainter &painter, const Document &document, const Page &page, double pixelsPerMm)
+void paintPage(QPainter &painter, const Document &document, const Page &page, double pixelsPerMm, Ink ink)
 {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(pixelsPerMm / kUnitsPerMm, pixelsPerMm / kUnitsPerMm);
     painter.translate(document.marginMm() * kUnitsPerMm, document.marginMm() * kUnitsPerMm);
     for (const Item &item : page.items)
-        paintItem(painter, item);
+        paintItem(painter, item, ink);
     painter.restore();
 }
 
@@ -256,17 +282,25 @@ void setUpDevice(QPagedPaintDevice &device, const Document &document)
 
 bool paintDocument(const Document &document, QPagedPaintDevice &device)
 {
+    const std::vector<Page> pages = document.pages();
+    std::vector<size_t> every(pages.size());
+    std::iota(every.begin(), every.end(), size_t(0));
+    return paintPages(document, pages, every, device, Ink::Colour);
+}
+
+bool paintPages(const Document &document, const std::vector<Page> &pages, const std::vector<size_t> &sequence,
+                QPagedPaintDevice &device, Ink ink)
+{
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const double pixelsPerMm = device.logicalDpiX() / 25.4;
-    const std::vector<Page> pages = document.pages();
     bool painted = true;
-    for (size_t i = 0; i < pages.size() && painted; ++i) {
+    for (size_t i = 0; i < sequence.size() && painted; ++i) {
         if (i > 0)
             painted = device.newPage();
         if (painted)
-            paintPage(painter, document, pages[i], pixelsPerMm);
+            paintPage(painter, document, pages.at(sequence[i]), pixelsPerMm, ink);
     }
     painted = painter.end() && painted;
     if (auto *printer = dynamic_cast<QPrinter *>(&device))

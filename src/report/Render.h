@@ -36,9 +36,15 @@ struct TextRun {
 // text. Neighbouring runs of the same style are joined.
 std::vector<TextRun> readTags(const QString &text, const TextRun &base);
 
+// How the pages are inked: in their colours, or in shades of grey (a print
+// dialog set to greyscale).
+enum class Ink { Colour, Grey };
+
 // Paints one page with the paper's top left corner at the painter's origin,
-// at `pixelsPerMm` device pixels per millimetre.
-void paintPage(QPainter &painter, const Document &document, const Page &page, double pixelsPerMm);
+// at `pixelsPerMm` device pixels per millimetre. Pictures are laid on white:
+// nothing on a page is transparent.
+void paintPage(QPainter &painter, const Document &document, const Page &page, double pixelsPerMm,
+               Ink ink = Ink::Colour);
 
 // Prepares a printer or PDF writer for the document: A4 in the document's
 // orientation, no margins of the device's own (the document keeps its own).
@@ -48,6 +54,10 @@ void setUpDevice(QPagedPaintDevice &device, const Document &document);
 // between pages. False when the device could not be started or reported an
 // error (a printer that failed): nothing then counts as printed.
 bool paintDocument(const Document &document, QPagedPaintDevice &device);
+// The same for chosen pages of the laid-out document: `sequence` holds indices
+// into `pages`, in the order they are to come out (a page may come twice).
+bool paintPages(const Document &document, const std::vector<Page> &pages, const std::vector<size_t> &sequence,
+                QPagedPaintDevice &device, Ink ink);
 
 // One page as a picture on white paper, at `dpi` dots per inch.
 QImage pageImage(const Document &document, int page, double dpi = 96);

@@ -4,6 +4,8 @@
 // also makes Qt's own dialogs and menus speak Italian, as the program does,
 // and keeps the windows painted while a file lock is waited for.
 
+#include "ui/CatalogueGaps.h"
+
 #include <QApplication>
 #include <QTranslator>
 
@@ -17,6 +19,7 @@ public:
 
 private:
     QTranslator m_qtItalian;
+    CatalogueGaps m_gaps;
 };
 
 } // namespace ui

@@ -1,10 +1,12 @@
 // The user guide in the program folder is built from the help texts: read back
-// with a real PDF reader, it says what the help windows say.
+// with a real PDF reader, it says what the help windows say, letter by letter
+// (no ligatures, so a search finds every word), and carries its properties.
 
 #include "ui/HelpTexts.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -13,8 +15,7 @@ namespace {
 
 QString words(QString text)
 {
-    // The reader breaks lines and keeps ligatures its own way: compare letters only.
-    text = text.normalized(QString::NormalizationForm_KC);
+    // The reader breaks lines its own way: compare letters only.
     QString out;
     for (const QChar c : text)
         if (c.isLetterOrNumber())
@@ -39,11 +40,26 @@ TEST(GuideTest, GuideHoldsEveryHelpText)
         const QString bare = line.trimmed().remove(QChar(0x0C));
         return !bare.isEmpty() && std::all_of(bare.begin(), bare.end(), [](QChar c) { return c.isDigit(); });
     });
-    const QString text = words(lines.join(QLatin1Char('\n')));
+    const QString raw = lines.join(QLatin1Char('\n'));
+    const QString text = words(raw);
     for (const QStringList &topic : {help::avvio(), help::expTavoli(), help::expPranzi(), help::expCene(),
                                      help::expFornitori(), help::istruttori(), help::expIstruttori()})
         for (const QString &paragraph : topic)
             EXPECT_TRUE(text.contains(words(paragraph))) << paragraph.left(60).toStdString();
+
+    // No ligature (ff, fi, fl, ffi, ffl...) stands for its letters.
+    for (const QChar c : raw)
+        ASSERT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "ligature U+" << std::hex << int(c.unicode());
+    for (const char *word : {"offre", "fino", "sufficiente", "fiscale", "effettuare"})
+        EXPECT_TRUE(raw.contains(QString::fromLatin1(word))) << word;
+
+    process.start(QStringLiteral("pdfinfo"), {guide});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char *property :
+         {"Title: +Velmora 2\\.0 - Guida all'utilizzo del software\n",
+          "Subject: +Velmora 2\\.0 - Guida all'utilizzo del software\n", "Author: +Velmora 2\\.0\n"})
+        EXPECT_TRUE(info.contains(QRegularExpression(QString::fromLatin1(property)))) << property << info.toStdString();
 }
 
 } // namespace

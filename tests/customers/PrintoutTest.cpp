@@ -1,6 +1,7 @@
 // The customer card's printout: the items filled by name from the card as it
-// is shown, preview and print through the printing seam, and the PDF written,
-// read back and offered for opening.
+// is shown, preview and print through the printing seam, the PDF written,
+// read back and offered for opening, and the card printed through a real
+// print system as text.
 
 #include "customers/CustomerPrintout.h"
 #include "customers/TfrmFornitori.h"
@@ -9,12 +10,16 @@
 
 #include "support/CardTest.h"
 #include "support/FakePrinting.h"
+#include "support/PdfTools.h"
+#include "support/PrintAnswer.h"
+#include "support/PrivateCups.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <memory>
 
 namespace {
 
@@ -162,6 +167,48 @@ TEST_F(PrintoutTest, AFailedPrintOrPreviewAsksNothingMore)
     click("cmdStampa");
     ASSERT_EQ(fake.messages.size(), 1u); // the cancelled print dialog says nothing
     EXPECT_EQ(fake.messages[0].text, report::kPrintError);
+}
+
+// The card's print button through the real print path, to a private CUPS
+// scheduler: the folder picture must not turn the page into one bitmap.
+class CardPrintSystemTest : public CardTest<TfrmFornitori> {
+protected:
+    static void SetUpTestSuite() { cups = std::make_unique<PrivateCups>(); }
+    static void TearDownTestSuite() { cups.reset(); }
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        if (!cups->running())
+            GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
+        if (!havePdfTools())
+            GTEST_SKIP() << "pdftotext, pdfinfo and pdfimages (poppler-utils) are not installed";
+        ASSERT_TRUE(cups->resetQueue());
+    }
+    static inline std::unique_ptr<PrivateCups> cups;
+};
+
+TEST_F(CardPrintSystemTest, TheCardArrivesAsOneJobOfTextWithAnOpaquePicture)
+{
+    const QStringList before = cups->jobFiles();
+    window->setText("txtDitta", QStringLiteral("Rossi Mario"));
+    window->setText("txtCodFisc", QStringLiteral("RSSMRA80A01F205X"));
+    fake.onModal(
+        [](QDialog *dialog) { answerPrintDialog(dialog, {.printer = QString::fromLatin1(PrivateCups::kQueue)}); });
+    click("cmdStampa");
+    EXPECT_TRUE(fake.messages.empty());
+
+    QStringList jobs = cups->jobFiles();
+    for (const QString &old : before)
+        jobs.removeAll(old);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(pdfPages(jobs[0]), 1);
+    const QString text = pdfText(jobs[0]);
+    for (const char *expected :
+         {"SCHEDA ANAGRAFICA CLIENTE", "Cognome e nome Cliente:", "Rossi Mario", "Codice fiscale:", "RSSMRA80A01F205X",
+          "Stampa eseguita in data 12/12/2026 alle ore 10:00:00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_EQ(pdfPictureTypes(jobs[0]), QStringList{QStringLiteral("image")}); // the folder, without a soft mask
+    EXPECT_TRUE(pdfInfo(jobs[0]).contains(QStringLiteral("Scheda informativa")));
 }
 
 } // namespace

@@ -1,20 +1,31 @@
 // The outputs: a real PDF through a printer and through the PDF writer read
 // back with the system's PDF tools, failures that tell the user, the print
-// dialog's cancel, the preview, and the recording fake behind the seam.
+// dialog (what it offers, in Italian; its cancel; a PDF file with the chosen
+// pages), the preview at 100 %, and the recording fake behind the seam.
+// Printing through a real print system: PrintSystemTest.cpp.
 
 #include "report/Report.h"
 
 #include "support/FakePrinting.h"
 #include "support/FaultGuard.h"
+#include "support/PdfTools.h"
+#include "support/PrintAnswer.h"
 #include "support/VelmoraTest.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLibraryInfo>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QScreen>
+#include <QSpinBox>
 
 using namespace report;
 
@@ -32,17 +43,13 @@ Document smallCard()
     return doc;
 }
 
-// The text of a PDF, pages separated by form feeds; skips the test without pdftotext.
-QString pdfText(const QString &path)
+QStringList numbered(int count)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0'));
+    return lines;
 }
-
-bool havePdfTools() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
 
 class OutputTest : public VelmoraTest {};
 
@@ -86,19 +93,39 @@ TEST_F(OutputTest, APdfFileCarriesTheTextsTitleAndCreator)
     EXPECT_TRUE(text.contains(QStringLiteral("Città di Castello")));
     EXPECT_TRUE(text.contains(QStringLiteral("Da Mario & figli")));
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {file});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    QString meta = QString::fromUtf8(info.readAllStandardOutput());
-    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), file});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    meta += QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Title: +Scheda informativa\n"))))
-        << meta.toStdString();
-    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Creator: +Velmora 2.0\n")))) << meta.toStdString();
+    // The document information holds what the XMP metadata holds.
+    const QString meta = pdfInfo(file);
+    for (const char *line : {"Title: +Scheda informativa\n", "Subject: +Scheda informativa\n", "Author: +Velmora 2.0\n",
+                             "Creator: +Velmora 2.0\n", "Producer: +Velmora 2.0\n", "CreationDate: +\\S"})
+        EXPECT_TRUE(meta.contains(QRegularExpression(QString::fromLatin1(line)))) << line << meta.toStdString();
     EXPECT_TRUE(
         meta.contains(QStringLiteral("<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>Scheda informativa")));
     EXPECT_TRUE(meta.contains(QStringLiteral("<dc:creator><rdf:Seq><rdf:li>Velmora 2.0")));
+}
+
+TEST_F(OutputTest, PicturesArePrintedOpaqueOnThePagesWhite)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    // A picture with transparent parts, as the customer card's folder.
+    QImage folder(40, 30, QImage::Format_ARGB32);
+    folder.fill(Qt::transparent);
+    folder.setPixelColor(10, 10, QColor(0xF0, 0xC0, 0x30));
+    Document doc = smallCard();
+    doc.addPicture(QStringLiteral("imgLogo"), {3, 3, 17, 13}, folder);
+    ASSERT_TRUE(savePdf(doc, path(QStringLiteral("Clienti.pdf"))));
+    EXPECT_EQ(pdfPictureTypes(path(QStringLiteral("Clienti.pdf"))), QStringList{QStringLiteral("image")});
+
+    // On white, and in grey where the printer is set to greyscale.
+    const QImage page = pageImage(doc, 0, 96);
+    EXPECT_EQ(page.pixelColor(qRound(13 * 96 / 25.4), qRound(13 * 96 / 25.4)), QColor(Qt::white));
+    QImage grey(page.size(), QImage::Format_RGB32);
+    grey.fill(Qt::white);
+    QPainter painter(&grey);
+    paintPage(painter, doc, doc.pages().front(), 96 / 25.4, Ink::Grey);
+    painter.end();
+    const QColor title = grey.pixelColor(qRound(35 * 96 / 25.4), qRound(14 * 96 / 25.4)); // the orange title bar
+    EXPECT_TRUE(title.red() == title.green() && title.green() == title.blue()) << title.name().toStdString();
 }
 
 TEST_F(OutputTest, APdfThatCannotBeWrittenIsReportedAndNothingFollows)
@@ -130,36 +157,105 @@ TEST_F(OutputTest, ThePrintDialogCancelledPrintsNothingAndSaysNothing)
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(OutputTest, ThePrintDialogAcceptedPrintsOnTheChosenPrinter)
+TEST_F(OutputTest, ThePrintDialogOffersOnlyWhatThePrintoutFollowsInItalian)
 {
-    const QString file = path(QStringLiteral("stampa.pdf"));
+    bool checked = false;
     fake.onModal([&](QDialog *dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
         ASSERT_NE(printDialog, nullptr);
-        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        printDialog->printer()->setOutputFileName(file);
-        printDialog->done(QDialog::Accepted); // as the dialog's Print button leaves it
+        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintToFile));
+        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintCollateCopies));
+        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintShowPageSize));
+        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+        // The range runs over the document's pages.
+        EXPECT_EQ(printDialog->minPage(), 1);
+        EXPECT_EQ(printDialog->maxPage(), 3);
+        const auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
+        ASSERT_NE(to, nullptr);
+        EXPECT_EQ(to->maximum(), 3);
+
+        // Qt's Italian catalogue leaves these in English; the program's own translator covers them.
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm")))
+            return;
+        const auto text = [&](const char *name) {
+            const auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
+            return button ? button->text() : QStringLiteral("(manca)");
+        };
+        EXPECT_EQ(text("pagesRadioButton"), QStringLiteral("Pagine"));
+        EXPECT_EQ(text("noDuplex"), QStringLiteral("Disattivata"));
+        EXPECT_EQ(text("duplexLong"), QStringLiteral("Rilegatura sul lato lungo"));
+        EXPECT_EQ(text("duplexShort"), QStringLiteral("Rilegatura sul lato corto"));
+        const auto *duplex = dialog->findChild<QGroupBox *>(QStringLiteral("duplex"));
+        ASSERT_NE(duplex, nullptr);
+        EXPECT_EQ(duplex->title(), QStringLiteral("Stampa fronte-retro"));
+        checked = true;
     });
-    EXPECT_TRUE(print(smallCard()));
-    EXPECT_TRUE(readFile(QStringLiteral("stampa.pdf")).startsWith("%PDF"));
-    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), numbered(150))));
+    EXPECT_TRUE(fake.messages.empty()); // cancelled
+    if (!checked)
+        GTEST_SKIP() << "Qt's Italian catalogue (qt6-translations-l10n) is not installed: texts not checked";
 }
 
-TEST_F(OutputTest, ThePreviewShowsTheDocumentsPages)
+TEST_F(OutputTest, APdfFileChosenInThePrintDialogHoldsTheChosenPagesCopiesAndOrder)
 {
-    QStringList lines;
-    for (int i = 0; i < 54; ++i)
-        lines << QStringLiteral("riga");
-    int shownPages = -1;
+    if (!havePdfTools())
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    const QString file = path(QStringLiteral("stampa.pdf"));
     fake.onModal([&](QDialog *dialog) {
-        auto *previewWidget = dialog->findChild<QPrintPreviewWidget *>();
-        ASSERT_NE(previewWidget, nullptr);
-        shownPages = previewWidget->pageCount();
+        answerPrintDialog(dialog, {.file = file, .from = 2, .to = 3, .copies = 2, .collate = false, .reverse = true});
     });
-    EXPECT_TRUE(preview(listReport(QStringLiteral("Riepilogo"), lines)));
-    EXPECT_EQ(fake.modalsShown, std::vector<QString>{QStringLiteral("QPrintPreviewDialog")});
-    EXPECT_EQ(shownPages, 2);
+    EXPECT_TRUE(print(listReport(QStringLiteral("Riepilogo"), numbered(150)))); // three pages
     EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4);
+    for (const int i : {0, 1})
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Cliente 150"))) << i;
+    for (const int i : {2, 3})
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Cliente 054"))) << i;
+    EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression(QStringLiteral("Subject: +Riepilogo dati\n"))));
+
+    // A file that cannot be written is the print failure, told in Italian.
+    FaultGuard fullDisk(records::FileOp::Write, QStringLiteral("altra.pdf"), ENOSPC);
+    fake.onModal([&](QDialog *dialog) { answerPrintDialog(dialog, {.file = path(QStringLiteral("altra.pdf"))}); });
+    EXPECT_FALSE(print(smallCard()));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("altra.pdf"))));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, kPrintError);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(OutputTest, ThePreviewOpensAtFullSizeWithTheDocumentsPages)
+{
+    const Document list = listReport(QStringLiteral("Riepilogo"), numbered(54));
+    fake.onModal([&](QDialog *dialog) {
+        auto *view = dialog->findChild<QPrintPreviewWidget *>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->pageCount(), 2);
+        EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        EXPECT_DOUBLE_EQ(view->zoomFactor(), 1.0);
+        // As wide as a landscape page at 100 %, unless the screen is narrower.
+        const QRect screen = dialog->screen()->availableGeometry();
+        const int pageWidth = qRound(297 * dialog->logicalDpiX() / 25.4);
+        EXPECT_GE(dialog->width(), std::min(pageWidth, screen.width() * 9 / 10)) << dialog->width();
+        EXPECT_LE(dialog->width(), screen.width());
+        EXPECT_LE(dialog->height(), screen.height());
+        // It prints through the program's print path, and offers no page layout of its own.
+        EXPECT_NE(dialog->findChild<QAction *>(QStringLiteral("actStampa")), nullptr);
+        for (QAction *action : dialog->findChildren<QAction *>())
+            for (const char *layout : {"Portrait", "Landscape", "Page setup"}) {
+                if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", layout)) {
+                    EXPECT_FALSE(action->isVisible()) << layout;
+                }
+            }
+    });
+    EXPECT_TRUE(preview(list));
+    EXPECT_EQ(fake.modalsShown, std::vector<QString>{QStringLiteral("QPrintPreviewDialog")});
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(OutputTest, TheFakeOutputRecordsEveryRequestWithItsDocument)

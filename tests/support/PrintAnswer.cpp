@@ -1,0 +1,65 @@
+#include "support/PrintAnswer.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Control>
+Control *control(QDialog *dialog, const char *name)
+{
+    auto *found = dialog->findChild<Control *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << "the print dialog has no control " << name;
+    return found;
+}
+
+} // namespace
+
+void answerPrintDialog(QDialog *dialog, const PrintAnswer &answer)
+{
+    ASSERT_NE(dialog, nullptr);
+    auto *printers = control<QComboBox>(dialog, "printers");
+    ASSERT_NE(printers, nullptr);
+    // The file entry comes after the printers.
+    const int entry = answer.printer.isEmpty() ? printers->count() - 1 : printers->findText(answer.printer);
+    ASSERT_GE(entry, 0) << "no printer " << answer.printer.toStdString() << " in the print dialog";
+    printers->setCurrentIndex(entry);
+    if (answer.printer.isEmpty()) {
+        auto *file = control<QLineEdit>(dialog, "filename");
+        ASSERT_NE(file, nullptr);
+        file->setText(answer.file);
+    }
+    if (answer.from > 0) {
+        auto *range = control<QAbstractButton>(dialog, "printRange");
+        auto *from = control<QSpinBox>(dialog, "from");
+        auto *to = control<QSpinBox>(dialog, "to");
+        ASSERT_TRUE(range && from && to);
+        range->setChecked(true);
+        from->setValue(answer.from);
+        to->setValue(answer.to);
+        ASSERT_EQ(from->value(), answer.from) << "the dialog does not offer page " << answer.from;
+        ASSERT_EQ(to->value(), answer.to) << "the dialog does not offer page " << answer.to;
+    }
+    auto *copies = control<QSpinBox>(dialog, "copies");
+    auto *collate = control<QAbstractButton>(dialog, "collate");
+    auto *reverse = control<QAbstractButton>(dialog, "reverse");
+    ASSERT_TRUE(copies && collate && reverse);
+    copies->setValue(answer.copies);
+    collate->setChecked(answer.collate);
+    reverse->setChecked(answer.reverse);
+    if (answer.grey) {
+        auto *grey = control<QAbstractButton>(dialog, "grayscale");
+        ASSERT_NE(grey, nullptr);
+        grey->setChecked(true);
+    }
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+    buttons->button(QDialogButtonBox::Ok)->click();
+}
