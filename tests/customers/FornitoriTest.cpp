@@ -206,6 +206,24 @@ TEST_F(FornitoriTest, ASaveOverACardChangedElsewhereAsksFirst)
     EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
 }
 
+TEST_F(FornitoriTest, EveryFieldReachesItsPlaceInTheRecordAndComesBack)
+{
+    tick()->setChecked(true);
+    const QStringList stored = typeEveryFieldAndSave([&](const ui::CardField &f) { return distinctText(f); });
+    QStringList expected(codec().count());
+    for (const ui::CardField &f : window->shape().fields)
+        expected[expectedField(f.control)] = distinctText(f).left(codec().capacity(f.field));
+    expected[fieldIndex(codec(), "Ricontatta")] = customers::kCallBack;
+    EXPECT_EQ(expected.count(QString()), 6) << "every field but the attachments is on the card";
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(archiveBytes(), codec().write(expected));
+
+    click("cmdNuovo");
+    click("cmdPrimo");
+    expectScreenShows(expected);
+    EXPECT_TRUE(tick()->isChecked());
+}
+
 TEST_F(FornitoriTest, ANameOfBlanksIsRefusedAndNothingIsWritten)
 {
     edit("txtDitta")->setText(QStringLiteral("   "));

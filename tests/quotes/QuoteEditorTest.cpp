@@ -132,6 +132,39 @@ TEST_F(EditorTest, SaveRefusesInOrderWritingNothingThenAppendsAndOverwrites)
 // ---------------------------------------------------------------------------
 // New: the automatic number
 
+TEST_F(EditorTest, EveryFieldReachesItsPlaceInTheRecordAndComesBack)
+{
+    // The two totals are shown in controls named otherwise than their fields.
+    const QMap<QString, QString> renamed{{"txtTotale", "TotaleMenu"}, {"txtEmittente", "TotalePreventivo"}};
+    // A real date, guests, and amounts the totals are computed from; every other field full.
+    const QMap<QString, QString> checked{{"txtData", "10/12/2026"}, {"txtTotPersone", "12"},  {"txtPrezzoApe", "1,5"},
+                                         {"txtPrezzoAnt", "2"},     {"txtPrezzoPri", "3,25"}, {"txtPrezzoSec", "4"},
+                                         {"txtPrezzoCon", "0,75"},  {"txtPrezzoDes", "5"},    {"txtPrezzoBev", "6,5"},
+                                         {"txtAcconto", "100"}};
+    const auto typed = [&](const ui::CardField &f) {
+        return checked.value(QString::fromLatin1(f.control), distinctText(f));
+    };
+    const QStringList stored = typeEveryFieldAndSave(typed);
+    QStringList expected(codec().count());
+    for (const ui::CardField &f : window->shape().fields)
+        expected[expectedField(f.control, renamed)] = typed(f).left(codec().capacity(f.field));
+    // Amounts normalised when left, and the totals the save computed.
+    const std::pair<const char *, const char *> amounts[] = {
+        {"txtPrezzoApe", "1,50"}, {"txtPrezzoAnt", "2,00"}, {"txtPrezzoPri", "3,25"},   {"txtPrezzoSec", "4,00"},
+        {"txtPrezzoCon", "0,75"}, {"txtPrezzoDes", "5,00"}, {"txtPrezzoBev", "6,50"},   {"txtAcconto", "100,00"},
+        {"txtTotale", "23,00"},   {"txtSaldo", "176,00"},   {"txtEmittente", "276,00"},
+    };
+    for (const auto &[control, value] : amounts)
+        expected[expectedField(control, renamed)] = QString::fromLatin1(value);
+    EXPECT_EQ(expected.count(QString()), 6) << "every field but the attachments is on the card";
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(archiveBytes(), codec().write(expected));
+
+    click("cmdNuovo");
+    click("cmdPrimo");
+    expectScreenShows(expected, renamed);
+}
+
 TEST_F(EditorTest, NewOffersStartPlusQuotesStoredAndTodaysDate)
 {
     struct Case {

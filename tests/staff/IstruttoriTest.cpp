@@ -153,6 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "txtTotale"}),
     [](const ::testing::TestParamInfo<CheckCase> &param) { return std::string(param.param.name); });
 
+TEST_F(IstruttoriTest, EveryFieldReachesItsPlaceInTheRecordAndComesBack)
+{
+    // Dates and amounts as the save's checks want them; every other field full.
+    const QMap<QString, QString> checked{
+        {"txtDecorrenza", "01/02/2020"}, {"txtScadenza", "03/04/2030"}, {"txtTotale", "1234,5"}, {"txtRata", "56,125"}};
+    const auto typed = [&](const ui::CardField &f) {
+        return checked.value(QString::fromLatin1(f.control), distinctText(f));
+    };
+    const QStringList stored = typeEveryFieldAndSave(typed);
+    QStringList expected(codec().count());
+    for (const ui::CardField &f : window->shape().fields)
+        expected[expectedField(f.control)] =
+            typed(f).left(f.typingLimit > 0 ? f.typingLimit : codec().capacity(f.field));
+    expected[expectedField("txtTotale")] = QStringLiteral("1234,50"); // normalised when left
+    EXPECT_EQ(expected.count(QString()), 6) << "every field but the attachments is on the card";
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(archiveBytes(), codec().write(expected));
+
+    click("cmdNuovo");
+    click("cmdPrimo");
+    expectScreenShows(expected);
+}
+
 TEST_F(IstruttoriTest, TheContractDatesAreStoredAsTheDatesThatWereChecked)
 {
     set({{"txtCognome", "Rossi"}, {"txtNome", "Mario"}, {"txtDecorrenza", " 5/3"}, {"txtScadenza", "29/2/28"}});
