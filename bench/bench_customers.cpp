@@ -51,6 +51,7 @@ public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
     QString programFolder() override { return m_folder; }
     void unexpectedError(const QString &what) override { std::fprintf(stderr, "error: %s\n", qPrintable(what)); }
+    void endProgram() override {}
 
 private:
     QString m_folder;

@@ -32,11 +32,6 @@ extern TfrmPrescrizioni *frmPrescrizioni;
 
 namespace app {
 
-// Shows `next` first, then hides `current`: every switch between long-lived windows.
-void switchWindow(QWidget *current, QWidget *next);
-// The return to the main menu: show frmAvvio, then hide `leaving`.
-void returnToMainMenu(QWidget *leaving);
-
 // Creates the twelve windows in order (tests call it too); destroyWindows() ends them.
 void createWindows();
 void destroyWindows();
@@ -49,6 +44,4 @@ QDialog *waiterPicker(QWidget *owner);
 namespace app {
 // Ends the program at once: the event loop is told to stop; nothing is asked or saved.
 void endProgram();
-// True once endProgram() was called (the loop may not be running in tests).
-bool programEnded();
 } // namespace app

@@ -29,21 +29,7 @@ TfrmFornitori *frmFornitori = nullptr;
 
 namespace app {
 
-namespace {
-bool ended = false;
-}
-
-void switchWindow(QWidget *current, QWidget *next) { ui::switchWindow(current, next); }
-
-void returnToMainMenu(QWidget *leaving) { ui::returnToMainMenu(leaving); }
-
-void endProgram()
-{
-    ended = true;
-    QCoreApplication::exit(0);
-}
-
-bool programEnded() { return ended; }
+void endProgram() { ui::world().endProgram(); }
 
 QDialog *waiterPicker(QWidget *owner)
 {
@@ -54,7 +40,6 @@ QDialog *waiterPicker(QWidget *owner)
 
 void createWindows()
 {
-    ended = false;
     frmPassword = new TfrmPassword;
     frmAvvio = new TfrmAvvio;
     ui::setMainMenu(frmAvvio);

@@ -10,6 +10,7 @@
 #include "ui/Guida.h"
 #include "ui/HelpTexts.h"
 #include "ui/Misc.h"
+#include "ui/Navigation.h"
 #include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
@@ -80,12 +81,12 @@ void TfrmAvvio::build()
     imgEsci = picture("imgEsci", 960, 662, 17, 18, pictures::cross(17, 18), &TfrmAvvio::imgEsciClick);
 }
 
-void TfrmAvvio::imgClientiClick() { app::switchWindow(this, frmFornitori); }
-void TfrmAvvio::imgPersonaleClick() { app::switchWindow(this, frmIstruttori); }
-void TfrmAvvio::imgTavoliClick() { app::switchWindow(this, frmTavoli); }
-void TfrmAvvio::imgPranzoClick() { app::switchWindow(this, frmMenuPranzi); }
-void TfrmAvvio::imgCenaClick() { app::switchWindow(this, frmMenuCene); }
-void TfrmAvvio::imgStatCopertiClick() { app::switchWindow(this, frmMenuPreventivi); }
+void TfrmAvvio::imgClientiClick() { ui::switchWindow(this, frmFornitori); }
+void TfrmAvvio::imgPersonaleClick() { ui::switchWindow(this, frmIstruttori); }
+void TfrmAvvio::imgTavoliClick() { ui::switchWindow(this, frmTavoli); }
+void TfrmAvvio::imgPranzoClick() { ui::switchWindow(this, frmMenuPranzi); }
+void TfrmAvvio::imgCenaClick() { ui::switchWindow(this, frmMenuCene); }
+void TfrmAvvio::imgStatCopertiClick() { ui::switchWindow(this, frmMenuPreventivi); }
 
 void TfrmAvvio::imgGuidaClick() { showHelp(this, QStringLiteral("Uno sguardo a Velmora 2.0."), help::avvio()); }
 

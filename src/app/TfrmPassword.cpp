@@ -9,6 +9,7 @@
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
+#include "ui/Navigation.h"
 #include "ui/Pictures.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
@@ -158,7 +159,7 @@ void TfrmPassword::cmdOKClick()
     if (!read)
         return;
     if (matches) {
-        app::switchWindow(this, frmAvvio);
+        ui::switchWindow(this, frmAvvio);
         return;
     }
     ui::warning(QStringLiteral("Attenzione: password errata."), this);
@@ -170,7 +171,7 @@ void TfrmPassword::cmdEsciClick() { close(); }
 
 void TfrmPassword::FormClose() { app::endProgram(); }
 
-void TfrmPassword::btnCambiaPasswordClick() { app::switchWindow(this, frmCambiaPassword); }
+void TfrmPassword::btnCambiaPasswordClick() { ui::switchWindow(this, frmCambiaPassword); }
 
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     : ui::Form(QStringLiteral("frmCambiaPassword"), QStringLiteral(" Modifica Password"), 434, 371, parent)

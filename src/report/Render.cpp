@@ -308,18 +308,4 @@ bool paintPages(const Document &document, const std::vector<Page> &pages, const 
     return painted;
 }
 
-QImage pageImage(const Document &document, int page, double dpi)
-{
-    const double pixelsPerMm = dpi / 25.4;
-    const QSizeF paper = document.paperMm();
-    QImage image(qRound(paper.width() * pixelsPerMm), qRound(paper.height() * pixelsPerMm),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    paintPage(painter, document, document.pages().at(static_cast<size_t>(page)), pixelsPerMm);
-    return image;
-}
-
 } // namespace report

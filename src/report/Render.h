@@ -59,7 +59,4 @@ bool paintDocument(const Document &document, QPagedPaintDevice &device);
 bool paintPages(const Document &document, const std::vector<Page> &pages, const std::vector<size_t> &sequence,
                 QPagedPaintDevice &device, Ink ink);
 
-// One page as a picture on white paper, at `dpi` dots per inch.
-QImage pageImage(const Document &document, int page, double dpi = 96);
-
 } // namespace report

@@ -117,6 +117,8 @@ QString RealWorld::programFolder()
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
+void RealWorld::endProgram() { QCoreApplication::exit(0); }
+
 void RealWorld::unexpectedError(const QString &what)
 {
     QMessageBox::critical(nullptr, QStringLiteral(" Velmora 2.0"), what);

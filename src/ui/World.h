@@ -37,6 +37,8 @@ public:
                                  const QString &filter) = 0;
     // An error that escaped a handler: shown to the user, the program goes on.
     virtual void unexpectedError(const QString &what) = 0;
+    // Ends the program: its event loop stops; nothing is asked or saved.
+    virtual void endProgram() = 0;
 };
 
 // The world in force; never null once the program or a test has started.
@@ -54,6 +56,7 @@ public:
     QDateTime now() override;
     QString programFolder() override;
     void unexpectedError(const QString &what) override;
+    void endProgram() override;
 };
 
 // Shorthands used by every window.

@@ -219,7 +219,7 @@ TEST_F(LoginTest, ChangeWindowReturnKeysAndClosing)
 TEST_F(LoginTest, EsciAndTheTitleBarEndTheProgram)
 {
     clickOn(frmPassword->cmdEsci);
-    EXPECT_TRUE(app::programEnded());
+    EXPECT_TRUE(fake.ended);
 }
 
 class MainMenuTest : public ProgramTest {
@@ -252,7 +252,7 @@ TEST_F(MainMenuTest, EveryTileAndItsStripReachTheirWindowAndReturn)
             EXPECT_FALSE(t.target->isVisible()) << name;
         }
     }
-    EXPECT_FALSE(app::programEnded());
+    EXPECT_FALSE(fake.ended);
 }
 
 TEST_F(MainMenuTest, QuotesChooserRoutesByItsWord)
@@ -343,12 +343,12 @@ TEST_F(MainMenuTest, HelpAboutAndSplashCloseOnlyByChiudi)
 TEST_F(MainMenuTest, ExitPictureAndClosingEndTheProgram)
 {
     clickOn(frmAvvio->imgEsci);
-    EXPECT_TRUE(app::programEnded());
+    EXPECT_TRUE(fake.ended);
     app::destroyWindows();
     app::createWindows();
     frmAvvio->show();
     frmAvvio->close();
-    EXPECT_TRUE(app::programEnded());
+    EXPECT_TRUE(fake.ended);
 }
 
 TEST_F(MainMenuTest, HelpShowsTheOverviewInFortyFourParagraphs)

@@ -9,6 +9,7 @@
 #include "records/Cp1252.h"
 #include "support/VelmoraTest.h"
 #include "ui/Widgets.h"
+#include "ui/Navigation.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ TEST_P(DayListTest, ListsTheSheetsDayAndExportsItEscaped)
 {
     const MealService service = GetParam();
     DateChooser *chooser = chooserOf(service);
-    app::switchWindow(frmAvvio, chooser);
+    ui::switchWindow(frmAvvio, chooser);
     chooser->calAppuntamenti->setSelectedDate(QDate(2026, 5, 1));
     chooser->btnApriPreventivi->click();
     DaySheet *sheet = sheetOf(service);

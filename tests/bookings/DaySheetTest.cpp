@@ -19,6 +19,7 @@
 #include "ui/Guida.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
+#include "ui/Navigation.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ protected:
         if (sheetOf(service())->isVisible())
             sheetOf(service())->close(); // back to the main menu first, as a person goes
         DateChooser *chooser = chooserOf(service());
-        app::switchWindow(frmAvvio, chooser);
+        ui::switchWindow(frmAvvio, chooser);
         chooser->calAppuntamenti->setSelectedDate(date);
         chooser->btnApriPreventivi->click();
         QCoreApplication::processEvents();
@@ -427,7 +428,7 @@ TEST_P(BookingRoadTest, LoadingShowsTheLaterOfTwoRecordsAndOnlyPrenotatoIsRed)
 TEST_P(BookingRoadTest, ChooserReturnsToTheMainMenuAndStartsOnTodayEachTime)
 {
     DateChooser *chooser = chooserOf(service());
-    app::switchWindow(frmAvvio, chooser);
+    ui::switchWindow(frmAvvio, chooser);
     EXPECT_EQ(chooser->calAppuntamenti->selectedDate(), QDate(2026, 12, 12));
     EXPECT_EQ(chooser->lblMemory->text(), QStringLiteral("avvio"));
     chooser->calAppuntamenti->setSelectedDate(QDate(2020, 1, 1));
@@ -436,7 +437,7 @@ TEST_P(BookingRoadTest, ChooserReturnsToTheMainMenuAndStartsOnTodayEachTime)
     EXPECT_FALSE(sheetOf(service())->isVisible());
     EXPECT_TRUE(dirEntries().isEmpty());
 
-    app::switchWindow(frmAvvio, chooser);
+    ui::switchWindow(frmAvvio, chooser);
     EXPECT_EQ(chooser->calAppuntamenti->selectedDate(), QDate(2026, 12, 12));
     QString title, text;
     fake.onModal([&](QDialog *d) {
@@ -453,7 +454,7 @@ TEST_P(BookingRoadTest, ChooserReturnsToTheMainMenuAndStartsOnTodayEachTime)
     EXPECT_FALSE(sheetOf(service())->isVisible());
 
     // Return on the focused "Visualizza prenotazioni" opens today's sheet.
-    app::switchWindow(frmAvvio, chooser);
+    ui::switchWindow(frmAvvio, chooser);
     chooser->btnApriPreventivi->setFocus();
     QTest::keyClick(chooser->btnApriPreventivi, Qt::Key_Return);
     ASSERT_TRUE(sheetOf(service())->isVisible());
@@ -601,7 +602,7 @@ TEST_P(BookingRoadTest, AFailedFlushLeavesTheDayAsItWasAndTheRetrySaves)
 TEST_P(BookingRoadTest, TheCalendarOffersOnlyFourDigitYears)
 {
     DateChooser *chooser = chooserOf(service());
-    app::switchWindow(frmAvvio, chooser);
+    ui::switchWindow(frmAvvio, chooser);
     EXPECT_EQ(chooser->calAppuntamenti->minimumDate(), QDate(1, 1, 1));
     EXPECT_EQ(chooser->calAppuntamenti->maximumDate(), QDate(9999, 12, 31));
     chooser->imgEsciClick();

@@ -15,6 +15,7 @@
 #include "tables/TfrmTavoli.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
+#include "ui/Navigation.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -49,7 +50,7 @@ protected:
 TEST_F(PasteTest, ABookingIsStoredAsTheDialogShowedIt)
 {
     DateChooser *chooser = chooserOf(MealService::Lunch);
-    app::switchWindow(frmAvvio, chooser);
+    ui::switchWindow(frmAvvio, chooser);
     chooser->calAppuntamenti->setSelectedDate(QDate(2026, 3, 5));
     chooser->btnApriPreventivi->click();
     QCoreApplication::processEvents();

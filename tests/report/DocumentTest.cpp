@@ -3,6 +3,7 @@
 
 #include "report/Report.h"
 
+#include "support/PageImage.h"
 #include "support/VelmoraTest.h"
 
 #include <QFontInfo>

@@ -6,6 +6,7 @@
 
 #include "report/Report.h"
 
+#include "support/PageImage.h"
 #include "support/FakePrinting.h"
 #include "support/FaultGuard.h"
 #include "support/PdfTools.h"

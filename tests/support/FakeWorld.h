@@ -30,6 +30,7 @@ public:
     QDateTime now() override { return clock; }
     QString programFolder() override { return folder; }
     void unexpectedError(const QString &what) override { errors.push_back(what); }
+    void endProgram() override { ended = true; }
 
     // Answers for the next message boxes, in order; when empty a question is
     // answered Yes and any other box OK.
@@ -46,6 +47,7 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<QUrl> opened;
     std::vector<QString> errors;
+    bool ended = false; // the program was told to end
     QDateTime clock;
     QTemporaryDir dir;
     QString folder;
