@@ -1,4 +1,4 @@
-// Trimming (Overview, Conventions) and the Windows-1252 code page.
+// Trimming, the Windows-1252 code page and the shared text and number helpers.
 
 #include "records/Text.h"
 #include "records/Cp1252.h"
@@ -129,5 +129,89 @@ INSTANTIATE_TEST_SUITE_P(Cases, Cp1252EncodeTest,
                                            EncodeCase{u"a\U0001F600b", '?', "a?b", false}));
 
 TEST(Cp1252, LosslessMayBeOmitted) { EXPECT_EQ(toCp1252(QStringLiteral("\u0151")), QByteArray("?")); }
+
+// --- LeftStr / MidStr --------------------------------------------
+
+struct CutCase {
+    const char16_t *s;
+    int start; // MidStr only
+    int count;
+    const char16_t *expected;
+};
+
+class LeftStrTest : public ::testing::TestWithParam<CutCase> {};
+TEST_P(LeftStrTest, Cuts)
+{
+    const CutCase &c = GetParam();
+    EXPECT_EQ(LeftStr(QString::fromUtf16(c.s), std::uint16_t(c.count)), QString::fromUtf16(c.expected));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LeftStrTest,
+                         ::testing::Values(CutCase{u"abc", 0, 5, u"abc"}, CutCase{u"abc", 0, 0, u""},
+                                           CutCase{u"", 0, 3, u""}, CutCase{u"abc", 0, 2, u"ab"},
+                                           CutCase{u"abc", 0, 3, u"abc"}, CutCase{u"perché", 0, 6, u"perché"},
+                                           CutCase{u"abc", 0, 65535, u"abc"}));
+
+class MidStrTest : public ::testing::TestWithParam<CutCase> {};
+TEST_P(MidStrTest, Cuts)
+{
+    const CutCase &c = GetParam();
+    EXPECT_EQ(MidStr(QString::fromUtf16(c.s), std::uint16_t(c.start), std::uint16_t(c.count)),
+              QString::fromUtf16(c.expected));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, MidStrTest,
+                         ::testing::Values(CutCase{u"12/05/2024", 7, 4, u"2024"}, CutCase{u"12/05/2024", 0, 2, u"12"},
+                                           CutCase{u"12/05/2024", 1, 2, u"12"}, CutCase{u"abc", 5, 2, u""},
+                                           CutCase{u"abc", 4, 1, u""}, CutCase{u"abc", 3, 1, u"c"},
+                                           CutCase{u"abc", 2, 10, u"bc"}, CutCase{u"abc", 2, 0, u""},
+                                           CutCase{u"", 0, 3, u""}, CutCase{u"abc", 65535, 65535, u""},
+                                           CutCase{u"abc", 1, 65535, u"abc"}));
+
+// --- IsStrANumber -------------------------------------------------------------
+
+struct BoolCase {
+    const char16_t *s;
+    bool expected;
+};
+
+class IsStrANumberTest : public ::testing::TestWithParam<BoolCase> {};
+TEST_P(IsStrANumberTest, Answers)
+{
+    EXPECT_EQ(IsStrANumber(QString::fromUtf16(GetParam().s)), GetParam().expected)
+        << QString::fromUtf16(GetParam().s).toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Cases, IsStrANumberTest,
+                         ::testing::Values(BoolCase{u"", true}, BoolCase{u"0123", true}, BoolCase{u"9", true},
+                                           BoolCase{u"12345678901", true}, BoolCase{u"12 3", false},
+                                           BoolCase{u"-1", false}, BoolCase{u"+1", false}, BoolCase{u"1,5", false},
+                                           BoolCase{u"1.5", false}, BoolCase{u" 1", false}, BoolCase{u"1 ", false},
+                                           BoolCase{u"12a", false},
+                                           BoolCase{u"\uFF11\uFF12", false}, // full-width digits
+                                           BoolCase{u"\u0661", false}));     // Arabic-Indic one
+
+// --- Rounder ---------------------------------------------------------------------
+
+struct RoundCase {
+    double x;
+    int d;
+    double expected;
+};
+
+class RounderTest : public ::testing::TestWithParam<RoundCase> {};
+TEST_P(RounderTest, Rounds)
+{
+    const RoundCase &c = GetParam();
+    EXPECT_EQ(Rounder(c.x, c.d), c.expected) << c.x << " to " << c.d;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RounderTest,
+    ::testing::Values(RoundCase{0.125, 2, 0.13}, RoundCase{1.005, 2, 1.0}, RoundCase{2.675, 2, 2.67},
+                      RoundCase{1.5, 0, 2.0}, RoundCase{2.5, 0, 3.0}, RoundCase{7.0, 4, 7.0}, RoundCase{-5.0, 2, -5.0},
+                      RoundCase{0.0, 2, 0.0}, RoundCase{1234.5678, 2, 1234.57}, RoundCase{1234.5678, 4, 1234.5678},
+                      RoundCase{19.999, 2, 20.0},
+                      // Negative amounts round to d decimals too; halves go up (towards +infinity).
+                      RoundCase{-1.234, 2, -1.23}, RoundCase{-1.236, 2, -1.24}, RoundCase{-2.5, 0, -2.0},
+                      RoundCase{-0.125, 2, -0.12}, RoundCase{-1234.5678, 2, -1234.57},
+                      // d of 0 or less: whole numbers.
+                      RoundCase{2.4, 0, 2.0}, RoundCase{2.5, -1, 3.0}, RoundCase{41.7, -3, 42.0}));
 
 } // namespace

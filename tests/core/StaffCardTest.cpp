@@ -3,7 +3,7 @@
 
 #include "core/StaffCard.h"
 
-#include "StaffFixture.h"
+#include "staff/StaffFixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
