@@ -1,7 +1,7 @@
 #include "customers/TfrmRicontattaFor.h"
 
 #include "core/CustomerCard.h"
-#include "customers/CustomerLists.h"
+#include "report/ListReport.h"
 #include "ui/Receivers.h"
 
 namespace {
@@ -14,7 +14,7 @@ ui::ListShape callBackShape()
     s.printTitle = QStringLiteral("Riepilogo Clienti da ricontattare");
     s.record = customers::kCustomerCard;
     s.cardKeyword = ui::kFornitori;
-    s.print = &customers::printList;
+    s.print = &report::printList;
     return s;
 }
 

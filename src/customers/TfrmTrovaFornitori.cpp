@@ -1,7 +1,7 @@
 #include "customers/TfrmTrovaFornitori.h"
 
 #include "core/CustomerCard.h"
-#include "customers/CustomerLists.h"
+#include "report/ListReport.h"
 #include "ui/Receivers.h"
 
 namespace {
@@ -29,7 +29,7 @@ ui::ListShape searchShape()
     };
     s.record = customers::kCustomerCard;
     s.cardKeyword = ui::kFornitori;
-    s.print = &customers::printList;
+    s.print = &report::printList;
     return s;
 }
 
