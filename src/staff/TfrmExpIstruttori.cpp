@@ -24,15 +24,12 @@ GridShape staffGrid()
     s.exportLayout = staff::staffExportLayout();
     s.helpTitle = QStringLiteral("Esportazione archivio personale interno in Microsoft Excel.");
     s.help = help::expIstruttori();
+    s.banner = pictures::pointingHand; // the staff banner points at the export
     return s;
 }
 
 } // namespace
 
-TfrmExpIstruttori::TfrmExpIstruttori(QWidget *owner) : GridWindow(staffGrid(), owner)
-{
-    // The staff banner points at the export.
-    icoLogo->setPixmap(pictures::pointingHand(icoLogo->width(), icoLogo->height()));
-}
+TfrmExpIstruttori::TfrmExpIstruttori(QWidget *owner) : GridWindow(staffGrid(), owner) {}
 
 void TfrmExpIstruttori::fill() { fillFromArchive(staff::staffArchive()); }

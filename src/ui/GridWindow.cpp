@@ -48,7 +48,7 @@ GridWindow::GridWindow(const GridShape &shape, QWidget *owner)
     ui::Panel *pan = makePanel(837, 533);
 
     shpSfondo = new ui::Rect(QStringLiteral("shpSfondo"), pan, 8, 8, 821, 65);
-    icoLogo = new ui::Picture(QStringLiteral("icoLogo"), pan, 14, 13, 74, 57, pictures::laidTable(74, 57));
+    icoLogo = new ui::Picture(QStringLiteral("icoLogo"), pan, 14, 13, 74, 57, shape.banner(74, 57));
     shpLogo =
         new ui::Shape(QStringLiteral("shpLogo"), pan, 96, 13, 433, 55, QColor(0x2A, 0x58, 0x87), Qt::white, Qt::white);
     lblCampo003 = ui::makeLabel(QStringLiteral("lblCampo003"), shape.heading, pan, shape.headingX, 28,

@@ -39,6 +39,7 @@
 
 #include "ui/Form.h"
 #include "ui/GridModel.h"
+#include "ui/Pictures.h"
 #include "ui/SpreadsheetExport.h"
 
 #include <QStringList>
@@ -59,9 +60,10 @@ struct GridShape {
     QString caption; // window title, e.g. " Riepilogo Velmora"
     QString heading; // text of lblCampo003
     int headingX = 142;
-    QString status;              // first text of panInfo
-    QVector<GridColumn> columns; // column 0 first (the row number, not exported)
-    int rows = 0;                // rows the grid starts with
+    QPixmap (*banner)(int w, int h) = pictures::laidTable; // the heading band's picture, icoLogo
+    QString status;                                        // first text of panInfo
+    QVector<GridColumn> columns;                           // column 0 first (the row number, not exported)
+    int rows = 0;                                          // rows the grid starts with
     ExportLayout exportLayout;
     QString helpTitle;
     QStringList help; // paragraphs
