@@ -365,26 +365,16 @@ TEST_P(BookingRoadTest, TwoWorkstationsOnOneFolderKeepBothBookings)
     // The other workstation: a second sheet of the same service over the same folder.
     std::unique_ptr<DaySheet> theirs(service() == MealService::Lunch ? static_cast<DaySheet *>(new TfrmPranzi)
                                                                      : static_cast<DaySheet *>(new TfrmCene));
-    auto asGlobal = [&](DaySheet *s) {
-        if (service() == MealService::Lunch)
-            frmPranzi = static_cast<TfrmPranzi *>(s);
-        else
-            frmCene = static_cast<TfrmCene *>(s);
-    };
-    asGlobal(theirs.get());
     theirs->setDay(QDate(2026, 12, 12));
     theirs->show(); // loads the same, still empty, day
     EXPECT_EQ(theirs->lblPosizione->text(), QString());
 
-    asGlobal(mine);
     book(mine, 3, {"20:00", "2", "Mine", "", "", ""});
-    asGlobal(theirs.get());
     book(theirs.get(), 7, {"21:00", "4", "Theirs", "", "", ""});
     EXPECT_EQ(theirs->lblPosizione->text(), QStringLiteral("1")) << "found the record the other appended";
     EXPECT_EQ(shown(theirs.get(), 3).last(), QStringLiteral("red")) << "the sheet shows the whole day as written";
 
     // Their sheet still showed table 3 green before the last action: now try it on a stale sheet.
-    asGlobal(mine);
     fake.messages.clear();
     bool stillOpen = false;
     fake.onModal([&](QDialog *d) {
@@ -399,10 +389,8 @@ TEST_P(BookingRoadTest, TwoWorkstationsOnOneFolderKeepBothBookings)
     EXPECT_EQ(fake.messages[0].text, kTakenElsewhere);
     EXPECT_EQ(shown(mine, 7)[2], QStringLiteral("Theirs")) << "the sheet now shows the other booking";
 
-    asGlobal(theirs.get());
     theirs->hide();
     theirs.reset();
-    asGlobal(mine);
     const DayBookings onDisk = fileDay("12/12/2026");
     EXPECT_EQ(onDisk.Prenotazioni[2]["Cliente"], QStringLiteral("Mine"));
     EXPECT_EQ(onDisk.Prenotazioni[6]["Cliente"], QStringLiteral("Theirs"));
