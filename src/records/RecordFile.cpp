@@ -146,11 +146,11 @@ QString readField(const QByteArray &record, const Field &field)
     return text.isNull() ? QString() : fromCp1252(text);
 }
 
-QString readTrimmedField(const QByteArray &record, const Field &field)
+QByteArrayView storedTrimmedBytes(const QByteArray &record, const Field &field)
 {
     QByteArrayView text = storedText(record, field);
     if (text.isNull())
-        return QString();
+        return {};
     // Trimmed on the bytes: in Windows-1252 the bytes up to 0x20 are exactly
     // the characters up to U+0020, so no decoded text is thrown away.
     const auto *b = reinterpret_cast<const unsigned char *>(text.data());
@@ -160,7 +160,13 @@ QString readTrimmedField(const QByteArray &record, const Field &field)
         ++begin;
     while (end > begin && b[end - 1] <= 0x20)
         --end;
-    return fromCp1252(text.sliced(begin, end - begin));
+    return text.sliced(begin, end - begin);
+}
+
+QString readTrimmedField(const QByteArray &record, const Field &field)
+{
+    const QByteArrayView text = storedTrimmedBytes(record, field);
+    return text.isNull() ? QString() : fromCp1252(text);
 }
 
 void writeField(QByteArray &record, const Field &field, const QString &value)

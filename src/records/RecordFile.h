@@ -31,6 +31,9 @@ struct Field {
 QString readField(const QByteArray &record, const Field &field);
 // The same text trimmed as records::trimText does, without a second copy.
 QString readTrimmedField(const QByteArray &record, const Field &field);
+// Its Windows-1252 bytes, in place in the record (for readers that keep the
+// bytes and decode later); null when the field starts outside the record.
+QByteArrayView storedTrimmedBytes(const QByteArray &record, const Field &field);
 // Stores `value` trimmed, converted to Windows-1252 ('?' for a character the
 // code page cannot hold) and cut to the capacity; the rest of the field is
 // zeroed, so no earlier, longer value survives behind the text.

@@ -2,7 +2,6 @@
 
 #include "records/Cp1252.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace ui {
@@ -39,20 +38,11 @@ void RecordRows::append(const QByteArray &record)
 
 char *RecordRows::appendField(char *out, const QByteArray &record, const records::Field &field)
 {
-    // Read as records::readTrimmedField reads: the length byte is trusted no
-    // further than the capacity and the record's end, and the bytes up to
-    // 0x20 at either end (in Windows-1252 the characters up to U+0020) go.
-    if (field.offset < 0 || field.offset >= record.size())
-        return out;
-    const auto *b = reinterpret_cast<const unsigned char *>(record.constData()) + field.offset + 1;
-    qsizetype end = std::min<qsizetype>({b[-1], qMax(field.capacity, 0), record.size() - field.offset - 1});
-    qsizetype begin = 0;
-    while (begin < end && b[begin] <= 0x20)
-        ++begin;
-    while (end > begin && b[end - 1] <= 0x20)
-        --end;
-    std::memcpy(out, b + begin, size_t(end - begin));
-    return out + (end - begin);
+    // The bytes as the field is read anywhere, decoded only when the cell is shown.
+    const QByteArrayView text = records::storedTrimmedBytes(record, field);
+    if (!text.isEmpty())
+        std::memcpy(out, text.data(), size_t(text.size()));
+    return out + text.size();
 }
 
 QString RecordRows::text(qsizetype row, int column) const
