@@ -73,6 +73,15 @@ struct PrintDialogShape {
     QPixmap picture;
 };
 
+// The preview dialog's explanation, the same for every printout.
+inline const QStringList kPreviewExplanation = {QStringLiteral("Questa operazione consente di"),
+                                                QStringLiteral("visualizzare in anteprima i dati che"),
+                                                QStringLiteral("appariranno in stampa."),
+                                                QStringLiteral("Fare clic su Mostra anteprima"),
+                                                QStringLiteral("per visualizzare il documento"),
+                                                QStringLiteral("sullo schermo prima di eseguire"),
+                                                QStringLiteral("la stampa su carta.")};
+
 class PrintDialog : public ui::Dialog {
     Q_OBJECT
 public:

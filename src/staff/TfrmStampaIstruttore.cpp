@@ -45,11 +45,7 @@ report::PrintDialogShape previewShape()
             .caption = QStringLiteral(" Anteprima di stampa"),
             .title = QStringLiteral("Anteprima di stampa"),
             .titleSize = 14,
-            .explanation = {QStringLiteral("Questa operazione consente di"),
-                            QStringLiteral("visualizzare in anteprima i dati che"),
-                            QStringLiteral("appariranno in stampa."), QStringLiteral("Fare clic su Mostra anteprima"),
-                            QStringLiteral("per visualizzare il documento"),
-                            QStringLiteral("sullo schermo prima di eseguire"), QStringLiteral("la stampa su carta.")},
+            .explanation = report::kPreviewExplanation,
             .goAhead = QStringLiteral("Mostra anteprima"),
             .preview = true,
             .picture = pictures::printer(72, 64)};
