@@ -2,9 +2,12 @@
 // headers and their widths, rows of any length. No markup escapes a text:
 // read back as markup, the document is the head, one header row and one row
 // per entry, each with a cell per column and every data cell marked as text;
-// a text holds no "<" or ">" and an "&" only as a reference; and each text
-// reads back, references resolved, as the worksheet name and headers given
-// and as the cells given, trimmed (missing cells empty, extra ones dropped).
+// a text holds no "<" or ">" and an "&" only as a reference; no control
+// character reaches the document but those its fixed markup holds; and each
+// text reads back, references resolved, as the worksheet name and headers
+// given and as the cells given, trimmed of blanks and control characters
+// (missing cells empty, extra ones dropped), every control character inside
+// a blank.
 
 #include "FuzzSupport.h"
 
@@ -113,6 +116,18 @@ void requireText(Markup &m, const QString &expected)
     FUZZ_REQUIRE(*text == expected);
 }
 
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+// A text as the document shows it: each control character a blank.
+QString blanked(QString text)
+{
+    for (QChar &c : text) {
+        if (isControl(c))
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 struct Export {
     ExportLayout layout;
     QVector<QStringList> rows;
@@ -151,14 +166,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return m.upTo(kTableStart);
     }();
     FUZZ_REQUIRE(!head.isEmpty() && afterName.startsWith(kNameEnd.data()));
+    static const QByteArray markupControls = [] {
+        QByteArray found;
+        for (const char b : plain) {
+            if (isControl(QLatin1Char(b)) && !found.contains(b))
+                found += b;
+        }
+        return found;
+    }();
 
     const Export e = exportOf(data, size);
     const QByteArray doc = spreadsheetDocument(e.layout, e.rows);
+    for (const char b : doc)
+        FUZZ_REQUIRE(!isControl(QLatin1Char(b)) || markupControls.contains(b));
     Markup m(doc);
     const auto view = [](const QByteArray &b) { return std::string_view(b.constData(), std::size_t(b.size())); };
 
     FUZZ_REQUIRE(m.take(view(head)));
-    requireText(m, e.layout.worksheet);
+    requireText(m, blanked(e.layout.worksheet));
     FUZZ_REQUIRE(m.take(view(afterName)));
 
     FUZZ_REQUIRE(m.take("<tr>"));
@@ -168,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const qsizetype close = widthAndText.indexOf('>');
         FUZZ_REQUIRE(close > 0 && widthAndText.left(close) == QByteArray::number(c.width));
         const std::optional<QString> header = readBack(widthAndText.mid(close + 1));
-        FUZZ_REQUIRE(header.has_value() && *header == c.header);
+        FUZZ_REQUIRE(header.has_value() && *header == blanked(c.header));
         FUZZ_REQUIRE(m.take("</td>"));
     }
     FUZZ_REQUIRE(m.take("</tr>"));
@@ -177,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_REQUIRE(m.take("<tr>"));
         for (qsizetype i = 0; i < e.layout.columns.size(); ++i) {
             FUZZ_REQUIRE(m.take(kCellStart));
-            requireText(m, i < row.size() ? records::trimText(row.at(i)) : QString());
+            requireText(m, i < row.size() ? records::trimText(blanked(row.at(i))) : QString());
             FUZZ_REQUIRE(m.take("</td>"));
         }
         FUZZ_REQUIRE(m.take("</tr>"));

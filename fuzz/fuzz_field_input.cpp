@@ -1,9 +1,11 @@
 // A field's rules under sequences of edits: the program sets a text (any
 // length, any characters), the user replaces a selection with a paste (or
 // nothing), presses Backspace or types a key. The bytes choose the rules
-// (limit, digits, capitals, trimming, record) and every edit. After each edit
-// the field holds the text outside the replaced range as it was, and what
-// came in obeys the rules and is as much of the entry as the room allows.
+// (limit, digits, capitals, trimming, record, memo) and every edit. After each
+// edit the field holds the text outside the replaced range as it was, and what
+// came in holds no control character (a memo's line breaks aside), obeys the
+// rules and is as much of the entry as the room allows. A value copied from
+// another record shows what typing it key by key leaves, trimmed.
 
 #include "FuzzSupport.h"
 
@@ -40,10 +42,10 @@ private:
 // Characters that meet every rule somewhere: digits, the comma, letters of
 // both cases, blanks and line ends, what Windows-1252 holds beyond ASCII and
 // what it does not, a character of two halves and lone halves.
-const char16_t *const kPieces[] = {u"a",          u"b",      u"s",      u"x",      u"Z",      u"0",
-                                   u"1",          u"9",      u",",      u" ",      u"\t",     u"\r",
-                                   u"\n",         u"\u00E9", u"\u0141", u"\u20AC", u"\u00A0", u".",
-                                   u"\U0001F600", u"\xD83D", u"\xDE00", u"\x7F",   u"\x01"};
+const char16_t *const kPieces[] = {u"a",      u"b",      u"s",      u"x",   u"Z",          u"0",      u"1",
+                                   u"9",      u",",      u" ",      u"\t",  u"\r",         u"\n",     u"\u00E9",
+                                   u"\u0141", u"\u20AC", u"\u00A0", u".",   u"\U0001F600", u"\xD83D", u"\xDE00",
+                                   u"\x7F",   u"\x01",   u"\x1B",   u"\r\n"};
 
 QString textOf(Bytes &bytes)
 {
@@ -56,6 +58,8 @@ QString textOf(Bytes &bytes)
 }
 
 bool isBlank(QChar c) { return c.unicode() <= 0x20; }
+
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
 
 qsizetype leadingBlanks(const QString &text)
 {
@@ -82,7 +86,8 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
 {
     const QString prefix = before.left(edit.at);
     const QString suffix = before.mid(edit.at + edit.replaced);
-    const QString &in = edit.inserted;
+    // What the entry brings once its control characters are taken out.
+    const QString in = core::withoutControls(edit.inserted, rules.lines);
     const auto tidy = [&rules](const QString &text) { return rules.trim ? records::trimText(text) : text; };
 
     const QString core = records::trimText(in);
@@ -93,7 +98,7 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
     const qsizetype room = rules.max - prefix.size() - suffix.size();
 
     if (!result) {
-        FUZZ_REQUIRE(!in.isEmpty()); // a deletion is never refused
+        FUZZ_REQUIRE(!in.isEmpty()); // a deletion (or control characters alone) is never refused
         // The first character that would come in, when only one fits.
         QString first = in;
         if (rules.chars != FieldChars::Any)
@@ -127,6 +132,7 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
     // One character the rules refuse refuses the whole entry.
     FUZZ_REQUIRE(!badChars && !badCodePage);
     for (const QChar c : came) {
+        FUZZ_REQUIRE(!isControl(c) || (rules.lines && c == QLatin1Char('\n')));
         FUZZ_REQUIRE(core::allowedChar(rules.chars, c));
         FUZZ_REQUIRE(!rules.upper || !(c >= QLatin1Char('a') && c <= QLatin1Char('z')));
     }
@@ -149,6 +155,22 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
     }
 }
 
+// A value copied into the empty field: typedValue shows what typing its keys
+// one by one (control characters taken out first) leaves, trimmed.
+void checkTyped(const FieldRules &rules, const QString &value)
+{
+    const QString keys = core::withoutControls(value, rules.lines);
+    QString text;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qsizetype n =
+            keys.at(i).isHighSurrogate() && i + 1 < keys.size() && keys.at(i + 1).isLowSurrogate() ? 2 : 1;
+        if (const auto typed = core::applyEdit(rules, text, {text.size(), 0, keys.mid(i, n)}))
+            text = typed->text;
+        i += n - 1;
+    }
+    FUZZ_REQUIRE(core::typedValue(rules, value) == records::trimText(text));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -162,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     rules.upper = kind & 4;
     rules.trim = kind & 8;
     rules.record = kind & 16;
+    rules.lines = kind & 32;
 
     QString text;
     qsizetype cursor = 0;
@@ -189,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         // The line edit holds the raw change when it asks its validator; the
         // place of the change is remembered from before it.
+        checkTyped(rules, edit.inserted);
         const QString after = text.left(edit.at) + edit.inserted + text.mid(edit.at + edit.replaced);
         const FieldEdit found = core::editBetween(text, after, core::FieldRange{edit.at, edit.at + edit.replaced});
         FUZZ_REQUIRE(found == edit);

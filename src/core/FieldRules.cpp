@@ -27,7 +27,41 @@ qsizetype trailingBlanks(QStringView text)
 
 bool allBlank(QStringView text) { return leadingBlanks(text) == text.size(); }
 
+bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
+
+void upperAZ(QString &text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+}
+
 } // namespace
+
+QString withoutControls(const QString &text, bool lines)
+{
+    qsizetype i = 0;
+    while (i < text.size() && !isControl(text.at(i).unicode()))
+        ++i;
+    if (i == text.size())
+        return text; // the common case: nothing to take out, no copy
+    QString out = text.left(i);
+    out.reserve(text.size());
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (!isControl(c)) {
+            out += QChar(c);
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i; // one line break
+            out += lines ? QLatin1Char('\n') : QLatin1Char(' ');
+        } else if (c == u'\t') {
+            out += QLatin1Char(' ');
+        }
+    }
+    return out;
+}
 
 bool allowedChar(FieldChars chars, QChar c)
 {
@@ -39,6 +73,9 @@ bool allowedChar(FieldChars chars, QChar c)
 
 std::optional<QString> admitInserted(const FieldRules &rules, QString inserted, qsizetype room)
 {
+    inserted = withoutControls(inserted, rules.lines);
+    if (inserted.isEmpty())
+        return std::nullopt;
     if (rules.chars != FieldChars::Any) {
         // A copied cell brings blanks and a line end around the number.
         if (inserted.size() > 1)
@@ -52,12 +89,8 @@ std::optional<QString> admitInserted(const FieldRules &rules, QString inserted, 
     }
     if (rules.record && !records::fitsCp1252(inserted))
         return std::nullopt;
-    if (rules.upper) {
-        for (QChar &c : inserted) {
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = QChar(c.unicode() - 'a' + 'A');
-        }
-    }
+    if (rules.upper)
+        upperAZ(inserted);
     if (rules.max >= 0 && inserted.size() > room) {
         inserted.truncate(qMax<qsizetype>(room, 0));
         if (!inserted.isEmpty() && inserted.back().isHighSurrogate())
@@ -75,7 +108,8 @@ std::optional<FieldText> applyEdit(const FieldRules &rules, const QString &befor
     const QString prefix = before.left(at);
     const QString suffix = before.mid(end);
 
-    QString inserted = edit.inserted;
+    // Taken out first, so that blanks they leave at an end take no room.
+    QString inserted = withoutControls(edit.inserted, rules.lines);
     if (rules.trim) {
         // Blanks brought to either end of the text would vanish: they take no room.
         if (allBlank(prefix))
@@ -116,6 +150,33 @@ FieldEdit editBetween(const QString &before, const QString &after, std::optional
     while (tail < shortest - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
         ++tail;
     return {head, before.size() - head - tail, after.mid(head, after.size() - head - tail)};
+}
+
+QString typedValue(const FieldRules &rules, const QString &value)
+{
+    const QString keys = withoutControls(value, rules.lines);
+    QString text;
+    text.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        // One key brings one character: a surrogate pair whole.
+        const qsizetype n =
+            keys.at(i).isHighSurrogate() && i + 1 < keys.size() && keys.at(i + 1).isLowSurrogate() ? 2 : 1;
+        QString key = keys.mid(i, n);
+        i += n - 1;
+        if (rules.chars != FieldChars::Any && !allowedChar(rules.chars, key.front()))
+            continue;
+        if (rules.record && !records::fitsCp1252(key))
+            continue;
+        // Typed at the end of a trimmed field, a blank is trimmed away at once.
+        if (rules.trim && isBlank(key.front()))
+            continue;
+        if (rules.max >= 0 && text.size() + key.size() > rules.max)
+            continue;
+        if (rules.upper)
+            upperAZ(key);
+        text += key;
+    }
+    return records::trimText(text);
 }
 
 } // namespace core

@@ -16,9 +16,16 @@ struct FieldRules {
     bool upper = false;  // a..z entered become capitals
     bool trim = false;   // the whole text is trimmed after every change of the user
     bool record = false; // only what Windows-1252 holds
+    bool lines = false;  // a memo: a line break is part of the text
 };
 
 bool allowedChar(FieldChars chars, QChar c);
+
+// A field holds no control character (00-1F, 7F), however text comes in: a
+// tab or a line break becomes a blank (a row copied from a spreadsheet), any
+// other is dropped. With `lines` (a memo) a line break stays one, as "\n".
+// A line break is "\r\n", "\r" or "\n".
+QString withoutControls(const QString &text, bool lines);
 
 // A user's edit: the `replaced` characters from `at` gave way to `inserted`.
 // A key typed or a paste with nothing selected replaces nothing; a deletion
@@ -45,8 +52,9 @@ struct FieldText {
 };
 
 // What the rules keep of `inserted` where `room` characters are left (room
-// counts only with a limit): cut at the room, never between the two halves
-// of a character; nothing when the entry is refused whole.
+// counts only with a limit): its control characters taken out first, then
+// cut at the room, never between the two halves of a character; nothing when
+// the entry is refused whole.
 std::optional<QString> admitInserted(const FieldRules &rules, QString inserted, qsizetype room);
 
 // `before` after `edit`, as the rules take it; nothing when the edit is
@@ -60,5 +68,14 @@ std::optional<FieldText> applyEdit(const FieldRules &rules, const QString &befor
 // edit is guessed from what the two texts share at their start and end (an
 // input method, an undo).
 FieldEdit editBetween(const QString &before, const QString &after, std::optional<FieldRange> where = std::nullopt);
+
+// What the empty field shows when `value` is typed into it key by key, as a
+// save stores it: control characters taken out as withoutControls does, then
+// each character the rules refuse dropped (a letter in a digits field, what
+// Windows-1252 cannot hold, a blank that a trimmed field takes away), a..z
+// made capitals where the rules say so, keys past the limit refused, and the
+// whole trimmed as a save trims. A value copied from another record goes
+// through this, so that what the field shows is what a save writes.
+QString typedValue(const FieldRules &rules, const QString &value);
 
 } // namespace core

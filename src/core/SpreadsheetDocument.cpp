@@ -29,6 +29,8 @@ public:
 
     // The spreadsheet must show the text: HTML's reserved characters are
     // escaped, and what Windows-1252 cannot hold goes as a numeric reference.
+    // A control character (an old record may hold NUL, ESC, a tab or a line
+    // break) becomes a blank: the document may not hold it, and it stays one line.
     void text(QStringView t)
     {
         // "&#65535;" is the longest a code unit can become (a surrogate pair
@@ -39,8 +41,10 @@ public:
         const qsizetype n = t.size();
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = s[i];
-            if ((c < 0x80 && c != u'&' && c != u'<' && c != u'>') || (c >= 0xA0 && c <= 0xFF)) {
+            if ((c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>') || (c >= 0xA0 && c <= 0xFF)) {
                 *out++ = char(c); // the common case: a character that is its own byte
+            } else if (c < 0x20 || c == 0x7F) {
+                *out++ = ' ';
             } else if (c == u'&') {
                 out = put(out, "&amp;");
             } else if (c == u'<') {
@@ -88,12 +92,15 @@ private:
     qsizetype m_size = 0;
 };
 
-// Trimmed as records::trimText trims, without a copy.
+// Blanks and control characters (DEL too) at either end are no part of a cell.
+bool trimmedAway(QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0x7F; }
+
+// The cell without them, without a copy.
 QStringView trimmedCell(QStringView t)
 {
-    while (!t.isEmpty() && t.front().unicode() <= 0x20)
+    while (!t.isEmpty() && trimmedAway(t.front()))
         t = t.sliced(1);
-    while (!t.isEmpty() && t.back().unicode() <= 0x20)
+    while (!t.isEmpty() && trimmedAway(t.back()))
         t.chop(1);
     return t;
 }

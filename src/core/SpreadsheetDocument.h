@@ -22,7 +22,9 @@ struct ExportLayout {
 };
 
 // The whole file: head, bold header row, one row per entry of `rows` (each
-// row holds the exported cells in column order; cells are trimmed). "&", "<"
-// and ">" are escaped; a character Windows-1252 cannot hold is written as "&#N;".
-// Every data cell is marked as text, so a spreadsheet shows it as typed.
+// row holds the exported cells in column order; cells are trimmed of blanks
+// and control characters). "&", "<" and ">" are escaped; a character
+// Windows-1252 cannot hold is written as "&#N;"; any other control character
+// (00-1F, 7F: a tab, a line break, NUL, ESC) as a blank. Every data cell is
+// marked as text, so a spreadsheet shows it as typed.
 QByteArray spreadsheetDocument(const ExportLayout &layout, const QVector<QStringList> &rows);

@@ -542,7 +542,7 @@ void TfrmPrescrizioni::impClienteClick()
 void TfrmPrescrizioni::receiveCustomer(const customers::CustomerCard &card, qint64 number)
 {
     Q_UNUSED(number); // the quote keeps its own record number
-    // Each value cut to the quote's field as it is copied: the editor shows what a save stores.
+    // Each value goes through the quote field's rules as it is copied: the editor shows what a save stores.
     copyIntoField(F("Cliente").index, card["Ditta"]);
     copyIntoField(F("PartitaIva").index, card["PartitaIva"]);
     copyIntoField(F("CodFisc").index, card["CodFisc"]);

@@ -579,10 +579,17 @@ void CardWorkspace::copyIntoField(std::size_t field, const QString &value)
 {
     ensureBuilt();
     for (const CardField &f : m_shape.fields) {
-        if (f.field == field) {
-            setText(QString::fromLatin1(f.control), records::trimText(value).left(m_shape.record.capacity(field)));
-            return;
-        }
+        if (f.field != field)
+            continue;
+        // The value enters as if typed into the empty field, never past what
+        // the record holds: the field then shows what a save stores.
+        const QString name = QString::fromLatin1(f.control);
+        core::FieldRules rules = fieldRules(control(name));
+        const int capacity = m_shape.record.capacity(field);
+        if (rules.max < 0 || rules.max > capacity)
+            rules.max = capacity;
+        setText(name, core::typedValue(rules, value));
+        return;
     }
 }
 

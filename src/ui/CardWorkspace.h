@@ -152,9 +152,9 @@ public:
     void cmdUltimoClick();
     void cmdGuidaClick();
     void cmdEsciClick();
-    // Shows `value`, trimmed and cut to the capacity of record field `field`,
-    // in that field's control: a value copied from another record shows what
-    // a save will store.
+    // Shows `value`, copied from another record, in the control of record
+    // field `field` as that field's rules take typed text (core::typedValue),
+    // cut to the field's capacity: the control shows what a save will store.
     void copyIntoField(std::size_t field, const QString &value);
     // Hands "mailto:" and the field's trimmed text to the opener.
     void sendMail(const QString &field);

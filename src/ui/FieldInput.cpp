@@ -142,19 +142,13 @@ private:
 
 // --- memos -------------------------------------------------------------------
 
-QString oneLineEnd(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 class MemoRules : public QObject {
 public:
     explicit MemoRules(QAbstractScrollArea *memo)
         : QObject(memo), m_memo(memo), m_plain(qobject_cast<QPlainTextEdit *>(memo)),
           m_rich(qobject_cast<QTextEdit *>(memo))
     {
+        rules.lines = true;
         memo->installEventFilter(this);
         memo->viewport()->installEventFilter(this);
     }
@@ -231,9 +225,7 @@ private:
     // -1 when the entry is refused.
     qsizetype insert(const QString &text, QTextCursor at)
     {
-        const QString entry = oneLineEnd(text);
-        const std::optional<QString> kept =
-            entry.isEmpty() ? std::nullopt : core::admitInserted(rules, entry, room(at));
+        const std::optional<QString> kept = text.isEmpty() ? std::nullopt : core::admitInserted(rules, text, room(at));
         if (!kept)
             return -1;
         at.insertText(*kept);
@@ -247,9 +239,15 @@ private:
             insert(QGuiApplication::clipboard()->text(), cursor());
             return true;
         }
-        // A line break takes room too; Tab and the editing keys keep their meaning.
+        // A line break takes room too; the editing keys keep their meaning.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return rules.max >= 0 && room(cursor()) <= 0;
+        // The memo would insert a tab character: it gets what a tab becomes.
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && !withMemo([](auto *m) { return m->tabChangesFocus(); })) {
+            insert(QStringLiteral("\t"), cursor());
+            return true;
+        }
         const QString text = key->text();
         if (text.isEmpty() || !text.at(0).isPrint() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
@@ -265,7 +263,7 @@ private:
     {
         if (im->commitString().isEmpty())
             return;
-        const std::optional<QString> kept = core::admitInserted(rules, oneLineEnd(im->commitString()), room(cursor()));
+        const std::optional<QString> kept = core::admitInserted(rules, im->commitString(), room(cursor()));
         im->setCommitString(kept.value_or(QString()), im->replacementStart(), im->replacementLength());
     }
 
@@ -288,7 +286,8 @@ private:
             return true;
         }
         // What was cut off stays at its source.
-        drop->setDropAction(taken == oneLineEnd(text).size() ? drop->proposedAction() : Qt::CopyAction);
+        drop->setDropAction(taken == core::withoutControls(text, true).size() ? drop->proposedAction()
+                                                                              : Qt::CopyAction);
         drop->accept();
         return true;
     }
@@ -448,10 +447,16 @@ void setTypingLimit(QWidget *field, int max) { rulesOf(field).max = max; }
 
 void setRecordField(QWidget *field) { rulesOf(field).record = true; }
 
-void setRecordFields(const QList<QWidget *> &fields)
+core::FieldRules fieldRules(QWidget *field)
 {
-    for (QWidget *field : fields)
-        setRecordField(field);
+    if (QLineEdit *line = lineOf(field)) {
+        if (const auto *rules = ownRules<LineRules>(line))
+            return rules->rules;
+        return {};
+    }
+    if (const auto *rules = ownRules<MemoRules>(field))
+        return rules->rules;
+    return {.lines = qobject_cast<QPlainTextEdit *>(field) || qobject_cast<QTextEdit *>(field)};
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 // what text may enter a field (FieldInput.cpp), keyboard on buttons and the
 // status-line hints.
 
+#include "core/FieldRules.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -26,7 +28,9 @@ void onReturn(QWidget *field, std::function<void()> action);
 // in: typed, pasted (keys, context menu, middle button), dropped, or composed
 // by an input method. Text the program sets (setText, setPlainText) is never
 // cut, refused or changed, and the user may still shorten it. Each call adds
-// its rule to those the field already has.
+// its rule to those the field already has. A field given any rule also takes
+// no control character from its user: a tab or a line break becomes a blank
+// (a memo keeps a line break as one), any other is dropped.
 enum class KeyFilter {
     Digits,      // the digits only; of the other keys Backspace, Delete, Left,
                  // Right, Return and Tab, and the clipboard shortcuts
@@ -48,7 +52,9 @@ void setTypingLimit(QWidget *field, int max);
 // setTypingLimit. Fields of the settings file (UTF-8) keep anything: do not
 // call this for them.
 void setRecordField(QWidget *field);
-void setRecordFields(const QList<QWidget *> &fields);
+
+// The rules `field` holds its user to (none: a field that takes anything).
+core::FieldRules fieldRules(QWidget *field);
 
 // In `window`, Return or Space on a focused button (no modifier held) presses it.
 void enableButtonKeys(QWidget *window);

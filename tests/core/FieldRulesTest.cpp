@@ -37,6 +37,14 @@ TEST_P(ApplyEdit, KeepsTheTextAroundAndCutsOnlyWhatCameIn)
     }
 }
 
+// A case's name from its description.
+const auto caseName = [](const auto &param) {
+    std::string name;
+    for (const char *p = param.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+};
+
 const FieldRules kDigits3{.max = 3, .chars = FieldChars::Digits};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,13 +79,73 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 0, "smra80  "},
                  "RSSMRA",
                  6},
-        EditCase{"a trimmed program text", {.trim = true}, "  ab ", {4, 0, "c"}, "abc", 3}),
-    [](const auto &param) {
-        std::string name;
-        for (const char *p = param.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+        EditCase{"a trimmed program text", {.trim = true}, "  ab ", {4, 0, "c"}, "abc", 3},
+        // A tab becomes a blank, the other control characters go.
+        EditCase{"control characters",
+                 {.max = 50, .record = true},
+                 "x",
+                 {1, 0, QStringLiteral("a\tb\0c\x7F\x1B[31m")},
+                 "xa bc[31m",
+                 9},
+        EditCase{"a row copied from a spreadsheet",
+                 {.max = 50},
+                 "",
+                 {0, 0, "Rossi\tMario\r\nVerdi"},
+                 "Rossi Mario Verdi",
+                 17},
+        EditCase{"a memo keeps its line breaks", {.lines = true}, "", {0, 0, "a\r\nb\rc\td\x1B"}, "a\nb\nc d", 7},
+        EditCase{"control characters alone bring nothing", {.max = 5}, "abc", {1, 1, "\x1B\x7F"}, "ac", 1},
+        EditCase{"blanks behind a control character take no room",
+                 {.max = 3, .trim = true},
+                 "",
+                 {0, 0, "\x7F abc"},
+                 "abc",
+                 3}),
+    caseName);
+
+// A value copied from another record, against the rules of the field it is
+// copied into (those of the quote's customer fields).
+struct TypedCase {
+    const char *what;
+    FieldRules rules;
+    QString value;
+    QString shown;
+};
+
+class TypedValue : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedValue, IsWhatTypingItKeyByKeyLeavesTrimmed)
+{
+    const TypedCase &c = GetParam();
+    EXPECT_EQ(core::typedValue(c.rules, c.value).toStdString(), c.shown.toStdString());
+}
+
+const FieldRules kPartitaIva{.max = 11, .chars = FieldChars::Digits, .record = true};
+const FieldRules kCap{.max = 5, .record = true};
+const FieldRules kProvince{.max = 2, .upper = true, .trim = true, .record = true};
+const FieldRules kCodFisc{.max = 16, .upper = true, .trim = true, .record = true};
+const FieldRules kText50{.max = 50, .record = true};
+
+// 250 characters whose 50th is a blank.
+const QString kPayment = QString(49, QLatin1Char('b')) + QLatin1Char(' ') + QString(200, QLatin1Char('c'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedValue,
+    ::testing::Values(TypedCase{"letters in the digits of a VAT number", kPartitaIva, "12AB5", "125"},
+                      TypedCase{"a VAT number too long", kPartitaIva, "IT 012345678901", "01234567890"},
+                      TypedCase{"a postal code takes any character", kCap, "2O1OO", "2O1OO"},
+                      TypedCase{"a province in capitals", kProvince, "mi", "MI"},
+                      TypedCase{"a tax code loses its blanks", kCodFisc, " rss mra 85t10a562s", "RSSMRA85T10A562S"},
+                      TypedCase{"cut at the field, then trimmed", kText50, kPayment, QString(49, QLatin1Char('b'))},
+                      TypedCase{"a tab and control characters", kText50,
+                                QStringLiteral("a\tb\x1B"
+                                               "c\x7F"
+                                               "d\0"),
+                                "a bcd"},
+                      TypedCase{"what a record cannot hold", kText50, "\tŁukasz Nicolò\r\n", "ukasz Nicolò"},
+                      TypedCase{
+                          "a character that does not fit is one key refused", {.max = 3}, "ab" + kSmile + "c", "abc"}),
+    caseName);
 
 TEST(EditBetween, TakesTheRememberedPlaceWhenItFitsAndGuessesOtherwise)
 {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,6 +150,12 @@ TEST_F(FieldsTest, PastedAndDroppedTextObeysTheFieldsRules)
          "Luca Nicolò “5 €”"},
         {"a character beyond the 16-bit plane", [](QLineEdit *e) { ui::setRecordField(e); }, "a",
          QString::fromUtf8("\xF0\x9F\x8D\x95"), "a"},
+        // A tab or a line break becomes a blank, other control characters go.
+        {"control characters", [](QLineEdit *e) { ui::setTypingLimit(e, 50); }, "x",
+         QStringLiteral("a\tb\0c\x7F\x1B[31m"), "xa bc[31m"},
+        {"a row copied from a spreadsheet", [](QLineEdit *e) { ui::setRecordField(e); }, "", "Rossi\tMario\r\nVerdi",
+         "Rossi Mario Verdi"},
+        {"control characters alone", [](QLineEdit *e) { ui::setTypingLimit(e, 50); }, "ab", "\x1B", "ab"},
     };
     for (const Case &k : kCases) {
         for (const Way way : kWays) {
@@ -220,6 +227,37 @@ TEST_F(FieldsTest, MemosKeepTheirLimitAndTheirCharactersForEveryEntry)
         dropText(memo->viewport(), QStringLiteral("x"));
         EXPECT_EQ(text(memo.get()), QStringLiteral("Nota lungh")) << kind << " drop on a full memo";
     }
+}
+
+TEST_F(FieldsTest, MemosKeepLineBreaksAndNoOtherControlCharacter)
+{
+    QPlainTextEdit memo(pan);
+    memo.setGeometry(10, 130, 300, 100);
+    memo.show();
+    memo.setFocus();
+    ui::setTypingLimit(&memo, 100);
+    const QString brought = QStringLiteral("a\tb\0c\r\nd\re\x1B");
+    const QString kept = QStringLiteral("a bc\nd\ne");
+    QGuiApplication::clipboard()->setText(brought);
+    QTest::keySequence(&memo, QKeySequence(QStringLiteral("Ctrl+V")));
+    EXPECT_EQ(memo.toPlainText(), kept) << "Ctrl+V";
+    memo.clear();
+    pasteFromContextMenu(memo.viewport());
+    EXPECT_EQ(memo.toPlainText(), kept) << "menu";
+    memo.clear();
+    dropText(memo.viewport(), brought);
+    EXPECT_EQ(memo.toPlainText(), kept) << "drop";
+    memo.clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(brought);
+    QApplication::sendEvent(&memo, &composed);
+    EXPECT_EQ(memo.toPlainText(), kept) << "input method";
+    // Tab typed in a memo that takes it brings a blank.
+    memo.clear();
+    QTest::keyClicks(&memo, QStringLiteral("x"));
+    QTest::keyClick(&memo, Qt::Key_Tab);
+    QTest::keyClicks(&memo, QStringLiteral("y"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("x y")) << "Tab";
 }
 
 TEST_F(FieldsTest, TypingLimitNeverCutsWhatTheProgramSets)

@@ -7,6 +7,7 @@
 #include "records/Text.h"
 #include "ui/MessageBox.h"
 
+#include "support/Spreadsheet.h"
 #include "support/VelmoraTest.h"
 
 #include <QDir>
@@ -59,12 +60,22 @@ TEST(SpreadsheetDocument, NoRowsGiveHeadHeaderAndAnEmptyBody)
     EXPECT_EQ(doc.count("<tr>"), 1);
 }
 
-// The rule every text of the document follows, in its plainest form: HTML's
-// reserved characters escaped, then encoded with a numeric reference for what
-// the code page lacks (cells are trimmed first).
+// A control character becomes a blank in the document.
+QString blanked(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+// The rule every text of the document follows, in its plainest form: control
+// characters blanks, HTML's reserved characters escaped, then encoded with a
+// numeric reference for what the code page lacks (cells are trimmed as well).
 QByteArray plainlyEncoded(const QString &text)
 {
-    QString t = text;
+    QString t = blanked(text);
     t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
@@ -105,7 +116,7 @@ TEST(SpreadsheetDocument, RandomTextsAreWrittenAsThePlainRuleWritesThem)
             row << randomText();
             const QByteArray marker = "@C" + QByteArray::number(r) + "_" + QByteArray::number(c) + "@";
             markedRow << QString::fromLatin1(marker);
-            markers.append({marker, plainlyEncoded(records::trimText(row.last()))});
+            markers.append({marker, plainlyEncoded(records::trimText(blanked(row.last())))});
         }
         rows << row;
         markedRows << markedRow;
@@ -113,7 +124,10 @@ TEST(SpreadsheetDocument, RandomTextsAreWrittenAsThePlainRuleWritesThem)
     QByteArray expected = spreadsheetDocument(marked, markedRows);
     for (const auto &[marker, text] : markers)
         expected.replace(marker, text);
-    EXPECT_EQ(spreadsheetDocument(layout, rows), expected);
+    const QByteArray doc = spreadsheetDocument(layout, rows);
+    EXPECT_EQ(doc, expected);
+    for (const char b : doc)
+        ASSERT_TRUE(uchar(b) >= 0x20 && b != 0x7F) << "control byte " << int(b);
 }
 
 class SpreadsheetExportTest : public VelmoraTest {
@@ -162,6 +176,27 @@ TEST_F(SpreadsheetExportTest, ASecondExportReplacesTheFirstCompletely)
     const QVector<QStringList> one{{QStringLiteral("uno"), QStringLiteral("due")}};
     SpreadsheetExport(nullptr, smallSpec(), one);
     EXPECT_EQ(fileBytes(), spreadsheetDocument(smallSpec(), one));
+}
+
+TEST_F(SpreadsheetExportTest, ControlCharactersOfAnOldRecordReachTheSpreadsheetAsBlanks)
+{
+    // Fields of a record written before fields refused control characters.
+    const QVector<QStringList> rows{{records::fromCp1252(QByteArrayView("a\tb\0c\x1B"
+                                                                        "d\x7F"
+                                                                        "e\nf",
+                                                                        11)),
+                                     records::fromCp1252(QByteArrayView("\x1B[31mRossi\0", 11))}};
+    SpreadsheetExport(nullptr, smallSpec(), rows);
+    const QByteArray bytes = fileBytes();
+    EXPECT_TRUE(bytes.contains(">a b c d e f</td>"));
+    EXPECT_TRUE(bytes.contains(">[31mRossi</td>"));
+
+    const SpreadsheetCells shown = spreadsheetCells(file());
+    if (!shown.skipReason.isEmpty())
+        GTEST_SKIP() << shown.skipReason.toStdString();
+    ASSERT_TRUE(shown.ok()) << shown.failure.toStdString();
+    ASSERT_EQ(shown.rows.size(), 2);
+    EXPECT_EQ(shown.rows[1], (QStringList{"a b c d e f", "[31mRossi"}));
 }
 
 TEST_F(SpreadsheetExportTest, AFileThatCannotBeWrittenGivesTheExportErrorAndOpensNothing)
