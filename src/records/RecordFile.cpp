@@ -335,7 +335,7 @@ void RecordFile::write(const QByteArray &record)
     readAt(replaced.data(), replaced.size(), offset);
 
     if (const int error = writeAt(record.constData(), m_recordSize, offset)) {
-        putBack(replaced, offset, oldSize);
+        putBack(record, replaced, offset, oldSize);
         fail(QStringLiteral("Cannot write file"), error);
     }
     int error = injectedFault(FileOp::Sync, m_path).errorNumber();
@@ -344,7 +344,7 @@ void RecordFile::write(const QByteArray &record)
     if (error != 0) {
         // The record may or may not be on the disk: the failure is reported, so
         // the file must hold what it held before.
-        putBack(replaced, offset, oldSize);
+        putBack(record, replaced, offset, oldSize);
         fail(QStringLiteral("Cannot flush file"), error);
     }
     ++m_position;
@@ -364,14 +364,44 @@ int RecordFile::writeAt(const char *bytes, qint64 length, qint64 offset)
     return 0;
 }
 
-void RecordFile::putBack(const QByteArray &replaced, qint64 offset, qint64 oldSize)
+namespace {
+
+// Whether `now`, the bytes a failed write's place holds, are only what that
+// write put there (a first part of `written`, or all of it) followed by what
+// it replaced: no other workstation has written there since.
+bool onlyOwnBytes(const QByteArray &now, const QByteArray &written, const QByteArray &replaced)
+{
+    qsizetype own = 0;
+    while (own < now.size() && own < written.size() && now[own] == written[own])
+        ++own;
+    const qsizetype rest = now.size() - own;
+    return rest == 0 || (now.size() <= replaced.size() && now.sliced(own) == replaced.sliced(own, rest));
+}
+
+} // namespace
+
+void RecordFile::putBack(const QByteArray &written, const QByteArray &replaced, qint64 offset, qint64 oldSize)
 {
     // As much as can be done: the write's own failure is reported whatever
     // happens here. On a full disk both steps need no new room.
     struct stat info {};
+    const bool sized = ::fstat(m_fd, &info) == 0;
+    if (sized) {
+        // On a share without locks another workstation may have written this
+        // record's place since: then its record stays as it wrote it.
+        QByteArray now(qBound<qint64>(0, qint64(info.st_size) - offset, m_recordSize), '\0');
+        bool examined = true;
+        try {
+            readAt(now.data(), now.size(), offset);
+        } catch (const FileError &) {
+            examined = false; // unknown: taken for this write's own bytes, as under a lock
+        }
+        if (examined && !onlyOwnBytes(now, written, replaced))
+            return;
+    }
     // What the write added is cut off; never anything past this record, which
     // on a share without locks may be another workstation's.
-    if (::fstat(m_fd, &info) == 0 && info.st_size > oldSize && info.st_size <= offset + m_recordSize) {
+    if (sized && info.st_size > oldSize && info.st_size <= offset + m_recordSize) {
         if (::ftruncate(m_fd, off_t(oldSize)) != 0) {
             // nothing more to try: the failure is reported below all the same
         }

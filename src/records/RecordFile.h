@@ -149,7 +149,10 @@ public:
     // A write that fails (a full disk taking part of the record, a failed
     // flush) puts the file back as it was before reporting: the bytes it
     // replaced are written back and what it added is cut off, so the file
-    // never keeps part of a record.
+    // never keeps part of a record. On a share without locks another
+    // workstation may have written meanwhile: its record, in this record's
+    // place or after it, is left whole, and so is this write's whole record
+    // when another's follows it (cutting it would take the other's along).
     void write(const QByteArray &record);
 
     const QString &path() const { return m_path; }
@@ -166,7 +169,7 @@ private:
     void readAt(char *buffer, qint64 length, qint64 offset);
     qint64 fileSize() const;
     int writeAt(const char *bytes, qint64 length, qint64 offset);
-    void putBack(const QByteArray &replaced, qint64 offset, qint64 oldSize);
+    void putBack(const QByteArray &written, const QByteArray &replaced, qint64 offset, qint64 oldSize);
 
     QString m_path;
     qint64 m_recordSize;
