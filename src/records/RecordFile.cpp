@@ -203,21 +203,39 @@ void RecordFile::check(FileOp op) const
         fail(QStringLiteral("Injected failure on"), f.errorNumber());
 }
 
-void RecordFile::openOrCreate()
+namespace {
+
+// The refusals of a new file in a folder the user may only read.
+bool folderReadOnly(int error) { return error == EROFS || error == EACCES || error == EPERM; }
+
+} // namespace
+
+void RecordFile::openOrCreate() { open(O_RDWR); }
+
+void RecordFile::openForReading() { open(O_RDONLY); }
+
+void RecordFile::open(int access)
 {
-    if (m_fd >= 0)
+    if (isOpen())
         close();
     check(FileOp::Open);
+    m_readOnly = access == O_RDONLY;
     const QByteArray name = QFile::encodeName(m_path);
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(name.constData(), access | O_CLOEXEC);
     bool created = false;
     if (fd < 0 && errno == ENOENT) {
         // Only a missing file is created; O_EXCL keeps a file that another
         // workstation has just created from being touched.
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created = fd >= 0;
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(name.constData(), access | O_CLOEXEC);
+        } else if (fd < 0 && m_readOnly && folderReadOnly(errno)) {
+            // Nothing was ever written there, and nothing can be: no records.
+            m_absent = true;
+            m_position = 0;
+            return;
+        }
     }
     if (fd < 0)
         fail(QStringLiteral("Cannot open file"), errno);
@@ -235,6 +253,8 @@ void RecordFile::openOrCreate()
 
 bool RecordFile::lock(LockMode mode)
 {
+    if (m_absent)
+        return true; // no file: nobody can be writing it
     const int error = waitForLock(m_fd, mode == LockMode::Shared ? LOCK_SH : LOCK_EX, m_path);
     if (error == 0)
         return true;
@@ -247,6 +267,7 @@ bool RecordFile::lock(LockMode mode)
 
 void RecordFile::close()
 {
+    m_absent = false;
     if (m_fd < 0)
         return;
     const int fd = m_fd;
@@ -260,6 +281,8 @@ void RecordFile::close()
 
 qint64 RecordFile::fileSize() const
 {
+    if (m_absent)
+        return 0;
     if (m_fd < 0)
         fail(QStringLiteral("File not open"), EBADF);
     struct stat info {};
@@ -321,6 +344,8 @@ QByteArray RecordFile::readPart(qint64 index, int offset, int length)
 
 void RecordFile::write(const QByteArray &record)
 {
+    if (m_readOnly)
+        fail(QStringLiteral("Cannot write file"), EBADF);
     if (record.size() != m_recordSize)
         fail(QStringLiteral("Wrong record size for"), EINVAL);
     const qint64 oldSize = fileSize();

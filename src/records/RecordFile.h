@@ -118,6 +118,12 @@ public:
     // an existing file is never truncated, and one that cannot be opened is a
     // failure, never a reason to create it anew.
     void openOrCreate();
+    // Opens the file for reading only, at record 0: a folder or file the user
+    // may only read (a read-only share, a write-protected stick) is read all
+    // the same. A missing file is created as openOrCreate() does; where the
+    // folder allows no new file, it reads as an empty file, without records,
+    // and nothing is created. A write through this handle is refused.
+    void openForReading();
     // Waits for an advisory lock on the whole file, held until close:
     // workstations sharing the folder take turns on one archive, and nobody
     // reads a record while another writes it. A lock still held elsewhere
@@ -127,7 +133,7 @@ public:
     bool lock(LockMode mode = LockMode::Exclusive);
     // Closes the file; a failure to close is reported.
     void close();
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_fd >= 0 || m_absent; }
 
     // Whole records only: the bytes of an incomplete last record are not counted.
     qint64 recordCount() const;
@@ -163,6 +169,7 @@ public:
     static qint64 totalBytesRead();
 
 private:
+    void open(int access);
     [[noreturn]] void fail(const QString &what, int error) const;
     void check(FileOp op) const;
     void pread(char *buffer, qint64 length, qint64 offset);
@@ -174,6 +181,8 @@ private:
     QString m_path;
     qint64 m_recordSize;
     int m_fd = -1;
+    bool m_readOnly = false; // opened by openForReading()
+    bool m_absent = false;   // missing, in a folder where it could not be created: no records
     qint64 m_position = 0;
     qint64 m_bytesRead = 0;
 };
