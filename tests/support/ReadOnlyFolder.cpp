@@ -128,6 +128,12 @@ void runInChild(const QString &folder, Way way)
         const ReadOnlyModes modes(folder);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The child runs this one test, whatever sharding, repeating or
+        // report file the run was given.
+        for (const QString &name : env.keys()) {
+            if (name.startsWith(QLatin1String("GTEST_")))
+                env.remove(name);
+        }
         env.insert(QString::fromLatin1(kChildVariable), folder);
         child.setProcessEnvironment(env);
         child.setProgram(QCoreApplication::applicationFilePath());
