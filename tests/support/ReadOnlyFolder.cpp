@@ -35,7 +35,7 @@ public:
         const QDir dir(folder);
         for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
             take(QFile::encodeName(dir.filePath(name)));
-        take(QFile::encodeName(dir.absolutePath())); // the folder last: its files' modes can still change
+        take(QFile::encodeName(dir.absolutePath())); // no file can be added either
     }
     ~ReadOnlyModes()
     {
