@@ -52,7 +52,7 @@ DayLookup findDay(records::RecordFile &file, const QString &dateText)
 DayLookup loadDay(const QString &path, const QString &dateText)
 {
     records::RecordFile file(path, kRecordSize);
-    file.openOrCreate();
+    file.openForReading();                // a sheet on a read-only share still shows its day
     file.lock(records::LockMode::Shared); // no day is read half written by another workstation
     DayLookup found = findDay(file, dateText);
     file.close();

@@ -73,8 +73,9 @@ struct DayLookup {
 };
 DayLookup findDay(records::RecordFile &file, const QString &dateText);
 
-// Loads a day for the day sheet: opens or creates the year file, finds the
-// day under a shared lock and closes the file. Throws records::FileError.
+// Loads a day for the day sheet: opens the year file for reading (creating
+// it when missing, where the folder allows), finds the day under a shared
+// lock and closes the file. Throws records::FileError.
 DayLookup loadDay(const QString &path, const QString &dateText);
 
 // The three booking actions. Each holds an exclusive lock on the year file,

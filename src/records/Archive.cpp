@@ -7,7 +7,7 @@ Archive::Archive(const QString &path, qint64 recordSize) : m_path(path), m_recor
 qint64 Archive::count() const
 {
     RecordFile file(m_path, m_recordSize);
-    file.openOrCreate();
+    file.openForReading();
     const qint64 n = file.recordCount();
     file.close();
     return n;
@@ -16,7 +16,7 @@ qint64 Archive::count() const
 QByteArray Archive::read(qint64 number) const
 {
     RecordFile file(m_path, m_recordSize);
-    file.openOrCreate();
+    file.openForReading();
     file.lock(LockMode::Shared);
     if (number < 1 || number > file.recordCount())
         throw FileError(QStringLiteral("Record %1 not in \"%2\".").arg(number).arg(m_path));
@@ -64,7 +64,7 @@ qint64 Archive::append(const QByteArray &record)
 qint64 Archive::scan(const std::function<bool(qint64, const QByteArray &)> &visit) const
 {
     RecordFile file(m_path, m_recordSize);
-    file.openOrCreate();
+    file.openForReading();
     file.lock(LockMode::Shared);
     const qint64 n = file.recordCount();
     for (qint64 i = 0; i < n; ++i) {

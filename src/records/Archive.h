@@ -3,6 +3,9 @@
 // quotes of a year, the booking days). Every call opens the file (creating
 // it empty when it does not exist), does its one job, flushes what it wrote
 // to the disk and closes the file on every path; a failure throws FileError.
+// Reads open the file for reading only, so a folder the user may only read
+// is read all the same (a missing archive there has no records); writes
+// there fail.
 // Reads hold a shared lock and writes an exclusive one, so no reader sees a
 // record half written by another workstation.
 // Records are numbered from 1 and are appended or overwritten in place: a

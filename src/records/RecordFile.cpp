@@ -203,21 +203,39 @@ void RecordFile::check(FileOp op) const
         fail(QStringLiteral("Injected failure on"), f.errorNumber());
 }
 
-void RecordFile::openOrCreate()
+namespace {
+
+// The refusals of a new file in a folder the user may only read.
+bool folderReadOnly(int error) { return error == EROFS || error == EACCES || error == EPERM; }
+
+} // namespace
+
+void RecordFile::openOrCreate() { open(O_RDWR); }
+
+void RecordFile::openForReading() { open(O_RDONLY); }
+
+void RecordFile::open(int access)
 {
-    if (m_fd >= 0)
+    if (isOpen())
         close();
     check(FileOp::Open);
+    m_readOnly = access == O_RDONLY;
     const QByteArray name = QFile::encodeName(m_path);
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(name.constData(), access | O_CLOEXEC);
     bool created = false;
     if (fd < 0 && errno == ENOENT) {
         // Only a missing file is created; O_EXCL keeps a file that another
         // workstation has just created from being touched.
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created = fd >= 0;
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(name.constData(), access | O_CLOEXEC);
+        } else if (fd < 0 && m_readOnly && folderReadOnly(errno)) {
+            // Nothing was ever written there, and nothing can be: no records.
+            m_absent = true;
+            m_position = 0;
+            return;
+        }
     }
     if (fd < 0)
         fail(QStringLiteral("Cannot open file"), errno);
@@ -235,6 +253,8 @@ void RecordFile::openOrCreate()
 
 bool RecordFile::lock(LockMode mode)
 {
+    if (m_absent)
+        return true; // no file: nobody can be writing it
     const int error = waitForLock(m_fd, mode == LockMode::Shared ? LOCK_SH : LOCK_EX, m_path);
     if (error == 0)
         return true;
@@ -247,6 +267,7 @@ bool RecordFile::lock(LockMode mode)
 
 void RecordFile::close()
 {
+    m_absent = false;
     if (m_fd < 0)
         return;
     const int fd = m_fd;
@@ -260,6 +281,8 @@ void RecordFile::close()
 
 qint64 RecordFile::fileSize() const
 {
+    if (m_absent)
+        return 0;
     if (m_fd < 0)
         fail(QStringLiteral("File not open"), EBADF);
     struct stat info {};
@@ -321,6 +344,8 @@ QByteArray RecordFile::readPart(qint64 index, int offset, int length)
 
 void RecordFile::write(const QByteArray &record)
 {
+    if (m_readOnly)
+        fail(QStringLiteral("Cannot write file"), EBADF);
     if (record.size() != m_recordSize)
         fail(QStringLiteral("Wrong record size for"), EINVAL);
     const qint64 oldSize = fileSize();
@@ -335,7 +360,7 @@ void RecordFile::write(const QByteArray &record)
     readAt(replaced.data(), replaced.size(), offset);
 
     if (const int error = writeAt(record.constData(), m_recordSize, offset)) {
-        putBack(replaced, offset, oldSize);
+        putBack(record, replaced, offset, oldSize);
         fail(QStringLiteral("Cannot write file"), error);
     }
     int error = injectedFault(FileOp::Sync, m_path).errorNumber();
@@ -344,7 +369,7 @@ void RecordFile::write(const QByteArray &record)
     if (error != 0) {
         // The record may or may not be on the disk: the failure is reported, so
         // the file must hold what it held before.
-        putBack(replaced, offset, oldSize);
+        putBack(record, replaced, offset, oldSize);
         fail(QStringLiteral("Cannot flush file"), error);
     }
     ++m_position;
@@ -364,14 +389,44 @@ int RecordFile::writeAt(const char *bytes, qint64 length, qint64 offset)
     return 0;
 }
 
-void RecordFile::putBack(const QByteArray &replaced, qint64 offset, qint64 oldSize)
+namespace {
+
+// Whether `now`, the bytes a failed write's place holds, are only what that
+// write put there (a first part of `written`, or all of it) followed by what
+// it replaced: no other workstation has written there since.
+bool onlyOwnBytes(const QByteArray &now, const QByteArray &written, const QByteArray &replaced)
+{
+    qsizetype own = 0;
+    while (own < now.size() && own < written.size() && now[own] == written[own])
+        ++own;
+    const qsizetype rest = now.size() - own;
+    return rest == 0 || (now.size() <= replaced.size() && now.sliced(own) == replaced.sliced(own, rest));
+}
+
+} // namespace
+
+void RecordFile::putBack(const QByteArray &written, const QByteArray &replaced, qint64 offset, qint64 oldSize)
 {
     // As much as can be done: the write's own failure is reported whatever
     // happens here. On a full disk both steps need no new room.
     struct stat info {};
+    const bool sized = ::fstat(m_fd, &info) == 0;
+    if (sized) {
+        // On a share without locks another workstation may have written this
+        // record's place since: then its record stays as it wrote it.
+        QByteArray now(qBound<qint64>(0, qint64(info.st_size) - offset, m_recordSize), '\0');
+        bool examined = true;
+        try {
+            readAt(now.data(), now.size(), offset);
+        } catch (const FileError &) {
+            examined = false; // unknown: taken for this write's own bytes, as under a lock
+        }
+        if (examined && !onlyOwnBytes(now, written, replaced))
+            return;
+    }
     // What the write added is cut off; never anything past this record, which
     // on a share without locks may be another workstation's.
-    if (::fstat(m_fd, &info) == 0 && info.st_size > oldSize && info.st_size <= offset + m_recordSize) {
+    if (sized && info.st_size > oldSize && info.st_size <= offset + m_recordSize) {
         if (::ftruncate(m_fd, off_t(oldSize)) != 0) {
             // nothing more to try: the failure is reported below all the same
         }

@@ -118,6 +118,12 @@ public:
     // an existing file is never truncated, and one that cannot be opened is a
     // failure, never a reason to create it anew.
     void openOrCreate();
+    // Opens the file for reading only, at record 0: a folder or file the user
+    // may only read (a read-only share, a write-protected stick) is read all
+    // the same. A missing file is created as openOrCreate() does; where the
+    // folder allows no new file, it reads as an empty file, without records,
+    // and nothing is created. A write through this handle is refused.
+    void openForReading();
     // Waits for an advisory lock on the whole file, held until close:
     // workstations sharing the folder take turns on one archive, and nobody
     // reads a record while another writes it. A lock still held elsewhere
@@ -127,7 +133,7 @@ public:
     bool lock(LockMode mode = LockMode::Exclusive);
     // Closes the file; a failure to close is reported.
     void close();
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_fd >= 0 || m_absent; }
 
     // Whole records only: the bytes of an incomplete last record are not counted.
     qint64 recordCount() const;
@@ -149,7 +155,10 @@ public:
     // A write that fails (a full disk taking part of the record, a failed
     // flush) puts the file back as it was before reporting: the bytes it
     // replaced are written back and what it added is cut off, so the file
-    // never keeps part of a record.
+    // never keeps part of a record. On a share without locks another
+    // workstation may have written meanwhile: its record, in this record's
+    // place or after it, is left whole, and so is this write's whole record
+    // when another's follows it (cutting it would take the other's along).
     void write(const QByteArray &record);
 
     const QString &path() const { return m_path; }
@@ -160,17 +169,20 @@ public:
     static qint64 totalBytesRead();
 
 private:
+    void open(int access);
     [[noreturn]] void fail(const QString &what, int error) const;
     void check(FileOp op) const;
     void pread(char *buffer, qint64 length, qint64 offset);
     void readAt(char *buffer, qint64 length, qint64 offset);
     qint64 fileSize() const;
     int writeAt(const char *bytes, qint64 length, qint64 offset);
-    void putBack(const QByteArray &replaced, qint64 offset, qint64 oldSize);
+    void putBack(const QByteArray &written, const QByteArray &replaced, qint64 offset, qint64 oldSize);
 
     QString m_path;
     qint64 m_recordSize;
     int m_fd = -1;
+    bool m_readOnly = false; // opened by openForReading()
+    bool m_absent = false;   // missing, in a folder where it could not be created: no records
     qint64 m_position = 0;
     qint64 m_bytesRead = 0;
 };

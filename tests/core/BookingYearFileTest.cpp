@@ -3,6 +3,7 @@
 
 #include "core/BookingYearFile.h"
 #include "support/FaultGuard.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -284,5 +285,38 @@ TEST_F(YearFileTest, TheDayIsReadUnderASharedLockAndWrittenUnderAnExclusiveOne)
     EXPECT_TRUE(seen.contains(QStringLiteral("write:--"))) << seen.join(' ').toStdString();
     EXPECT_FALSE(seen.join(' ').contains(QStringLiteral("R"))) << "nobody reads while the day is written";
 }
+
+// A folder the user may only read: the sheet shows the day, a year without a
+// file is a year without bookings (and gets no file), a booking fails and
+// writes nothing.
+class ReadOnlyYearFileTest : public YearFileTest, public ::testing::WithParamInterface<readonly::Way> {
+protected:
+    static QString childFile(const QString &name) { return readonly::childFolder() + QLatin1Char('/') + name; }
+};
+
+TEST_P(ReadOnlyYearFileTest, TheDayIsLoadedAndABookingWritesNothing)
+{
+    if (!readonly::inChild()) {
+        writeRecords({dayOf(QStringLiteral("11/12/2026"), 4, QStringLiteral("Bianchi")),
+                      dayOf(QStringLiteral("12/12/2026"), 12, QStringLiteral("Rossi"))});
+        readonly::runInChild(dir.path(), GetParam());
+        return;
+    }
+    const QString file = childFile(QStringLiteral("2026.pra"));
+    const DayLookup found = loadDay(file, QStringLiteral("12/12/2026"));
+    EXPECT_EQ(found.recordNumber, 2);
+    EXPECT_EQ(found.day.Prenotazioni[11]["Cliente"], QStringLiteral("Rossi"));
+    const QString nextYear = childFile(QStringLiteral("2027.pra"));
+    EXPECT_EQ(loadDay(nextYear, QStringLiteral("12/12/2027")).recordNumber, 0);
+
+    EXPECT_THROW(applyAction(file, QStringLiteral("12/12/2026"), found.day, 5, BookingAction::Book,
+                             booking(QStringLiteral("Verdi"))),
+                 records::FileError);
+    EXPECT_THROW(applyAction(nextYear, QStringLiteral("12/12/2027"), {}, 5, BookingAction::Book,
+                             booking(QStringLiteral("Verdi"))),
+                 records::FileError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReadOnlyYearFileTest, readonly::kWays, readonly::wayName);
 
 } // namespace

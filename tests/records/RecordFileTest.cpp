@@ -134,6 +134,18 @@ TEST_F(RecordFileTest, CreatesAMissingFileEmptyAndNeverTruncatesAnExistingOne)
     EXPECT_EQ(content(), QByteArray("abcdefgh"));
 }
 
+// Where the folder can be written, a reader still creates a missing file, as
+// every handler did; a write through a reader's handle is refused.
+TEST_F(RecordFileTest, OpenedForReadingItCreatesAMissingFileAndWritesNothing)
+{
+    RecordFile f(file(), 4);
+    f.openForReading();
+    EXPECT_EQ(content(), QByteArray());
+    EXPECT_THROW(f.write("abcd"), FileError);
+    f.close();
+    EXPECT_EQ(content(), QByteArray());
+}
+
 TEST_F(RecordFileTest, AFileThatCannotBeOpenedIsAFailureNeverRecreated)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a.dat")));
