@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velmora and runs every test headless.
+# Installs what is missing, builds Velmora and runs every test headless, then
+# lists every test that was skipped and why (a skipped test leaves its area's
+# ctest entry "Passed").
 #
 # With CI=true, or with --sanitize, it then also
 # - builds the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
 #   in build-asan/ and runs it: the first report of either fails its test;
 # - builds the fuzz harnesses with clang++ in build-fuzz/ and runs each one
 #   briefly on its seeds (fuzz/corpus/).
+# Both ways every build treats warnings as errors. Under CI a skipped test
+# fails the run instead of being listed: a green CI hides no test that did not run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
+build="${VELMORA_BUILD_DIR:-$here/build}"
+# shellcheck source=scripts/packages.sh
+. "$here/scripts/packages.sh"
 
 checked=false
 [ "${CI:-}" = "true" ] && checked=true
@@ -18,29 +25,53 @@ for arg in "$@"; do
     *) echo "Uso: $0 [--sanitize]" >&2; exit 2 ;;
   esac
 done
+$checked && export VELMORA_WERROR=ON
+
+# Runs the tests of one build folder; its skips are listed at the end.
+skip_lists=()
+run_tests() {
+  local dir=$1
+  rm -f "$dir/skipped-tests.txt"
+  skip_lists+=("$dir/skipped-tests.txt")
+  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+}
+list_skips() {
+  [ "${CI:-}" != "true" ] && [ ${#skip_lists[@]} -gt 0 ] || return 0
+  local list any=false
+  echo "== Skipped tests"
+  for list in "${skip_lists[@]}"; do
+    if [ -s "$list" ]; then
+      any=true
+      sort "$list" | sed "s|^|  $(basename "$(dirname "$list")")/|"
+    fi
+  done
+  $any || echo "  none"
+}
+trap list_skips EXIT
 
 "$here/scripts/setup.sh" --tests
 export QT_QPA_PLATFORM=offscreen
 echo "== Tests (built in ${SECONDS}s)"
-(cd "${VELMORA_BUILD_DIR:-$here/build}" && ctest --output-on-failure -j"$jobs")
+run_tests "$build"
 
 $checked || exit 0
-
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
 
 echo "== The suite again, with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
 # Unoptimised: it builds in 60% of the time -O2 takes, the tests run as fast
 # to a second, and the reports' stacks keep every frame; without NDEBUG every
 # assert() is checked too.
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g" \
-  -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_WERROR=$werror >/dev/null
+  -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON >/dev/null
 cmake --build "$here/build-asan" -j"$jobs"
 echo "== Sanitized tests (${SECONDS}s so far)"
-(cd "$here/build-asan" && ctest --output-on-failure -j"$jobs")
+run_tests "$here/build-asan"
 
 echo "== Each fuzz harness briefly on its seeds (build-fuzz/, clang++)"
-cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DVELMORA_FUZZ_SECONDS=10 >/dev/null
+# clang with libFuzzer and its sanitizer runtimes, and the symbolizer that
+# names the lines of a crash: only this pass needs them.
+install_missing clang libclang-rt-dev llvm
+cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DVELMORA_FUZZ_SECONDS=10 \
+  -DVELMORA_WERROR=ON >/dev/null
 cmake --build "$here/build-fuzz" --target fuzzers -j"$jobs"
 echo "== Fuzz runs (${SECONDS}s so far)"
 (cd "$here/build-fuzz" && ctest --output-on-failure -j"$jobs")

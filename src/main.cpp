@@ -3,8 +3,14 @@
 #include "app/Startup.h"
 #include "ui/Application.h"
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
+    if (!ui::Application::desktopAvailable(argc, argv)) {
+        std::fprintf(stderr, "%s\n", ui::kNoDesktop);
+        return 1;
+    }
     ui::Application app(argc, argv);
     return app::run(app);
 }

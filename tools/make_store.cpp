@@ -1,11 +1,13 @@
-// Writes the password store of a new installation, holding the default password.
+// Writes the password store of a new installation, holding the default
+// password. A store that is there already is kept as it is: it holds the
+// password the user chose, and neither a build nor an install may undo it.
 
 #include "app/Crypt.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -16,7 +18,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    QFile::remove(path);
+    const QFileInfo there(path);
+    if (there.exists() || there.isSymLink())
+        return 0;
     try {
         records::TIniFile store(path);
         store.WriteString(QStringLiteral("Accesso"), QStringLiteral("Valore"),

@@ -5,12 +5,31 @@
 #include "ui/World.h"
 
 #include <QLibraryInfo>
+#include <csignal>
+#include <cstring>
 #include <exception>
 
 namespace ui {
 
+bool Application::desktopAvailable(int argc, char **argv)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    return false;
+}
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // A write that crosses the file-size limit (ulimit -f) would otherwise be
+    // killed by SIGXFSZ halfway, leaving a part of a record and temporary files
+    // behind; ignored, the write fails with EFBIG and is cut back and reported.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The file dialog, the context menus of the fields and the print dialogs
     // are Qt's own: without its Italian catalogue they would speak English.
     // A machine without the catalogue still runs the program, in Qt's English.

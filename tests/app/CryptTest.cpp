@@ -5,6 +5,7 @@
 
 #include "support/VelmoraTest.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -136,29 +137,52 @@ TEST_F(CryptStoreTest, StoreRoundTripsThroughTheSettingsFile)
               QStringLiteral("PONDERAVOLISCO"));
 }
 
-// The store that the build writes into the program folder (tools/make_store)
-// reads back as the default password.
-TEST_F(CryptStoreTest, MakeStoreWritesTheDefaultPassword)
+// The store that a build or an install writes into a program folder
+// (tools/make_store): the default password where there is no store, and
+// never a store that is there already, which holds the user's own password.
+class MakeStoreTest : public CryptStoreTest {
+protected:
+    void SetUp() override
+    {
+        const QByteArray bin = qgetenv("VELMORA_BIN_DIR");
+        tool = QString::fromLocal8Bit(bin) + QStringLiteral("/make_store");
+        if (bin.isEmpty() || !QFileInfo(tool).isExecutable())
+            GTEST_SKIP() << "make_store not found (set VELMORA_BIN_DIR to the build folder)";
+    }
+    void makeStore()
+    {
+        QProcess run;
+        run.start(tool, {path(QStringLiteral("unins000.dll"))});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    }
+    QString tool;
+};
+
+TEST_F(MakeStoreTest, ANewFolderGetsTheDefaultPassword)
 {
-    const QByteArray bin = qgetenv("VELMORA_BIN_DIR");
-    const QString tool = QString::fromLocal8Bit(bin) + QStringLiteral("/make_store");
-    if (bin.isEmpty() || !QFileInfo(tool).isExecutable())
-        GTEST_SKIP() << "make_store not found (set VELMORA_BIN_DIR to the build folder)";
-    const QString store = path(QStringLiteral("unins000.dll"));
-    writeFile(QStringLiteral("unins000.dll"), QByteArray("[Accesso]\nValore=00\n[Altro]\nk=v\n"));
-    QProcess run;
-    run.start(tool, {store});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    // A new store: nothing of the old file is left.
+    makeStore();
     const QByteArray bytes = readFile(QStringLiteral("unins000.dll"));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Accesso]\nValore="));
-    EXPECT_FALSE(bytes.contains("Altro"));
-    records::TIniFile f(store);
+    records::TIniFile f(path(QStringLiteral("unins000.dll")));
     const QString value = f.ReadString(QStringLiteral("Accesso"), QStringLiteral("Valore"));
     EXPECT_EQ(value.size(), 28);
     EXPECT_EQ(TCrypt::Desencripta(value), QStringLiteral("PONDERAVOLISCO"));
+}
+
+TEST_F(MakeStoreTest, AStoreThatIsThereIsKeptByteForByte)
+{
+    const QByteArray changed = "\xEF\xBB\xBF[Accesso]\nValore="
+                               + TCrypt::Encripta(QStringLiteral("SEGRETA99")).toLatin1() + "\n\n[Altro]\nk=v\n\n";
+    // The user's password, a store that reads as no password, one that does not unscramble.
+    for (const QByteArray &store : {changed, QByteArray(), QByteArray("[Accesso]\nValore=zz\n")}) {
+        writeFile(QStringLiteral("unins000.dll"), store);
+        makeStore();
+        EXPECT_EQ(readFile(QStringLiteral("unins000.dll")), store);
+    }
+    EXPECT_EQ(QDir(fake.folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("unins000.dll")})
+        << "nothing written beside it";
 }
 
 } // namespace

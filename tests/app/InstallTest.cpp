@@ -1,0 +1,314 @@
+// Installing and starting the program without losing anything: the install
+// step into a program folder of the restaurant's own, the start without a
+// screen, a write past the file-size limit, and the layers' include check.
+
+#include "app/Crypt.h"
+#include "customers/TfrmFornitori.h"
+#include "records/IniFile.h"
+#include "support/CardTest.h"
+#include "ui/Application.h"
+#include "ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kSource = QStringLiteral(VELMORA_SOURCE_DIR);
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+struct Outcome {
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QString out, err;
+};
+
+Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    Outcome o;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        o.err = QStringLiteral("<did not end>");
+        return o;
+    }
+    o.status = p.exitStatus();
+    o.code = p.exitCode();
+    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.err = QString::fromUtf8(p.readAllStandardError());
+    return o;
+}
+
+// --- the install step -------------------------------------------------------
+
+// A build folder of its own (two files standing for the program and the
+// guide, the real make_store) and a program folder to install into.
+class InstallScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString makeStore = qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/make_store");
+        if (!QFileInfo(makeStore).isExecutable())
+            GTEST_SKIP() << "make_store not found (set VELMORA_BIN_DIR to the build folder)";
+        ASSERT_TRUE(QFile::link(makeStore, build.filePath(QStringLiteral("make_store"))));
+        newBuild("program, first build", "guide, first build");
+    }
+    void newBuild(const QByteArray &program, const QByteArray &guide)
+    {
+        put(build.filePath(QStringLiteral("Velmora/Velmora")), program);
+        put(build.filePath(QStringLiteral("Velmora/Guida.pdf")), guide);
+    }
+    Outcome install(const QString &into)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_BUILD_DIR"), build.path());
+        env.insert(QStringLiteral("VELMORA_PROGRAM_FOLDER"), into);
+        return run(QStringLiteral("bash"), {kSource + QStringLiteral("/scripts/install.sh")}, env);
+    }
+    QString installed(const QString &name) const { return home.filePath(QStringLiteral("Velmora/") + name); }
+    QStringList installedFiles() const
+    {
+        return QDir(home.filePath(QStringLiteral("Velmora"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QString storedPassword() const
+    {
+        records::TIniFile store(installed(QStringLiteral("unins000.dll")));
+        return TCrypt::Desencripta(store.ReadString(QStringLiteral("Accesso"), QStringLiteral("Valore")));
+    }
+
+    QTemporaryDir build;
+    QTemporaryDir home;
+};
+
+TEST_F(InstallScriptTest, InstallingAgainReplacesTheProgramAndKeepsThePasswordAndTheRestaurantsFiles)
+{
+    const QString folder = home.filePath(QStringLiteral("Velmora"));
+    Outcome first = install(folder);
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_EQ(contentOf(installed(QStringLiteral("Velmora"))), "program, first build");
+    EXPECT_TRUE(QFileInfo(installed(QStringLiteral("Velmora"))).isExecutable());
+    EXPECT_EQ(contentOf(installed(QStringLiteral("Guida.pdf"))), "guide, first build");
+    EXPECT_EQ(storedPassword(), QStringLiteral("PONDERAVOLISCO")) << "a new installation opens with the default";
+
+    // The restaurant at work: a password of its own, its records, settings and files.
+    {
+        records::TIniFile store(installed(QStringLiteral("unins000.dll")));
+        store.WriteString(QStringLiteral("Accesso"), QStringLiteral("Valore"),
+                          TCrypt::Encripta(QStringLiteral("SEGRETA99")));
+        store.close();
+    }
+    const QStringList ours = {QStringLiteral("Velmora.ini"),    QStringLiteral("Clienti.pro"),
+                              QStringLiteral("Dipendenti.pro"), QStringLiteral("2026.pra"),
+                              QStringLiteral("2026.cen"),       QStringLiteral("2026.mnu"),
+                              QStringLiteral("Logo.bmp"),       QStringLiteral("Clienti.xls"),
+                              QStringLiteral("Clienti.pdf"),    QStringLiteral("unins000.dll")};
+    QMap<QString, QByteArray> before;
+    for (const QString &name : ours) {
+        if (name != QStringLiteral("unins000.dll"))
+            put(installed(name), name.toUtf8() + " of the restaurant");
+        before[name] = contentOf(installed(name));
+    }
+    // A workstation running the program from the folder keeps reading whole files.
+    QFile running(installed(QStringLiteral("Velmora")));
+    ASSERT_TRUE(running.open(QIODevice::ReadOnly));
+
+    newBuild("program, second build", "guide, second build");
+    Outcome second = install(folder);
+    ASSERT_EQ(second.code, 0) << second.err.toStdString();
+    EXPECT_EQ(contentOf(installed(QStringLiteral("Velmora"))), "program, second build");
+    EXPECT_EQ(contentOf(installed(QStringLiteral("Guida.pdf"))), "guide, second build");
+    EXPECT_EQ(running.readAll(), "program, first build") << "the old program was replaced, not rewritten in place";
+    for (const QString &name : ours)
+        EXPECT_EQ(contentOf(installed(name)), before[name]) << name.toStdString();
+    EXPECT_EQ(storedPassword(), QStringLiteral("SEGRETA99"));
+    QStringList expected = ours;
+    expected << QStringLiteral("Velmora") << QStringLiteral("Guida.pdf");
+    expected.sort();
+    EXPECT_EQ(installedFiles(), expected) << "nothing left beside them";
+}
+
+TEST_F(InstallScriptTest, AFolderThatCannotBeMadeIsSaidInItalianAndNothingIsWritten)
+{
+    put(home.filePath(QStringLiteral("file")), "a file, not a folder");
+    const Outcome o = install(home.filePath(QStringLiteral("file/Velmora")));
+    EXPECT_EQ(o.status, QProcess::NormalExit);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.startsWith(QStringLiteral("Impossibile installare in "))) << o.err.toStdString();
+    EXPECT_EQ(contentOf(home.filePath(QStringLiteral("file"))), "a file, not a folder");
+}
+
+// --- no screen ----------------------------------------------------------------
+
+QProcessEnvironment withoutScreen()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+TEST(NoScreen, TheProgramAndTheRunCommandSayItInOneLineAndEndWithAnError)
+{
+    const QString line = QString::fromUtf8(ui::kNoDesktop) + QLatin1Char('\n');
+
+    const QString program = qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/Velmora/Velmora");
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const Outcome started = run(program, {}, withoutScreen());
+    EXPECT_EQ(started.status, QProcess::NormalExit) << "not an abort";
+    EXPECT_EQ(started.code, 1);
+    EXPECT_EQ(started.err.toStdString(), line.toStdString());
+
+    // Said before anything else: with no PATH the script could not even build.
+    QProcessEnvironment bare = withoutScreen();
+    bare.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+    const Outcome script = run(QStringLiteral("/bin/bash"), {kSource + QStringLiteral("/scripts/run.sh")}, bare);
+    EXPECT_EQ(script.code, 1);
+    EXPECT_EQ(script.err.toStdString(), line.toStdString());
+    EXPECT_EQ(script.out.toStdString(), "");
+}
+
+TEST(NoScreen, ADesktopSessionOrAChosenQtPlatformIsAScreen)
+{
+    const char *names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i) {
+        saved[i] = qgetenv(names[i]);
+        qunsetenv(names[i]);
+    }
+    char program[] = "Velmora", option[] = "-platform", platform[] = "offscreen";
+    char *alone[] = {program, nullptr};
+    char *chosen[] = {program, option, platform, nullptr};
+    EXPECT_FALSE(ui::Application::desktopAvailable(1, alone));
+    EXPECT_TRUE(ui::Application::desktopAvailable(3, chosen));
+    const struct {
+        const char *name, *value;
+    } screens[] = {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "offscreen"}};
+    for (const auto &s : screens) {
+        qputenv(s.name, s.value);
+        EXPECT_TRUE(ui::Application::desktopAvailable(1, alone)) << s.name;
+        qunsetenv(s.name);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!saved[i].isNull())
+            qputenv(names[i], saved[i]);
+    }
+}
+
+// --- the file-size limit -------------------------------------------------------
+
+class FileSizeLimitTest : public CardTest<TfrmFornitori> {
+protected:
+    // Runs in a process of its own, started as the tests start (through the
+    // program's application object): two cards stored, then a third saved
+    // with the file-size limit inside it, as a disk that fills up.
+    [[noreturn]] void saveACardPastTheLimit()
+    {
+        storeNumbered(2, QStringLiteral("Ditta"));
+        const QByteArray before = archiveBytes();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(before.size() + codec().size() / 3);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+
+        edit("txtDitta")->setText(QStringLiteral("Neri"));
+        click("cmdSalva");
+
+        QStringList wrong;
+        if (fake.messages.size() != 1 || fake.messages[0].text != ui::kArchiveError)
+            wrong << QStringLiteral("the failure was not reported with the archive text");
+        if (archiveBytes() != before)
+            wrong << QStringLiteral("the archive was not cut back to its two cards");
+        if (!shownPosition().isEmpty())
+            wrong << QStringLiteral("the card shows a position that was never written");
+        std::fprintf(stderr, "%s\n", wrong.isEmpty() ? "cut back and reported" : qPrintable(wrong.join("; ")));
+        std::fflush(stderr);
+        window.reset();
+        fake.dir.remove();
+        std::_Exit(wrong.isEmpty() ? 0 : 1);
+    }
+};
+
+TEST_F(FileSizeLimitTest, ASavePastTheLimitIsCutBackAndReportedNotKilled)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(saveACardPastTheLimit(), ::testing::ExitedWithCode(0), "cut back and reported");
+}
+
+// --- the layers' include check -------------------------------------------------
+
+struct IncludeCase {
+    const char *modules; // the Qt modules the layer links
+    const char *include;
+    bool refused;
+};
+
+void PrintTo(const IncludeCase &c, std::ostream *os) { *os << c.include << " with " << c.modules; }
+
+class IncludeCheckTest : public ::testing::TestWithParam<IncludeCase> {};
+
+TEST_P(IncludeCheckTest, ALayerIncludesThroughItsRootAndFromTheModulesItLinks)
+{
+    QTemporaryDir dir;
+    const QString layer = dir.filePath(QStringLiteral("core"));
+    const QString stamp = dir.filePath(QStringLiteral("checked"));
+    // Beside it, what every layer may write.
+    put(layer + QStringLiteral("/Fine.h"), "#include \"records/Text.h\"\n#include <QString>\n#include <QtCore/QDate>\n"
+                                           "#include <vector>\n#include <sys/stat.h>\n");
+    put(layer + QStringLiteral("/Case.cpp"), QByteArray("#pragma once\n") + GetParam().include + "\n");
+    const Outcome o = run(QStringLiteral(VELMORA_CMAKE_COMMAND),
+                          {QStringLiteral("-DFOLDER=") + layer, QStringLiteral("-DSTAMP=") + stamp,
+                           QStringLiteral("-DQT_HEADERS=" VELMORA_QT_HEADERS),
+                           QStringLiteral("-DQT_MODULES=") + QString::fromLatin1(GetParam().modules),
+                           QStringLiteral("-P"), kSource + QStringLiteral("/cmake/CheckIncludes.cmake")},
+                          QProcessEnvironment::systemEnvironment());
+    if (GetParam().refused) {
+        EXPECT_NE(o.code, 0);
+        EXPECT_FALSE(QFileInfo::exists(stamp));
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Case.cpp: ") + QString::fromLatin1(GetParam().include)))
+            << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(QStringLiteral("/Fine.h: "))) << o.err.toStdString();
+    } else {
+        EXPECT_EQ(o.code, 0) << o.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(stamp));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncludeCheckTest,
+    ::testing::Values(IncludeCase{"QtCore", "#include \"quotes/../app/Globals.h\"", true},
+                      IncludeCase{"QtCore", "#include \"../app/Globals.h\"", true},
+                      IncludeCase{"QtCore", "#include \"./Fine.h\"", true},
+                      IncludeCase{"QtCore", "#include \"/work/src/app/Globals.h\"", true},
+                      IncludeCase{"QtCore", "#include <QtGui/QColor>", true},
+                      IncludeCase{"QtCore", "#include <QColor>", true},
+                      IncludeCase{"QtCore", "#include <QtWidgets/QWidget>", true},
+                      IncludeCase{"QtCore", "#  include <QtGui>", true},
+                      IncludeCase{"QtCore,QtGui,QtWidgets", "#include <QtPrintSupport/QPrinter>", true},
+                      IncludeCase{"QtCore,QtGui,QtWidgets", "#include <cups/cups.h>", true},
+                      IncludeCase{"QtCore", "#include <QtCore>", false},
+                      IncludeCase{"QtCore,QtGui,QtWidgets", "#include <QColor>", false},
+                      IncludeCase{"QtCore,QtGui,QtWidgets", "#include <QtWidgets/QWidget>", false}));
+
+} // namespace
