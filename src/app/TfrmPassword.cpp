@@ -1,8 +1,6 @@
 #include "app/TfrmPassword.h"
 
 #include "app/Crypt.h"
-#include "app/Globals.h"
-#include "app/TfrmAvvio.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
@@ -159,7 +157,8 @@ void TfrmPassword::cmdOKClick()
     if (!read)
         return;
     if (matches) {
-        ui::switchWindow(this, frmAvvio);
+        if (m_mainMenu)
+            ui::switchWindow(this, m_mainMenu);
         return;
     }
     ui::warning(QStringLiteral("Attenzione: password errata."), this);
@@ -169,12 +168,25 @@ void TfrmPassword::cmdOKClick()
 
 void TfrmPassword::cmdEsciClick() { close(); }
 
-void TfrmPassword::FormClose() { app::endProgram(); }
+void TfrmPassword::FormClose() { ui::world().endProgram(); }
 
-void TfrmPassword::btnCambiaPasswordClick() { ui::switchWindow(this, frmCambiaPassword); }
+void TfrmPassword::btnCambiaPasswordClick()
+{
+    if (m_passwordChange)
+        ui::switchWindow(this, m_passwordChange);
+}
 
-TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
-    : ui::Form(QStringLiteral("frmCambiaPassword"), QStringLiteral(" Modifica Password"), 434, 371, parent)
+void TfrmPassword::showEmpty()
+{
+    txtPassword->clear();
+    lblMemory->clear();
+    show();
+    txtPassword->setFocus();
+}
+
+TfrmCambiaPassword::TfrmCambiaPassword(TfrmPassword *login, QWidget *parent)
+    : ui::Form(QStringLiteral("frmCambiaPassword"), QStringLiteral(" Modifica Password"), 434, 371, parent),
+      m_login(login)
 {
     setGradient(QColor(0xBE, 0x9C, 0x9C), Qt::white);
     setFixedBorder();
@@ -289,8 +301,6 @@ void TfrmCambiaPassword::cmdEsciClick() { close(); }
 
 void TfrmCambiaPassword::FormClose()
 {
-    frmPassword->txtPassword->clear();
-    frmPassword->lblMemory->clear();
-    frmPassword->show();
-    frmPassword->txtPassword->setFocus();
+    if (m_login)
+        m_login->showEmpty();
 }

@@ -14,9 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-TfrmMenuPranzi *frmMenuPranzi = nullptr;
-TfrmMenuCene *frmMenuCene = nullptr;
-
 using pictures::Figure;
 
 DateChooser::DateChooser(MealService service, QWidget *parent)

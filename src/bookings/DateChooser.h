@@ -62,7 +62,3 @@ class TfrmMenuCene : public DateChooser {
 public:
     explicit TfrmMenuCene(QWidget *parent = nullptr);
 };
-
-// The long-lived lunch and dinner date choosers, created by the shell at start-up.
-extern TfrmMenuPranzi *frmMenuPranzi;
-extern TfrmMenuCene *frmMenuCene;

@@ -16,9 +16,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-TfrmPranzi *frmPranzi = nullptr;
-TfrmCene *frmCene = nullptr;
-
 using namespace bookings;
 using records::trimText;
 

@@ -97,7 +97,3 @@ class TfrmCene : public DaySheet {
 public:
     explicit TfrmCene(QWidget *parent = nullptr);
 };
-
-// The long-lived lunch and dinner day sheets, created by the shell at start-up.
-extern TfrmPranzi *frmPranzi;
-extern TfrmCene *frmCene;

@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TfrmMenuPreventivi *frmMenuPreventivi = nullptr;
-
 namespace {
 const QString kAvvio = QStringLiteral("avvio");
 const QString kPreventivi = QStringLiteral("preventivi");
@@ -102,8 +100,10 @@ void TfrmMenuPreventivi::btnApriPreventiviClick()
         txtAnnoPreventivi->setFocus();
         return;
     }
-    frmPrescrizioni->lblFile->setText(quotes::quoteArchivePath(year));
-    frmPrescrizioni->setWindowTitle(quotes::quoteEditorCaption(year));
+    if (m_editor) {
+        m_editor->setArchive(quotes::quoteArchivePath(year));
+        m_editor->setWindowTitle(quotes::quoteEditorCaption(year));
+    }
     lblMemory->setText(kPreventivi);
     close();
 }
@@ -117,8 +117,8 @@ void TfrmMenuPreventivi::imgGuidaClick()
 
 void TfrmMenuPreventivi::FormClose()
 {
-    if (lblMemory && records::trimText(lblMemory->text()) == kPreventivi)
-        ui::switchWindow(this, frmPrescrizioni);
+    if (lblMemory && records::trimText(lblMemory->text()) == kPreventivi && m_editor)
+        ui::switchWindow(this, m_editor);
     else
         ui::returnToMainMenu(this);
 }

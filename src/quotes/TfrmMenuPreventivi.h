@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TfrmPrescrizioni;
 namespace ui {
 class Picture;
 }
@@ -17,6 +18,8 @@ class TfrmMenuPreventivi : public ui::Form {
     Q_OBJECT
 public:
     explicit TfrmMenuPreventivi(QWidget *parent = nullptr);
+    // The quote editor the chooser opens on the chosen year (the shell pairs them at start-up).
+    void setEditor(TfrmPrescrizioni *editor) { m_editor = editor; }
 
     QLabel *lblInfo = nullptr;
     QLabel *intAnnoPreventivi = nullptr;
@@ -36,7 +39,7 @@ protected:
     void build() override;
     void FormShow() override;
     void FormClose() override;
-};
 
-// The long-lived quotes year chooser, created by the shell at start-up.
-extern TfrmMenuPreventivi *frmMenuPreventivi;
+private:
+    TfrmPrescrizioni *m_editor = nullptr;
+};

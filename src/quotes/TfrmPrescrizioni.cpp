@@ -26,8 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TfrmPrescrizioni *frmPrescrizioni = nullptr;
-
 using ui::FieldKind;
 using ui::FieldRule;
 
@@ -321,7 +319,11 @@ TfrmPrescrizioni::TfrmPrescrizioni(QWidget *parent) : ui::CardWorkspace(quoteSha
     m_amountFields << QStringLiteral("txtAcconto");
 }
 
-QString TfrmPrescrizioni::archivePath() const { return records::trimText(lblFile->text()); }
+void TfrmPrescrizioni::setArchive(const QString &path)
+{
+    m_archive = path;
+    lblFile->setText(path);
+}
 
 // ---------------------------------------------------------------------------
 // The parts of the card the shape does not make

@@ -2,14 +2,13 @@
 
 #include "bookings/DayList.h"
 #include "Services.h"
-#include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/DateChooser.h"
 #include "bookings/DaySheet.h"
 #include "records/Cp1252.h"
 #include "support/VelmoraTest.h"
-#include "ui/Widgets.h"
 #include "ui/Navigation.h"
+#include "ui/Widgets.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -19,15 +18,7 @@
 
 namespace {
 
-class DayListTest : public VelmoraTest, public ::testing::WithParamInterface<MealService> {
-protected:
-    void SetUp() override { app::createWindows(); }
-    void TearDown() override
-    {
-        app::destroyWindows();
-        VelmoraTest::TearDown();
-    }
-};
+class DayListTest : public ServiceTest, public ::testing::WithParamInterface<MealService> {};
 
 TEST_P(DayListTest, ListsTheSheetsDayAndExportsItEscaped)
 {

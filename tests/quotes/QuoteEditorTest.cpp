@@ -32,7 +32,7 @@ protected:
         openYear(QStringLiteral("2026"));
     }
     // As the year chooser does before it shows the editor.
-    void openYear(const QString &year) { window->lblFile->setText(path(year + QStringLiteral(".mnu"))); }
+    void openYear(const QString &year) { window->setArchive(path(year + QStringLiteral(".mnu"))); }
     QString shown(const char *name) { return window->text(QString::fromLatin1(name)); }
     void set(const char *name, const QString &text) { window->setText(QString::fromLatin1(name), text); }
     QString focusName() { return focused(window.get()) ? focused(window.get())->objectName() : QString(); }
