@@ -331,7 +331,7 @@ void TfrmPrescrizioni::setArchive(const QString &path)
 void TfrmPrescrizioni::buildExtra(ui::Panel *pan)
 {
     for (std::size_t i = 0; i < headingEdits.size(); ++i)
-        headingEdits[i] = findChild<QLineEdit *>(QString::fromLatin1(kHeadingControls[i]));
+        headingEdits[i] = edit(QString::fromLatin1(kHeadingControls[i]));
     buildMenuTitles(pan);
     // The customer section's picture, right of the tax code's check button.
     ui::setBackground(new ui::Picture(QStringLiteral("icoCliente"), pan, 928, 229, 50, 48,

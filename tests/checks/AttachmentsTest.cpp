@@ -29,10 +29,10 @@ protected:
         }
         return out;
     }
+    // The card's attachments as a load or an earlier dialog left them.
     static void setValues(QWidget *card, const QStringList &v)
     {
-        for (int i = 0; i < 6; ++i)
-            card->findChild<QLabel *>(kLabels[i])->setText(v[i]);
+        dynamic_cast<ui::AttachmentReceiver &>(*card).receiveAttachments({{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}}});
     }
     // Clicks the card's attachment picture and runs `inside` in the dialog.
     void openFrom(QWidget *card, std::function<void(TfrmAllegaCartella *)> inside)

@@ -49,8 +49,14 @@ class Navigation : public FornitoriTest, public ::testing::WithParamInterface<Na
 TEST_P(Navigation, MovesAsTheTableSays)
 {
     const NavCase &c = GetParam();
-    storeNumbered(c.records, QStringLiteral("Ditta"));
-    window->lblPosizione->setText(QString::fromLatin1(c.start));
+    // The card starts at its position as loaded; an archive shorter than that
+    // was replaced by another workstation since.
+    const int start = QByteArray(c.start).toInt();
+    storeNumbered(std::max(c.records, start), QStringLiteral("Ditta"));
+    if (start > 0)
+        window->loadCard(start);
+    QFile(archivePath()).resize(c.records * codec().size());
+    fake.messages.clear();
     edit("txtDitta")->setText(QStringLiteral("Scritto a mano"));
 
     click(c.button);
@@ -328,8 +334,9 @@ TEST_F(FornitoriTest, ASaveThatCannotBeWrittenLeavesTheCardNewAndSaysSo)
 TEST_F(FornitoriTest, ASavePastTheArchivesEndIsAFailureNeverAHole)
 {
     // Another workstation replaced the archive with a shorter one meanwhile.
-    storeNumbered(2, QStringLiteral("Ditta"));
-    window->lblPosizione->setText(QStringLiteral("5"));
+    storeNumbered(5, QStringLiteral("Ditta"));
+    window->loadCard(5);
+    QFile(archivePath()).resize(2 * codec().size());
     edit("txtDitta")->setText(QStringLiteral("Quinto"));
     click("cmdSalva");
     EXPECT_EQ(fake.lastMessage(), ui::kArchiveError);
