@@ -73,8 +73,8 @@ TEST_F(PasteTest, ABookingIsStoredAsTheDialogShowedIt)
 
 TEST_F(PasteTest, OnlyRecordFieldsRefuseWhatTheCodePageCannotHold)
 {
-    TfrmPrenotaCena entry(nullptr, *frmCene);
-    TfrmAnnullaPranzo change(nullptr, *frmPranzi);
+    TfrmPrenotaCena entry(nullptr, *frmCene, 1);
+    TfrmAnnullaPranzo change(nullptr, *frmPranzi, 1);
     TfrmAllegaCartella attachments;
     frmTavoli->show(); // its fields are made when it is first shown
     const struct {
