@@ -193,18 +193,12 @@ bool BookingDialog::runAction(BookingAction action)
     entry["Stato"] = kPrenotato;
     entry["Note"] = trimText(txtNote->text());
     ActionResult result;
-    bool busy = false;
-    const bool reached = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
+    const ui::ActionOutcome reached = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
         // The day is built from the sheet at this moment; the file's own
         // record of the day, when it has one, takes its place under the lock.
         // A change or cancellation is written only while the year file still
         // holds the entry as the dialog showed it.
-        try {
-            result = applyAction(m_yearFile, m_date, day->day(), m_table, action, entry, m_shown);
-        } catch (const records::LockBusy &) {
-            busy = true;
-            throw;
-        }
+        result = applyAction(m_yearFile, m_date, day->day(), m_table, action, entry, m_shown);
     });
     if (!reached) {
         // A failed write may be in the file all the same (its close failed, or
@@ -212,7 +206,7 @@ bool BookingDialog::runAction(BookingAction action)
         // when even that cannot be read, it stays as it was. A lock never had
         // wrote nothing, and waiting for it again would only keep the user
         // waiting.
-        if (!busy)
+        if (!reached.busy())
             ui::archiveAction(this, ui::FailurePolicy::Silent, [day] { day->reloadDay(); });
         return false;
     }

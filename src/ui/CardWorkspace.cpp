@@ -454,30 +454,30 @@ void CardWorkspace::cmdSalvaClick()
     const QByteArray record = m_shape.record.write(cardValues());
     const qint64 p = m_position;
     qint64 stored = 0;
-    bool changedElsewhere = false;
     // The record reaches the disk before the card shows its number and the user is told.
     // A card loaded from the archive replaces its record only while the record
     // is still as it was loaded: another workstation's save is not erased unasked.
-    const bool ok = archiveAction(this, FailurePolicy::ArchiveError, [&] {
-        records::Archive archive(archivePath(), m_shape.record.size());
-        if (p == 0)
-            stored = archive.append(record);
-        else if (archive.overwriteIf(p, m_loaded, record))
-            stored = p;
-        else
-            changedElsewhere = true;
-    });
-    if (!ok)
-        return;
-    if (changedElsewhere) {
+    // The question is asked with the archive free; "Sì" replaces the record
+    // as it stood when asked, so a save made meanwhile is asked about again.
+    std::optional<QByteArray> expected = m_loaded;
+    for (;;) {
+        std::optional<QByteArray> elsewhere;
+        const bool ok = archiveAction(this, FailurePolicy::ArchiveError, [&] {
+            records::Archive archive(archivePath(), m_shape.record.size());
+            if (p == 0)
+                stored = archive.append(record);
+            else if (archive.overwriteIf(p, expected, record))
+                stored = p;
+            else
+                elsewhere = archive.read(p);
+        });
+        if (!ok)
+            return;
+        if (!elsewhere)
+            break;
         if (!ask(kChangedElsewhere, this))
             return; // nothing written; the typed card stays on screen
-        const bool replaced = archiveAction(this, FailurePolicy::ArchiveError, [&] {
-            records::Archive(archivePath(), m_shape.record.size()).overwrite(p, record);
-            stored = p;
-        });
-        if (!replaced)
-            return;
+        expected = elsewhere;
     }
     setCard(stored, record);
     information(p > 0 ? kChanged : kInserted, this);

@@ -212,6 +212,37 @@ TEST_F(FornitoriTest, ASaveOverACardChangedElsewhereAsksFirst)
     EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
 }
 
+// Three workstations: a save made while the question is open is not erased by "Sì".
+TEST_F(FornitoriTest, YesReplacesTheCardAsItWasWhenAskedAndAsksAgainAfterAnotherChange)
+{
+    storeNumbered(2, QStringLiteral("Ditta"));
+    click("cmdUltimo");
+    records::Archive archive(archivePath(), codec().size());
+    const auto saveElsewhere = [&](const QString &note) {
+        archive.overwrite(2, recordOf({{"Ditta", "Cliente 2"}, {"Note", note}}));
+    };
+    saveElsewhere(QStringLiteral("seconda postazione"));
+    edit("txtTelCel")->setText(QStringLiteral("333 1234567"));
+
+    fake.onMessage([&] { saveElsewhere(QStringLiteral("terza postazione")); });
+    fake.answers = {ui::Answer::Yes, ui::Answer::No};
+    click("cmdSalva");
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[0].text, ui::CardWorkspace::kChangedElsewhere);
+    EXPECT_EQ(fake.messages[1].text, ui::CardWorkspace::kChangedElsewhere) << "asked again";
+    EXPECT_EQ(stored(2, "Note"), "terza postazione");
+    EXPECT_EQ(stored(2, "TelCel"), "");
+
+    // Nothing changes while it is asked again: "Sì" replaces the card.
+    fake.messages.clear();
+    fake.answers = {ui::Answer::Yes};
+    click("cmdSalva");
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[1].text, ui::CardWorkspace::kChanged);
+    EXPECT_EQ(stored(2, "TelCel"), "333 1234567");
+    EXPECT_EQ(stored(2, "Note"), "");
+}
+
 TEST_F(FornitoriTest, EveryFieldReachesItsPlaceInTheRecordAndComesBack)
 {
     tick()->setChecked(true);

@@ -442,6 +442,22 @@ TEST_F(EditorTest, ASaveOverAQuoteChangedElsewhereAsksFirst)
     click("cmdSalva");
     EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
     EXPECT_EQ(stored(1, "TipoEvento"), QStringLiteral("Cresima"));
+
+    // A third workstation saves while the question is open: "Sì" does not erase it unseen.
+    theirs["Bevande"] = QStringLiteral("Solo acqua");
+    archive.overwrite(1, theirs.write());
+    set("txtTipoEvento", QStringLiteral("Battesimo"));
+    fake.onMessage([&] {
+        theirs["Bevande"] = QStringLiteral("Spumante");
+        archive.overwrite(1, theirs.write());
+    });
+    fake.answers = {ui::Answer::Yes, ui::Answer::No};
+    const std::size_t before = fake.messages.size();
+    click("cmdSalva");
+    ASSERT_EQ(fake.messages.size(), before + 2);
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChangedElsewhere);
+    EXPECT_EQ(stored(1, "Bevande"), QStringLiteral("Spumante"));
+    EXPECT_EQ(stored(1, "TipoEvento"), QString());
 }
 
 // ---------------------------------------------------------------------------
