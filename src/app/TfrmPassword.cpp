@@ -151,8 +151,9 @@ void TfrmPassword::cmdOKClick()
                               // Read afresh at every attempt, so a change counts at once; the login
                               // never rewrites the store.
                               records::TIniFile store(ui::programFolder() + kStore);
-                              lblMemory->setText(storedPassword(store));
-                              matches = records::trimText(lblMemory->text()) == storedPasswordForm(txtPassword->text());
+                              const QString stored = storedPassword(store);
+                              lblMemory->setText(stored);
+                              matches = records::trimText(stored) == storedPasswordForm(txtPassword->text());
                           });
     if (!read)
         return;
@@ -254,8 +255,9 @@ void TfrmCambiaPassword::cmdOKClick()
     bool changed = false;
     const bool done = ui::archiveAction(this, failure, [&] {
         records::TIniFile store(ui::programFolder() + kStore);
-        lblMemory->setText(storedPassword(store));
-        if (records::trimText(lblMemory->text()) != storedPasswordForm(txtPasswordOld->text())) {
+        const QString stored = storedPassword(store);
+        lblMemory->setText(stored);
+        if (records::trimText(stored) != storedPasswordForm(txtPasswordOld->text())) {
             ui::plain(QStringLiteral("Attenzione: vecchia password errata."), this);
             txtPasswordOld->clear();
             txtPasswordOld->setFocus();
@@ -284,8 +286,9 @@ void TfrmCambiaPassword::cmdOKClick()
             txtPasswordNew->setFocus();
             return;
         }
-        lblMemory->setText(TCrypt::Encripta(password));
-        store.WriteString(kSection, kKey, records::trimText(lblMemory->text()));
+        const QString scrambled = TCrypt::Encripta(password);
+        lblMemory->setText(scrambled);
+        store.WriteString(kSection, kKey, records::trimText(scrambled));
         store.close();
         changed = true;
     });

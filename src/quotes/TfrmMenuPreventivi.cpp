@@ -2,7 +2,6 @@
 
 #include "core/QuoteRecord.h"
 #include "quotes/TfrmPrescrizioni.h"
-#include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/Guida.h"
 #include "ui/HelpTexts.h"
@@ -87,6 +86,7 @@ void TfrmMenuPreventivi::FormShow()
 {
     // Every showing starts afresh: the current year, and back to the main menu.
     txtAnnoPreventivi->setText(ui::today().toString(QStringLiteral("yyyy")));
+    m_openEditor = false;
     lblMemory->setText(kAvvio);
     txtAnnoPreventivi->setFocus();
 }
@@ -104,6 +104,7 @@ void TfrmMenuPreventivi::btnApriPreventiviClick()
         m_editor->setArchive(quotes::quoteArchivePath(year));
         m_editor->setWindowTitle(quotes::quoteEditorCaption(year));
     }
+    m_openEditor = true;
     lblMemory->setText(kPreventivi);
     close();
 }
@@ -117,7 +118,7 @@ void TfrmMenuPreventivi::imgGuidaClick()
 
 void TfrmMenuPreventivi::FormClose()
 {
-    if (lblMemory && records::trimText(lblMemory->text()) == kPreventivi && m_editor)
+    if (m_openEditor && m_editor)
         ui::switchWindow(this, m_editor);
     else
         ui::returnToMainMenu(this);

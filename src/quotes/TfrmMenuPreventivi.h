@@ -1,8 +1,8 @@
 #pragma once
 // The year chooser between the main menu and the quote editor: the user types
-// the calendar year whose quotes to work on and presses Apri. Its hidden
-// lblMemory holds the word that decides, when it closes, whether the main
-// menu ("avvio") or the quote editor ("preventivi") comes next.
+// the calendar year whose quotes to work on and presses Apri. When it closes,
+// the main menu comes next, or the quote editor once a year was opened; its
+// hidden lblMemory shows which by its word ("avvio" or "preventivi").
 
 #include "ui/Form.h"
 
@@ -42,4 +42,5 @@ protected:
 
 private:
     TfrmPrescrizioni *m_editor = nullptr;
+    bool m_openEditor = false; // the editor, not the main menu, comes next
 };

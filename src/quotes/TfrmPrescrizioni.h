@@ -1,6 +1,6 @@
 #pragma once
 // The quote editor: the card workspace over the archive of the year the
-// chooser opened (its path in the hidden lblFile). Above the card stands the
+// chooser opened (its path shown in the hidden lblFile). Above the card stands the
 // restaurant heading, read from the settings file when the editor is shown,
 // written back when it closes, and kept when the card is cleared; new gives
 // the quote its automatic number and today's date; the calculate button and
