@@ -41,7 +41,7 @@ int child(int argc, char **argv, Mode mode)
     std::unique_ptr<app::Shell> shell;
     if (mode == Mode::Velmora) {
         shell = std::make_unique<app::Shell>();
-        shown = shell->frmPassword();
+        shown = shell->frmPassword.get();
     } else {
         minimal.resize(434, 419);
         // One text field: the first text a process shows starts Qt's font system,

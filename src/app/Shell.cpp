@@ -26,33 +26,28 @@ QDialog *waiterPicker(QWidget *owner)
 }
 
 Shell::Shell()
+    : frmPassword(std::make_unique<TfrmPassword>()), frmAvvio(std::make_unique<TfrmAvvio>()),
+      frmCambiaPassword(std::make_unique<TfrmCambiaPassword>(frmPassword.get())),
+      frmTavoli(std::make_unique<TfrmTavoli>()), frmPranzi(std::make_unique<TfrmPranzi>()),
+      frmMenuPranzi(std::make_unique<TfrmMenuPranzi>()), frmMenuCene(std::make_unique<TfrmMenuCene>()),
+      frmCene(std::make_unique<TfrmCene>()), frmIstruttori(std::make_unique<TfrmIstruttori>()),
+      frmFornitori(std::make_unique<TfrmFornitori>()), frmMenuPreventivi(std::make_unique<TfrmMenuPreventivi>()),
+      frmPrescrizioni(std::make_unique<TfrmPrescrizioni>())
 {
-    m_password = std::make_unique<TfrmPassword>();
-    m_avvio = std::make_unique<TfrmAvvio>();
+    frmPassword->setWindows(frmAvvio.get(), frmCambiaPassword.get());
     // Every workspace and chooser returns to the main menu when it closes.
-    ui::setMainMenu(m_avvio.get());
-    m_cambiaPassword = std::make_unique<TfrmCambiaPassword>(m_password.get());
-    m_password->setWindows(m_avvio.get(), m_cambiaPassword.get());
-    m_tavoli = std::make_unique<TfrmTavoli>();
+    ui::setMainMenu(frmAvvio.get());
+    frmAvvio->setTiles({.clienti = frmFornitori.get(),
+                        .personale = frmIstruttori.get(),
+                        .tavoli = frmTavoli.get(),
+                        .pranzo = frmMenuPranzi.get(),
+                        .cena = frmMenuCene.get(),
+                        .preventivi = frmMenuPreventivi.get()});
     // The table register picks its waiters with the staff search.
     setWaiterPickerFactory(&waiterPicker);
-    m_pranzi = std::make_unique<TfrmPranzi>();
-    m_menuPranzi = std::make_unique<TfrmMenuPranzi>();
-    m_menuPranzi->setDaySheet(m_pranzi.get());
-    m_menuCene = std::make_unique<TfrmMenuCene>();
-    m_cene = std::make_unique<TfrmCene>();
-    m_menuCene->setDaySheet(m_cene.get());
-    m_istruttori = std::make_unique<TfrmIstruttori>();
-    m_fornitori = std::make_unique<TfrmFornitori>();
-    m_menuPreventivi = std::make_unique<TfrmMenuPreventivi>();
-    m_prescrizioni = std::make_unique<TfrmPrescrizioni>();
-    m_menuPreventivi->setEditor(m_prescrizioni.get());
-    m_avvio->setTiles({.clienti = m_fornitori.get(),
-                       .personale = m_istruttori.get(),
-                       .tavoli = m_tavoli.get(),
-                       .pranzo = m_menuPranzi.get(),
-                       .cena = m_menuCene.get(),
-                       .preventivi = m_menuPreventivi.get()});
+    frmMenuPranzi->setDaySheet(frmPranzi.get());
+    frmMenuCene->setDaySheet(frmCene.get());
+    frmMenuPreventivi->setEditor(frmPrescrizioni.get());
 }
 
 Shell::~Shell() { setWaiterPickerFactory(nullptr); }

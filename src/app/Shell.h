@@ -34,34 +34,20 @@ public:
     Shell(const Shell &) = delete;
     Shell &operator=(const Shell &) = delete;
 
-    // The login window, the only one shown at start.
-    TfrmPassword *frmPassword() const { return m_password.get(); }
-    TfrmAvvio *frmAvvio() const { return m_avvio.get(); }
-    TfrmCambiaPassword *frmCambiaPassword() const { return m_cambiaPassword.get(); }
-    TfrmTavoli *frmTavoli() const { return m_tavoli.get(); }
-    TfrmPranzi *frmPranzi() const { return m_pranzi.get(); }
-    TfrmMenuPranzi *frmMenuPranzi() const { return m_menuPranzi.get(); }
-    TfrmMenuCene *frmMenuCene() const { return m_menuCene.get(); }
-    TfrmCene *frmCene() const { return m_cene.get(); }
-    TfrmIstruttori *frmIstruttori() const { return m_istruttori.get(); }
-    TfrmFornitori *frmFornitori() const { return m_fornitori.get(); }
-    TfrmMenuPreventivi *frmMenuPreventivi() const { return m_menuPreventivi.get(); }
-    TfrmPrescrizioni *frmPrescrizioni() const { return m_prescrizioni.get(); }
-
-private:
-    // In the order of creation; members are destroyed in reverse.
-    std::unique_ptr<TfrmPassword> m_password;
-    std::unique_ptr<TfrmAvvio> m_avvio;
-    std::unique_ptr<TfrmCambiaPassword> m_cambiaPassword;
-    std::unique_ptr<TfrmTavoli> m_tavoli;
-    std::unique_ptr<TfrmPranzi> m_pranzi;
-    std::unique_ptr<TfrmMenuPranzi> m_menuPranzi;
-    std::unique_ptr<TfrmMenuCene> m_menuCene;
-    std::unique_ptr<TfrmCene> m_cene;
-    std::unique_ptr<TfrmIstruttori> m_istruttori;
-    std::unique_ptr<TfrmFornitori> m_fornitori;
-    std::unique_ptr<TfrmMenuPreventivi> m_menuPreventivi;
-    std::unique_ptr<TfrmPrescrizioni> m_prescrizioni;
+    // In the order of creation (the members are ended in reverse); the login
+    // window, made first, is the only one shown at start.
+    const std::unique_ptr<TfrmPassword> frmPassword;
+    const std::unique_ptr<TfrmAvvio> frmAvvio;
+    const std::unique_ptr<TfrmCambiaPassword> frmCambiaPassword;
+    const std::unique_ptr<TfrmTavoli> frmTavoli;
+    const std::unique_ptr<TfrmPranzi> frmPranzi;
+    const std::unique_ptr<TfrmMenuPranzi> frmMenuPranzi;
+    const std::unique_ptr<TfrmMenuCene> frmMenuCene;
+    const std::unique_ptr<TfrmCene> frmCene;
+    const std::unique_ptr<TfrmIstruttori> frmIstruttori;
+    const std::unique_ptr<TfrmFornitori> frmFornitori;
+    const std::unique_ptr<TfrmMenuPreventivi> frmMenuPreventivi;
+    const std::unique_ptr<TfrmPrescrizioni> frmPrescrizioni;
 };
 
 } // namespace app

@@ -18,7 +18,7 @@ int run(QApplication &application)
     // which users copy as their backup.
     records::removeLeftoverRewrites(ui::programFolder());
     const Shell shell;
-    shell.frmPassword()->show();
+    shell.frmPassword->show();
     return application.exec();
 }
 

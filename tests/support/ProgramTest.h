@@ -49,18 +49,18 @@ private:
     void start()
     {
         shell = std::make_unique<app::Shell>();
-        frmPassword = shell->frmPassword();
-        frmAvvio = shell->frmAvvio();
-        frmCambiaPassword = shell->frmCambiaPassword();
-        frmTavoli = shell->frmTavoli();
-        frmPranzi = shell->frmPranzi();
-        frmMenuPranzi = shell->frmMenuPranzi();
-        frmMenuCene = shell->frmMenuCene();
-        frmCene = shell->frmCene();
-        frmIstruttori = shell->frmIstruttori();
-        frmFornitori = shell->frmFornitori();
-        frmMenuPreventivi = shell->frmMenuPreventivi();
-        frmPrescrizioni = shell->frmPrescrizioni();
+        frmPassword = shell->frmPassword.get();
+        frmAvvio = shell->frmAvvio.get();
+        frmCambiaPassword = shell->frmCambiaPassword.get();
+        frmTavoli = shell->frmTavoli.get();
+        frmPranzi = shell->frmPranzi.get();
+        frmMenuPranzi = shell->frmMenuPranzi.get();
+        frmMenuCene = shell->frmMenuCene.get();
+        frmCene = shell->frmCene.get();
+        frmIstruttori = shell->frmIstruttori.get();
+        frmFornitori = shell->frmFornitori.get();
+        frmMenuPreventivi = shell->frmMenuPreventivi.get();
+        frmPrescrizioni = shell->frmPrescrizioni.get();
     }
     void stop() { shell.reset(); }
 };
