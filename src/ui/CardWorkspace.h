@@ -133,6 +133,8 @@ public:
     // Runs `action` when the button named `name` is clicked.
     void onClick(const QString &name, std::function<void()> action);
 
+    // The position and the attachments as the card shows them; the
+    // workspace keeps the values themselves.
     QLabel *lblPosizione = nullptr;
     QLabel *panInfo = nullptr;
     std::array<QLabel *, 3> lblFile{};
