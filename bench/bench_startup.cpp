@@ -2,7 +2,7 @@
 // the resident memory then, side by side with a minimal Qt window started the
 // same way in the same run. Prints figures; asserts nothing.
 
-#include "app/Globals.h"
+#include "app/Shell.h"
 #include "app/TfrmPassword.h"
 #include "ui/Application.h"
 
@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -37,9 +38,10 @@ int child(int argc, char **argv, Mode mode)
     ui::Application application(argc, argv);
     QWidget *shown = nullptr;
     QWidget minimal;
+    std::unique_ptr<app::Shell> shell;
     if (mode == Mode::Velmora) {
-        app::createWindows();
-        shown = frmPassword;
+        shell = std::make_unique<app::Shell>();
+        shown = shell->frmPassword.get();
     } else {
         minimal.resize(434, 419);
         // One text field: the first text a process shows starts Qt's font system,

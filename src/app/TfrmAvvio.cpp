@@ -1,12 +1,6 @@
 #include "app/TfrmAvvio.h"
 
-#include "app/Globals.h"
 #include "app/TfrmInfo.h"
-#include "bookings/DateChooser.h"
-#include "customers/TfrmFornitori.h"
-#include "quotes/TfrmMenuPreventivi.h"
-#include "staff/TfrmIstruttori.h"
-#include "tables/TfrmTavoli.h"
 #include "ui/Guida.h"
 #include "ui/HelpTexts.h"
 #include "ui/Misc.h"
@@ -81,12 +75,18 @@ void TfrmAvvio::build()
     imgEsci = picture("imgEsci", 960, 662, 17, 18, pictures::cross(17, 18), &TfrmAvvio::imgEsciClick);
 }
 
-void TfrmAvvio::imgClientiClick() { ui::switchWindow(this, frmFornitori); }
-void TfrmAvvio::imgPersonaleClick() { ui::switchWindow(this, frmIstruttori); }
-void TfrmAvvio::imgTavoliClick() { ui::switchWindow(this, frmTavoli); }
-void TfrmAvvio::imgPranzoClick() { ui::switchWindow(this, frmMenuPranzi); }
-void TfrmAvvio::imgCenaClick() { ui::switchWindow(this, frmMenuCene); }
-void TfrmAvvio::imgStatCopertiClick() { ui::switchWindow(this, frmMenuPreventivi); }
+void TfrmAvvio::showTile(QWidget *tile)
+{
+    if (tile)
+        ui::switchWindow(this, tile);
+}
+
+void TfrmAvvio::imgClientiClick() { showTile(m_tiles.clienti); }
+void TfrmAvvio::imgPersonaleClick() { showTile(m_tiles.personale); }
+void TfrmAvvio::imgTavoliClick() { showTile(m_tiles.tavoli); }
+void TfrmAvvio::imgPranzoClick() { showTile(m_tiles.pranzo); }
+void TfrmAvvio::imgCenaClick() { showTile(m_tiles.cena); }
+void TfrmAvvio::imgStatCopertiClick() { showTile(m_tiles.preventivi); }
 
 void TfrmAvvio::imgGuidaClick() { showHelp(this, QStringLiteral("Uno sguardo a Velmora 2.0."), help::avvio()); }
 
@@ -104,6 +104,6 @@ void TfrmAvvio::imgCopyrightClick()
 
 void TfrmAvvio::icoSitoClick() { TMisc::Open(QString::fromLatin1(app::kMakerSite)); }
 
-void TfrmAvvio::imgEsciClick() { app::endProgram(); }
+void TfrmAvvio::imgEsciClick() { ui::world().endProgram(); }
 
-void TfrmAvvio::FormClose() { app::endProgram(); }
+void TfrmAvvio::FormClose() { ui::world().endProgram(); }

@@ -13,6 +13,17 @@ class TfrmAvvio : public ui::Form {
 public:
     explicit TfrmAvvio(QWidget *parent = nullptr);
 
+    // The windows the six tiles show; a tile without one does nothing.
+    struct Tiles {
+        QWidget *clienti = nullptr;
+        QWidget *personale = nullptr;
+        QWidget *tavoli = nullptr;
+        QWidget *pranzo = nullptr;
+        QWidget *cena = nullptr;
+        QWidget *preventivi = nullptr;
+    };
+    void setTiles(const Tiles &tiles) { m_tiles = tiles; }
+
     // Made when the menu is first shown (after the login).
     ui::Picture *imgClienti = nullptr, *btnClienti = nullptr;
     ui::Picture *imgPersonale = nullptr, *btnPersonale = nullptr;
@@ -39,4 +50,9 @@ public:
 protected:
     void build() override;
     void FormClose() override;
+
+private:
+    void showTile(QWidget *tile);
+
+    Tiles m_tiles;
 };

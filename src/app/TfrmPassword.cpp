@@ -1,8 +1,6 @@
 #include "app/TfrmPassword.h"
 
 #include "app/Crypt.h"
-#include "app/Globals.h"
-#include "app/TfrmAvvio.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
@@ -153,13 +151,15 @@ void TfrmPassword::cmdOKClick()
                               // Read afresh at every attempt, so a change counts at once; the login
                               // never rewrites the store.
                               records::TIniFile store(ui::programFolder() + kStore);
-                              lblMemory->setText(storedPassword(store));
-                              matches = records::trimText(lblMemory->text()) == storedPasswordForm(txtPassword->text());
+                              const QString stored = storedPassword(store);
+                              lblMemory->setText(stored);
+                              matches = records::trimText(stored) == storedPasswordForm(txtPassword->text());
                           });
     if (!read)
         return;
     if (matches) {
-        ui::switchWindow(this, frmAvvio);
+        if (m_mainMenu)
+            ui::switchWindow(this, m_mainMenu);
         return;
     }
     ui::warning(QStringLiteral("Attenzione: password errata."), this);
@@ -169,12 +169,25 @@ void TfrmPassword::cmdOKClick()
 
 void TfrmPassword::cmdEsciClick() { close(); }
 
-void TfrmPassword::FormClose() { app::endProgram(); }
+void TfrmPassword::FormClose() { ui::world().endProgram(); }
 
-void TfrmPassword::btnCambiaPasswordClick() { ui::switchWindow(this, frmCambiaPassword); }
+void TfrmPassword::btnCambiaPasswordClick()
+{
+    if (m_passwordChange)
+        ui::switchWindow(this, m_passwordChange);
+}
 
-TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
-    : ui::Form(QStringLiteral("frmCambiaPassword"), QStringLiteral(" Modifica Password"), 434, 371, parent)
+void TfrmPassword::showEmpty()
+{
+    txtPassword->clear();
+    lblMemory->clear();
+    show();
+    txtPassword->setFocus();
+}
+
+TfrmCambiaPassword::TfrmCambiaPassword(TfrmPassword *login, QWidget *parent)
+    : ui::Form(QStringLiteral("frmCambiaPassword"), QStringLiteral(" Modifica Password"), 434, 371, parent),
+      m_login(login)
 {
     setGradient(QColor(0xBE, 0x9C, 0x9C), Qt::white);
     setFixedBorder();
@@ -242,8 +255,9 @@ void TfrmCambiaPassword::cmdOKClick()
     bool changed = false;
     const bool done = ui::archiveAction(this, failure, [&] {
         records::TIniFile store(ui::programFolder() + kStore);
-        lblMemory->setText(storedPassword(store));
-        if (records::trimText(lblMemory->text()) != storedPasswordForm(txtPasswordOld->text())) {
+        const QString stored = storedPassword(store);
+        lblMemory->setText(stored);
+        if (records::trimText(stored) != storedPasswordForm(txtPasswordOld->text())) {
             ui::plain(QStringLiteral("Attenzione: vecchia password errata."), this);
             txtPasswordOld->clear();
             txtPasswordOld->setFocus();
@@ -272,8 +286,9 @@ void TfrmCambiaPassword::cmdOKClick()
             txtPasswordNew->setFocus();
             return;
         }
-        lblMemory->setText(TCrypt::Encripta(password));
-        store.WriteString(kSection, kKey, records::trimText(lblMemory->text()));
+        const QString scrambled = TCrypt::Encripta(password);
+        lblMemory->setText(scrambled);
+        store.WriteString(kSection, kKey, records::trimText(scrambled));
         store.close();
         changed = true;
     });
@@ -289,8 +304,6 @@ void TfrmCambiaPassword::cmdEsciClick() { close(); }
 
 void TfrmCambiaPassword::FormClose()
 {
-    frmPassword->txtPassword->clear();
-    frmPassword->lblMemory->clear();
-    frmPassword->show();
-    frmPassword->txtPassword->setFocus();
+    if (m_login)
+        m_login->showEmpty();
 }

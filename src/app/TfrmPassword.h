@@ -18,6 +18,14 @@ class TfrmPassword : public ui::Form {
     Q_OBJECT
 public:
     explicit TfrmPassword(QWidget *parent = nullptr);
+    // The main menu a correct password shows and the password change window.
+    void setWindows(QWidget *mainMenu, QWidget *passwordChange)
+    {
+        m_mainMenu = mainMenu;
+        m_passwordChange = passwordChange;
+    }
+    // Shown again with an empty entry (the password change returns here).
+    void showEmpty();
 
     QLineEdit *txtPassword;
     ui::FocusRect *effPassword;
@@ -34,12 +42,16 @@ protected:
 
 private:
     void txtPasswordChange();
+
+    QWidget *m_mainMenu = nullptr;
+    QWidget *m_passwordChange = nullptr;
 };
 
 class TfrmCambiaPassword : public ui::Form {
     Q_OBJECT
 public:
-    explicit TfrmCambiaPassword(QWidget *parent = nullptr);
+    // `login` is shown again when the window closes.
+    explicit TfrmCambiaPassword(TfrmPassword *login = nullptr, QWidget *parent = nullptr);
 
     // Made when the window is first shown.
     QLineEdit *txtPasswordOld = nullptr, *txtPasswordNew = nullptr, *txtConferma = nullptr;
@@ -57,4 +69,6 @@ protected:
 
 private:
     void fieldsChange();
+
+    TfrmPassword *m_login;
 };

@@ -12,9 +12,11 @@ class BookingDay {
 public:
     virtual ~BookingDay() = default;
     // The day as the sheet holds it: its date and its 800 values, trimmed.
-    virtual bookings::DayBookings dayFromSheet() const = 0;
+    virtual const bookings::DayBookings &day() const = 0;
     // The path of the day's year file.
     virtual QString yearFile() const = 0;
+    // The day's record in the year file (1-based), 0 when it has none yet.
+    virtual int recordNumber() const = 0;
     // Shows a day as the year file holds it (recordNumber 0: the day has no record).
     virtual void showDay(const bookings::DayBookings &day, int recordNumber) = 0;
     // Shows the open day as its year file holds it now. Throws records::FileError.

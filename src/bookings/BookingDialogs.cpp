@@ -1,7 +1,6 @@
 #include "bookings/BookingDialogs.h"
 
 #include "bookings/BookingPictures.h"
-#include "core/TableCard.h"
 #include "records/Text.h"
 #include "tables/TableInformation.h"
 #include "ui/ArchiveAction.h"
@@ -61,8 +60,10 @@ QPushButton *makeDialogButton(const QString &name, const QString &text, QWidget 
 } // namespace
 
 BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name, const QString &caption,
-                             QWidget *owner, BookingDay &day)
-    : ui::Dialog(name, caption, 648, 403, owner), m_service(service), m_day(day)
+                             QWidget *owner, BookingDay &day, int table)
+    : ui::Dialog(name, caption, 648, 403, owner), m_service(service), m_day(day), m_table(table),
+      m_date(day.day().Data), m_yearFile(day.yearFile()), m_recordNumber(day.recordNumber()),
+      m_shown(table >= 1 && table <= kTables ? day.day().Prenotazioni[table - 1] : TableBooking{})
 {
     ui::setFormatSettings();
     centreOnOwner();
@@ -130,6 +131,20 @@ BookingDialog::BookingDialog(MealService service, Kind kind, const QString &name
     lblFile->move(566, 76);
     lblPosizione = ui::makeHiddenLabel(QStringLiteral("lblPosizione"), pan);
     lblPosizione->setGeometry(486, 120, 108, 24);
+
+    txtNumTavolo->setText(QString::number(m_table));
+    txtData->setText(m_date);
+    lblFile->setText(m_yearFile);
+    lblPosizione->setText(m_recordNumber > 0 ? QString::number(m_recordNumber) : QString());
+    if (!entry) { // the booking as the sheet shows it
+        txtOra->setText(m_shown["Ora"]);
+        txtTotPersone->setText(m_shown["TotPersone"]);
+        txtCliente->setText(m_shown["Cliente"]);
+        txtTelCel->setText(m_shown["TelCel"]);
+        txtMenu->setText(m_shown["Menu"]);
+        txtNote->setText(m_shown["Note"]);
+        txtStato->setText(m_shown["Stato"]);
+    }
 }
 
 void BookingDialog::finishFields(QWidget *last)
@@ -141,18 +156,14 @@ void BookingDialog::finishFields(QWidget *last)
 
 void BookingDialog::FormShow()
 {
-    // The entry as shown: a change or cancellation is written only while the
-    // year file still holds it.
-    if (const int n = tables::tableNumber(txtNumTavolo->text()))
-        m_shown = m_day.dayFromSheet().Prenotazioni[n - 1];
     ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [this] {
-        records::RecordFile file(m_day.yearFile(), kRecordSize);
+        records::RecordFile file(m_yearFile, kRecordSize);
         file.openOrCreate();
         file.close();
     });
 }
 
-void BookingDialog::infTavoloClick() { ShowTableInformation(this, txtNumTavolo->text()); }
+void BookingDialog::infTavoloClick() { ShowTableInformation(this, QString::number(m_table)); }
 
 bool BookingDialog::requiredFilled()
 {
@@ -173,7 +184,7 @@ bool BookingDialog::runAction(BookingAction action)
 {
     BookingDay *day = &m_day;
     TableBooking entry;
-    entry["NumTavolo"] = trimText(txtNumTavolo->text());
+    entry["NumTavolo"] = QString::number(m_table);
     entry["Ora"] = trimText(txtOra->text());
     entry["Cliente"] = trimText(txtCliente->text());
     entry["TotPersone"] = trimText(txtTotPersone->text());
@@ -182,17 +193,12 @@ bool BookingDialog::runAction(BookingAction action)
     entry["Stato"] = kPrenotato;
     entry["Note"] = trimText(txtNote->text());
     ActionResult result;
-    bool busy = false;
-    const bool reached = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
+    const ui::ActionOutcome reached = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
         // The day is built from the sheet at this moment; the file's own
         // record of the day, when it has one, takes its place under the lock.
-        try {
-            result = applyAction(trimText(lblFile->text()), trimText(txtData->text()), day->dayFromSheet(),
-                                 tables::tableNumber(txtNumTavolo->text()), action, entry, m_shown);
-        } catch (const records::LockBusy &) {
-            busy = true;
-            throw;
-        }
+        // A change or cancellation is written only while the year file still
+        // holds the entry as the dialog showed it.
+        result = applyAction(m_yearFile, m_date, day->day(), m_table, action, entry, m_shown);
     });
     if (!reached) {
         // A failed write may be in the file all the same (its close failed, or
@@ -200,14 +206,15 @@ bool BookingDialog::runAction(BookingAction action)
         // when even that cannot be read, it stays as it was. A lock never had
         // wrote nothing, and waiting for it again would only keep the user
         // waiting.
-        if (!busy)
+        if (!reached.busy())
             ui::archiveAction(this, ui::FailurePolicy::Silent, [day] { day->reloadDay(); });
         return false;
     }
     switch (result.status) {
     case ActionResult::Written:
         day->showDay(result.day, result.recordNumber);
-        lblPosizione->setText(QString::number(result.recordNumber));
+        m_recordNumber = result.recordNumber;
+        lblPosizione->setText(QString::number(m_recordNumber));
         return true;
     case ActionResult::TakenElsewhere:
         // Show the day as the file holds it, with the other booking.
@@ -225,8 +232,9 @@ bool BookingDialog::runAction(BookingAction action)
     return false;
 }
 
-BookingEntryDialog::BookingEntryDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day)
-    : BookingDialog(service, Kind::Entry, name, QStringLiteral(" Conferma prenotazione tavolo"), owner, day)
+BookingEntryDialog::BookingEntryDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day,
+                                       int table)
+    : BookingDialog(service, Kind::Entry, name, QStringLiteral(" Conferma prenotazione tavolo"), owner, day, table)
 {
     btnAnnulla =
         makeDialogButton(QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi senza salvare"), panel(), 250, 169);
@@ -245,8 +253,10 @@ void BookingEntryDialog::btnConfermaClick()
         accept();
 }
 
-BookingChangeDialog::BookingChangeDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day)
-    : BookingDialog(service, Kind::Change, name, QStringLiteral(" Annulla / Modifica prenotazione tavolo"), owner, day)
+BookingChangeDialog::BookingChangeDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day,
+                                         int table)
+    : BookingDialog(service, Kind::Change, name, QStringLiteral(" Annulla / Modifica prenotazione tavolo"), owner, day,
+                    table)
 {
     btnChiudi = makeDialogButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), panel(), 214, 110);
     btnAnnulla =
@@ -259,9 +269,9 @@ BookingChangeDialog::BookingChangeDialog(MealService service, const QString &nam
     finishFields(btnAnnulla);
 }
 
-bool BookingChangeDialog::positionKnown()
+bool BookingDialog::recordKnown()
 {
-    if (!trimText(lblPosizione->text()).isEmpty())
+    if (m_recordNumber > 0)
         return true;
     ui::warning(kUnexpected, this);
     return false;
@@ -273,39 +283,39 @@ void BookingChangeDialog::btnAnnullaClick()
 {
     if (!ui::ask(kAskCancel, this))
         return;
-    if (positionKnown() && runAction(BookingAction::Cancel))
+    if (recordKnown() && runAction(BookingAction::Cancel))
         accept();
 }
 
 void BookingChangeDialog::btnConfermaClick()
 {
-    if (requiredFilled() && positionKnown() && runAction(BookingAction::Change))
+    if (requiredFilled() && recordKnown() && runAction(BookingAction::Change))
         accept();
 }
 
-TfrmPrenotaPranzo::TfrmPrenotaPranzo(QWidget *owner, BookingDay &day)
-    : BookingEntryDialog(MealService::Lunch, QStringLiteral("frmPrenotaPranzo"), owner, day)
+TfrmPrenotaPranzo::TfrmPrenotaPranzo(QWidget *owner, BookingDay &day, int table)
+    : BookingEntryDialog(MealService::Lunch, QStringLiteral("frmPrenotaPranzo"), owner, day, table)
 {}
-TfrmPrenotaCena::TfrmPrenotaCena(QWidget *owner, BookingDay &day)
-    : BookingEntryDialog(MealService::Dinner, QStringLiteral("frmPrenotaCena"), owner, day)
+TfrmPrenotaCena::TfrmPrenotaCena(QWidget *owner, BookingDay &day, int table)
+    : BookingEntryDialog(MealService::Dinner, QStringLiteral("frmPrenotaCena"), owner, day, table)
 {}
-TfrmAnnullaPranzo::TfrmAnnullaPranzo(QWidget *owner, BookingDay &day)
-    : BookingChangeDialog(MealService::Lunch, QStringLiteral("frmAnnullaPranzo"), owner, day)
+TfrmAnnullaPranzo::TfrmAnnullaPranzo(QWidget *owner, BookingDay &day, int table)
+    : BookingChangeDialog(MealService::Lunch, QStringLiteral("frmAnnullaPranzo"), owner, day, table)
 {}
-TfrmAnnullaCena::TfrmAnnullaCena(QWidget *owner, BookingDay &day)
-    : BookingChangeDialog(MealService::Dinner, QStringLiteral("frmAnnullaCena"), owner, day)
+TfrmAnnullaCena::TfrmAnnullaCena(QWidget *owner, BookingDay &day, int table)
+    : BookingChangeDialog(MealService::Dinner, QStringLiteral("frmAnnullaCena"), owner, day, table)
 {}
 
-BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner, BookingDay &day)
+BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner, BookingDay &day, int table)
 {
     if (service == MealService::Lunch)
-        return new TfrmPrenotaPranzo(owner, day);
-    return new TfrmPrenotaCena(owner, day);
+        return new TfrmPrenotaPranzo(owner, day, table);
+    return new TfrmPrenotaCena(owner, day, table);
 }
 
-BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner, BookingDay &day)
+BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner, BookingDay &day, int table)
 {
     if (service == MealService::Lunch)
-        return new TfrmAnnullaPranzo(owner, day);
-    return new TfrmAnnullaCena(owner, day);
+        return new TfrmAnnullaPranzo(owner, day, table);
+    return new TfrmAnnullaCena(owner, day, table);
 }

@@ -1,18 +1,18 @@
 #pragma once
 // The booking dialogs of both services. The entry dialog books a free table
 // ("Salva prenotazione"); the change dialog changes ("Modifica prenotazione")
-// or cancels ("Annulla prenotazione") a booked one. Both share one shape and
-// one way of writing: under the year file's lock, the day's record as the
-// file holds it now, with only this table's entry changed; the day sheet is
-// updated from what was written, never before, and after a failure shows the
-// day as the file holds it.
+// or cancels ("Annulla prenotazione") a booked one. Each is made for one table
+// of the day sheet's open day and takes the table number, the date, the year
+// file and the day's record number from the sheet when it is made (its
+// controls show them). Both share one shape and one way of writing: under the
+// year file's lock, the day's record as the file holds it now, with only this
+// table's entry changed; the day sheet is updated from what was written, never
+// before, and after a failure shows the day as the file holds it.
 
 #include "bookings/BookingDay.h"
 #include "core/BookingYearFile.h"
 #include "core/MealService.h"
 #include "ui/Form.h"
-
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +25,7 @@ class BookingDialog : public ui::Dialog {
     Q_OBJECT
 public:
     MealService service() const { return m_service; }
+    int table() const { return m_table; }
 
     QLineEdit *txtNumTavolo;
     QLineEdit *txtData;
@@ -48,7 +49,7 @@ public:
 protected:
     enum class Kind { Entry, Change };
     BookingDialog(MealService service, Kind kind, const QString &name, const QString &caption, QWidget *owner,
-                  BookingDay &day);
+                  BookingDay &day, int table);
     // Opens (creating when missing) the year file and closes it again, so that
     // an archive that cannot be reached is reported before the user types.
     void FormShow() override;
@@ -59,11 +60,17 @@ protected:
     bool runAction(bookings::BookingAction action);
     // The Return chain of the nine fields, ending on `last`.
     void finishFields(QWidget *last);
+    // Whether the day has a record to change; otherwise the warning.
+    bool recordKnown();
 
 private:
     MealService m_service;
-    BookingDay &m_day;                             // the open day the dialog changes
-    std::optional<bookings::TableBooking> m_shown; // table N's entry on the sheet when the dialog opened
+    BookingDay &m_day; // the open day the dialog changes
+    int m_table;       // 1..100
+    QString m_date;
+    QString m_yearFile;
+    int m_recordNumber;
+    bookings::TableBooking m_shown; // the table's entry on the sheet when the dialog opened
 };
 
 class BookingEntryDialog : public BookingDialog {
@@ -76,7 +83,7 @@ public:
     void btnConfermaClick();
 
 protected:
-    BookingEntryDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day);
+    BookingEntryDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day, int table);
 };
 
 class BookingChangeDialog : public BookingDialog {
@@ -91,36 +98,34 @@ public:
     void btnConfermaClick();
 
 protected:
-    BookingChangeDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day);
-
-private:
-    bool positionKnown();
+    BookingChangeDialog(MealService service, const QString &name, QWidget *owner, BookingDay &day, int table);
 };
 
 class TfrmPrenotaPranzo : public BookingEntryDialog {
     Q_OBJECT
 public:
-    TfrmPrenotaPranzo(QWidget *owner, BookingDay &day);
+    TfrmPrenotaPranzo(QWidget *owner, BookingDay &day, int table);
 };
 class TfrmPrenotaCena : public BookingEntryDialog {
     Q_OBJECT
 public:
-    TfrmPrenotaCena(QWidget *owner, BookingDay &day);
+    TfrmPrenotaCena(QWidget *owner, BookingDay &day, int table);
 };
 class TfrmAnnullaPranzo : public BookingChangeDialog {
     Q_OBJECT
 public:
-    TfrmAnnullaPranzo(QWidget *owner, BookingDay &day);
+    TfrmAnnullaPranzo(QWidget *owner, BookingDay &day, int table);
 };
 class TfrmAnnullaCena : public BookingChangeDialog {
     Q_OBJECT
 public:
-    TfrmAnnullaCena(QWidget *owner, BookingDay &day);
+    TfrmAnnullaCena(QWidget *owner, BookingDay &day, int table);
 };
 
-// The dialogs of a service over `day`, the open day they change (the day sheet, their owner).
-BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner, BookingDay &day);
-BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner, BookingDay &day);
+// The dialogs of a service for table `table` (1..100) of `day`, the open day
+// they change (the day sheet, their owner).
+BookingEntryDialog *makeEntryDialog(MealService service, QWidget *owner, BookingDay &day, int table);
+BookingChangeDialog *makeChangeDialog(MealService service, QWidget *owner, BookingDay &day, int table);
 
 // The warning of a new booking refused because another workstation booked the table.
 extern const QString kTakenElsewhere;

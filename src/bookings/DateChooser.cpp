@@ -1,7 +1,6 @@
 #include "bookings/DateChooser.h"
 
 #include "bookings/BookingPictures.h"
-#include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/Guida.h"
 #include "ui/HelpTexts.h"
@@ -13,9 +12,6 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
-
-TfrmMenuPranzi *frmMenuPranzi = nullptr;
-TfrmMenuCene *frmMenuCene = nullptr;
 
 using pictures::Figure;
 
@@ -99,12 +95,14 @@ QDate DateChooser::selectedDate() const { return calAppuntamenti ? calAppuntamen
 void DateChooser::FormShow()
 {
     // Every showing starts afresh, whatever was picked the last time.
+    m_openSheet = false;
     lblMemory->setText(QStringLiteral("avvio"));
     calAppuntamenti->setSelectedDate(ui::today());
 }
 
 void DateChooser::btnApriPreventiviClick()
 {
+    m_openSheet = true;
     lblMemory->setText(mealValues(m_service).chooserWord);
     close();
 }
@@ -118,7 +116,7 @@ void DateChooser::imgGuidaClick()
 
 void DateChooser::FormClose()
 {
-    if (records::trimText(lblMemory->text()) == mealValues(m_service).chooserWord && m_sheet) {
+    if (m_openSheet && m_sheet) {
         m_sheet->setDay(selectedDate());
         ui::switchWindow(this, m_sheet);
     } else

@@ -1,7 +1,8 @@
 #pragma once
 // The date chooser between the main menu and a day sheet: one window for
-// both services. Its hidden lblMemory holds the word that decides, when it
-// closes, whether the main menu ("avvio") or the day sheet comes next.
+// both services. When it closes, the main menu comes next, or the day sheet
+// once the user has asked for it; its hidden lblMemory shows which by its
+// word ("avvio", or the service's).
 
 #include "bookings/DaySheet.h"
 #include "core/MealService.h"
@@ -49,6 +50,7 @@ protected:
 private:
     MealService m_service;
     DaySheet *m_sheet = nullptr;
+    bool m_openSheet = false; // the sheet, not the main menu, comes next
 };
 
 class TfrmMenuPranzi : public DateChooser {
@@ -62,7 +64,3 @@ class TfrmMenuCene : public DateChooser {
 public:
     explicit TfrmMenuCene(QWidget *parent = nullptr);
 };
-
-// The long-lived lunch and dinner date choosers, created by the shell at start-up.
-extern TfrmMenuPranzi *frmMenuPranzi;
-extern TfrmMenuCene *frmMenuCene;

@@ -53,7 +53,7 @@ DayList::DayList(MealService service, QWidget *owner, const BookingDay &day)
 
 void DayList::fill()
 {
-    const bookings::DayBookings day = m_day.dayFromSheet();
+    const bookings::DayBookings day = m_day.day();
     for (int n = 1; n <= bookings::kTables; ++n) {
         const bookings::TableBooking &entry = day.Prenotazioni[n - 1];
         const int r = n - 1;

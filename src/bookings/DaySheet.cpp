@@ -3,7 +3,6 @@
 #include "bookings/BookingDialogs.h"
 #include "bookings/BookingPictures.h"
 #include "bookings/DayList.h"
-#include "records/Text.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/Navigation.h"
@@ -16,11 +15,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-TfrmPranzi *frmPranzi = nullptr;
-TfrmCene *frmCene = nullptr;
-
 using namespace bookings;
-using records::trimText;
 
 namespace {
 
@@ -104,7 +99,7 @@ void DaySheet::build()
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
     panInfo->setFixedWidth(940);
 
-    // The hidden model of the open day.
+    // The hidden fields that show the open day.
     panCampi = new QWidget(pan);
     panCampi->setObjectName(QStringLiteral("panCampi"));
     panCampi->hide();
@@ -142,15 +137,8 @@ void DaySheet::build()
 
 void DaySheet::subNuovoRecord()
 {
-    for (Table &t : m_tables) {
-        t.picLibero->show();
-        t.picPrenotato->hide();
-    }
-    txtData->clear();
-    for (Table &t : m_tables)
-        for (QLineEdit *e : t.fields)
-            e->clear();
-    lblPosizione->clear();
+    DayBookings free; // every table free, no date
+    showDay(free, 0);
 }
 
 void DaySheet::setTable(int n, const TableBooking &entry)
@@ -160,24 +148,15 @@ void DaySheet::setTable(int n, const TableBooking &entry)
         t.fields[f]->setText(entry.at(f));
     // Only "Prenotato" shows the table booked; a cancelled or never-booked
     // entry shows it free.
-    const bool booked = trimText(t.txtStato()->text()) == kPrenotato;
+    const bool booked = isBooked(entry);
     t.picLibero->setVisible(!booked);
     t.picPrenotato->setVisible(booked);
 }
 
-DayBookings DaySheet::dayFromSheet() const
-{
-    DayBookings day;
-    day.Data = trimText(txtData->text());
-    for (int n = 1; n <= kTables; ++n) {
-        for (std::size_t f = 0; f < TableBooking::count(); ++f)
-            day.Prenotazioni[n - 1].at(f) = trimText(table(n).fields[f]->text());
-    }
-    return day;
-}
-
 void DaySheet::showDay(const DayBookings &day, int recordNumber)
 {
+    m_bookings = day;
+    m_recordNumber = recordNumber;
     txtData->setText(day.Data);
     for (int n = 1; n <= kTables; ++n)
         setTable(n, day.Prenotazioni[n - 1]);
@@ -189,8 +168,10 @@ void DaySheet::FormShow()
     subNuovoRecord();
     const QString day = m_day.toString(QStringLiteral("dd/MM/yyyy"));
     titData->setText(mealValues(m_service).titlePrefix + day);
+    m_bookings.Data = day;
     txtData->setText(day);
-    lblFile->setText(yearFilePath(ui::programFolder(), day, m_service));
+    m_yearFile = yearFilePath(ui::programFolder(), day, m_service);
+    lblFile->setText(m_yearFile);
     if (!ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [this] { reloadDay(); })) {
         // Nobody may book on a sheet that was not loaded: back to the main menu.
         QTimer::singleShot(0, this, [this] {
@@ -200,12 +181,10 @@ void DaySheet::FormShow()
     }
 }
 
-QString DaySheet::yearFile() const { return trimText(lblFile->text()); }
-
 void DaySheet::reloadDay()
 {
-    const QString date = trimText(txtData->text());
-    const DayLookup found = loadDay(trimText(lblFile->text()), date);
+    const QString date = m_bookings.Data;
+    const DayLookup found = loadDay(m_yearFile, date);
     if (found.recordNumber > 0) {
         showDay(found.day, found.recordNumber);
         return;
@@ -227,29 +206,13 @@ void DaySheet::cmdRiepilogoClick()
 
 void DaySheet::picLiberoClick(int n)
 {
-    std::unique_ptr<BookingEntryDialog> dialog(makeEntryDialog(m_service, this, *this));
-    dialog->txtNumTavolo->setText(QString::number(n));
-    dialog->lblFile->setText(trimText(lblFile->text()));
-    dialog->lblPosizione->setText(trimText(lblPosizione->text()));
-    dialog->txtData->setText(trimText(txtData->text()));
+    std::unique_ptr<BookingEntryDialog> dialog(makeEntryDialog(m_service, this, *this, n));
     ui::showModal(dialog.get());
 }
 
 void DaySheet::picPrenotatoClick(int n)
 {
-    std::unique_ptr<BookingChangeDialog> dialog(makeChangeDialog(m_service, this, *this));
-    const Table &t = table(n);
-    dialog->lblFile->setText(trimText(lblFile->text()));
-    dialog->txtData->setText(trimText(txtData->text()));
-    dialog->lblPosizione->setText(trimText(lblPosizione->text()));
-    dialog->txtNumTavolo->setText(QString::number(n));
-    dialog->txtOra->setText(trimText(t.txtOra()->text()));
-    dialog->txtTotPersone->setText(trimText(t.txtTotPersone()->text()));
-    dialog->txtCliente->setText(trimText(t.txtCliente()->text()));
-    dialog->txtTelCel->setText(trimText(t.txtTelCel()->text()));
-    dialog->txtMenu->setText(trimText(t.txtMenu()->text()));
-    dialog->txtNote->setText(trimText(t.txtNote()->text()));
-    dialog->txtStato->setText(trimText(t.txtStato()->text()));
+    std::unique_ptr<BookingChangeDialog> dialog(makeChangeDialog(m_service, this, *this, n));
     ui::showModal(dialog.get());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The day sheet: the 100 tables of one day of a meal service as green (free)
-// or red (booked) icons, and the in-memory model of that day. Hidden fields
-// hold the eight values of every table, the day, the year file's path and the
-// day's record number; the booking dialogs and the day list work on them.
+// or red (booked) icons, and the in-memory model of that day: the eight values
+// of every table, the date, the year file's path and the day's record number,
+// which the booking dialogs and the day list work on. Hidden fields show them.
 // One window for both services: TfrmPranzi (lunch) and TfrmCene (dinner).
 
 #include "bookings/BookingDay.h"
@@ -25,7 +25,7 @@ public:
     DaySheet(MealService service, QWidget *parent);
     MealService service() const { return m_service; }
 
-    // The hidden model of table N (1..100) and its pair of icons.
+    // The hidden fields that show table N (1..100), and its pair of icons.
     struct Table {
         std::array<QLineEdit *, 8> fields; // NumTavolo, Ora, Cliente, TotPersone, TelCel, Menu, Stato, Note
         QLineEdit *txtNumTavolo() const { return fields[0]; }
@@ -57,12 +57,13 @@ public:
     // The day the sheet opens at its next showing (the date chooser's choice).
     void setDay(const QDate &day) { m_day = day; }
 
-    // BookingDay: the day as the sheet holds it, its year file (lblFile), and
+    // BookingDay: the day as the sheet holds it, its year file and record, and
     // the sheet showing a day as the year file holds it: every value and icon,
     // the date and the record number. Reloading leaves the sheet unchanged
     // when the file cannot be read.
-    bookings::DayBookings dayFromSheet() const override;
-    QString yearFile() const override;
+    const bookings::DayBookings &day() const override { return m_bookings; }
+    QString yearFile() const override { return m_yearFile; }
+    int recordNumber() const override { return m_recordNumber; }
     void showDay(const bookings::DayBookings &day, int recordNumber) override;
     void reloadDay() override;
 
@@ -82,7 +83,11 @@ private:
     void setTable(int n, const bookings::TableBooking &entry);
 
     MealService m_service;
-    QDate m_day;
+    QDate m_day; // the day of the next showing
+    // The open day.
+    QString m_yearFile;
+    bookings::DayBookings m_bookings;
+    int m_recordNumber = 0;
     std::array<Table, bookings::kTables> m_tables;
 };
 
@@ -97,7 +102,3 @@ class TfrmCene : public DaySheet {
 public:
     explicit TfrmCene(QWidget *parent = nullptr);
 };
-
-// The long-lived lunch and dinner day sheets, created by the shell at start-up.
-extern TfrmPranzi *frmPranzi;
-extern TfrmCene *frmCene;

@@ -2,7 +2,6 @@
 
 #include "core/QuoteRecord.h"
 #include "quotes/TfrmPrescrizioni.h"
-#include "records/Text.h"
 #include "ui/Fields.h"
 #include "ui/Guida.h"
 #include "ui/HelpTexts.h"
@@ -15,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-TfrmMenuPreventivi *frmMenuPreventivi = nullptr;
 
 namespace {
 const QString kAvvio = QStringLiteral("avvio");
@@ -89,6 +86,7 @@ void TfrmMenuPreventivi::FormShow()
 {
     // Every showing starts afresh: the current year, and back to the main menu.
     txtAnnoPreventivi->setText(ui::today().toString(QStringLiteral("yyyy")));
+    m_openEditor = false;
     lblMemory->setText(kAvvio);
     txtAnnoPreventivi->setFocus();
 }
@@ -102,8 +100,11 @@ void TfrmMenuPreventivi::btnApriPreventiviClick()
         txtAnnoPreventivi->setFocus();
         return;
     }
-    frmPrescrizioni->lblFile->setText(quotes::quoteArchivePath(year));
-    frmPrescrizioni->setWindowTitle(quotes::quoteEditorCaption(year));
+    if (m_editor) {
+        m_editor->setArchive(quotes::quoteArchivePath(year));
+        m_editor->setWindowTitle(quotes::quoteEditorCaption(year));
+    }
+    m_openEditor = true;
     lblMemory->setText(kPreventivi);
     close();
 }
@@ -117,8 +118,8 @@ void TfrmMenuPreventivi::imgGuidaClick()
 
 void TfrmMenuPreventivi::FormClose()
 {
-    if (lblMemory && records::trimText(lblMemory->text()) == kPreventivi)
-        ui::switchWindow(this, frmPrescrizioni);
+    if (m_openEditor && m_editor)
+        ui::switchWindow(this, m_editor);
     else
         ui::returnToMainMenu(this);
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The year chooser between the main menu and the quote editor: the user types
-// the calendar year whose quotes to work on and presses Apri. Its hidden
-// lblMemory holds the word that decides, when it closes, whether the main
-// menu ("avvio") or the quote editor ("preventivi") comes next.
+// the calendar year whose quotes to work on and presses Apri. When it closes,
+// the main menu comes next, or the quote editor once a year was opened; its
+// hidden lblMemory shows which by its word ("avvio" or "preventivi").
 
 #include "ui/Form.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TfrmPrescrizioni;
 namespace ui {
 class Picture;
 }
@@ -17,6 +18,8 @@ class TfrmMenuPreventivi : public ui::Form {
     Q_OBJECT
 public:
     explicit TfrmMenuPreventivi(QWidget *parent = nullptr);
+    // The quote editor the chooser opens on the chosen year (the shell pairs them at start-up).
+    void setEditor(TfrmPrescrizioni *editor) { m_editor = editor; }
 
     QLabel *lblInfo = nullptr;
     QLabel *intAnnoPreventivi = nullptr;
@@ -36,7 +39,8 @@ protected:
     void build() override;
     void FormShow() override;
     void FormClose() override;
-};
 
-// The long-lived quotes year chooser, created by the shell at start-up.
-extern TfrmMenuPreventivi *frmMenuPreventivi;
+private:
+    TfrmPrescrizioni *m_editor = nullptr;
+    bool m_openEditor = false; // the editor, not the main menu, comes next
+};

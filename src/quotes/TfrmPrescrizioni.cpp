@@ -26,8 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TfrmPrescrizioni *frmPrescrizioni = nullptr;
-
 using ui::FieldKind;
 using ui::FieldRule;
 
@@ -321,7 +319,11 @@ TfrmPrescrizioni::TfrmPrescrizioni(QWidget *parent) : ui::CardWorkspace(quoteSha
     m_amountFields << QStringLiteral("txtAcconto");
 }
 
-QString TfrmPrescrizioni::archivePath() const { return records::trimText(lblFile->text()); }
+void TfrmPrescrizioni::setArchive(const QString &path)
+{
+    m_archive = path;
+    lblFile->setText(path);
+}
 
 // ---------------------------------------------------------------------------
 // The parts of the card the shape does not make
@@ -329,7 +331,7 @@ QString TfrmPrescrizioni::archivePath() const { return records::trimText(lblFile
 void TfrmPrescrizioni::buildExtra(ui::Panel *pan)
 {
     for (std::size_t i = 0; i < headingEdits.size(); ++i)
-        headingEdits[i] = findChild<QLineEdit *>(QString::fromLatin1(kHeadingControls[i]));
+        headingEdits[i] = edit(QString::fromLatin1(kHeadingControls[i]));
     buildMenuTitles(pan);
     // The customer section's picture, right of the tax code's check button.
     ui::setBackground(new ui::Picture(QStringLiteral("icoCliente"), pan, 928, 229, 50, 48,

@@ -1,6 +1,6 @@
 #pragma once
 // The quote editor: the card workspace over the archive of the year the
-// chooser opened (its path in the hidden lblFile). Above the card stands the
+// chooser opened (its path shown in the hidden lblFile). Above the card stands the
 // restaurant heading, read from the settings file when the editor is shown,
 // written back when it closes, and kept when the card is cleared; new gives
 // the quote its automatic number and today's date; the calculate button and
@@ -22,12 +22,14 @@ class TfrmPrescrizioni : public ui::CardWorkspace, public ui::CustomerReceiver {
 public:
     explicit TfrmPrescrizioni(QWidget *parent = nullptr);
 
-    // The full path of the open year's archive, written by the year chooser.
+    // Shows the full path of the open year's archive.
     QLabel *lblFile = nullptr;
     // txtRistorante, txtIntRigo02, txtIntRigo03, txtIntRigo04 (made with the card).
     std::array<QLineEdit *, 4> headingEdits{};
 
-    QString archivePath() const override;
+    // The open year's archive, chosen by the year chooser.
+    void setArchive(const QString &path);
+    QString archivePath() const override { return m_archive; }
 
     void cmdNuovoClick() override;
     void btnCalcolaClick();
@@ -77,7 +79,5 @@ private:
     // touched is not written over the stored one.
     bool m_headingRead = false;
     QStringList m_headingAtShow;
+    QString m_archive;
 };
-
-// The long-lived quote editor, created by the shell at start-up.
-extern TfrmPrescrizioni *frmPrescrizioni;

@@ -22,8 +22,6 @@
 #include <memory>
 #include <optional>
 
-TfrmTavoli *frmTavoli = nullptr;
-
 namespace {
 
 const QString kNoTable = QStringLiteral("SCHEDA TAVOLO");

@@ -71,6 +71,3 @@ private:
 
     QList<QLineEdit *> m_fields;
 };
-
-// The long-lived table register window, created by the shell at start-up.
-extern TfrmTavoli *frmTavoli;

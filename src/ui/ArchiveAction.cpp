@@ -6,7 +6,7 @@ namespace {
 
 enum class Box { Error, Plain, None };
 
-bool run(QWidget *owner, Box box, const QString &failureText, const std::function<void()> &work)
+ActionOutcome run(QWidget *owner, Box box, const QString &failureText, const std::function<void()> &work)
 {
     const auto show = [&](const QString &text) {
         if (box == Box::Error)
@@ -16,20 +16,21 @@ bool run(QWidget *owner, Box box, const QString &failureText, const std::functio
     };
     try {
         work();
-        return true;
+        return ActionOutcome::Done;
     } catch (const records::LockBusy &) {
         // Another workstation is using the archive: nothing was read or
         // written, and the user is told so instead of a fault of the disk.
         show(kArchiveBusy);
+        return ActionOutcome::Busy;
     } catch (const records::FileError &) {
         show(failureText);
     }
-    return false;
+    return ActionOutcome::Failed;
 }
 
 } // namespace
 
-bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work)
+ActionOutcome archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work)
 {
     switch (policy) {
     case FailurePolicy::ArchiveError:
@@ -44,7 +45,7 @@ bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<voi
     return run(owner, Box::None, QString(), work);
 }
 
-bool archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work)
+ActionOutcome archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work)
 {
     return run(owner, Box::Plain, failureText, work);
 }

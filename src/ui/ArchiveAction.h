@@ -23,10 +23,26 @@ enum class FailurePolicy {
 // An archive in use by another workstation (records::LockBusy) shows
 // kArchiveBusy instead, in the box the policy names, and nothing for Silent.
 
-// Runs `work`; returns true when it ended without a file failure.
-bool archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work);
+// How an action ended; true when it ended without a file failure.
+class ActionOutcome {
+public:
+    enum Ending {
+        Done,
+        Busy,   // another workstation held the archive: nothing was read or written
+        Failed, // any other file failure
+    };
+    ActionOutcome(Ending ending) : m_ending(ending) {}
+    operator bool() const { return m_ending == Done; }
+    bool busy() const { return m_ending == Busy; }
+
+private:
+    Ending m_ending;
+};
+
+// Runs `work` and tells how it ended.
+ActionOutcome archiveAction(QWidget *owner, FailurePolicy policy, const std::function<void()> &work);
 // The same with a text of the handler's own in a plain box for a failure
 // (the password store has its own).
-bool archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work);
+ActionOutcome archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work);
 
 } // namespace ui

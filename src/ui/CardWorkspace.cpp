@@ -163,10 +163,8 @@ void CardWorkspace::build()
     buildExtra(pan);
 
     QList<QWidget *> chain = m_fields;
-    if (!m_shape.returnEnd.isEmpty()) {
-        if (QWidget *end = findChild<QWidget *>(m_shape.returnEnd))
-            chain << end;
-    }
+    if (QWidget *end = m_buttons.value(m_shape.returnEnd))
+        chain << end;
     setReturnChain(chain, m_shape.returnEnd.isEmpty());
     // A province combo takes its keys itself and hands them to its own edit
     // directly, past any filter there: Return is caught on the combo.
@@ -261,6 +259,8 @@ void CardWorkspace::buildField(Panel *pan, const CardField &f)
     eff->setGeometry(field->geometry().adjusted(-4, -4, 4, 4));
     attachHighlight(field, eff);
     m_fields << field;
+    m_controls.insert(name, field);
+    m_controls.insert(eff->objectName(), eff);
 }
 
 void CardWorkspace::buildButton(Panel *pan, const CardButton &b)
@@ -281,6 +281,7 @@ void CardWorkspace::buildButton(Panel *pan, const CardButton &b)
     }
     setHint(w, QString::fromUtf8(b.hint));
     m_buttons.insert(name, w);
+    m_controls.insert(name, w);
 }
 
 void CardWorkspace::wireStandardButtons()
@@ -301,7 +302,7 @@ void CardWorkspace::wireStandardButtons()
 QWidget *CardWorkspace::control(const QString &name)
 {
     ensureBuilt();
-    return findChild<QWidget *>(name);
+    return m_controls.value(name);
 }
 
 QLineEdit *CardWorkspace::edit(const QString &name)
@@ -346,15 +347,6 @@ void CardWorkspace::onClick(const QString &name, std::function<void()> action)
         connect(push, &QPushButton::clicked, this, std::move(action));
 }
 
-qint64 CardWorkspace::position() const
-{
-    if (!lblPosizione)
-        return 0;
-    bool ok = false;
-    const qint64 p = records::trimText(lblPosizione->text()).toLongLong(&ok);
-    return ok && p > 0 ? p : 0;
-}
-
 QString CardWorkspace::archivePath() const { return programFolder() + m_shape.archiveFile; }
 
 QWidget *CardWorkspace::firstFocusField()
@@ -375,35 +367,36 @@ QStringList CardWorkspace::cardValues()
     for (const CardField &f : m_shape.fields)
         values[qsizetype(f.field)] = text(QString::fromLatin1(f.control));
     for (std::size_t k = 0; m_shape.attachments && k < 3; ++k) {
-        values[qsizetype(*m_shape.attachments + k)] = lblFile[k]->text();
-        values[qsizetype(*m_shape.attachments + 3 + k)] = lblDesc[k]->text();
+        values[qsizetype(*m_shape.attachments + k)] = m_attachments[k].file;
+        values[qsizetype(*m_shape.attachments + 3 + k)] = m_attachments[k].description;
     }
     storeExtra(values);
     return values;
 }
 
+void CardWorkspace::setCard(qint64 number, const std::optional<QByteArray> &record)
+{
+    m_position = number;
+    m_loaded = record;
+    lblPosizione->setText(number > 0 ? QString::number(number) : QString());
+}
+
 void CardWorkspace::showRecord(const QByteArray &record, qint64 number)
 {
     ensureBuilt();
-    m_loaded = record;
     const QStringList values = m_shape.record.read(record);
     for (const CardField &f : m_shape.fields)
         setText(QString::fromLatin1(f.control), values.value(qsizetype(f.field)));
-    for (std::size_t k = 0; k < 3; ++k) {
-        lblFile[k]->setText(m_shape.attachments ? values.value(qsizetype(*m_shape.attachments + k)) : QString());
-        lblDesc[k]->setText(m_shape.attachments ? values.value(qsizetype(*m_shape.attachments + 3 + k)) : QString());
-    }
+    Attachments stored;
+    for (std::size_t k = 0; m_shape.attachments && k < 3; ++k)
+        stored[k] = {values.value(qsizetype(*m_shape.attachments + k)),
+                     values.value(qsizetype(*m_shape.attachments + 3 + k))};
+    receiveAttachments(stored);
     loadExtra(values);
-    lblPosizione->setText(QString::number(number));
+    setCard(number, record);
 }
 
-void CardWorkspace::clearAttachments()
-{
-    for (int k = 0; k < 3; ++k) {
-        lblFile[k]->clear();
-        lblDesc[k]->clear();
-    }
-}
+void CardWorkspace::clearAttachments() { receiveAttachments({}); }
 
 void CardWorkspace::clearCard()
 {
@@ -420,26 +413,18 @@ void CardWorkspace::clearCard()
         }
     }
     clearAttachments();
-    lblPosizione->clear();
-    m_loaded.reset();
+    setCard(0, std::nullopt);
     cardCleared();
     if (QWidget *first = firstFocusField())
         first->setFocus();
 }
 
-Attachments CardWorkspace::attachments() const
-{
-    Attachments values;
-    if (!lblPosizione)
-        return values; // not built yet: an empty card
-    for (int k = 0; k < 3; ++k)
-        values[k] = {lblFile[k]->text(), lblDesc[k]->text()};
-    return values;
-}
+Attachments CardWorkspace::attachments() const { return m_attachments; }
 
 void CardWorkspace::receiveAttachments(const Attachments &values)
 {
     ensureBuilt();
+    m_attachments = values;
     for (int k = 0; k < 3; ++k) {
         lblFile[k]->setText(values[k].file);
         lblDesc[k]->setText(values[k].description);
@@ -467,48 +452,46 @@ void CardWorkspace::cmdSalvaClick()
     if (!readyToSave())
         return;
     const QByteArray record = m_shape.record.write(cardValues());
-    const qint64 p = position();
+    const qint64 p = m_position;
     qint64 stored = 0;
-    bool changedElsewhere = false;
     // The record reaches the disk before the card shows its number and the user is told.
     // A card loaded from the archive replaces its record only while the record
     // is still as it was loaded: another workstation's save is not erased unasked.
-    const bool ok = archiveAction(this, FailurePolicy::ArchiveError, [&] {
-        records::Archive archive(archivePath(), m_shape.record.size());
-        if (p == 0)
-            stored = archive.append(record);
-        else if (archive.overwriteIf(p, m_loaded, record))
-            stored = p;
-        else
-            changedElsewhere = true;
-    });
-    if (!ok)
-        return;
-    if (changedElsewhere) {
+    // The question is asked with the archive free; "Sì" replaces the record
+    // as it stood when asked, so a save made meanwhile is asked about again.
+    std::optional<QByteArray> expected = m_loaded;
+    for (;;) {
+        std::optional<QByteArray> elsewhere;
+        const bool ok = archiveAction(this, FailurePolicy::ArchiveError, [&] {
+            records::Archive archive(archivePath(), m_shape.record.size());
+            if (p == 0)
+                stored = archive.append(record);
+            else if (archive.overwriteIf(p, expected, record))
+                stored = p;
+            else
+                elsewhere = archive.read(p);
+        });
+        if (!ok)
+            return;
+        if (!elsewhere)
+            break;
         if (!ask(kChangedElsewhere, this))
             return; // nothing written; the typed card stays on screen
-        const bool replaced = archiveAction(this, FailurePolicy::ArchiveError, [&] {
-            records::Archive(archivePath(), m_shape.record.size()).overwrite(p, record);
-            stored = p;
-        });
-        if (!replaced)
-            return;
+        expected = elsewhere;
     }
-    m_loaded = record;
-    lblPosizione->setText(QString::number(stored));
+    setCard(stored, record);
     information(p > 0 ? kChanged : kInserted, this);
 }
 
 void CardWorkspace::cmdDuplicaClick()
 {
     ensureBuilt();
-    if (records::trimText(lblPosizione->text()).isEmpty()) {
+    if (m_position == 0) {
         warning(kDuplicateNew, this);
         return;
     }
     clearAttachments();
-    lblPosizione->clear();
-    m_loaded.reset();
+    setCard(0, std::nullopt);
     const bool ok = archiveAction(this, FailurePolicy::ArchiveError,
                                   [&] { records::Archive(archivePath(), m_shape.record.size()).count(); });
     if (!ok)
@@ -526,15 +509,14 @@ void CardWorkspace::cmdUltimoClick() { navigate(Step::Last); }
 void CardWorkspace::navigate(Step step)
 {
     ensureBuilt();
-    const QString shown = records::trimText(lblPosizione->text());
-    const qint64 p = position();
+    const qint64 p = m_position;
     bool empty = false;
     qint64 target = 0;
     QByteArray record;
     const bool ok = archiveAction(this, FailurePolicy::ArchiveError, [&] {
         records::Archive archive(archivePath(), m_shape.record.size());
         const qint64 n = archive.count(); // creates a missing archive, as every handler does
-        if (step == Step::Previous && shown == QLatin1String("1"))
+        if (step == Step::Previous && p == 1)
             return;
         if (n == 0) {
             empty = true;
@@ -545,10 +527,10 @@ void CardWorkspace::navigate(Step step)
             target = 1;
             break;
         case Step::Previous:
-            target = shown.isEmpty() ? 1 : (p >= 2 ? p - 1 : 0);
+            target = p == 0 ? 1 : p - 1;
             break;
         case Step::Next:
-            target = shown.isEmpty() ? 1 : (p >= n ? 0 : p + 1);
+            target = p == 0 ? 1 : (p >= n ? 0 : p + 1);
             break;
         case Step::Last:
             target = n;
@@ -560,10 +542,10 @@ void CardWorkspace::navigate(Step step)
     if (!ok)
         return;
     if (empty) {
+        // The card shown stays as it was loaded, so a save over a record that
+        // comes back is still asked about; Next leaves a new card.
         if (step == Step::Next)
-            lblPosizione->clear();
-        m_loaded.reset();
-        m_loaded.reset();
+            setCard(0, std::nullopt);
         information(kEmptyArchive, this);
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The card workspace shared by the customer, staff and quote registers: a card
-// of fields over a record archive. The window holds the card itself; the shown
-// record's number is in lblPosizione (empty for a new card, whose save appends).
+// of fields over a record archive. The window holds the card itself, the shown
+// record's number and the record as it was loaded; lblPosizione shows the
+// number (empty for a new card, whose save appends).
 //
 // A register is a table of fields, buttons and sections (CardShape) and a few
 // hooks. The workspace makes the controls from the tables and does what is the
@@ -121,7 +122,8 @@ public:
 
     const CardShape &shape() const { return m_shape; }
 
-    // Controls by objectName (built first when needed); nullptr when missing.
+    // The card's fields, their highlights and the buttons by objectName (built
+    // first when needed); nullptr when missing.
     QWidget *control(const QString &name);
     QLineEdit *edit(const QString &name); // the field's line edit (a combo's own edit)
     QComboBox *combo(const QString &name);
@@ -131,15 +133,17 @@ public:
     // Runs `action` when the button named `name` is clicked.
     void onClick(const QString &name, std::function<void()> action);
 
+    // The position and the attachments as the card shows them; the
+    // workspace keeps the values themselves.
     QLabel *lblPosizione = nullptr;
     QLabel *panInfo = nullptr;
     std::array<QLabel *, 3> lblFile{};
     std::array<QLabel *, 3> lblDesc{};
 
     // The shown record's number; 0 for a new card.
-    qint64 position() const;
+    qint64 position() const { return m_position; }
     // The archive's full path; by default the program folder and archiveFile
-    // (the quote editor names the year's archive in its lblFile instead).
+    // (the quote editor keeps the archive of the year the chooser opened).
     virtual QString archivePath() const;
 
     // The handlers every card workspace shares.
@@ -162,7 +166,7 @@ public:
     // Empties the card for a new record (window shown, new).
     void clearCard();
 
-    // AttachmentReceiver: the six hidden labels.
+    // AttachmentReceiver: the card's three attachments, which the six hidden labels show.
     Attachments attachments() const override;
     void receiveAttachments(const Attachments &values) override;
     // CardReceiver: shows record `number` of the archive; a file failure
@@ -200,11 +204,17 @@ private:
     void buildButton(Panel *panel, const CardButton &button);
     void wireStandardButtons();
     void clearAttachments();
+    // The card now stands for record `number` (0: a new card), loaded as `record`.
+    void setCard(qint64 number, const std::optional<QByteArray> &record);
 
     CardShape m_shape;
     QList<QWidget *> m_fields; // in table order
     QHash<QString, QWidget *> m_buttons;
+    QHash<QString, QWidget *> m_controls; // fields, highlights and buttons
     QList<QObject *> m_leaveHooks;
+    // The shown record's number, 0 for a new card.
+    qint64 m_position = 0;
+    Attachments m_attachments;
     // The shown record as it was read or written: a save replaces it only
     // while the archive still holds it so. None for a new card.
     std::optional<QByteArray> m_loaded;

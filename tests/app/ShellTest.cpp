@@ -344,8 +344,8 @@ TEST_F(MainMenuTest, ExitPictureAndClosingEndTheProgram)
 {
     clickOn(frmAvvio->imgEsci);
     EXPECT_TRUE(fake.ended);
-    app::destroyWindows();
-    app::createWindows();
+    restart();
+    fake.ended = false;
     frmAvvio->show();
     frmAvvio->close();
     EXPECT_TRUE(fake.ended);

@@ -2,14 +2,13 @@
 
 #include "bookings/DayList.h"
 #include "Services.h"
-#include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/DateChooser.h"
 #include "bookings/DaySheet.h"
 #include "records/Cp1252.h"
 #include "support/VelmoraTest.h"
-#include "ui/Widgets.h"
 #include "ui/Navigation.h"
+#include "ui/Widgets.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -19,15 +18,7 @@
 
 namespace {
 
-class DayListTest : public VelmoraTest, public ::testing::WithParamInterface<MealService> {
-protected:
-    void SetUp() override { app::createWindows(); }
-    void TearDown() override
-    {
-        app::destroyWindows();
-        VelmoraTest::TearDown();
-    }
-};
+class DayListTest : public ServiceTest, public ::testing::WithParamInterface<MealService> {};
 
 TEST_P(DayListTest, ListsTheSheetsDayAndExportsItEscaped)
 {
@@ -38,13 +29,12 @@ TEST_P(DayListTest, ListsTheSheetsDayAndExportsItEscaped)
     chooser->btnApriPreventivi->click();
     DaySheet *sheet = sheetOf(service);
 
-    // The sheet's model as the dialogs leave it (not read from the file by the list).
-    DaySheet::Table &t4 = sheet->table(4);
-    const QStringList values{"4", "20:00", " Rossi & <Figli> ", "5", "333", "Men\u00f9 \"fisso\"", "Prenotato", "note"};
-    for (int f = 0; f < 8; ++f)
-        t4.fields[f]->setText(values[f]);
-    sheet->table(9).txtNumTavolo()->setText(QStringLiteral("9"));
-    sheet->table(9).txtStato()->setText(QStringLiteral("Libero"));
+    // The sheet's day as the dialogs leave it (not read from the file by the list).
+    bookings::DayBookings day = sheet->day();
+    day.Prenotazioni[3] = bookings::TableBooking::of(
+        {"4", "20:00", "Rossi & <Figli>", "5", "333", "Men\u00f9 \"fisso\"", "Prenotato", "note"});
+    day.Prenotazioni[8] = bookings::TableBooking::of({"9", "", "", "", "", "", "Libero", ""});
+    sheet->showDay(day, 1);
 
     QStringList row0, row3, row8;
     fake.onModal([&](QDialog *d) {

@@ -4,7 +4,6 @@
 
 #include "bookings/DaySheet.h"
 #include "Services.h"
-#include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
 #include "bookings/DateChooser.h"
@@ -18,8 +17,8 @@
 #include "tables/TfrmTavoli.h"
 #include "ui/Guida.h"
 #include "ui/MessageBox.h"
-#include "ui/Widgets.h"
 #include "ui/Navigation.h"
+#include "ui/Widgets.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -41,14 +40,12 @@ struct Typed {
     QString ora, persone, cliente, tel, menu, note;
 };
 
-class BookingRoadTest : public VelmoraTest, public ::testing::WithParamInterface<MealService> {
+class BookingRoadTest : public ServiceTest, public ::testing::WithParamInterface<MealService> {
 protected:
-    void SetUp() override { app::createWindows(); }
     void TearDown() override
     {
         records::setFaultInjector({});
-        app::destroyWindows();
-        VelmoraTest::TearDown();
+        ServiceTest::TearDown();
     }
     MealService service() const { return GetParam(); }
     QString ext() const { return mealValues(service()).extension; }
@@ -154,8 +151,7 @@ TEST_P(BookingRoadTest, BookChangeCancelAndFindThemAfterRestart)
         << "the other service's files are never touched";
 
     // Close and reopen the program.
-    app::destroyWindows();
-    app::createWindows();
+    restart();
     sheet = openDay(QDate(2026, 3, 5));
     EXPECT_EQ(shown(sheet, 12),
               (QStringList{"12", "21:00", "Rossi Mario", "6", "333 111", "Carne", "Prenotato", "", "red"}));

@@ -3,7 +3,6 @@
 // refuse characters Windows-1252 cannot hold.
 
 #include "Services.h"
-#include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
 #include "bookings/DateChooser.h"
@@ -14,8 +13,8 @@
 #include "support/VelmoraTest.h"
 #include "tables/TfrmTavoli.h"
 #include "ui/MessageBox.h"
-#include "ui/Widgets.h"
 #include "ui/Navigation.h"
+#include "ui/Widgets.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -37,15 +36,7 @@ void pasteInto(QLineEdit *field, const QString &text)
     QTest::keySequence(field, QKeySequence(QStringLiteral("Ctrl+V")));
 }
 
-class PasteTest : public VelmoraTest {
-protected:
-    void SetUp() override { app::createWindows(); }
-    void TearDown() override
-    {
-        app::destroyWindows();
-        VelmoraTest::TearDown();
-    }
-};
+class PasteTest : public ServiceTest {};
 
 TEST_F(PasteTest, ABookingIsStoredAsTheDialogShowedIt)
 {
@@ -82,8 +73,8 @@ TEST_F(PasteTest, ABookingIsStoredAsTheDialogShowedIt)
 
 TEST_F(PasteTest, OnlyRecordFieldsRefuseWhatTheCodePageCannotHold)
 {
-    TfrmPrenotaCena entry(nullptr, *frmCene);
-    TfrmAnnullaPranzo change(nullptr, *frmPranzi);
+    TfrmPrenotaCena entry(nullptr, *frmCene, 1);
+    TfrmAnnullaPranzo change(nullptr, *frmPranzi, 1);
     TfrmAllegaCartella attachments;
     frmTavoli->show(); // its fields are made when it is first shown
     const struct {

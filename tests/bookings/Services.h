@@ -1,15 +1,16 @@
 #pragma once
-// The long-lived windows of a service, as the shell made them.
+// The program's windows as the shell made them, with those of a meal service at hand.
 
-#include "bookings/DateChooser.h"
-#include "bookings/DaySheet.h"
+#include "support/ProgramTest.h"
 
-inline DaySheet *sheetOf(MealService service)
-{
-    return service == MealService::Lunch ? static_cast<DaySheet *>(frmPranzi) : frmCene;
-}
-
-inline DateChooser *chooserOf(MealService service)
-{
-    return service == MealService::Lunch ? static_cast<DateChooser *>(frmMenuPranzi) : frmMenuCene;
-}
+class ServiceTest : public ProgramTest {
+protected:
+    DaySheet *sheetOf(MealService service) const
+    {
+        return service == MealService::Lunch ? static_cast<DaySheet *>(frmPranzi) : frmCene;
+    }
+    DateChooser *chooserOf(MealService service) const
+    {
+        return service == MealService::Lunch ? static_cast<DateChooser *>(frmMenuPranzi) : frmMenuCene;
+    }
+};

@@ -1,13 +1,12 @@
 // The attachments dialog, opened from the cards' attachment picture: filling,
 // browsing, clearing, opening, and writing back into the right card.
 
-#include "app/Globals.h"
 #include "checks/TfrmAllegaCartella.h"
 #include "core/AttachmentPath.h"
 #include "customers/TfrmFornitori.h"
 #include "quotes/TfrmPrescrizioni.h"
 #include "staff/TfrmIstruttori.h"
-#include "support/VelmoraTest.h"
+#include "support/Registers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,28 +18,8 @@ namespace {
 
 const char *const kLabels[] = {"lblFile01", "lblDesc01", "lblFile02", "lblDesc02", "lblFile03", "lblDesc03"};
 
-class Attachments : public VelmoraTest {
+class Attachments : public RegistersTest {
 protected:
-    void SetUp() override
-    {
-        frmFornitori = new TfrmFornitori;
-        frmFornitori->ensureBuilt(); // the register makes its controls when first shown
-        frmIstruttori = new TfrmIstruttori;
-        frmIstruttori->ensureBuilt();
-        frmPrescrizioni = new TfrmPrescrizioni;
-        frmPrescrizioni->ensureBuilt();
-    }
-    void TearDown() override
-    {
-        delete frmFornitori;
-        delete frmIstruttori;
-        delete frmPrescrizioni;
-        frmFornitori = nullptr;
-        frmIstruttori = nullptr;
-        frmPrescrizioni = nullptr;
-        VelmoraTest::TearDown();
-    }
-
     static QStringList values(QWidget *card)
     {
         QStringList out;
@@ -50,10 +29,10 @@ protected:
         }
         return out;
     }
+    // The card's attachments as a load or an earlier dialog left them.
     static void setValues(QWidget *card, const QStringList &v)
     {
-        for (int i = 0; i < 6; ++i)
-            card->findChild<QLabel *>(kLabels[i])->setText(v[i]);
+        dynamic_cast<ui::AttachmentReceiver &>(*card).receiveAttachments({{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}}});
     }
     // Clicks the card's attachment picture and runs `inside` in the dialog.
     void openFrom(QWidget *card, std::function<void(TfrmAllegaCartella *)> inside)
@@ -174,7 +153,6 @@ TEST_F(Attachments, PathsTheCardCannotHoldAreRefused)
 namespace {
 struct Target {
     const char *keyword;
-    std::function<QWidget *()> window;
 };
 std::ostream &operator<<(std::ostream &os, const Target &t) { return os << t.keyword; }
 class ApplyInto : public Attachments, public ::testing::WithParamInterface<Target> {};
@@ -182,7 +160,7 @@ class ApplyInto : public Attachments, public ::testing::WithParamInterface<Targe
 
 TEST_P(ApplyInto, WritesSixTrimmedValuesIntoThatCardOnly)
 {
-    QWidget *target = GetParam().window();
+    QWidget *target = card(GetParam().keyword);
     const QStringList before{"/a/uno.pdf", "Uno", "/a/due.pdf", "Due", "", "Tre"};
     for (QWidget *card : {static_cast<QWidget *>(frmFornitori), static_cast<QWidget *>(frmIstruttori),
                           static_cast<QWidget *>(frmPrescrizioni)})
@@ -207,10 +185,7 @@ TEST_P(ApplyInto, WritesSixTrimmedValuesIntoThatCardOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ApplyInto,
-                         ::testing::Values(Target{"fornitori", [] { return static_cast<QWidget *>(frmFornitori); }},
-                                           Target{"istruttori", [] { return static_cast<QWidget *>(frmIstruttori); }},
-                                           Target{"preventivi",
-                                                  [] { return static_cast<QWidget *>(frmPrescrizioni); }}));
+                         ::testing::Values(Target{"fornitori"}, Target{"istruttori"}, Target{"preventivi"}));
 
 TEST_F(Attachments, ApplyWithNothingChangedStillWritesTrimmedValues)
 {

@@ -2,11 +2,10 @@
 // user sees when a card opens one and presses "Controlla".
 
 #include "checks/CheckWindows.h"
-#include "app/Globals.h"
 #include "customers/TfrmFornitori.h"
 #include "quotes/TfrmPrescrizioni.h"
 #include "staff/TfrmIstruttori.h"
-#include "support/VelmoraTest.h"
+#include "support/Registers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,36 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-class CardChecks : public VelmoraTest {
-protected:
-    void SetUp() override
-    {
-        frmFornitori = new TfrmFornitori;
-        frmFornitori->ensureBuilt(); // the register makes its controls when first shown
-        frmIstruttori = new TfrmIstruttori;
-        frmIstruttori->ensureBuilt();
-        frmPrescrizioni = new TfrmPrescrizioni;
-        frmPrescrizioni->ensureBuilt();
-    }
-    void TearDown() override
-    {
-        delete frmFornitori;
-        delete frmIstruttori;
-        delete frmPrescrizioni;
-        frmFornitori = nullptr;
-        frmIstruttori = nullptr;
-        frmPrescrizioni = nullptr;
-        VelmoraTest::TearDown();
-    }
-    QWidget *card(const std::string &name) const
-    {
-        if (name == "fornitori")
-            return frmFornitori;
-        if (name == "istruttori")
-            return frmIstruttori;
-        return frmPrescrizioni;
-    }
-};
+class CardChecks : public RegistersTest {};
 
 struct Seen {
     QString window;

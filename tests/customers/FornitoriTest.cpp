@@ -49,8 +49,14 @@ class Navigation : public FornitoriTest, public ::testing::WithParamInterface<Na
 TEST_P(Navigation, MovesAsTheTableSays)
 {
     const NavCase &c = GetParam();
-    storeNumbered(c.records, QStringLiteral("Ditta"));
-    window->lblPosizione->setText(QString::fromLatin1(c.start));
+    // The card starts at its position as loaded; an archive shorter than that
+    // was replaced by another workstation since.
+    const int start = QByteArray(c.start).toInt();
+    storeNumbered(std::max(c.records, start), QStringLiteral("Ditta"));
+    if (start > 0)
+        window->loadCard(start);
+    QFile(archivePath()).resize(c.records * codec().size());
+    fake.messages.clear();
     edit("txtDitta")->setText(QStringLiteral("Scritto a mano"));
 
     click(c.button);
@@ -206,6 +212,37 @@ TEST_F(FornitoriTest, ASaveOverACardChangedElsewhereAsksFirst)
     EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
 }
 
+// Three workstations: a save made while the question is open is not erased by "Sì".
+TEST_F(FornitoriTest, YesReplacesTheCardAsItWasWhenAskedAndAsksAgainAfterAnotherChange)
+{
+    storeNumbered(2, QStringLiteral("Ditta"));
+    click("cmdUltimo");
+    records::Archive archive(archivePath(), codec().size());
+    const auto saveElsewhere = [&](const QString &note) {
+        archive.overwrite(2, recordOf({{"Ditta", "Cliente 2"}, {"Note", note}}));
+    };
+    saveElsewhere(QStringLiteral("seconda postazione"));
+    edit("txtTelCel")->setText(QStringLiteral("333 1234567"));
+
+    fake.onMessage([&] { saveElsewhere(QStringLiteral("terza postazione")); });
+    fake.answers = {ui::Answer::Yes, ui::Answer::No};
+    click("cmdSalva");
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[0].text, ui::CardWorkspace::kChangedElsewhere);
+    EXPECT_EQ(fake.messages[1].text, ui::CardWorkspace::kChangedElsewhere) << "asked again";
+    EXPECT_EQ(stored(2, "Note"), "terza postazione");
+    EXPECT_EQ(stored(2, "TelCel"), "");
+
+    // Nothing changes while it is asked again: "Sì" replaces the card.
+    fake.messages.clear();
+    fake.answers = {ui::Answer::Yes};
+    click("cmdSalva");
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[1].text, ui::CardWorkspace::kChanged);
+    EXPECT_EQ(stored(2, "TelCel"), "333 1234567");
+    EXPECT_EQ(stored(2, "Note"), "");
+}
+
 TEST_F(FornitoriTest, EveryFieldReachesItsPlaceInTheRecordAndComesBack)
 {
     tick()->setChecked(true);
@@ -328,8 +365,9 @@ TEST_F(FornitoriTest, ASaveThatCannotBeWrittenLeavesTheCardNewAndSaysSo)
 TEST_F(FornitoriTest, ASavePastTheArchivesEndIsAFailureNeverAHole)
 {
     // Another workstation replaced the archive with a shorter one meanwhile.
-    storeNumbered(2, QStringLiteral("Ditta"));
-    window->lblPosizione->setText(QStringLiteral("5"));
+    storeNumbered(5, QStringLiteral("Ditta"));
+    window->loadCard(5);
+    QFile(archivePath()).resize(2 * codec().size());
     edit("txtDitta")->setText(QStringLiteral("Quinto"));
     click("cmdSalva");
     EXPECT_EQ(fake.lastMessage(), ui::kArchiveError);

@@ -2,7 +2,6 @@
 // would: adds and browses cards, searches, lists the customers to call back,
 // attaches a file, saves the card as PDF and exports the register.
 
-#include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "checks/TfrmAllegaCartella.h"
 #include "customers/TfrmFornitori.h"

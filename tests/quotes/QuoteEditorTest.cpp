@@ -32,7 +32,7 @@ protected:
         openYear(QStringLiteral("2026"));
     }
     // As the year chooser does before it shows the editor.
-    void openYear(const QString &year) { window->lblFile->setText(path(year + QStringLiteral(".mnu"))); }
+    void openYear(const QString &year) { window->setArchive(path(year + QStringLiteral(".mnu"))); }
     QString shown(const char *name) { return window->text(QString::fromLatin1(name)); }
     void set(const char *name, const QString &text) { window->setText(QString::fromLatin1(name), text); }
     QString focusName() { return focused(window.get()) ? focused(window.get())->objectName() : QString(); }
@@ -442,6 +442,22 @@ TEST_F(EditorTest, ASaveOverAQuoteChangedElsewhereAsksFirst)
     click("cmdSalva");
     EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChanged);
     EXPECT_EQ(stored(1, "TipoEvento"), QStringLiteral("Cresima"));
+
+    // A third workstation saves while the question is open: "Sì" does not erase it unseen.
+    theirs["Bevande"] = QStringLiteral("Solo acqua");
+    archive.overwrite(1, theirs.write());
+    set("txtTipoEvento", QStringLiteral("Battesimo"));
+    fake.onMessage([&] {
+        theirs["Bevande"] = QStringLiteral("Spumante");
+        archive.overwrite(1, theirs.write());
+    });
+    fake.answers = {ui::Answer::Yes, ui::Answer::No};
+    const std::size_t before = fake.messages.size();
+    click("cmdSalva");
+    ASSERT_EQ(fake.messages.size(), before + 2);
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChangedElsewhere);
+    EXPECT_EQ(stored(1, "Bevande"), QStringLiteral("Spumante"));
+    EXPECT_EQ(stored(1, "TipoEvento"), QString());
 }
 
 // ---------------------------------------------------------------------------

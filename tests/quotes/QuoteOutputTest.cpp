@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         CardTest::SetUp();
-        window->lblFile->setText(path(QStringLiteral("2026.mnu")));
+        window->setArchive(path(QStringLiteral("2026.mnu")));
     }
     void set(const char *name, const QString &text) { window->setText(QString::fromLatin1(name), text); }
     // A quote typed and never saved; its totals on screen are stale.
@@ -243,7 +243,7 @@ TEST_F(OutputTest, TheGridShowsTheYearsQuotesAndExportsThem)
     EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Archivio_Preventivi.xls"))));
 
     // The editor's export button opens it; an empty year shows and exports ten empty rows.
-    window->lblFile->setText(path(QStringLiteral("2025.mnu")));
+    window->setArchive(path(QStringLiteral("2025.mnu")));
     fake.onModal([](QDialog *d) {
         auto *empty = qobject_cast<TfrmExpPrescrizioni *>(d);
         ASSERT_NE(empty, nullptr);

@@ -48,7 +48,7 @@ protected:
     {
         writeFile(QStringLiteral("Velmora.ini"), kSettings);
         CardTest::SetUp();
-        window->lblFile->setText(path(QStringLiteral("2026.mnu"))); // as the year chooser does
+        window->setArchive(path(QStringLiteral("2026.mnu"))); // as the year chooser does
         fake.messages.clear();
     }
     std::shared_ptr<void> fail() const { return GetParam().make(path(QStringLiteral("Velmora.ini"))); }

@@ -91,7 +91,7 @@ TEST_F(StaffPrintoutTest, ThePrintoutShowsTheCardAsOnScreenRowByRow)
     window->setText("txtTelCel", QStringLiteral(" 333 1234567 "));
     window->setText("txtTotale", QStringLiteral("1500"));
     window->setText("txtPreavviso", QStringLiteral("30"));
-    window->lblFile[0]->setText(QStringLiteral("/tmp/cv.pdf"));
+    window->receiveAttachments({{{QStringLiteral("/tmp/cv.pdf"), QString()}, {}, {}}});
 
     EXPECT_FALSE(press("cmdStampa"));
     EXPECT_EQ(dialog, "TfrmStampaIstruttore");

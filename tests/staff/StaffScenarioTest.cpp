@@ -3,7 +3,6 @@
 // contracts due, searches, previews and prints a card, exports the register,
 // and picks a responsible waiter from the table register's card.
 
-#include "app/Globals.h"
 #include "app/TfrmAvvio.h"
 #include "staff/TfrmDaRinnovare.h"
 #include "staff/TfrmIstruttori.h"

@@ -2,7 +2,6 @@
 // register, printing the list, and serving the table register as its waiter
 // picker.
 
-#include "app/Globals.h"
 #include "report/Document.h"
 #include "staff/TfrmIstruttori.h"
 #include "staff/TfrmTrovaIstruttori.h"

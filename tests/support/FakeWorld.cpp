@@ -13,6 +13,11 @@ FakeWorld::~FakeWorld() { ui::setWorld(m_previous); }
 ui::Answer FakeWorld::message(ui::BoxKind kind, const QString &text, QWidget *)
 {
     messages.push_back({kind, text});
+    if (!messageActions.empty()) {
+        auto action = std::move(messageActions.front());
+        messageActions.pop_front();
+        action();
+    }
     if (!answers.empty()) {
         const ui::Answer a = answers.front();
         answers.pop_front();

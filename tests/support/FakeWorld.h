@@ -39,6 +39,9 @@ public:
     // before the action runs; when the action leaves it open it is rejected.
     // With no action queued the dialog is simply rejected.
     std::deque<std::function<void(QDialog *)>> modalActions;
+    // Actions run while the next message boxes are shown, in order, before
+    // they are answered (what happens elsewhere while a question is open).
+    std::deque<std::function<void()>> messageActions;
     // Names (the class names) of the dialogs shown modally, in order.
     std::vector<QString> modalsShown;
     std::deque<QString> fileAnswers; // answers of the file-open dialog ("" = cancelled)
@@ -56,6 +59,8 @@ public:
     QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }
     // Queues one action for the next modal dialog.
     void onModal(std::function<void(QDialog *)> action) { modalActions.push_back(std::move(action)); }
+    // Queues one action for the next message box.
+    void onMessage(std::function<void()> action) { messageActions.push_back(std::move(action)); }
 
 private:
     ui::World *m_previous = nullptr;

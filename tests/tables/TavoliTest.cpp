@@ -1,7 +1,7 @@
 // The table register window: list, save with its checks, field behaviour,
 // the waiter picker, the summary and the road from the main menu.
 
-#include "app/Globals.h"
+#include "app/Shell.h"
 #include "app/TfrmAvvio.h"
 #include "core/TableCard.h"
 #include "records/IniFile.h"
@@ -13,6 +13,7 @@
 #include "ui/Widgets.h"
 
 #include "support/Hints.h"
+#include "support/ProgramTest.h"
 #include "support/VelmoraTest.h"
 
 #include <QApplication>
@@ -312,15 +313,7 @@ TEST_F(TavoliTest, SummaryAndHelpOpenOverTheRegister)
 
 // The road a new user takes: main menu, cards for several tables, back to the
 // menu, in again, the summary with every card.
-class TavoliFromMainMenuTest : public VelmoraTest {
-protected:
-    void SetUp() override { app::createWindows(); }
-    void TearDown() override
-    {
-        app::destroyWindows();
-        VelmoraTest::TearDown();
-    }
-};
+class TavoliFromMainMenuTest : public ProgramTest {};
 
 TEST_F(TavoliFromMainMenuTest, CardsSavedForSeveralTablesAreAllInTheSummary)
 {
@@ -329,7 +322,7 @@ TEST_F(TavoliFromMainMenuTest, CardsSavedForSeveralTablesAreAllInTheSummary)
     ASSERT_TRUE(frmTavoli->isVisible());
     EXPECT_FALSE(frmAvvio->isVisible());
 
-    const auto fillAndSave = [](int n, const QString &name, const QString &capacity) {
+    const auto fillAndSave = [this](int n, const QString &name, const QString &capacity) {
         QListWidgetItem *item = frmTavoli->lstTavoli->item(n - 1);
         frmTavoli->lstTavoli->scrollToItem(item);
         QTest::mouseClick(frmTavoli->lstTavoli->viewport(), Qt::LeftButton, {},

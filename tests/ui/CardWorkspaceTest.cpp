@@ -50,7 +50,9 @@ ui::CardShape miniShape()
          .kind = ui::FieldKind::ReadOnly,
          .align = Qt::AlignRight},
     };
-    s.buttons = {{"cmdSalva", "Salva", "Salva.", 600, 20, 100, 30}, {"cmdNuovo", "Nuovo", "Nuovo.", 600, 60, 100, 30}};
+    s.buttons = {{"cmdSalva", "Salva", "Salva.", 600, 20, 100, 30},
+                 {"cmdNuovo", "Nuovo", "Nuovo.", 600, 60, 100, 30},
+                 {"btnCalcola", "<<  CALCOLA", "Calcola.", 400, 180, 120, 26}};
     s.firstFocus = QStringLiteral("txtNome");
     s.returnEnd = QStringLiteral("btnCalcola");
     s.statusArea = QRect(8, 640, 500, 30);
@@ -61,18 +63,15 @@ ui::CardShape miniShape()
 class MiniCard : public ui::CardWorkspace {
 public:
     MiniCard() : ui::CardWorkspace(miniShape(), nullptr) {}
-    QPushButton *btnCalcola = nullptr;
     int calculated = 0;
     QStringList left; // "name=text" of each field left, as the register saw it
 
     QString archivePath() const override { return ui::programFolder() + QStringLiteral("2026.mnu"); }
 
 protected:
-    void buildExtra(ui::Panel *panel) override
+    void buildExtra(ui::Panel *) override
     {
-        btnCalcola =
-            ui::makeButton(QStringLiteral("btnCalcola"), QStringLiteral("<<  CALCOLA"), panel, 400, 180, 120, 26);
-        connect(btnCalcola, &QPushButton::clicked, this, [this] { ++calculated; });
+        onClick(QStringLiteral("btnCalcola"), [this] { ++calculated; });
     }
     void cardCleared() override { setText(QStringLiteral("txtTotale"), QStringLiteral("0,00")); }
     void fieldLeft(const QString &control) override { left << control + QLatin1Char('=') + text(control); }
@@ -133,3 +132,21 @@ TEST_F(CardWorkspaceTest, TheRegistersOwnArchiveAndARecordWithoutAttachments)
 }
 
 } // namespace
+
+TEST_F(CardWorkspaceTest, ACardWhoseArchiveWasEmptiedElsewhereStillAsksBeforeReplacingItsRecord)
+{
+    storeCards({{{"Nome", "Rossi"}}, {{"Nome", "Bianchi"}}});
+    window->loadCard(2);
+    QFile(archivePath()).resize(0); // another workstation replaced the archive
+    window->cmdPrimoClick();
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kEmptyArchive);
+    EXPECT_EQ(shownPosition(), "2");
+
+    // The archive fills again with other cards; this card's save does not erase them unasked.
+    storeCards({{{"Nome", "Verdi"}}, {{"Nome", "Neri"}}});
+    window->setText("txtNome", QStringLiteral("Bianchi Anna"));
+    fake.answers = {ui::Answer::No};
+    click("cmdSalva");
+    EXPECT_EQ(fake.lastMessage(), ui::CardWorkspace::kChangedElsewhere);
+    EXPECT_EQ(stored(2, "Nome"), "Neri");
+}
