@@ -90,13 +90,21 @@ TEST_P(ReadOnlyFolderTest, TheWindowsShowWhatTheFolderHolds)
     if (!readOnlyRun())
         return;
     {
-        // The store was read: the password is compared, not reported unreadable.
+        // The store was read: a wrong password is refused, not reported unreadable...
         TfrmPassword login;
         login.show();
         typeInto(login.txtPassword, QStringLiteral("sbagliata"));
         pressReturn(login.txtPassword);
         EXPECT_EQ(fake.lastMessage(), kWrongPassword);
         fake.messages.clear();
+        // ...and the right one opens the main menu.
+        QWidget mainMenu;
+        login.setWindows(&mainMenu, nullptr);
+        login.txtPassword->clear();
+        typeInto(login.txtPassword, QStringLiteral("ponderavolisco"));
+        pressReturn(login.txtPassword);
+        EXPECT_TRUE(mainMenu.isVisible());
+        EXPECT_FALSE(login.isVisible());
     }
     {
         TfrmFornitori w;
@@ -115,7 +123,7 @@ TEST_P(ReadOnlyFolderTest, TheWindowsShowWhatTheFolderHolds)
     }
     {
         TfrmPrescrizioni w;
-        w.lblFile->setText(path(QStringLiteral("2026.mnu")));
+        w.setArchive(path(QStringLiteral("2026.mnu")));
         w.show();
         click(w, "cmdPrimo");
         EXPECT_EQ(w.text(QStringLiteral("txtCliente")), QStringLiteral("Rossi Mario"));

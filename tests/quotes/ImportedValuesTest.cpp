@@ -21,7 +21,7 @@ protected:
     {
         CardTest::SetUp();
         // As the year chooser does before it shows the editor.
-        window->lblFile->setText(path(QStringLiteral("2026.mnu")));
+        window->setArchive(path(QStringLiteral("2026.mnu")));
     }
     void set(const char *name, const QString &text) { window->setText(QString::fromLatin1(name), text); }
 };
