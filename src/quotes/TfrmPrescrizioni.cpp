@@ -436,9 +436,10 @@ void TfrmPrescrizioni::FormClose()
     QStringList now;
     for (QLineEdit *line : headingEdits)
         now << line->text();
-    // A heading that could not be read and was left as it was is not written
-    // over the one the file may still hold.
-    if (m_headingRead || now != m_headingAtShow) {
+    // Only a heading the user changed is written: an unchanged one would put
+    // back what another workstation has changed since, and a folder that may
+    // only be read would report a failure nobody asked for.
+    if (now != m_headingAtShow) {
         ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
             quotes::writeHeading({now.value(0), now.value(1), now.value(2), now.value(3)});
         });

@@ -347,6 +347,25 @@ TEST_F(EditorTest, AHeadingThatCouldNotBeReadIsNotWrittenOverTheStoredOne)
               QStringLiteral("Da Mario"));
 }
 
+TEST_F(EditorTest, AHeadingLeftAsItWasIsNotWrittenAtClosing)
+{
+    // Another workstation changes the heading while this editor is open:
+    // closing without a change of this user's keeps theirs.
+    window->close();
+    writeIni("[Intestazione Ristorante]\nDenominazione=Da Mario\n");
+    window->show();
+    writeIni("[Intestazione Ristorante]\nDenominazione=Trattoria Nuova\n");
+    window->close();
+    EXPECT_EQ(ini(QStringLiteral("Intestazione Ristorante"), QStringLiteral("Denominazione")),
+              QStringLiteral("Trattoria Nuova"));
+    // A heading the user changed is written.
+    window->show();
+    window->headingEdits[0]->setText(QStringLiteral("Da Gino"));
+    window->close();
+    EXPECT_EQ(ini(QStringLiteral("Intestazione Ristorante"), QStringLiteral("Denominazione")),
+              QStringLiteral("Da Gino"));
+}
+
 // ---------------------------------------------------------------------------
 // The customer picked from the customer register
 
