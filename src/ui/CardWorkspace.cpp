@@ -575,15 +575,30 @@ void CardWorkspace::cmdGuidaClick() { showHelp(this, m_shape.helpTitle, m_shape.
 
 void CardWorkspace::cmdEsciClick() { close(); }
 
+QString CardWorkspace::controlOf(std::size_t field) const
+{
+    for (const CardField &f : m_shape.fields) {
+        if (f.field == field)
+            return QString::fromLatin1(f.control);
+    }
+    return QString();
+}
+
+std::optional<std::size_t> CardWorkspace::fieldOf(const QString &control) const
+{
+    for (const CardField &f : m_shape.fields) {
+        if (control == QLatin1String(f.control))
+            return f.field;
+    }
+    return std::nullopt;
+}
+
 void CardWorkspace::copyIntoField(std::size_t field, const QString &value)
 {
     ensureBuilt();
-    for (const CardField &f : m_shape.fields) {
-        if (f.field == field) {
-            setText(QString::fromLatin1(f.control), records::trimText(value).left(m_shape.record.capacity(field)));
-            return;
-        }
-    }
+    const QString control = controlOf(field);
+    if (!control.isEmpty())
+        setText(control, records::trimText(value).left(m_shape.record.capacity(field)));
 }
 
 void CardWorkspace::sendMail(const QString &field)
