@@ -45,8 +45,7 @@ TEST_F(QuoteSaveTest, ChecksInTheirOrder)
              q["Ristorante"].clear();
              q["Cliente"].clear();
          },
-         "Ristorante",
-         "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
+         "Ristorante", "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
         {"no number", [](QuoteRecord &q) { q["NumFatt"].clear(); }, "NumFatt",
          "Attenzione: per salvare la scheda è necessario indicare il numero progressivo del preventivo."},
         {"no date", [](QuoteRecord &q) { q["Data"].clear(); }, "Data",

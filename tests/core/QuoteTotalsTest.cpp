@@ -95,10 +95,9 @@ TEST(QuoteTotals, AFieldThatIsNoNumberStopsEverythingAndIsNamed)
         const char *caption;
     };
     const Case cases[] = {
-        {"PrezzoApe", "1,2,3", "Prezzo aperitivi"},
-        {"PrezzoBev", "12.5", "Prezzo vini e bevande"}, // pasted with a dot
-        {"Acconto", "cento", "Acconto versato"},
-        {"TotPersone", "4O", "Tot. persone"},
+        {"PrezzoApe", "1,2,3", "Prezzo aperitivi"}, {"PrezzoBev", "12.5", "Prezzo vini e bevande"}, // pasted with a dot
+        {"PrezzoDes", "1e400", "Prezzo dessert"}, // beyond any number, not zero
+        {"Acconto", "cento", "Acconto versato"},    {"TotPersone", "4O", "Tot. persone"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
@@ -137,6 +136,44 @@ TEST(QuoteTotals, ATotalLongerThanItsRecordFieldIsRefusedNotCut)
     // The longest balance that fits passes.
     EXPECT_EQ(quotes::computeTotals(input({"", "", "", "", "", "", ""}, "999999,99", "1")).balance,
               QStringLiteral("-999999,99"));
+}
+
+TEST(QuoteTotals, AnAmountBeyondWhatTheTotalsHoldIsRefusedNeverShownAsZero)
+{
+    // From 10^15 on an amount cannot be written without an exponent, which
+    // the rounding would show as "0,00".
+    struct Case {
+        const char *what;
+        TotalsInput in;
+        QuoteField named;
+        const char *caption;
+    };
+    const std::array<const char *, 7> none{"", "", "", "", "", "", ""};
+    const Case cases[] = {
+        {"a deposit, named itself", input(kMenu, "1E16", "1"), "Acconto", "Acconto versato"},
+        {"a negative deposit", input(kMenu, "-1E16", "40"), "Acconto", "Acconto versato"},
+        {"a price", input({"1E16", "", "", "", "", "", ""}, "", "1"), "TotaleMenu", "Totale menu"},
+        {"guests", input({"10", "", "", "", "", "", ""}, "", "1E14"), "TotalePreventivo", "Totale preventivo"},
+        {"a balance", input(none, "999999999999999", "1"), "Saldo", "Saldo rimanente"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TotalsOutcome out = quotes::computeTotals(c.in);
+        EXPECT_EQ(out.status, TotalsOutcome::Refused) << out.balance.toStdString();
+        EXPECT_EQ(out.field, c.named.index);
+        EXPECT_TRUE(out.message.startsWith(QStringLiteral("Attenzione: il risultato del campo \"%1\" è troppo grande")
+                                               .arg(QString::fromUtf8(c.caption))))
+            << out.message.toStdString();
+    }
+}
+
+TEST(QuoteTotals, AnAmountTooSmallToHoldCountsAsZero)
+{
+    const TotalsOutcome out = quotes::computeTotals(input({"1e-400", "5,00", "", "", "", "", ""}, "1e-400", "2"));
+    ASSERT_EQ(out.status, TotalsOutcome::Computed) << out.message.toStdString();
+    EXPECT_EQ(out.menuTotal, QStringLiteral("5,00"));
+    EXPECT_EQ(out.quoteTotal, QStringLiteral("10,00"));
+    EXPECT_EQ(out.balance, QStringLiteral("10,00"));
 }
 
 TEST(QuoteTotals, KeysResetTheTotalsThatDependOnTheField)
