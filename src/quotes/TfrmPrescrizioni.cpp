@@ -213,7 +213,8 @@ void TfrmPrescrizioni::showTotals(const quotes::QuoteRecord &q)
 void TfrmPrescrizioni::refuse(std::optional<std::size_t> field, const QString &message)
 {
     ui::warning(message, this);
-    if (QWidget *w = field ? control(controlOf(*field)) : nullptr)
+    const QString name = field ? controlOf(*field) : QString();
+    if (QWidget *w = name.isEmpty() ? nullptr : control(name))
         w->setFocus();
 }
 
