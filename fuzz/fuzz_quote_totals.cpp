@@ -3,9 +3,9 @@
 // calculate button runs them over a quote. They never fail. An empty number
 // of guests only becomes "1". Computed totals are in the display form, read
 // back as numbers and fit their record fields, so the quote stores what the
-// editor shows. A refusal changes nothing and names a control: the first of
-// the nine fields that holds no number, or else the total too large for its
-// field.
+// editor shows. A refusal changes nothing and names a field: the first of
+// the nine fields that holds no number, else the deposit when it is beyond
+// what the totals hold, or else the total too large for its field.
 
 #include "FuzzSupport.h"
 
@@ -15,38 +15,27 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace {
 
 using quotes::QuoteField;
 using quotes::TotalsOutcome;
 
-struct Input {
-    QuoteField field;
-    const char *control;
-};
 // In the order the step reads them.
-constexpr std::array<Input, 9> kInputs{{
-    {"PrezzoApe", "txtPrezzoApe"},
-    {"PrezzoAnt", "txtPrezzoAnt"},
-    {"PrezzoPri", "txtPrezzoPri"},
-    {"PrezzoSec", "txtPrezzoSec"},
-    {"PrezzoCon", "txtPrezzoCon"},
-    {"PrezzoDes", "txtPrezzoDes"},
-    {"PrezzoBev", "txtPrezzoBev"},
-    {"Acconto", "txtAcconto"},
-    {"TotPersone", "txtTotPersone"},
+constexpr std::array<QuoteField, 9> kInputs{{
+    "PrezzoApe",
+    "PrezzoAnt",
+    "PrezzoPri",
+    "PrezzoSec",
+    "PrezzoCon",
+    "PrezzoDes",
+    "PrezzoBev",
+    "Acconto",
+    "TotPersone",
 }};
-
-struct Total {
-    QuoteField field;
-    const char *control;
-};
-constexpr std::array<Total, 3> kTotals{{
-    {"TotaleMenu", "txtTotale"},
-    {"TotalePreventivo", "txtEmittente"},
-    {"Saldo", "txtSaldo"},
-}};
+constexpr std::array<QuoteField, 3> kTotals{{"TotaleMenu", "TotalePreventivo", "Saldo"}};
 
 bool isNumber(const QString &text, bool emptyIsZero)
 {
@@ -54,22 +43,22 @@ bool isNumber(const QString &text, bool emptyIsZero)
     return (emptyIsZero && trimmed.isEmpty()) || readAmount(trimmed).has_value();
 }
 
-// The control the step must name when some field holds no number; empty when all do.
-QString firstNotANumber(const quotes::QuoteRecord &quote)
+// The field the step must name when some field holds no number; nothing when all do.
+std::optional<std::size_t> firstNotANumber(const quotes::QuoteRecord &quote)
 {
     for (std::size_t i = 0; i < kInputs.size(); ++i) {
         const bool guests = i + 1 == kInputs.size();
-        if (!isNumber(quote[kInputs[i].field], !guests))
-            return QString::fromLatin1(kInputs[i].control);
+        if (!isNumber(quote[kInputs[i]], !guests))
+            return kInputs[i].index;
     }
-    return QString();
+    return std::nullopt;
 }
 
 void requireComputed(const quotes::QuoteRecord &before, const quotes::QuoteRecord &after)
 {
-    for (const Total &t : kTotals) {
-        const QString &total = after[t.field];
-        FUZZ_REQUIRE(total.size() <= quotes::kQuoteLayout.field(t.field.index).capacity);
+    for (const QuoteField t : kTotals) {
+        const QString &total = after[t];
+        FUZZ_REQUIRE(total.size() <= quotes::kQuoteLayout.field(t.index).capacity);
         FUZZ_REQUIRE(readAmount(total).has_value());
         FUZZ_REQUIRE(NormalizeAmount(total, quotes::kQuoteDecimals) == total);
     }
@@ -79,22 +68,25 @@ void requireComputed(const quotes::QuoteRecord &before, const quotes::QuoteRecor
 
     // Stored and read back, the quote holds what the editor shows.
     const quotes::QuoteRecord stored = quotes::QuoteRecord::read(after.write());
-    for (const Total &t : kTotals)
-        FUZZ_REQUIRE(stored[t.field] == after[t.field]);
+    for (const QuoteField t : kTotals)
+        FUZZ_REQUIRE(stored[t] == after[t]);
 }
 
 void requireRefused(const TotalsOutcome &out, const quotes::QuoteRecord &quote)
 {
     FUZZ_REQUIRE(out.message.startsWith(QStringLiteral("Attenzione: ")));
-    const QString notANumber = firstNotANumber(quote);
-    if (!notANumber.isEmpty()) {
+    if (const std::optional<std::size_t> notANumber = firstNotANumber(quote)) {
         FUZZ_REQUIRE(out.field == notANumber);
         FUZZ_REQUIRE(out.message.contains(QStringLiteral(" non contiene ")));
         return;
     }
-    FUZZ_REQUIRE(std::any_of(kTotals.begin(), kTotals.end(),
-                             [&](const Total &t) { return out.field == QLatin1String(t.control); }));
     FUZZ_REQUIRE(out.message.contains(QStringLiteral("è troppo grande")));
+    const QString deposit = records::trimText(quote["Acconto"]);
+    if (!deposit.isEmpty() && std::fabs(*readAmount(deposit)) >= 1e15) {
+        FUZZ_REQUIRE(out.field == QuoteField("Acconto").index);
+        return;
+    }
+    FUZZ_REQUIRE(std::any_of(kTotals.begin(), kTotals.end(), [&](QuoteField t) { return out.field == t.index; }));
 }
 
 } // namespace
@@ -105,10 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(QLatin1Char('|'));
     quotes::QuoteRecord quote;
     for (std::size_t i = 0; i < kInputs.size() && qsizetype(i) < texts.size(); ++i)
-        quote[kInputs[i].field] = texts.at(qsizetype(i));
+        quote[kInputs[i]] = texts.at(qsizetype(i));
     // Totals that the step must replace or leave, never keep by chance.
-    for (const Total &t : kTotals)
-        quote[t.field] = QStringLiteral("stale");
+    for (const QuoteField t : kTotals)
+        quote[t] = QStringLiteral("stale");
     const quotes::QuoteRecord before = quote;
 
     const TotalsOutcome out = quotes::runTotalsStep(quote, quotes::EmptyGuests::DefaultOnly);
@@ -121,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     }
     case TotalsOutcome::Computed:
-        FUZZ_REQUIRE(firstNotANumber(before).isEmpty());
+        FUZZ_REQUIRE(!firstNotANumber(before));
         requireComputed(before, quote);
         break;
     case TotalsOutcome::Refused:

@@ -3,6 +3,7 @@
 #include "records/Text.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -13,11 +14,36 @@ const QString kZero = QStringLiteral("0,00");
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// Whether a number that the conversion could not hold is too large rather than
+// too small (the conversion tells neither): its first significant digit,
+// moved by the exponent (its sign and digits), stands before the units.
+bool beyondRange(const QByteArray &whole, const QByteArray &fraction, const QByteArray &exponent)
+{
+    qsizetype lead = 0;
+    while (lead < whole.size() && whole.at(lead) == '0')
+        ++lead;
+    qint64 place = whole.size() - lead - 1;
+    if (lead == whole.size()) {
+        qsizetype zeros = 0;
+        while (zeros < fraction.size() && fraction.at(zeros) == '0')
+            ++zeros;
+        if (zeros == fraction.size())
+            return false; // zero
+        place = -(zeros + 1);
+    }
+    bool ok = false;
+    const qint64 shift = exponent.toLongLong(&ok);
+    if (!ok) // more digits than any count: the sign decides
+        return !exponent.startsWith('-');
+    return place + std::clamp<qint64>(shift, -(qint64(1) << 40), qint64(1) << 40) > 0;
+}
+
 } // namespace
 
 // The whole text as a number: blanks, a sign, digits with at most one comma
 // (a digit or the comma must be there; a lone comma is zero), an optional
-// exponent, blanks. Nothing for anything else, and for a value out of range.
+// exponent, blanks. Nothing for anything else, and for a value too large for a
+// double; a value too small reads as zero.
 std::optional<double> readAmount(const QString &text)
 {
     qsizetype i = 0;
@@ -46,16 +72,16 @@ std::optional<double> readAmount(const QString &text)
     if (whole.isEmpty() && !comma)
         return std::nullopt;
     number += (whole.isEmpty() ? QByteArray("0") : whole) + '.' + fraction + '0';
+    QByteArray exponent; // its sign, then its digits
     if (i < n && (text.at(i) == QLatin1Char('E') || text.at(i) == QLatin1Char('e'))) {
         ++i;
-        number.append('e');
         if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-            number.append(char(text.at(i++).unicode()));
-        QByteArray exponent;
+            exponent.append(char(text.at(i++).unicode()));
+        const qsizetype signs = exponent.size();
         digits(exponent);
-        if (exponent.isEmpty())
+        if (exponent.size() == signs)
             return std::nullopt;
-        number += exponent;
+        number += 'e' + exponent;
     }
     blanks();
     if (i != n)
@@ -65,8 +91,9 @@ std::optional<double> readAmount(const QString &text)
     const double value = number.toDouble(&ok);
     if (!std::isfinite(value))
         return std::nullopt;
-    // An underflow is no failure: it reads as the zero it is closest to.
-    if (!ok && value != 0.0)
+    // An underflow is no failure: it reads as the zero it is closest to. An
+    // overflow is no number, although the conversion gives zero for it too.
+    if (!ok && (value != 0.0 || beyondRange(whole, fraction, exponent)))
         return std::nullopt;
     return value;
 }

@@ -15,7 +15,7 @@ QString NormalizeAmount(const QString &text, int decimals);
 
 // The whole text as a number: blanks, a sign, digits with at most one comma
 // (a lone comma is zero), an optional exponent, blanks. Nothing for any other
-// text and for a value out of range.
+// text and for a value too large for a double; one too small reads as zero.
 std::optional<double> readAmount(const QString &text);
 // The value with 15 significant digits in plain notation with a decimal comma,
 // no trailing zeros and no comma for a whole number; nothing when it needs an

@@ -4,14 +4,16 @@
 #include "core/QuoteRecord.h"
 
 #include <QString>
+#include <cstddef>
+#include <optional>
 
 namespace quotes {
 
 // The verdict before writing. Not accepted: show `message` as a warning, put
-// the focus on `field` and write nothing.
+// the focus on the control of the quote's `field` and write nothing.
 struct SaveCheck {
     bool accepted = true;
-    QString field;
+    std::optional<std::size_t> field;
     QString message;
 };
 

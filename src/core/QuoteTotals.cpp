@@ -11,21 +11,24 @@ namespace quotes {
 namespace {
 
 struct AmountField {
-    const char *control;
+    QuoteField field;
     const char *caption; // how the warning names the field
 };
 
 constexpr std::array<AmountField, 7> kPrices{{
-    {"txtPrezzoApe", "Prezzo aperitivi"},
-    {"txtPrezzoAnt", "Prezzo antipasti"},
-    {"txtPrezzoPri", "Prezzo primi piatti"},
-    {"txtPrezzoSec", "Prezzo secondi piatti"},
-    {"txtPrezzoCon", "Prezzo contorni"},
-    {"txtPrezzoDes", "Prezzo dessert"},
-    {"txtPrezzoBev", "Prezzo vini e bevande"},
+    {"PrezzoApe", "Prezzo aperitivi"},
+    {"PrezzoAnt", "Prezzo antipasti"},
+    {"PrezzoPri", "Prezzo primi piatti"},
+    {"PrezzoSec", "Prezzo secondi piatti"},
+    {"PrezzoCon", "Prezzo contorni"},
+    {"PrezzoDes", "Prezzo dessert"},
+    {"PrezzoBev", "Prezzo vini e bevande"},
 }};
-constexpr AmountField kDeposit{"txtAcconto", "Acconto versato"};
-constexpr AmountField kGuests{"txtTotPersone", "Tot. persone"};
+constexpr AmountField kDeposit{"Acconto", "Acconto versato"};
+constexpr AmountField kGuests{"TotPersone", "Tot. persone"};
+constexpr AmountField kMenuTotal{"TotaleMenu", "Totale menu"};
+constexpr AmountField kQuoteTotal{"TotalePreventivo", "Totale preventivo"};
+constexpr AmountField kBalance{"Saldo", "Saldo rimanente"};
 
 const QString kZero = QStringLiteral("0,00");
 
@@ -33,7 +36,7 @@ TotalsOutcome refused(const AmountField &field, const QString &message)
 {
     TotalsOutcome out;
     out.status = TotalsOutcome::Refused;
-    out.field = QString::fromLatin1(field.control);
+    out.field = field.field.index;
     out.message = message;
     return out;
 }
@@ -63,15 +66,18 @@ std::optional<double> amountOf(const QString &text)
     return readAmount(trimmed);
 }
 
+// The totals hold amounts that can be written without an exponent: beyond,
+// the rounding would turn them into "0,00".
+bool withinLimit(double value) { return std::isfinite(value) && std::fabs(value) < 1e15; }
+
 // A computed total as shown: written plainly, then rounded to two decimals.
-// Nothing when it is longer than the record field holds, or too large to be
-// written without an exponent (which the rounding would turn into "0,00").
-std::optional<QString> totalText(double value, QuoteField recordField)
+// Nothing when it is beyond the limit or longer than its record field holds.
+std::optional<QString> totalText(double value, const AmountField &total)
 {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+    if (!withinLimit(value))
         return std::nullopt;
     const QString text = NormalizeAmount(writeAmount(value).value_or(QString()), kQuoteDecimals);
-    if (text.size() > kQuoteLayout.field(recordField.index).capacity)
+    if (text.size() > kQuoteLayout.field(total.field.index).capacity)
         return std::nullopt;
     return text;
 }
@@ -112,20 +118,25 @@ TotalsOutcome computeTotals(const TotalsInput &input)
     if (!guests)
         return notANumber(kGuests, QStringLiteral("un numero valido"));
 
+    // A deposit beyond what the totals hold would leave a balance that cannot
+    // be shown: the deposit itself is refused, where the user can mend it.
+    if (!withinLimit(*deposit))
+        return tooLarge(kDeposit);
+
     // Sums and products in extended precision, each total then kept as a double.
     const double menuTotal = double(menu);
     const double quoteTotal = double(static_cast<long double>(*guests) * menuTotal);
     const double balance = double(static_cast<long double>(quoteTotal) - *deposit);
 
-    const std::optional<QString> menuText = totalText(menuTotal, "TotaleMenu");
+    const std::optional<QString> menuText = totalText(menuTotal, kMenuTotal);
     if (!menuText)
-        return tooLarge({"txtTotale", "Totale menu"});
-    const std::optional<QString> quoteText = totalText(quoteTotal, "TotalePreventivo");
+        return tooLarge(kMenuTotal);
+    const std::optional<QString> quoteText = totalText(quoteTotal, kQuoteTotal);
     if (!quoteText)
-        return tooLarge({"txtEmittente", "Totale preventivo"});
-    const std::optional<QString> balanceText = totalText(balance, "Saldo");
+        return tooLarge(kQuoteTotal);
+    const std::optional<QString> balanceText = totalText(balance, kBalance);
     if (!balanceText)
-        return tooLarge({"txtSaldo", "Saldo rimanente"});
+        return tooLarge(kBalance);
 
     out.deposit = records::trimText(input.deposit).isEmpty() ? kZero : input.deposit;
     out.menuTotal = *menuText;
@@ -165,14 +176,14 @@ TotalsOutcome runTotalsStep(QuoteRecord &quote, EmptyGuests rule)
     return out;
 }
 
-QStringList totalsResetByKey(const QString &control)
+QList<std::size_t> totalsResetByKey(std::size_t field)
 {
     for (const AmountField &price : kPrices) {
-        if (control == QLatin1String(price.control))
-            return {QStringLiteral("txtTotale"), QStringLiteral("txtSaldo")};
+        if (field == price.field.index)
+            return {kMenuTotal.field.index, kBalance.field.index};
     }
-    if (control == QLatin1String(kDeposit.control))
-        return {QStringLiteral("txtSaldo")};
+    if (field == kDeposit.field.index)
+        return {kBalance.field.index};
     return {};
 }
 

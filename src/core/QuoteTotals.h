@@ -6,9 +6,11 @@
 
 #include "core/QuoteRecord.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <array>
+#include <cstddef>
+#include <optional>
 
 namespace quotes {
 
@@ -17,9 +19,9 @@ constexpr int kQuoteDecimals = 2;
 
 // The texts the totals are computed from, as the editor shows them.
 struct TotalsInput {
-    std::array<QString, 7> prices; // txtPrezzoApe .. txtPrezzoBev, in row order
-    QString deposit;               // txtAcconto
-    QString guests;                // txtTotPersone
+    std::array<QString, 7> prices; // PrezzoApe .. PrezzoBev, in row order
+    QString deposit;               // Acconto
+    QString guests;                // TotPersone
 };
 TotalsInput totalsInput(const QuoteRecord &quote);
 
@@ -27,24 +29,25 @@ struct TotalsOutcome {
     enum Status {
         Computed,        // show deposit and the three totals below
         GuestsDefaulted, // the number of guests was empty: show guests ("1"), nothing else changes
-        Refused,         // show the warning `message`, focus `field`; nothing changes
+        Refused,         // show the warning `message`, focus the control of `field`; nothing changes
         Skipped,         // saving with the number of guests empty: nothing computed
     };
     Status status = Computed;
-    QString guests;     // txtTotPersone
-    QString deposit;    // txtAcconto: "0,00" when it was empty, otherwise as it was
-    QString menuTotal;  // txtTotale
-    QString quoteTotal; // txtEmittente
-    QString balance;    // txtSaldo
-    QString field;      // Refused: the control to focus
-    QString message;    // Refused: the warning
+    QString guests;                   // TotPersone
+    QString deposit;                  // Acconto: "0,00" when it was empty, otherwise as it was
+    QString menuTotal;                // TotaleMenu
+    QString quoteTotal;               // TotalePreventivo
+    QString balance;                  // Saldo
+    std::optional<std::size_t> field; // Refused: the quote's field the warning is about
+    QString message;                  // Refused: the warning
 };
 
 // The calculate button's step. An empty number of guests only becomes "1"
 // (the user presses again to compute for one guest). An amount, or the
 // number of guests, that is not a number refuses the step naming its field:
 // nothing is zeroed. A computed total longer than its record field (or beyond
-// any number) is refused as well, instead of being cut when it is stored.
+// any number) is refused as well, instead of being cut when it is stored, and
+// so is a deposit beyond what the totals hold (10^15), on its own field.
 TotalsOutcome computeTotals(const TotalsInput &input);
 
 // How a step run before another action treats an empty number of guests.
@@ -61,9 +64,10 @@ TotalsOutcome runTotalsStep(QuoteRecord &quote, EmptyGuests rule);
 // quote prints as the editor shows it. Refused: nothing may be printed; show the warning.
 inline TotalsOutcome totalsBeforePrinting(QuoteRecord &quote) { return runTotalsStep(quote, EmptyGuests::Skip); }
 
-// The totals that a key pressed in `control` resets to "0,00" before anything
-// else (Return, arrows and refused keys included): the menu total and the
-// balance for a price, the balance for the deposit, none for other fields.
-QStringList totalsResetByKey(const QString &control);
+// The totals that a key pressed in the control of `field` resets to "0,00"
+// before anything else (Return, arrows and refused keys included): the menu
+// total and the balance for a price, the balance for the deposit, none for
+// other fields.
+QList<std::size_t> totalsResetByKey(std::size_t field);
 
 } // namespace quotes

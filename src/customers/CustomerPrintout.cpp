@@ -1,5 +1,6 @@
 #include "customers/CustomerPrintout.h"
 
+#include "customers/CustomerCardFields.h"
 #include "records/Text.h"
 #include "report/ListReport.h"
 
@@ -13,38 +14,41 @@ namespace {
 const QColor kDarkOrange(0xFF, 0x8C, 0x00);
 const QColor kTeal(0x00, 0x80, 0x80);
 
-// Row n of the printout: its label and the card control it prints. The order
+// Row n of the printout: its label and the record field it prints. The order
 // and four labels differ from the card's on purpose: the sheet reads as an
 // address record (city before province, VAT number before the card).
 struct Row {
     const char *label;
-    const char *control;
+    std::size_t field;
 };
-const Row kRows[24] = {
-    {"Cognome e nome Cliente:", "txtDitta"},
-    {"Denominazione Ditta:", "txtTitolare"},
-    {"Recapito preferenziale:", "txtRecapito"},
-    {"Indirizzo:", "txtIndirizzoRes"},
-    {"Città:", "txtComuneRes"},
-    {"Provincia:", "txtProvRes"},
-    {"CAP:", "txtCapRes"},
-    {"Modalità pagamento:", "txtPagamento"},
-    {"Tel. casa:", "txtTelCasa"},
-    {"Tel. ufficio:", "txtTelUff"},
-    {"Tel. cellulare:", "txtTelCel"},
-    {"Fax:", "txtFax"},
-    {"E-mail:", "txtEmail"},
-    {"Codice fiscale:", "txtCodFisc"},
-    {"Partita IVA:", "txtPartitaIva"},
-    {"Carta di credito n.", "txtCarta"},
-    {"Scadenza carta di credito:", "txtScadeCarta"},
-    {"IBAN:", "txtIban"},
-    {"Segnalazioni del Cliente:", "txtArticoli"},
-    {"Intolleranze alimentari:", "txtOfferte"},
-    {"Preferenze:", "txtOrdine"},
-    {"Questioni in sospeso:", "txtQuestioni"},
-    {"Da ricontattare:", "chkRicontatta"},
-    {"Note:", "txtNote"},
+// The row of what the card's control shows.
+consteval Row row(const char *label, CustomerControl control) { return {label, control.field}; }
+
+constexpr Row kRows[24] = {
+    row("Cognome e nome Cliente:", "txtDitta"),
+    row("Denominazione Ditta:", "txtTitolare"),
+    row("Recapito preferenziale:", "txtRecapito"),
+    row("Indirizzo:", "txtIndirizzoRes"),
+    row("Città:", "txtComuneRes"),
+    row("Provincia:", "txtProvRes"),
+    row("CAP:", "txtCapRes"),
+    row("Modalità pagamento:", "txtPagamento"),
+    row("Tel. casa:", "txtTelCasa"),
+    row("Tel. ufficio:", "txtTelUff"),
+    row("Tel. cellulare:", "txtTelCel"),
+    row("Fax:", "txtFax"),
+    row("E-mail:", "txtEmail"),
+    row("Codice fiscale:", "txtCodFisc"),
+    row("Partita IVA:", "txtPartitaIva"),
+    row("Carta di credito n.", "txtCarta"),
+    row("Scadenza carta di credito:", "txtScadeCarta"),
+    row("IBAN:", "txtIban"),
+    row("Segnalazioni del Cliente:", "txtArticoli"),
+    row("Intolleranze alimentari:", "txtOfferte"),
+    row("Preferenze:", "txtOrdine"),
+    row("Questioni in sospeso:", "txtQuestioni"),
+    {"Da ricontattare:", CustomerField("Ricontatta").index}, // the tick's "Sì" or "No"
+    row("Note:", "txtNote"),
 };
 
 QString rowName(const char *prefix, int n)
@@ -107,15 +111,15 @@ report::Document cardDesign()
     return card;
 }
 
-report::Document cardReport(const QMap<QString, QString> &card)
+report::Document cardReport(const CustomerCard &card)
 {
     report::Document doc = cardDesign();
     doc.setOrientation(report::Orientation::Portrait);
     doc.setText(QStringLiteral("txtTitolo"), QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"));
     for (int n = 1; n <= 24; ++n) {
-        const Row &row = kRows[n - 1];
-        doc.setText(rowName("titCampo", n), QString::fromUtf8(row.label));
-        doc.setText(rowName("txtCampo", n), records::trimText(card.value(QString::fromLatin1(row.control))));
+        const Row &r = kRows[n - 1];
+        doc.setText(rowName("titCampo", n), QString::fromUtf8(r.label));
+        doc.setText(rowName("txtCampo", n), records::trimText(card.at(r.field)));
     }
     doc.setText(QStringLiteral("txtCalce"), report::printedAt());
     return doc;

@@ -4,10 +4,10 @@
 // with the moment of printing. The same filled page is previewed, printed
 // and saved as "Clienti.pdf".
 
+#include "core/CustomerCard.h"
 #include "report/Document.h"
 
 #include <QImage>
-#include <QMap>
 #include <QString>
 
 namespace customers {
@@ -16,10 +16,10 @@ namespace customers {
 // "Campo 1".."Campo 24", "Termine scheda").
 report::Document cardDesign();
 
-// The design filled from the card: `card` holds the workspace's texts by
-// control name ("txtDitta".."txtNote") and "chkRicontatta" as "Sì" or "No".
-// Every value is printed trimmed; the footer tells the moment of the call.
-report::Document cardReport(const QMap<QString, QString> &card);
+// The design filled from the card as the workspace shows it, the call-back
+// tick as "Sì" or "No". Every value is printed trimmed; the footer tells the
+// moment of the call.
+report::Document cardReport(const CustomerCard &card);
 
 // The yellow folder at the top left of the page.
 QImage folderPicture();

@@ -1,6 +1,7 @@
 #include "customers/TfrmExpFornitori.h"
 
 #include "core/CustomerCard.h"
+#include "customers/CustomerCardFields.h"
 #include "records/Archive.h"
 #include "ui/HelpTexts.h"
 
@@ -8,12 +9,15 @@
 
 namespace {
 
-// The cell of a customer record field; the city column shows the city, one
-// blank and the province.
-consteval ui::RecordCell cell(std::string_view field) { return ui::recordCell(customers::kCustomerCard, field); }
-consteval ui::RecordCell cell(std::string_view field, std::string_view joined)
+// The cell of what the card's control shows; the city column shows the city,
+// one blank and the province.
+consteval ui::RecordCell cell(std::string_view control)
 {
-    return ui::recordCell(customers::kCustomerCard, field, joined);
+    return {customers::kCustomerCard.field(customers::kCustomerCardFields.field(control))};
+}
+consteval ui::RecordCell cell(std::string_view control, std::string_view joined)
+{
+    return {cell(control).field, cell(joined).field};
 }
 
 GridShape customerGrid()
@@ -26,28 +30,28 @@ GridShape customerGrid()
     s.status = QStringLiteral("Esportazione archivio in Microsoft Excel.");
     s.columns = {
         {QStringLiteral("colNum"), QStringLiteral("N."), 60, false},
-        {QStringLiteral("colDitta"), QStringLiteral("Cognome e nome Cliente"), 250, false, cell("Ditta")},
-        {QStringLiteral("colTitolare"), QStringLiteral("Denominazione Ditta"), 250, false, cell("Titolare")},
-        {QStringLiteral("colRecapito"), QStringLiteral("Recapito preferenziale"), 200, false, cell("Recapito")},
-        {QStringLiteral("colIndirizzoRes"), QStringLiteral("Indirizzo"), 250, false, cell("IndirizzoRes")},
-        {QStringLiteral("colComuneRes"), QStringLiteral("Città"), 250, true, cell("ComuneRes", "ProvRes")},
-        {QStringLiteral("colCapRes"), QStringLiteral("CAP"), 100, true, cell("CapRes")},
-        {QStringLiteral("colPagamento"), QStringLiteral("Modalità di pagamento"), 250, false, cell("Pagamento")},
-        {QStringLiteral("colTelCasa"), QStringLiteral("Tel. casa"), 200, false, cell("TelCasa")},
-        {QStringLiteral("colTelUff"), QStringLiteral("Tel. ufficio"), 200, false, cell("TelUff")},
-        {QStringLiteral("colTelCel"), QStringLiteral("Tel. cellulare"), 200, false, cell("TelCel")},
-        {QStringLiteral("colFax"), QStringLiteral("Fax"), 200, false, cell("Fax")},
-        {QStringLiteral("colEmail"), QStringLiteral("E-mail"), 250, false, cell("Email")},
-        {QStringLiteral("colCodFisc"), QStringLiteral("Codice fiscale"), 150, false, cell("CodFisc")},
-        {QStringLiteral("colPartitaIva"), QStringLiteral("Partita IVA"), 150, true, cell("PartitaIva")},
-        {QStringLiteral("colCarta"), QStringLiteral("Carta di credito n."), 250, false, cell("Carta")},
-        {QStringLiteral("colScadeCarta"), QStringLiteral("Scadenza"), 160, true, cell("ScadeCarta")},
-        {QStringLiteral("colIban"), QStringLiteral("IBAN"), 250, true, cell("Iban")},
-        {QStringLiteral("colArticoli"), QStringLiteral("Segnalazioni del Cliente"), 300, true, cell("Articoli")},
-        {QStringLiteral("colOfferte"), QStringLiteral("Intolleranze alimentari"), 300, true, cell("Offerte")},
-        {QStringLiteral("colOrdine"), QStringLiteral("Preferenze"), 250, false, cell("Ordine")},
-        {QStringLiteral("colQuestioni"), QStringLiteral("Questioni in sospeso"), 300, true, cell("Questioni")},
-        {QStringLiteral("colNote"), QStringLiteral("Note"), 350, true, cell("Note")},
+        {QStringLiteral("colDitta"), QStringLiteral("Cognome e nome Cliente"), 250, false, cell("txtDitta")},
+        {QStringLiteral("colTitolare"), QStringLiteral("Denominazione Ditta"), 250, false, cell("txtTitolare")},
+        {QStringLiteral("colRecapito"), QStringLiteral("Recapito preferenziale"), 200, false, cell("txtRecapito")},
+        {QStringLiteral("colIndirizzoRes"), QStringLiteral("Indirizzo"), 250, false, cell("txtIndirizzoRes")},
+        {QStringLiteral("colComuneRes"), QStringLiteral("Città"), 250, true, cell("txtComuneRes", "txtProvRes")},
+        {QStringLiteral("colCapRes"), QStringLiteral("CAP"), 100, true, cell("txtCapRes")},
+        {QStringLiteral("colPagamento"), QStringLiteral("Modalità di pagamento"), 250, false, cell("txtPagamento")},
+        {QStringLiteral("colTelCasa"), QStringLiteral("Tel. casa"), 200, false, cell("txtTelCasa")},
+        {QStringLiteral("colTelUff"), QStringLiteral("Tel. ufficio"), 200, false, cell("txtTelUff")},
+        {QStringLiteral("colTelCel"), QStringLiteral("Tel. cellulare"), 200, false, cell("txtTelCel")},
+        {QStringLiteral("colFax"), QStringLiteral("Fax"), 200, false, cell("txtFax")},
+        {QStringLiteral("colEmail"), QStringLiteral("E-mail"), 250, false, cell("txtEmail")},
+        {QStringLiteral("colCodFisc"), QStringLiteral("Codice fiscale"), 150, false, cell("txtCodFisc")},
+        {QStringLiteral("colPartitaIva"), QStringLiteral("Partita IVA"), 150, true, cell("txtPartitaIva")},
+        {QStringLiteral("colCarta"), QStringLiteral("Carta di credito n."), 250, false, cell("txtCarta")},
+        {QStringLiteral("colScadeCarta"), QStringLiteral("Scadenza"), 160, true, cell("txtScadeCarta")},
+        {QStringLiteral("colIban"), QStringLiteral("IBAN"), 250, true, cell("txtIban")},
+        {QStringLiteral("colArticoli"), QStringLiteral("Segnalazioni del Cliente"), 300, true, cell("txtArticoli")},
+        {QStringLiteral("colOfferte"), QStringLiteral("Intolleranze alimentari"), 300, true, cell("txtOfferte")},
+        {QStringLiteral("colOrdine"), QStringLiteral("Preferenze"), 250, false, cell("txtOrdine")},
+        {QStringLiteral("colQuestioni"), QStringLiteral("Questioni in sospeso"), 300, true, cell("txtQuestioni")},
+        {QStringLiteral("colNote"), QStringLiteral("Note"), 350, true, cell("txtNote")},
     };
     s.rows = 10;
     s.exportLayout.fileName = QStringLiteral("Clienti.xls");

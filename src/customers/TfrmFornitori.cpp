@@ -3,6 +3,7 @@
 #include "checks/CheckWindows.h"
 #include "checks/TfrmAllegaCartella.h"
 #include "core/CustomerCard.h"
+#include "customers/CustomerCardFields.h"
 #include "customers/CustomerPrintout.h"
 #include "customers/TfrmExpFornitori.h"
 #include "customers/TfrmRicontattaFor.h"
@@ -22,9 +23,6 @@
 #include <QLineEdit>
 #include <memory>
 
-using ui::FieldKind;
-using ui::FieldRule;
-
 const QString TfrmFornitori::kNameRequired =
     QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del Cliente.");
 const QString TfrmFornitori::kPdfDone =
@@ -43,126 +41,7 @@ ui::CardShape customerShape()
     s.archiveFile = customers::kCustomerArchive;
     s.record = customers::kCustomerCard;
     s.attachments = F("File01").index;
-    // The card in the order of the Return chain; the last field leads back to the first.
-    s.fields = {
-        {.control = "txtDitta",
-         .label = "Cognome e nome Cliente:",
-         .field = F("Ditta").index,
-         .x = 20,
-         .y = 30,
-         .width = 370},
-        {.control = "txtTitolare",
-         .label = "Denominazione Ditta:",
-         .field = F("Titolare").index,
-         .x = 400,
-         .y = 30,
-         .width = 386},
-        {.control = "txtRecapito",
-         .label = "Recapito preferenziale:",
-         .field = F("Recapito").index,
-         .x = 20,
-         .y = 76,
-         .width = 250},
-        {.control = "txtIndirizzoRes",
-         .label = "Via / Piazza e numero civico:",
-         .field = F("IndirizzoRes").index,
-         .x = 280,
-         .y = 76,
-         .width = 506},
-        {.control = "txtProvRes",
-         .label = "Prov.",
-         .field = F("ProvRes").index,
-         .rule = FieldRule::Upper,
-         .x = 20,
-         .y = 122,
-         .width = 70,
-         .kind = FieldKind::Province,
-         .tidyOnLeave = true},
-        {.control = "txtComuneRes", .label = "Città:", .field = F("ComuneRes").index, .x = 100, .y = 122, .width = 300},
-        {.control = "txtCapRes", .label = "CAP:", .field = F("CapRes").index, .x = 410, .y = 122, .width = 80},
-        {.control = "txtPagamento",
-         .label = "Modalità di pagamento:",
-         .field = F("Pagamento").index,
-         .x = 500,
-         .y = 122,
-         .width = 286},
-        {.control = "txtTelCasa", .label = "Tel. casa:", .field = F("TelCasa").index, .x = 20, .y = 186, .width = 180},
-        {.control = "txtTelUff",
-         .label = "Tel. ufficio:",
-         .field = F("TelUff").index,
-         .x = 210,
-         .y = 186,
-         .width = 180},
-        {.control = "txtTelCel",
-         .label = "Tel. cellulare:",
-         .field = F("TelCel").index,
-         .x = 400,
-         .y = 186,
-         .width = 180},
-        {.control = "txtFax", .label = "Fax:", .field = F("Fax").index, .x = 590, .y = 186, .width = 196},
-        {.control = "txtEmail",
-         .label = "E-mail:",
-         .field = F("Email").index,
-         .rule = FieldRule::Trim,
-         .x = 20,
-         .y = 232,
-         .width = 520,
-         .tidyOnLeave = true},
-        {.control = "txtCodFisc",
-         .label = "Codice fiscale:",
-         .field = F("CodFisc").index,
-         .rule = FieldRule::Upper,
-         .x = 20,
-         .y = 296,
-         .width = 200},
-        {.control = "txtCarta",
-         .label = "Carta di credito n.",
-         .field = F("Carta").index,
-         .rule = FieldRule::Digits,
-         .x = 332,
-         .y = 296,
-         .width = 250},
-        {.control = "txtScadeCarta",
-         .label = "Scadenza:",
-         .field = F("ScadeCarta").index,
-         .x = 694,
-         .y = 296,
-         .width = 92},
-        {.control = "txtPartitaIva",
-         .label = "Partita IVA:",
-         .field = F("PartitaIva").index,
-         .rule = FieldRule::Digits,
-         .x = 20,
-         .y = 342,
-         .width = 140},
-        {.control = "txtIban",
-         .label = "IBAN:",
-         .field = F("Iban").index,
-         .rule = FieldRule::Upper,
-         .x = 272,
-         .y = 342,
-         .width = 330},
-        {.control = "txtArticoli",
-         .label = "Segnalazioni del Cliente:",
-         .field = F("Articoli").index,
-         .x = 20,
-         .y = 406,
-         .width = 766},
-        {.control = "txtOfferte",
-         .label = "Intolleranze alimentari:",
-         .field = F("Offerte").index,
-         .x = 20,
-         .y = 452,
-         .width = 378},
-        {.control = "txtOrdine", .label = "Preferenze:", .field = F("Ordine").index, .x = 408, .y = 452, .width = 378},
-        {.control = "txtQuestioni",
-         .label = "Questioni in sospeso:",
-         .field = F("Questioni").index,
-         .x = 20,
-         .y = 516,
-         .width = 766},
-        {.control = "txtNote", .label = "Note:", .field = F("Note").index, .x = 20, .y = 562, .width = 600},
-    };
+    s.fields = customers::kCustomerCardFields.list();
     const int col = 810, w = 176, h = 40;
     auto row = [](int i) { return 8 + i * 49; };
     s.buttons = {
@@ -293,25 +172,17 @@ void TfrmFornitori::btnIbanClick() { checks::openIban(this, text(QStringLiteral(
 // ---------------------------------------------------------------------------
 // The card's printout: what the screen shows, saved or not
 
-QMap<QString, QString> TfrmFornitori::printValues()
-{
-    QMap<QString, QString> values;
-    for (const ui::CardField &f : shape().fields)
-        values.insert(QString::fromLatin1(f.control), text(QString::fromLatin1(f.control)));
-    values.insert(QStringLiteral("chkRicontatta"),
-                  chkRicontatta->isChecked() ? customers::kCallBack : customers::kNoCallBack);
-    return values;
-}
+customers::CustomerCard TfrmFornitori::printedCard() { return customers::CustomerCard::of(cardValues()); }
 
-void TfrmFornitori::cmdAnteprimaClick() { report::preview(customers::cardReport(printValues()), this); }
+void TfrmFornitori::cmdAnteprimaClick() { report::preview(customers::cardReport(printedCard()), this); }
 
-void TfrmFornitori::cmdStampaClick() { report::print(customers::cardReport(printValues()), this); }
+void TfrmFornitori::cmdStampaClick() { report::print(customers::cardReport(printedCard()), this); }
 
 void TfrmFornitori::cmdPDFClick()
 {
     const QString path = ui::programFolder() + QStringLiteral("Clienti.pdf");
     // A file that could not be written has been reported: no success question follows.
-    if (!report::savePdf(customers::cardReport(printValues()), path, this))
+    if (!report::savePdf(customers::cardReport(printedCard()), path, this))
         return;
     if (ui::ask(kPdfDone, this))
         TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));

@@ -4,10 +4,9 @@
 // the e-mail, the attachments, the card's printout, preview and PDF, and the
 // export of the whole register.
 
+#include "core/CustomerCard.h"
 #include "report/Document.h"
 #include "ui/CardWorkspace.h"
-
-#include <QMap>
 
 class QCheckBox;
 
@@ -34,8 +33,9 @@ public:
     void btnCartaClick();
     void btnIbanClick();
 
-    // The card's texts as the printout takes them, by control name.
-    QMap<QString, QString> printValues();
+    // The card as the window shows it, saved or not, the tick as "Sì" or
+    // "No": what the printout prints.
+    customers::CustomerCard printedCard();
 
 protected:
     void buildExtra(ui::Panel *panel) override;

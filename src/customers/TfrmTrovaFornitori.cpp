@@ -1,12 +1,17 @@
 #include "customers/TfrmTrovaFornitori.h"
 
 #include "core/CustomerCard.h"
+#include "customers/CustomerCardFields.h"
 #include "report/ListReport.h"
 #include "ui/Receivers.h"
 
 namespace {
 
-using F = records::FieldOf<customers::kCustomerCard>;
+// A filter on what the card's control shows.
+ui::ListFilter filter(customers::CustomerControl control, const char *caption)
+{
+    return {control.control, caption, control.field};
+}
 
 ui::ListShape searchShape()
 {
@@ -16,16 +21,16 @@ ui::ListShape searchShape()
     s.printTitle = QStringLiteral("Riepilogo Clienti abituali");
     // In the order of the Return cycle; the last leads back to the first.
     s.filters = {
-        {"txtDitta", "Cognome e nome Cliente:", F("Ditta").index},
-        {"txtTitolare", "Denominazione Ditta:", F("Titolare").index},
-        {"txtPartitaIva", "Partita IVA:", F("PartitaIva").index},
-        {"txtCodFisc", "Codice fiscale:", F("CodFisc").index},
-        {"txtIndirizzoRes", "Via / Piazza e numero civico:", F("IndirizzoRes").index},
-        {"txtComuneRes", "Città:", F("ComuneRes").index},
-        {"txtArticoli", "Segnalazioni del Cliente:", F("Articoli").index},
-        {"txtOfferte", "Intolleranze alimentari:", F("Offerte").index},
-        {"txtQuestioni", "Questioni in sospeso:", F("Questioni").index},
-        {"txtNote", "Note:", F("Note").index},
+        filter("txtDitta", "Cognome e nome Cliente:"),
+        filter("txtTitolare", "Denominazione Ditta:"),
+        filter("txtPartitaIva", "Partita IVA:"),
+        filter("txtCodFisc", "Codice fiscale:"),
+        filter("txtIndirizzoRes", "Via / Piazza e numero civico:"),
+        filter("txtComuneRes", "Città:"),
+        filter("txtArticoli", "Segnalazioni del Cliente:"),
+        filter("txtOfferte", "Intolleranze alimentari:"),
+        filter("txtQuestioni", "Questioni in sospeso:"),
+        filter("txtNote", "Note:"),
     };
     s.record = customers::kCustomerCard;
     s.cardKeyword = ui::kFornitori;

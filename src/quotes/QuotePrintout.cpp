@@ -1,5 +1,6 @@
 #include "quotes/QuotePrintout.h"
 
+#include "quotes/QuoteCardFields.h"
 #include "quotes/QuoteLogo.h"
 #include "records/Text.h"
 
@@ -7,59 +8,65 @@ namespace quotes {
 
 namespace {
 
-QString money(const QString &amount) { return QStringLiteral("€ ") + records::trimText(amount); }
+constexpr bool kTags = true;
+
+// The report item named after the editor's control whose text, trimmed, it
+// prints after `prefix`.
+PrintItem item(const QuoteRecord &q, QuoteControl control, const char *prefix = "", bool tags = false)
+{
+    return {QString::fromLatin1(control.control), QString::fromUtf8(prefix) + records::trimText(q.at(control.field)),
+            tags};
+}
 
 } // namespace
 
 QuotePrintout quotePrintout(const QuoteRecord &q, const QDateTime &moment)
 {
-    auto t = [](const QString &value) { return records::trimText(value); };
     QuotePrintout out;
     out.logo = loadLogo();
-    QVector<PrintItem> &items = out.items;
-    items = {
-        {QStringLiteral("txtRistorante"), t(q["Ristorante"]), true},
-        {QStringLiteral("txtIntRigo02"), t(q["IntRigo02"]), true},
-        {QStringLiteral("txtIntRigo03"), t(q["IntRigo03"]), true},
-        {QStringLiteral("txtIntRigo04"), t(q["IntRigo04"]), true},
-        {QStringLiteral("txtNumFatt"), QStringLiteral("Preventivo n. ") + t(q["NumFatt"])},
-        {QStringLiteral("txtData"), QStringLiteral("Data emissione:  ") + t(q["Data"])},
-        {QStringLiteral("txtTipoEvento"), t(q["TipoEvento"])},
-        {QStringLiteral("txtDataEvento"), t(q["DataEvento"])},
-        {QStringLiteral("txtOraInizio"), t(q["OraInizio"])},
-        {QStringLiteral("txtTotPersone"), QStringLiteral("N. ") + t(q["TotPersone"])},
-        {QStringLiteral("txtTotTavoli"), QStringLiteral("N. ") + t(q["TotTavoli"])},
-        {QStringLiteral("txtCliente"), QStringLiteral("Cognome e nome:  ") + t(q["Cliente"])},
-        {QStringLiteral("txtPartitaIva"), QStringLiteral("Partita IVA:  ") + t(q["PartitaIva"])},
-        {QStringLiteral("txtCodFisc"), QStringLiteral("Codice fiscale:  ") + t(q["CodFisc"])},
-        {QStringLiteral("txtRecapito"), QStringLiteral("Recapito:  ") + t(q["Recapito"])},
-        {QStringLiteral("txtIndirizzoRes"), QStringLiteral("Indirizzo di residenza:  ") + t(q["IndirizzoRes"])},
-        {QStringLiteral("txtComuneRes"), QStringLiteral("Città:  ") + t(q["ComuneRes"])},
-        {QStringLiteral("txtCapRes"), QStringLiteral("CAP:  ") + t(q["CapRes"])},
-        {QStringLiteral("txtProvRes"), QStringLiteral("Prov.  ") + t(q["ProvRes"])},
-        {QStringLiteral("txtPagamento"), QStringLiteral("Modalità di pagamento:  ") + t(q["Pagamento"])},
-        {QStringLiteral("txtAperitivi"), t(q["Aperitivi"])},
-        {QStringLiteral("txtAntipasti"), t(q["Antipasti"])},
-        {QStringLiteral("txtPrimi"), t(q["Primi"])},
-        {QStringLiteral("txtSecondi"), t(q["Secondi"])},
-        {QStringLiteral("txtContorni"), t(q["Contorni"])},
-        {QStringLiteral("txtDessert"), t(q["Dessert"])},
-        {QStringLiteral("txtBevande"), t(q["Bevande"])},
-        {QStringLiteral("txtPrezzoApe"), money(q["PrezzoApe"])},
-        {QStringLiteral("txtPrezzoAnt"), money(q["PrezzoAnt"])},
-        {QStringLiteral("txtPrezzoPri"), money(q["PrezzoPri"])},
-        {QStringLiteral("txtPrezzoSec"), money(q["PrezzoSec"])},
-        {QStringLiteral("txtPrezzoCon"), money(q["PrezzoCon"])},
-        {QStringLiteral("txtPrezzoDes"), money(q["PrezzoDes"])},
-        {QStringLiteral("txtPrezzoBev"), money(q["PrezzoBev"])},
-        {QStringLiteral("txtAcconto"), money(q["Acconto"])},
-        {QStringLiteral("txtSaldo"), money(q["Saldo"])},
-        {QStringLiteral("txtTotale"), money(q["TotaleMenu"])},
-        {QStringLiteral("txtEmittente"), money(q["TotalePreventivo"])},
+    out.items = {
+        item(q, "txtRistorante", "", kTags),
+        item(q, "txtIntRigo02", "", kTags),
+        item(q, "txtIntRigo03", "", kTags),
+        item(q, "txtIntRigo04", "", kTags),
+        item(q, "txtNumFatt", "Preventivo n. "),
+        item(q, "txtData", "Data emissione:  "),
+        item(q, "txtTipoEvento"),
+        item(q, "txtDataEvento"),
+        item(q, "txtOraInizio"),
+        item(q, "txtTotPersone", "N. "),
+        item(q, "txtTotTavoli", "N. "),
+        item(q, "txtCliente", "Cognome e nome:  "),
+        item(q, "txtPartitaIva", "Partita IVA:  "),
+        item(q, "txtCodFisc", "Codice fiscale:  "),
+        item(q, "txtRecapito", "Recapito:  "),
+        item(q, "txtIndirizzoRes", "Indirizzo di residenza:  "),
+        item(q, "txtComuneRes", "Città:  "),
+        item(q, "txtCapRes", "CAP:  "),
+        item(q, "txtProvRes", "Prov.  "),
+        item(q, "txtPagamento", "Modalità di pagamento:  "),
+        item(q, "txtAperitivi"),
+        item(q, "txtAntipasti"),
+        item(q, "txtPrimi"),
+        item(q, "txtSecondi"),
+        item(q, "txtContorni"),
+        item(q, "txtDessert"),
+        item(q, "txtBevande"),
+        item(q, "txtPrezzoApe", "€ "),
+        item(q, "txtPrezzoAnt", "€ "),
+        item(q, "txtPrezzoPri", "€ "),
+        item(q, "txtPrezzoSec", "€ "),
+        item(q, "txtPrezzoCon", "€ "),
+        item(q, "txtPrezzoDes", "€ "),
+        item(q, "txtPrezzoBev", "€ "),
+        item(q, "txtAcconto", "€ "),
+        item(q, "txtSaldo", "€ "),
+        item(q, "txtTotale", "€ "),
+        item(q, "txtEmittente", "€ "),
         {QStringLiteral("txtCalce"),
          QStringLiteral("Stampa eseguita in data ") + moment.date().toString(QStringLiteral("dd/MM/yyyy"))
              + QStringLiteral(" alle ore ") + moment.time().toString(QStringLiteral("HH:mm:ss")),
-         true},
+         kTags},
     };
     return out;
 }

@@ -1,23 +1,34 @@
 #include "quotes/QuoteSearch.h"
 
+#include "quotes/QuoteCardFields.h"
 #include "records/Text.h"
 #include "ui/Receivers.h"
 
 namespace quotes {
 
+namespace {
+
+// A filter on what the card's control shows, with its highlight.
+ui::ListFilter filter(QuoteControl control, const char *caption, const char *highlight)
+{
+    return {control.control, caption, control.field, highlight};
+}
+
+} // namespace
+
 const QList<ui::ListFilter> &quoteSearchFilters()
 {
     static const QList<ui::ListFilter> filters{
-        {"txtNumFatt", "Preventivo n.", QuoteField("NumFatt").index, "effCampo01"},
-        {"txtData", "Data emissione:", QuoteField("Data").index, "effCampo02"},
-        {"txtTipoEvento", "Tipo evento:", QuoteField("TipoEvento").index, "effCampo09"},
-        {"txtDataEvento", "Data evento:", QuoteField("DataEvento").index, "effCampo10"},
-        {"txtCliente", "Cognome e nome Cliente:", QuoteField("Cliente").index, "effCampo05"},
-        {"txtCodFisc", "Codice fiscale Cliente:", QuoteField("CodFisc").index, "effCampo06"},
-        {"txtPrimi", "Primi piatti:", QuoteField("Primi").index, "effCampo07"},
-        {"txtSecondi", "Secondi piatti:", QuoteField("Secondi").index, "effCampo08"},
-        {"txtDessert", "Dessert:", QuoteField("Dessert").index, "effCampo03"},
-        {"txtBevande", "Vini e bevande:", QuoteField("Bevande").index, "effCampo04"},
+        filter("txtNumFatt", "Preventivo n.", "effCampo01"),
+        filter("txtData", "Data emissione:", "effCampo02"),
+        filter("txtTipoEvento", "Tipo evento:", "effCampo09"),
+        filter("txtDataEvento", "Data evento:", "effCampo10"),
+        filter("txtCliente", "Cognome e nome Cliente:", "effCampo05"),
+        filter("txtCodFisc", "Codice fiscale Cliente:", "effCampo06"),
+        filter("txtPrimi", "Primi piatti:", "effCampo07"),
+        filter("txtSecondi", "Secondi piatti:", "effCampo08"),
+        filter("txtDessert", "Dessert:", "effCampo03"),
+        filter("txtBevande", "Vini e bevande:", "effCampo04"),
     };
     return filters;
 }

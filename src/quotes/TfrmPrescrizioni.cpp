@@ -6,6 +6,7 @@
 #include "core/QuoteSave.h"
 #include "core/QuoteSettings.h"
 #include "customers/TfrmTrovaFornitori.h"
+#include "quotes/QuoteCardFields.h"
 #include "quotes/TfrmExpPrescrizioni.h"
 #include "quotes/TfrmLogo.h"
 #include "quotes/TfrmNumerazione.h"
@@ -26,37 +27,26 @@
 #include <QLabel>
 #include <QLineEdit>
 
-using ui::FieldKind;
-using ui::FieldRule;
 
 namespace {
 
 using F = quotes::QuoteField;
 
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight;
 const QString kZero = QStringLiteral("0,00");
 
-// The seven courses in row order: the picture naming the course, the course
-// text and its unit price.
+// The seven courses in row order: the picture naming the course and the
+// course's unit price.
 struct Course {
     const char *picture;
     const char *name;
-    const char *text;
-    quotes::QuoteField recordText;
     const char *price;
-    quotes::QuoteField recordPrice;
 };
 constexpr Course kCourses[7] = {
-    {"icoAperitivi", "Aperitivi", "txtAperitivi", "Aperitivi", "txtPrezzoApe", "PrezzoApe"},
-    {"icoAntipasti", "Antipasti", "txtAntipasti", "Antipasti", "txtPrezzoAnt", "PrezzoAnt"},
-    {"icoPrimi", "Primi piatti", "txtPrimi", "Primi", "txtPrezzoPri", "PrezzoPri"},
-    {"icoSecondi", "Secondi piatti", "txtSecondi", "Secondi", "txtPrezzoSec", "PrezzoSec"},
-    {"icoContorni", "Contorni", "txtContorni", "Contorni", "txtPrezzoCon", "PrezzoCon"},
-    {"icoDessert", "Dessert", "txtDessert", "Dessert", "txtPrezzoDes", "PrezzoDes"},
-    {"icoBevande", "Vini e bevande", "txtBevande", "Bevande", "txtPrezzoBev", "PrezzoBev"},
+    {"icoAperitivi", "Aperitivi", "txtPrezzoApe"},    {"icoAntipasti", "Antipasti", "txtPrezzoAnt"},
+    {"icoPrimi", "Primi piatti", "txtPrezzoPri"},     {"icoSecondi", "Secondi piatti", "txtPrezzoSec"},
+    {"icoContorni", "Contorni", "txtPrezzoCon"},      {"icoDessert", "Dessert", "txtPrezzoDes"},
+    {"icoBevande", "Vini e bevande", "txtPrezzoBev"},
 };
-int courseTop(int row) { return 366 + row * 29; }
 
 // The restaurant heading's lines, as the settings file keeps them.
 const char *const kHeadingControls[4] = {"txtRistorante", "txtIntRigo02", "txtIntRigo03", "txtIntRigo04"};
@@ -75,182 +65,7 @@ ui::CardShape quoteShape()
     s.keyword = ui::kPreventivi;
     s.record = quotes::kQuoteLayout;
     s.attachments = F("File01").index;
-    // The card in the order of the Return chain, which ends on the calculate
-    // button. The restaurant heading comes first: a new quote keeps it.
-    s.fields = {
-        {.control = "txtRistorante",
-         .label = "Denominazione Ristorante:",
-         .field = F("Ristorante").index,
-         .x = 120,
-         .y = 80,
-         .width = 420,
-         .keepOnClear = true},
-        {.control = "txtIntRigo02",
-         .label = "Intestazione (rigo 2):",
-         .field = F("IntRigo02").index,
-         .x = 556,
-         .y = 80,
-         .width = 420,
-         .keepOnClear = true},
-        {.control = "txtIntRigo03",
-         .label = "Intestazione (rigo 3):",
-         .field = F("IntRigo03").index,
-         .x = 120,
-         .y = 126,
-         .width = 420,
-         .keepOnClear = true},
-        {.control = "txtIntRigo04",
-         .label = "Intestazione (rigo 4):",
-         .field = F("IntRigo04").index,
-         .x = 556,
-         .y = 126,
-         .width = 420,
-         .keepOnClear = true},
-        {.control = "txtNumFatt",
-         .label = "Preventivo n.",
-         .field = F("NumFatt").index,
-         .x = 18,
-         .y = 188,
-         .width = 120,
-         .align = kCentre},
-        {.control = "txtData",
-         .label = "Data emissione:",
-         .field = F("Data").index,
-         .x = 150,
-         .y = 188,
-         .width = 100,
-         .align = kCentre},
-        {.control = "txtTipoEvento",
-         .label = "Tipo evento:",
-         .field = F("TipoEvento").index,
-         .x = 296,
-         .y = 188,
-         .width = 300},
-        {.control = "txtDataEvento",
-         .label = "Data evento:",
-         .field = F("DataEvento").index,
-         .x = 608,
-         .y = 188,
-         .width = 110,
-         .align = kCentre},
-        {.control = "txtOraInizio",
-         .label = "Ora inizio:",
-         .field = F("OraInizio").index,
-         .x = 730,
-         .y = 188,
-         .width = 80,
-         .align = kCentre},
-        {.control = "txtTotTavoli",
-         .label = "Tot. tavoli:",
-         .field = F("TotTavoli").index,
-         .rule = FieldRule::Digits,
-         .x = 822,
-         .y = 188,
-         .width = 80,
-         .align = kCentre},
-        {.control = "txtCliente",
-         .label = "Cognome e nome Cliente:",
-         .field = F("Cliente").index,
-         .x = 18,
-         .y = 250,
-         .width = 280},
-        {.control = "txtPartitaIva",
-         .label = "Partita IVA:",
-         .field = F("PartitaIva").index,
-         .rule = FieldRule::Digits,
-         .x = 344,
-         .y = 250,
-         .width = 130},
-        {.control = "txtCodFisc",
-         .label = "Codice fiscale:",
-         .field = F("CodFisc").index,
-         .rule = FieldRule::Upper,
-         .x = 582,
-         .y = 250,
-         .width = 200},
-        {.control = "txtRecapito",
-         .label = "Recapito preferenziale:",
-         .field = F("Recapito").index,
-         .x = 18,
-         .y = 298,
-         .width = 170},
-        {.control = "txtIndirizzoRes",
-         .label = "Via / Piazza e numero civico:",
-         .field = F("IndirizzoRes").index,
-         .x = 198,
-         .y = 298,
-         .width = 250},
-        {.control = "txtComuneRes", .label = "Città:", .field = F("ComuneRes").index, .x = 458, .y = 298, .width = 200},
-        {.control = "txtCapRes", .label = "CAP:", .field = F("CapRes").index, .x = 668, .y = 298, .width = 60},
-        {.control = "txtProvRes",
-         .label = "Prov.",
-         .field = F("ProvRes").index,
-         .rule = FieldRule::Upper,
-         .x = 738,
-         .y = 298,
-         .width = 64,
-         .kind = FieldKind::Province,
-         .tidyOnLeave = true},
-        {.control = "txtPagamento",
-         .label = "Modalità di pagamento:",
-         .field = F("Pagamento").index,
-         .x = 812,
-         .y = 298,
-         .width = 166},
-    };
-    for (int i = 0; i < 7; ++i) {
-        const Course &c = kCourses[i];
-        s.fields.append({.control = c.text, .field = c.recordText.index, .x = 156, .y = courseTop(i), .width = 680});
-        s.fields.append({.control = c.price,
-                         .field = c.recordPrice.index,
-                         .rule = FieldRule::DigitsComma,
-                         .x = 846,
-                         .y = courseTop(i),
-                         .width = 130,
-                         .align = kRight});
-    }
-    s.fields += QList<ui::CardField>{
-        {.control = "txtTotale",
-         .label = "Totale menu:",
-         .field = F("TotaleMenu").index,
-         .x = 18,
-         .y = 604,
-         .width = 140,
-         .kind = FieldKind::ReadOnly,
-         .align = kRight},
-        {.control = "txtTotPersone",
-         .label = "Tot. persone:",
-         .field = F("TotPersone").index,
-         .rule = FieldRule::Digits,
-         .x = 186,
-         .y = 604,
-         .width = 70,
-         .align = kCentre},
-        {.control = "txtEmittente",
-         .label = "TOTALE PREVENTIVO:",
-         .field = F("TotalePreventivo").index,
-         .x = 284,
-         .y = 604,
-         .width = 190,
-         .kind = FieldKind::ReadOnly,
-         .align = kRight},
-        {.control = "txtAcconto",
-         .label = "Acconto versato:",
-         .field = F("Acconto").index,
-         .rule = FieldRule::DigitsComma,
-         .x = 496,
-         .y = 604,
-         .width = 140,
-         .align = kRight},
-        {.control = "txtSaldo",
-         .label = "Saldo rimanente:",
-         .field = F("Saldo").index,
-         .x = 652,
-         .y = 604,
-         .width = 140,
-         .kind = FieldKind::ReadOnly,
-         .align = kRight},
-    };
+    s.fields = quotes::kQuoteCardFields.list();
 
     // The row of buttons along the top, left to right, lblPosizione among the arrows.
     struct TopButton {
@@ -366,7 +181,7 @@ void TfrmPrescrizioni::buildMenuTitles(ui::Panel *pan)
     plainLabel(QStringLiteral("lblPrezzo"), QStringLiteral("PREZZO"), pan, 880, 342, true);
     for (int i = 0; i < 7; ++i) {
         auto *picture = new ui::Picture(
-            QString::fromLatin1(kCourses[i].picture), pan, 18, courseTop(i), 130, 22,
+            QString::fromLatin1(kCourses[i].picture), pan, 18, quotes::courseTop(i), 130, 22,
             pictures::textStrip(QString::fromUtf8(kCourses[i].name), 130, 22, QColor(0x2A, 0x58, 0x87)));
         ui::setBackground(picture);
     }
@@ -394,17 +209,15 @@ void TfrmPrescrizioni::setIfChanged(const QString &name, const QString &value)
 
 void TfrmPrescrizioni::showTotals(const quotes::QuoteRecord &q)
 {
-    setIfChanged(QStringLiteral("txtTotPersone"), q["TotPersone"]);
-    setIfChanged(QStringLiteral("txtAcconto"), q["Acconto"]);
-    setIfChanged(QStringLiteral("txtTotale"), q["TotaleMenu"]);
-    setIfChanged(QStringLiteral("txtEmittente"), q["TotalePreventivo"]);
-    setIfChanged(QStringLiteral("txtSaldo"), q["Saldo"]);
+    for (const F field : {F("TotPersone"), F("Acconto"), F("TotaleMenu"), F("TotalePreventivo"), F("Saldo")})
+        setIfChanged(controlOf(field.index), q[field]);
 }
 
-void TfrmPrescrizioni::refuse(const QString &field, const QString &message)
+void TfrmPrescrizioni::refuse(std::optional<std::size_t> field, const QString &message)
 {
     ui::warning(message, this);
-    if (QWidget *w = control(field))
+    const QString name = field ? controlOf(*field) : QString();
+    if (QWidget *w = name.isEmpty() ? nullptr : control(name))
         w->setFocus();
 }
 
@@ -509,8 +322,8 @@ bool TfrmPrescrizioni::eventFilter(QObject *watched, QEvent *event)
         return CardWorkspace::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         // Before anything else, for every key: the totals no longer follow the amounts.
-        for (const QString &total : quotes::totalsResetByKey(line->objectName()))
-            setText(total, kZero);
+        for (const std::size_t total : quotes::totalsResetByKey(*fieldOf(line->objectName())))
+            setText(controlOf(total), kZero);
     }
     return false;
 }

@@ -69,8 +69,8 @@ private:
     quotes::QuoteRecord shownQuote();
     // Shows what a totals step left in `quote` (guests, deposit and totals).
     void showTotals(const quotes::QuoteRecord &quote);
-    // A refused step: the warning, and the focus on the field it names.
-    void refuse(const QString &field, const QString &message);
+    // A refused step: the warning, and the focus on the control of the field it names.
+    void refuse(std::optional<std::size_t> field, const QString &message);
     void setIfChanged(const QString &control, const QString &value);
 
     QStringList m_amountFields; // the seven prices and the deposit

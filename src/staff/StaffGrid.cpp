@@ -1,6 +1,7 @@
 #include "staff/StaffGrid.h"
 
 #include "core/StaffCard.h"
+#include "staff/StaffCardFields.h"
 
 #include <string_view>
 
@@ -8,8 +9,15 @@ namespace staff {
 
 namespace {
 
-// The cell of a staff record field.
-consteval ui::RecordCell cell(std::string_view field) { return ui::recordCell(kStaffLayout, field); }
+// The cell of what the card's control shows (and of a second one, after a blank).
+consteval ui::RecordCell cell(std::string_view control)
+{
+    return {kStaffLayout.field(kStaffCardFields.field(control))};
+}
+consteval ui::RecordCell cell(std::string_view control, std::string_view joined)
+{
+    return {cell(control).field, cell(joined).field};
+}
 
 } // namespace
 
@@ -17,33 +25,33 @@ QVector<GridColumn> staffGridColumns()
 {
     return {
         {QStringLiteral("colNum"), QStringLiteral("N."), 60, false},
-        {QStringLiteral("colDipendente"), QStringLiteral("Cognome e nome"), 250, false,
-         ui::recordCell(kStaffLayout, "Cognome", "Nome")},
-        {QStringLiteral("colCodFisc"), QStringLiteral("Codice fiscale"), 150, false, cell("CodFisc")},
-        {QStringLiteral("colDataNasc"), QStringLiteral("Data di nascita"), 120, false, cell("DataNasc")},
+        {QStringLiteral("colDipendente"), QStringLiteral("Cognome e nome"), 250, false, cell("txtCognome", "txtNome")},
+        {QStringLiteral("colCodFisc"), QStringLiteral("Codice fiscale"), 150, false, cell("txtCodFisc")},
+        {QStringLiteral("colDataNasc"), QStringLiteral("Data di nascita"), 120, false, cell("txtDataNasc")},
         {QStringLiteral("colComuneNasc"), QStringLiteral("Comune / Stato estero di nascita"), 250, false,
-         cell("ComuneNasc")},
-        {QStringLiteral("colIva"), QStringLiteral("Partita IVA"), 150, true, cell("Iva")},
-        {QStringLiteral("colIndirizzo"), QStringLiteral("Indirizzo di residenza"), 250, false, cell("Indirizzo")},
-        {QStringLiteral("colComuneRes"), QStringLiteral("Comune di residenza"), 250, true, cell("ComuneRes")},
-        {QStringLiteral("colRecapito"), QStringLiteral("Recapito preferenziale"), 200, false, cell("Recapito")},
-        {QStringLiteral("colTelCasa"), QStringLiteral("Tel. casa"), 200, true, cell("TelCasa")},
-        {QStringLiteral("colTelCel"), QStringLiteral("Tel. cellulare"), 200, false, cell("TelCel")},
-        {QStringLiteral("colEmail"), QStringLiteral("E-mail"), 250, false, cell("Email")},
-        {QStringLiteral("colCategoria"), QStringLiteral("Categoria"), 250, false, cell("Categoria")},
-        {QStringLiteral("colQualifiche"), QStringLiteral("Qualifica principale"), 250, false, cell("Qualifiche")},
-        {QStringLiteral("colFamiliari"), QStringLiteral("Giorni e orari disponibilità"), 300, false, cell("Familiari")},
-        {QStringLiteral("colIban"), QStringLiteral("IBAN"), 250, true, cell("Iban")},
-        {QStringLiteral("colIntestatario"), QStringLiteral("Intestatario C/C"), 250, false, cell("Intestatario")},
-        {QStringLiteral("colPagamento"), QStringLiteral("Modalità di pagamento"), 250, false, cell("Pagamento")},
-        {QStringLiteral("colProdotti"), QStringLiteral("Equipaggiamento assegnato"), 300, false, cell("Prodotti")},
-        {QStringLiteral("colTipoDoc"), QStringLiteral("Tipo documento"), 250, true, cell("TipoDoc")},
-        {QStringLiteral("colNumDoc"), QStringLiteral("Numero documento"), 200, true, cell("NumDoc")},
-        {QStringLiteral("colEnteRil"), QStringLiteral("Ente rilascio"), 250, true, cell("EnteRil")},
-        {QStringLiteral("colDataRil"), QStringLiteral("Data rilascio"), 200, true, cell("DataRil")},
-        {QStringLiteral("colDataSca"), QStringLiteral("Data scadenza"), 200, false, cell("DataSca")},
-        {QStringLiteral("colCodice"), QStringLiteral("Mansione"), 250, true, cell("Codice")},
-        {QStringLiteral("colNote"), QStringLiteral("Note"), 300, true, cell("Note")},
+         cell("txtComuneNasc")},
+        {QStringLiteral("colIva"), QStringLiteral("Partita IVA"), 150, true, cell("txtIva")},
+        {QStringLiteral("colIndirizzo"), QStringLiteral("Indirizzo di residenza"), 250, false, cell("txtIndirizzo")},
+        {QStringLiteral("colComuneRes"), QStringLiteral("Comune di residenza"), 250, true, cell("txtComuneRes")},
+        {QStringLiteral("colRecapito"), QStringLiteral("Recapito preferenziale"), 200, false, cell("txtRecapito")},
+        {QStringLiteral("colTelCasa"), QStringLiteral("Tel. casa"), 200, true, cell("txtTelCasa")},
+        {QStringLiteral("colTelCel"), QStringLiteral("Tel. cellulare"), 200, false, cell("txtTelCel")},
+        {QStringLiteral("colEmail"), QStringLiteral("E-mail"), 250, false, cell("txtEmail")},
+        {QStringLiteral("colCategoria"), QStringLiteral("Categoria"), 250, false, cell("txtCategoria")},
+        {QStringLiteral("colQualifiche"), QStringLiteral("Qualifica principale"), 250, false, cell("txtQualifiche")},
+        {QStringLiteral("colFamiliari"), QStringLiteral("Giorni e orari disponibilità"), 300, false,
+         cell("txtFamiliari")},
+        {QStringLiteral("colIban"), QStringLiteral("IBAN"), 250, true, cell("txtIban")},
+        {QStringLiteral("colIntestatario"), QStringLiteral("Intestatario C/C"), 250, false, cell("txtIntestatario")},
+        {QStringLiteral("colPagamento"), QStringLiteral("Modalità di pagamento"), 250, false, cell("txtPagamento")},
+        {QStringLiteral("colProdotti"), QStringLiteral("Equipaggiamento assegnato"), 300, false, cell("txtProdotti")},
+        {QStringLiteral("colTipoDoc"), QStringLiteral("Tipo documento"), 250, true, cell("txtTipoDoc")},
+        {QStringLiteral("colNumDoc"), QStringLiteral("Numero documento"), 200, true, cell("txtNumDoc")},
+        {QStringLiteral("colEnteRil"), QStringLiteral("Ente rilascio"), 250, true, cell("txtEnteRil")},
+        {QStringLiteral("colDataRil"), QStringLiteral("Data rilascio"), 200, true, cell("txtDataRil")},
+        {QStringLiteral("colDataSca"), QStringLiteral("Data scadenza"), 200, false, cell("txtDataSca")},
+        {QStringLiteral("colCodice"), QStringLiteral("Mansione"), 250, true, cell("txtCodice")},
+        {QStringLiteral("colNote"), QStringLiteral("Note"), 300, true, cell("txtNote")},
     };
 }
 

@@ -20,9 +20,9 @@ QMap<QString, QString> staffPrintValues(const StaffCard &card)
 {
     QMap<QString, QString> values;
     for (const PrintRow &row : kPrintRows) {
-        QString text = records::trimText(card[row.field]);
+        QString text = records::trimText(card.at(row.field));
         if (row.joined)
-            text += QLatin1Char(' ') + records::trimText(card[*row.joined]);
+            text += QLatin1Char(' ') + records::trimText(card.at(*row.joined));
         values.insert(fromView(row.memo), text);
     }
     return values;

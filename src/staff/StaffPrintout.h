@@ -6,6 +6,7 @@
 
 #include "core/StaffCard.h"
 #include "report/Document.h"
+#include "staff/StaffCardFields.h"
 
 #include <QMap>
 #include <QString>
@@ -16,54 +17,62 @@
 namespace staff {
 
 struct PrintRow {
-    std::string_view label;           // fixed in the design (UTF-8)
-    std::string_view memo;            // the value memo's name
-    StaffField field;                 // the card's field
-    std::optional<StaffField> joined; // a second field joined after one blank
+    std::string_view label;            // fixed in the design (UTF-8)
+    std::string_view memo;             // the value memo's name
+    std::size_t field;                 // the card's field
+    std::optional<std::size_t> joined; // a second field joined after one blank
 };
 
+// The row whose memo is named after the card's control it prints (and joins a
+// second control's text after a blank).
+consteval PrintRow printRow(std::string_view label, StaffControl memo) { return {label, memo.control, memo.field, {}}; }
+consteval PrintRow printRow(std::string_view label, StaffControl memo, StaffControl joined)
+{
+    return {label, memo.control, memo.field, joined.field};
+}
+
 inline constexpr std::array<PrintRow, 41> kPrintRows{{
-    {"Cognome e nome:", "txtIstruttore", "Cognome", StaffField("Nome")},
-    {"Codice fiscale:", "txtCodFisc", "CodFisc", {}},
-    {"Sesso:", "txtSesso", "Sesso", {}},
-    {"Data di nascita:", "txtDataNasc", "DataNasc", {}},
-    {"Comune di nascita:", "txtComuneNasc", "ComuneNasc", StaffField("ProvNasc")},
-    {"Partita IVA:", "txtIva", "Iva", {}},
-    {"Via e numero civico:", "txtIndirizzo", "Indirizzo", {}},
-    {"CAP:", "txtCap", "Cap", {}},
-    {"Comune di residenza:", "txtComuneRes", "ComuneRes", StaffField("ProvRes")},
-    {"Stato civile:", "txtStato", "Stato", {}},
-    {"Giorni e orari disponibilità:", "txtFamiliari", "Familiari", {}},
-    {"Recapito preferenziale:", "txtRecapito", "Recapito", {}},
-    {"Tel. casa:", "txtTelCasa", "TelCasa", {}},
-    {"Tel cellulare:", "txtTelCel", "TelCel", {}},
-    {"Tel. ufficio:", "txtTelUff", "TelUff", {}},
-    {"Fax:", "txtFax", "Fax", {}},
-    {"E-mail:", "txtEmail", "Email", {}},
-    {"Qualifica principale:", "txtQualifiche", "Qualifiche", {}},
-    {"Altri titoli:", "txtProfessione", "Professione", {}},
-    {"IBAN:", "txtIban", "Iban", {}},
-    {"Intestatario C/C:", "txtIntestatario", "Intestatario", {}},
-    {"Banca:", "txtBanca", "Banca", {}},
-    {"Carta di credito n.", "txtCarta", "Carta", {}},
-    {"Scadenza carta di credito:", "txtScadeCarta", "ScadeCarta", {}},
-    {"Equipaggiamento assegnato:", "txtProdotti", "Prodotti", {}},
-    {"Modalità di pagamento:", "txtPagamento", "Pagamento", {}},
-    {"Note:", "txtNote", "Note", {}},
-    {"Tipo documento:", "txtTipoDoc", "TipoDoc", {}},
-    {"Numero documento:", "txtNumDoc", "NumDoc", {}},
-    {"Ente di rilascio:", "txtEnteRil", "EnteRil", {}},
-    {"Data di rilascio:", "txtDataRil", "DataRil", {}},
-    {"Data di scadenza:", "txtDataSca", "DataSca", {}},
-    {"Mansione:", "txtCodice", "Codice", {}},
-    {"Categoria:", "txtCategoria", "Categoria", {}},
-    {"Livello:", "txtZona", "Zona", {}},
-    {"Tipo di contratto:", "txtAcquisto", "Acquisto", {}},
-    {"Data assunzione:", "txtDecorrenza", "Decorrenza", {}},
-    {"Prossima scadenza:", "txtScadenza", "Scadenza", {}},
-    {"Compenso totale: €", "txtTotale", "Totale", {}},
-    {"Frazionamento:", "txtFrazionamento", "Frazionamento", {}},
-    {"Importo rata: €", "txtRata", "Rata", {}},
+    {"Cognome e nome:", "txtIstruttore", StaffControl("txtCognome").field, StaffControl("txtNome").field},
+    printRow("Codice fiscale:", "txtCodFisc"),
+    printRow("Sesso:", "txtSesso"),
+    printRow("Data di nascita:", "txtDataNasc"),
+    printRow("Comune di nascita:", "txtComuneNasc", "txtProvNasc"),
+    printRow("Partita IVA:", "txtIva"),
+    printRow("Via e numero civico:", "txtIndirizzo"),
+    printRow("CAP:", "txtCap"),
+    printRow("Comune di residenza:", "txtComuneRes", "txtProvRes"),
+    printRow("Stato civile:", "txtStato"),
+    printRow("Giorni e orari disponibilità:", "txtFamiliari"),
+    printRow("Recapito preferenziale:", "txtRecapito"),
+    printRow("Tel. casa:", "txtTelCasa"),
+    printRow("Tel cellulare:", "txtTelCel"),
+    printRow("Tel. ufficio:", "txtTelUff"),
+    printRow("Fax:", "txtFax"),
+    printRow("E-mail:", "txtEmail"),
+    printRow("Qualifica principale:", "txtQualifiche"),
+    printRow("Altri titoli:", "txtProfessione"),
+    printRow("IBAN:", "txtIban"),
+    printRow("Intestatario C/C:", "txtIntestatario"),
+    printRow("Banca:", "txtBanca"),
+    printRow("Carta di credito n.", "txtCarta"),
+    printRow("Scadenza carta di credito:", "txtScadeCarta"),
+    printRow("Equipaggiamento assegnato:", "txtProdotti"),
+    printRow("Modalità di pagamento:", "txtPagamento"),
+    printRow("Note:", "txtNote"),
+    printRow("Tipo documento:", "txtTipoDoc"),
+    printRow("Numero documento:", "txtNumDoc"),
+    printRow("Ente di rilascio:", "txtEnteRil"),
+    printRow("Data di rilascio:", "txtDataRil"),
+    printRow("Data di scadenza:", "txtDataSca"),
+    printRow("Mansione:", "txtCodice"),
+    printRow("Categoria:", "txtCategoria"),
+    printRow("Livello:", "txtZona"),
+    printRow("Tipo di contratto:", "txtAcquisto"),
+    printRow("Data assunzione:", "txtDecorrenza"),
+    printRow("Prossima scadenza:", "txtScadenza"),
+    printRow("Compenso totale: €", "txtTotale"),
+    printRow("Frazionamento:", "txtFrazionamento"),
+    printRow("Importo rata: €", "txtRata"),
 }};
 
 // The text of each row's value memo, by the memo's name: the field trimmed, or

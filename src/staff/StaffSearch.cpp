@@ -1,24 +1,32 @@
 #include "staff/StaffSearch.h"
 
 #include "records/Text.h"
+#include "staff/StaffCardFields.h"
 
 namespace staff {
 
 using records::trimText;
 
+namespace {
+
+// A filter on what the card's control shows.
+ui::ListFilter filter(StaffControl control, const char *caption) { return {control.control, caption, control.field}; }
+
+} // namespace
+
 QList<ui::ListFilter> staffSearchFilters()
 {
     return {
-        {"txtCognome", "Cognome:", StaffField("Cognome").index},
-        {"txtNome", "Nome:", StaffField("Nome").index},
-        {"txtCodice", "Mansione:", StaffField("Codice").index},
-        {"txtCategoria", "Categoria:", StaffField("Categoria").index},
-        {"txtCodFisc", "Codice fiscale:", StaffField("CodFisc").index},
-        {"txtIva", "Partita IVA:", StaffField("Iva").index},
-        {"txtFamiliari", "Giorni e orari disponibilità:", StaffField("Familiari").index},
-        {"txtProdotti", "Equipaggiamento assegnato:", StaffField("Prodotti").index},
-        {"txtAcquisto", "Tipo contratto:", StaffField("Acquisto").index},
-        {"txtNote", "Note:", StaffField("Note").index},
+        filter("txtCognome", "Cognome:"),
+        filter("txtNome", "Nome:"),
+        filter("txtCodice", "Mansione:"),
+        filter("txtCategoria", "Categoria:"),
+        filter("txtCodFisc", "Codice fiscale:"),
+        filter("txtIva", "Partita IVA:"),
+        filter("txtFamiliari", "Giorni e orari disponibilità:"),
+        filter("txtProdotti", "Equipaggiamento assegnato:"),
+        filter("txtAcquisto", "Tipo contratto:"),
+        filter("txtNote", "Note:"),
     };
 }
 

@@ -557,22 +557,37 @@ void CardWorkspace::cmdGuidaClick() { showHelp(this, m_shape.helpTitle, m_shape.
 
 void CardWorkspace::cmdEsciClick() { close(); }
 
+QString CardWorkspace::controlOf(std::size_t field) const
+{
+    for (const CardField &f : m_shape.fields) {
+        if (f.field == field)
+            return QString::fromLatin1(f.control);
+    }
+    return QString();
+}
+
+std::optional<std::size_t> CardWorkspace::fieldOf(const QString &control) const
+{
+    for (const CardField &f : m_shape.fields) {
+        if (control == QLatin1String(f.control))
+            return f.field;
+    }
+    return std::nullopt;
+}
+
 void CardWorkspace::copyIntoField(std::size_t field, const QString &value)
 {
     ensureBuilt();
-    for (const CardField &f : m_shape.fields) {
-        if (f.field != field)
-            continue;
-        // The value enters as if typed into the empty field, never past what
-        // the record holds: the field then shows what a save stores.
-        const QString name = QString::fromLatin1(f.control);
-        core::FieldRules rules = fieldRules(control(name));
-        const int capacity = m_shape.record.capacity(field);
-        if (rules.max < 0 || rules.max > capacity)
-            rules.max = capacity;
-        setText(name, core::typedValue(rules, value));
+    const QString name = controlOf(field);
+    if (name.isEmpty())
         return;
-    }
+    // The value enters as if typed into the empty field, never past what
+    // the record holds: the field then shows what a save stores.
+    core::FieldRules rules = fieldRules(control(name));
+    const int capacity = m_shape.record.capacity(field);
+    if (rules.max < 0 || rules.max > capacity)
+        rules.max = capacity;
+    setText(name, core::typedValue(rules, value));
 }
 
 void CardWorkspace::sendMail(const QString &field)

@@ -28,6 +28,8 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 
 class QComboBox;
 class QLabel;
@@ -63,6 +65,36 @@ struct CardField {
     bool tidyOnLeave = false; // an Upper or Trim rule is applied again when the field is left
     bool keepOnClear = false; // a new card keeps the text (the quote's restaurant heading)
     Qt::Alignment align = Qt::AlignLeft;
+};
+
+// A register's card as the program is built with it: its fields in the order
+// of the card (the shape's fields are made from it). It is the register's one
+// tie between controls and record fields: its searches, grids and printouts
+// find a control's field here, so none of them can tie a control otherwise.
+template <std::size_t N>
+struct CardTable {
+    std::array<CardField, N> fields;
+
+    // The record field that the card's control `control` shows; a control the
+    // card lacks fails the build.
+    consteval std::size_t field(std::string_view control) const
+    {
+        for (const CardField &f : fields) {
+            if (std::string_view(f.control) == control)
+                return f.field;
+        }
+        throw std::logic_error("control not on its card");
+    }
+    QList<CardField> list() const { return QList<CardField>(fields.begin(), fields.end()); }
+};
+
+// A control of the card `table`, as an argument: its record field is found
+// when the program is built, so only a control the card has gets through.
+template <const auto &table>
+struct ControlOf {
+    consteval ControlOf(const char *name) : control(name), field(table.field(name)) {}
+    const char *control;
+    std::size_t field;
 };
 
 // A button. Names beginning with "btn" are push buttons with `caption` as
@@ -156,6 +188,10 @@ public:
     void cmdUltimoClick();
     void cmdGuidaClick();
     void cmdEsciClick();
+    // The card's control that shows record field `field` (empty when none
+    // does), and the record field that control `control` shows.
+    QString controlOf(std::size_t field) const;
+    std::optional<std::size_t> fieldOf(const QString &control) const;
     // Shows `value`, copied from another record, in the control of record
     // field `field` as that field's rules take typed text (core::typedValue),
     // cut to the field's capacity: the control shows what a save will store.

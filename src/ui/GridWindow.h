@@ -30,8 +30,8 @@
 //     s.exportLayout = {"Velmora.xls", "Velmora", {{"Capienza persone n.", 200}, ...}};
 //
 // A register's grid gives each column after the first the record cell it
-// shows (ui::recordCell(layout, "ComuneRes", "ProvRes")) and fills itself
-// with fillFromArchive(archive).
+// shows, that of the field its card's control shows (the register's
+// ui::CardTable), and fills itself with fillFromArchive(archive).
 //
 // The caller creates it with itself as owner, calls ui::showModal(&window) and
 // destroys it. fill() handles its own failures (a summary that must stay

@@ -46,7 +46,7 @@ void sortEntries(QVector<ListEntry> &entries);
 struct ListFilter {
     const char *control = nullptr;   // "txtDitta"
     const char *caption = "";        // shown in lblCampo01..10
-    std::size_t field = 0;           // the record's field: records::FieldOf<kLayout>("Ditta").index
+    std::size_t field = 0;           // the record's field, as the card's control shows it (ui::ControlOf)
     const char *highlight = nullptr; // the yellow rectangle's name; by default "eff" + the rest of control
 };
 

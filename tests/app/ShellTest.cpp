@@ -303,10 +303,11 @@ TEST_F(MainMenuTest, TheQuoteEditorShowsAndKeepsTheStoredHeading)
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(MainMenuTest, AHeadingThatCannotBeWrittenIsReportedOnceAndTheEditorStillCloses)
+TEST_F(MainMenuTest, AChangedHeadingThatCannotBeWrittenIsReportedOnceAndTheEditorStillCloses)
 {
     frmPrescrizioni->show();
     frmAvvio->hide();
+    frmPrescrizioni->headingEdits[0]->setText(QStringLiteral("Da Mario"));
     fake.folder += QStringLiteral("chiavetta-rimossa/");
     frmPrescrizioni->close();
     ASSERT_EQ(fake.messages.size(), 1u);

@@ -57,6 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         BoolCase{u"29/2/005", false}, // year 5
         BoolCase{u"1\uFF0F2\uFF0F2024", false}, BoolCase{u"\uFF11/2/2024", false}));
 
+TEST_F(VelmoraTest, ATwoDigitYearIsReadInTheHundredYearsFromFiftyBeforeNow)
+{
+    // Today is 12/12/2026: the window runs from 1976 to 2075. Dates of years
+    // that are no leap years tell its two ends apart.
+    const std::pair<const char *, QDate> cases[] = {
+        {"1/1/76", QDate(1976, 1, 1)},   {"31/12/75", QDate(2075, 12, 31)}, {"1/3/26", QDate(2026, 3, 1)},
+        {"15/6/99", QDate(1999, 6, 15)}, {"1/1/00", QDate(2000, 1, 1)},     {"7/7/7", QDate(2007, 7, 7)},
+        {"1/1/076", QDate(76, 1, 1)}, // three digits are the year as written
+    };
+    const auto iso = [](const std::optional<QDate> &d) { return d ? d->toString(Qt::ISODate).toStdString() : "none"; };
+    for (const auto &[text, date] : cases)
+        EXPECT_EQ(iso(ReadDate(QString::fromLatin1(text))), iso(date)) << text;
+}
+
 TEST_F(VelmoraTest, IsDateTakesTheCurrentYearFromTheSeam)
 {
     fake.clock = QDateTime(QDate(2024, 6, 1), QTime(9, 0));

@@ -54,4 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{u"999999999999999", u"999999999999999,00", u"999999999999999,00"},
                       AmountCase{u"1000000000000000", u"0,00", u"0,00"}, AmountCase{u"1E20", u"0,00", u"0,00"}));
 
+TEST(ReadAmount, AnAmountTooSmallToHoldReadsAsZeroNotAsNoNumber)
+{
+    for (const char *text : {"1e-400", "-1e-400", "0,5e-330", "1E-324"}) {
+        EXPECT_EQ(readAmount(QString::fromLatin1(text)), 0.0) << text;
+        EXPECT_EQ(NormalizeAmount(QString::fromLatin1(text), 2), QStringLiteral("0,00")) << text;
+    }
+    // Too large is no number, although the conversion gives zero for it as well.
+    for (const char *text : {"1e400", "-1E+400", "0,001e312", "1e99999999999999999999"})
+        EXPECT_EQ(readAmount(QString::fromLatin1(text)), std::nullopt) << text;
+    EXPECT_EQ(readAmount(QStringLiteral("1e-99999999999999999999")), 0.0);
+}
+
 } // namespace

@@ -34,38 +34,37 @@ TEST_F(QuoteSaveTest, ChecksInTheirOrder)
     struct Case {
         const char *what;
         std::function<void(QuoteRecord &)> change;
-        const char *field;
+        quotes::QuoteField field;
         const char *message;
     };
     const Case cases[] = {
-        {"no restaurant", [](QuoteRecord &q) { q["Ristorante"] = QStringLiteral("  "); }, "txtRistorante",
+        {"no restaurant", [](QuoteRecord &q) { q["Ristorante"] = QStringLiteral("  "); }, "Ristorante",
          "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
         {"restaurant before customer",
          [](QuoteRecord &q) {
              q["Ristorante"].clear();
              q["Cliente"].clear();
          },
-         "txtRistorante",
-         "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
-        {"no number", [](QuoteRecord &q) { q["NumFatt"].clear(); }, "txtNumFatt",
+         "Ristorante", "Attenzione: per salvare il preventivo è necessario indicare la denominazione del Ristorante."},
+        {"no number", [](QuoteRecord &q) { q["NumFatt"].clear(); }, "NumFatt",
          "Attenzione: per salvare la scheda è necessario indicare il numero progressivo del preventivo."},
-        {"no date", [](QuoteRecord &q) { q["Data"].clear(); }, "txtData",
+        {"no date", [](QuoteRecord &q) { q["Data"].clear(); }, "Data",
          "Attenzione: per salvare la scheda è necessario indicare la data di emissione del preventivo."},
         {"customer before guests",
          [](QuoteRecord &q) {
              q["Cliente"].clear();
              q["TotPersone"].clear();
          },
-         "txtCliente", "Attenzione: per salvare il preventivo è necessario indicare il nome del Cliente."},
-        {"no guests", [](QuoteRecord &q) { q["TotPersone"] = QStringLiteral(" "); }, "txtTotPersone",
+         "Cliente", "Attenzione: per salvare il preventivo è necessario indicare il nome del Cliente."},
+        {"no guests", [](QuoteRecord &q) { q["TotPersone"] = QStringLiteral(" "); }, "TotPersone",
          "Attenzione: per salvare il preventivo è necessario indicare il totale delle persone."},
         {"guests before the date's validity",
          [](QuoteRecord &q) {
              q["TotPersone"].clear();
              q["Data"] = QStringLiteral("31/02/2014");
          },
-         "txtTotPersone", "Attenzione: per salvare il preventivo è necessario indicare il totale delle persone."},
-        {"no such date", [](QuoteRecord &q) { q["Data"] = QStringLiteral("31/02/2014"); }, "txtData",
+         "TotPersone", "Attenzione: per salvare il preventivo è necessario indicare il totale delle persone."},
+        {"no such date", [](QuoteRecord &q) { q["Data"] = QStringLiteral("31/02/2014"); }, "Data",
          "Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda è necessario indicare una "
          "data valida nel formato gg/mm/anno."},
         {"an amount before every check",
@@ -73,7 +72,7 @@ TEST_F(QuoteSaveTest, ChecksInTheirOrder)
              q["Ristorante"].clear();
              q["PrezzoSec"] = QStringLiteral("1,2,3");
          },
-         "txtPrezzoSec", nullptr},
+         "PrezzoSec", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +80,7 @@ TEST_F(QuoteSaveTest, ChecksInTheirOrder)
         c.change(q);
         const quotes::SaveCheck check = quotes::checkBeforeSaving(q);
         EXPECT_FALSE(check.accepted);
-        EXPECT_EQ(check.field, QString::fromLatin1(c.field));
+        EXPECT_EQ(check.field, c.field.index);
         if (c.message) {
             EXPECT_EQ(check.message, QString::fromUtf8(c.message));
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using quotes::QuoteField;
 using quotes::TotalsInput;
 using quotes::TotalsOutcome;
 
@@ -89,18 +90,17 @@ TEST(QuoteTotals, PrintingComputesWhatItCanAndInventsNoGuests)
 TEST(QuoteTotals, AFieldThatIsNoNumberStopsEverythingAndIsNamed)
 {
     struct Case {
-        quotes::QuoteField field; // the record field holding the bad text
+        QuoteField field; // the record field holding the bad text
         const char *text;
-        const char *control, *caption;
+        const char *caption;
     };
     const Case cases[] = {
-        {"PrezzoApe", "1,2,3", "txtPrezzoApe", "Prezzo aperitivi"},
-        {"PrezzoBev", "12.5", "txtPrezzoBev", "Prezzo vini e bevande"}, // pasted with a dot
-        {"Acconto", "cento", "txtAcconto", "Acconto versato"},
-        {"TotPersone", "4O", "txtTotPersone", "Tot. persone"},
+        {"PrezzoApe", "1,2,3", "Prezzo aperitivi"}, {"PrezzoBev", "12.5", "Prezzo vini e bevande"}, // pasted with a dot
+        {"PrezzoDes", "1e400", "Prezzo dessert"}, // beyond any number, not zero
+        {"Acconto", "cento", "Acconto versato"},    {"TotPersone", "4O", "Tot. persone"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.control);
+        SCOPED_TRACE(c.caption);
         quotes::QuoteRecord q;
         q["PrezzoApe"] = QStringLiteral("10,00");
         q["Acconto"] = QStringLiteral("150,00");
@@ -111,7 +111,7 @@ TEST(QuoteTotals, AFieldThatIsNoNumberStopsEverythingAndIsNamed)
 
         const TotalsOutcome out = quotes::runTotalsStep(q, quotes::EmptyGuests::DefaultOnly);
         EXPECT_EQ(out.status, TotalsOutcome::Refused);
-        EXPECT_EQ(out.field, QString::fromUtf8(c.control));
+        EXPECT_EQ(out.field, c.field.index);
         EXPECT_TRUE(out.message.startsWith(
             QStringLiteral("Attenzione: il campo \"%1\" non contiene ").arg(QString::fromUtf8(c.caption))))
             << out.message.toStdString();
@@ -125,27 +125,65 @@ TEST(QuoteTotals, ATotalLongerThanItsRecordFieldIsRefusedNotCut)
                                            "9999999999", "9999999999", "9999999999"};
     const TotalsOutcome menu = quotes::computeTotals(input(huge, "", "1")); // 69999999993,00: 14 > 12
     EXPECT_EQ(menu.status, TotalsOutcome::Refused);
-    EXPECT_EQ(menu.field, QStringLiteral("txtTotale"));
+    EXPECT_EQ(menu.field, QuoteField("TotaleMenu").index);
     EXPECT_TRUE(menu.message.contains(QStringLiteral("\"Totale menu\" è troppo grande")));
 
     // A balance of -9999999999,00 is 14 characters in a field of 10.
     const TotalsOutcome balance = quotes::computeTotals(input({"", "", "", "", "", "", ""}, "9999999999", "1"));
     EXPECT_EQ(balance.status, TotalsOutcome::Refused);
-    EXPECT_EQ(balance.field, QStringLiteral("txtSaldo"));
+    EXPECT_EQ(balance.field, QuoteField("Saldo").index);
 
     // The longest balance that fits passes.
     EXPECT_EQ(quotes::computeTotals(input({"", "", "", "", "", "", ""}, "999999,99", "1")).balance,
               QStringLiteral("-999999,99"));
 }
 
+TEST(QuoteTotals, AnAmountBeyondWhatTheTotalsHoldIsRefusedNeverShownAsZero)
+{
+    // From 10^15 on an amount cannot be written without an exponent, which
+    // the rounding would show as "0,00".
+    struct Case {
+        const char *what;
+        TotalsInput in;
+        QuoteField named;
+        const char *caption;
+    };
+    const std::array<const char *, 7> none{"", "", "", "", "", "", ""};
+    const Case cases[] = {
+        {"a deposit, named itself", input(kMenu, "1E16", "1"), "Acconto", "Acconto versato"},
+        {"a negative deposit", input(kMenu, "-1E16", "40"), "Acconto", "Acconto versato"},
+        {"a price", input({"1E16", "", "", "", "", "", ""}, "", "1"), "TotaleMenu", "Totale menu"},
+        {"guests", input({"10", "", "", "", "", "", ""}, "", "1E14"), "TotalePreventivo", "Totale preventivo"},
+        {"a balance", input(none, "999999999999999", "1"), "Saldo", "Saldo rimanente"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TotalsOutcome out = quotes::computeTotals(c.in);
+        EXPECT_EQ(out.status, TotalsOutcome::Refused) << out.balance.toStdString();
+        EXPECT_EQ(out.field, c.named.index);
+        EXPECT_TRUE(out.message.startsWith(QStringLiteral("Attenzione: il risultato del campo \"%1\" è troppo grande")
+                                               .arg(QString::fromUtf8(c.caption))))
+            << out.message.toStdString();
+    }
+}
+
+TEST(QuoteTotals, AnAmountTooSmallToHoldCountsAsZero)
+{
+    const TotalsOutcome out = quotes::computeTotals(input({"1e-400", "5,00", "", "", "", "", ""}, "1e-400", "2"));
+    ASSERT_EQ(out.status, TotalsOutcome::Computed) << out.message.toStdString();
+    EXPECT_EQ(out.menuTotal, QStringLiteral("5,00"));
+    EXPECT_EQ(out.quoteTotal, QStringLiteral("10,00"));
+    EXPECT_EQ(out.balance, QStringLiteral("10,00"));
+}
+
 TEST(QuoteTotals, KeysResetTheTotalsThatDependOnTheField)
 {
-    const QStringList both{QStringLiteral("txtTotale"), QStringLiteral("txtSaldo")};
-    EXPECT_EQ(quotes::totalsResetByKey(QStringLiteral("txtPrezzoApe")), both);
-    EXPECT_EQ(quotes::totalsResetByKey(QStringLiteral("txtPrezzoBev")), both);
-    EXPECT_EQ(quotes::totalsResetByKey(QStringLiteral("txtAcconto")), QStringList{QStringLiteral("txtSaldo")});
-    EXPECT_TRUE(quotes::totalsResetByKey(QStringLiteral("txtTotPersone")).isEmpty());
-    EXPECT_TRUE(quotes::totalsResetByKey(QStringLiteral("txtAperitivi")).isEmpty());
+    const QList<std::size_t> both{QuoteField("TotaleMenu").index, QuoteField("Saldo").index};
+    EXPECT_EQ(quotes::totalsResetByKey(QuoteField("PrezzoApe").index), both);
+    EXPECT_EQ(quotes::totalsResetByKey(QuoteField("PrezzoBev").index), both);
+    EXPECT_EQ(quotes::totalsResetByKey(QuoteField("Acconto").index), QList<std::size_t>{QuoteField("Saldo").index});
+    EXPECT_TRUE(quotes::totalsResetByKey(QuoteField("TotPersone").index).isEmpty());
+    EXPECT_TRUE(quotes::totalsResetByKey(QuoteField("Aperitivi").index).isEmpty());
 }
 
 } // namespace

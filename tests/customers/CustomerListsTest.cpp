@@ -11,6 +11,7 @@
 #include "ui/Receivers.h"
 
 #include "support/CardTest.h"
+#include "support/CardViews.h"
 #include "support/FakePrinting.h"
 #include "support/FaultGuard.h"
 
@@ -112,6 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"WordsInAnotherOrder", {{"txtNote", "fattura e"}}, {}},
                       FilterCase{"EachFilterInItsOwnField", {{"txtQuestioni", "fattura"}}, {"Grossi Luca"}}),
     [](const ::testing::TestParamInfo<FilterCase> &c) { return std::string(c.param.name); });
+
+TEST_F(CustomerListsTest, EachFilterSearchesTheFieldItsControlShowsOnTheCard)
+{
+    records::Archive(archivePath(), codec().size()).append(distinctRecord(codec()));
+    storeCards({{{"Ditta", "Altro"}}});
+    click("cmdPrimo");
+    EXPECT_EQ(filtersNotFinding(fake, *window, window->button(QStringLiteral("cmdTrova")), 1), QStringList());
+}
 
 TEST_F(CustomerListsTest, ASearchOnAMissingArchiveCreatesItAndListsNothing)
 {

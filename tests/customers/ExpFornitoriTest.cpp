@@ -3,9 +3,12 @@
 
 #include "core/CustomerCard.h"
 #include "customers/TfrmExpFornitori.h"
+#include "customers/TfrmFornitori.h"
 #include "records/Archive.h"
 #include "ui/MessageBox.h"
 
+#include "support/CardTest.h"
+#include "support/CardViews.h"
 #include "support/FaultGuard.h"
 #include "support/Records.h"
 #include "support/Spreadsheet.h"
@@ -84,6 +87,18 @@ TEST_F(ExpFornitoriTest, EveryCardIsARowAndTheCityCarriesItsProvince)
     EXPECT_EQ(fake.lastMessage(), kExported);
     ASSERT_EQ(fake.opened.size(), 1u);
     EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Clienti.xls"))));
+}
+
+using CustomerGridTest = CardTest<TfrmFornitori>;
+
+TEST_F(CustomerGridTest, EveryColumnShowsWhatItsControlShowsOnTheCard)
+{
+    records::Archive(archivePath(), codec().size()).append(distinctRecord(codec()));
+    click("cmdPrimo");
+    TfrmExpFornitori grid(window.get());
+    grid.show();
+    const auto [shown, expected] = gridBesideCard(grid, *window, {{"colComuneRes", {"txtComuneRes", "txtProvRes"}}});
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(ExpFornitoriTest, AnEmptyArchiveShowsAndExportsTenEmptyRows)

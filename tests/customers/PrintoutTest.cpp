@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 
 #include "support/CardTest.h"
+#include "support/CardViews.h"
 #include "support/FakePrinting.h"
 #include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
@@ -23,30 +24,33 @@
 
 namespace {
 
-const char *const kLabels[24] = {"Cognome e nome Cliente:",
-                                 "Denominazione Ditta:",
-                                 "Recapito preferenziale:",
-                                 "Indirizzo:",
-                                 "Città:",
-                                 "Provincia:",
-                                 "CAP:",
-                                 "Modalità pagamento:",
-                                 "Tel. casa:",
-                                 "Tel. ufficio:",
-                                 "Tel. cellulare:",
-                                 "Fax:",
-                                 "E-mail:",
-                                 "Codice fiscale:",
-                                 "Partita IVA:",
-                                 "Carta di credito n.",
-                                 "Scadenza carta di credito:",
-                                 "IBAN:",
-                                 "Segnalazioni del Cliente:",
-                                 "Intolleranze alimentari:",
-                                 "Preferenze:",
-                                 "Questioni in sospeso:",
-                                 "Da ricontattare:",
-                                 "Note:"};
+// The rows of the page: the label and the card control whose text, trimmed, the row prints.
+const std::pair<const char *, const char *> kRows[24] = {
+    {"Cognome e nome Cliente:", "txtDitta"},
+    {"Denominazione Ditta:", "txtTitolare"},
+    {"Recapito preferenziale:", "txtRecapito"},
+    {"Indirizzo:", "txtIndirizzoRes"},
+    {"Città:", "txtComuneRes"},
+    {"Provincia:", "txtProvRes"},
+    {"CAP:", "txtCapRes"},
+    {"Modalità pagamento:", "txtPagamento"},
+    {"Tel. casa:", "txtTelCasa"},
+    {"Tel. ufficio:", "txtTelUff"},
+    {"Tel. cellulare:", "txtTelCel"},
+    {"Fax:", "txtFax"},
+    {"E-mail:", "txtEmail"},
+    {"Codice fiscale:", "txtCodFisc"},
+    {"Partita IVA:", "txtPartitaIva"},
+    {"Carta di credito n.", "txtCarta"},
+    {"Scadenza carta di credito:", "txtScadeCarta"},
+    {"IBAN:", "txtIban"},
+    {"Segnalazioni del Cliente:", "txtArticoli"},
+    {"Intolleranze alimentari:", "txtOfferte"},
+    {"Preferenze:", "txtOrdine"},
+    {"Questioni in sospeso:", "txtQuestioni"},
+    {"Da ricontattare:", "chkRicontatta"},
+    {"Note:", "txtNote"},
+};
 
 QString row(const char *prefix, int n)
 {
@@ -88,7 +92,7 @@ TEST_F(PrintoutTest, ThePageShowsTheCardAsOnScreenRowByRow)
     EXPECT_EQ(doc.orientation(), report::Orientation::Portrait);
     EXPECT_EQ(doc.text("txtTitolo"), "SCHEDA ANAGRAFICA CLIENTE");
     for (int n = 1; n <= 24; ++n)
-        EXPECT_EQ(doc.text(row("titCampo", n)), QString::fromUtf8(kLabels[n - 1])) << n;
+        EXPECT_EQ(doc.text(row("titCampo", n)), QString::fromUtf8(kRows[n - 1].first)) << n;
     EXPECT_EQ(doc.text("txtCampo01"), "Rossi Mario"); // trimmed, although the edit keeps its blanks
     EXPECT_EQ(doc.text("txtCampo05"), "Milano");
     EXPECT_EQ(doc.text("txtCampo06"), "MI"); // the province follows the city
@@ -111,6 +115,20 @@ TEST_F(PrintoutTest, ThePageShowsTheCardAsOnScreenRowByRow)
         EXPECT_EQ(blank.text(row("txtCampo", n)), n == 23 ? QStringLiteral("No") : QString()) << n;
     EXPECT_EQ(blank.text("txtCalce"), "Stampa eseguita in data 05/03/2024 alle ore 09:07:03");
     EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(PrintoutTest, EveryRowPrintsWhatItsControlShows)
+{
+    records::Archive(archivePath(), codec().size()).append(distinctRecord(codec()));
+    click("cmdPrimo");
+    click("cmdAnteprima");
+    const report::Document &doc = printing.lastDocument();
+    for (int n = 1; n <= 24; ++n) {
+        const QString control = QString::fromLatin1(kRows[n - 1].second);
+        // The record holds no "Sì" for the call-back: the tick is off.
+        const QString shown = control == QLatin1String("chkRicontatta") ? QStringLiteral("No") : window->text(control);
+        EXPECT_EQ(doc.text(row("txtCampo", n)), shown) << control.toStdString();
+    }
 }
 
 TEST_F(PrintoutTest, ThePdfIsWrittenBesideTheProgramAndOfferedForOpening)

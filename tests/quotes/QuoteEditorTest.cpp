@@ -12,6 +12,7 @@
 #include "ui/MessageBox.h"
 
 #include "support/CardTest.h"
+#include "support/CardViews.h"
 #include "support/FaultGuard.h"
 #include "support/Hints.h"
 
@@ -263,6 +264,22 @@ TEST_F(EditorTest, CalculateFirstDefaultsTheGuestsThenComputes)
     click("btnCalcola");
     EXPECT_EQ(totals(), (QStringList{"70,00", "2800,00", "2300,00"}));
     EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(EditorTest, ADepositBeyondWhatTheTotalsHoldIsRefusedOnItsField)
+{
+    // Only a stored quote brings it: the field takes digits and the comma alone.
+    storeCards({{{"PrezzoApe", "70,00"}, {"TotPersone", "1"}, {"Acconto", "1E16"}, {"Saldo", "5,00"}}});
+    click("cmdPrimo");
+    click("btnCalcola");
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
+    EXPECT_EQ(fake.messages[0].text,
+              QStringLiteral("Attenzione: il risultato del campo \"Acconto versato\" è troppo grande per essere "
+                             "salvato in archivio.\n\r\n\rControllare i prezzi, il totale delle persone e l'acconto."));
+    EXPECT_EQ(focusName(), QStringLiteral("txtAcconto"));
+    EXPECT_EQ(shown("txtSaldo"), QStringLiteral("5,00")) << "no balance of 0,00";
+    EXPECT_EQ(shown("txtAcconto"), QStringLiteral("1E16"));
 }
 
 TEST_F(EditorTest, KeysResetTheDependingTotalsAndLeavingNormalises)
@@ -536,6 +553,14 @@ TEST_F(EditorTest, SearchListsSortedLinesAndLoadsTheRecordOfTheChosenLine)
     EXPECT_EQ(lines.size(), 2);
     EXPECT_EQ(shownPosition(), QStringLiteral("1"));
     EXPECT_EQ(window->headingEdits[0]->text(), QStringLiteral("Trattoria Uno"));
+}
+
+TEST_F(EditorTest, EachSearchFilterSearchesTheFieldItsControlShowsOnTheCard)
+{
+    records::Archive(archivePath(), codec().size()).append(distinctRecord(codec()));
+    storeCards({{{"NumFatt", "2"}}});
+    click("cmdPrimo");
+    EXPECT_EQ(filtersNotFinding(fake, *window, window->button(QStringLiteral("cmdTrova")), 1), QStringList());
 }
 
 // ---------------------------------------------------------------------------

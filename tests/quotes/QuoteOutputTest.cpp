@@ -11,6 +11,7 @@
 #include "ui/MessageBox.h"
 
 #include "support/CardTest.h"
+#include "support/CardViews.h"
 #include "support/FakePrinting.h"
 #include "support/FaultGuard.h"
 #include "support/Spreadsheet.h"
@@ -133,6 +134,31 @@ TEST_F(OutputTest, ThePreviewShowsTheQuoteAsOnScreenWithFreshTotalsAndTheLogo)
               QStringLiteral("Stampa eseguita in data 05/03/2024 alle ore 09:07:03"));
 }
 
+TEST_F(OutputTest, EveryItemNamedAfterAControlPrintsWhatThatControlShows)
+{
+    records::Archive(archivePath(), codec().size()).append(distinctRecord(codec()));
+    click("cmdPrimo");
+    // Amounts the totals step can read, none the end of another; the totals it
+    // computes are shown and printed.
+    const char *const prices[] = {"txtPrezzoApe", "txtPrezzoAnt", "txtPrezzoPri", "txtPrezzoSec",
+                                  "txtPrezzoCon", "txtPrezzoDes", "txtPrezzoBev"};
+    for (int i = 1; i <= 7; ++i)
+        set(prices[i - 1], QStringLiteral("%1,0%1").arg(i));
+    set("txtAcconto", QStringLiteral("0,50"));
+    set("txtTotPersone", QStringLiteral("9"));
+    printFrom("cmdAnteprima", QStringLiteral(" Anteprima di stampa"), QStringLiteral("Mostra anteprima"));
+    ASSERT_EQ(printing.requests.size(), 1u);
+    const report::Document &doc = printing.lastDocument();
+    EXPECT_EQ(window->text(QStringLiteral("txtSaldo")), QStringLiteral("254,02"));
+    for (const ui::CardField &f : window->shape().fields) {
+        const QString control = QString::fromLatin1(f.control);
+        const QString shown = window->text(control);
+        ASSERT_FALSE(shown.isEmpty()) << f.control;
+        // Some items put a fixed text before the control's ("Prov.  ", "€ ").
+        EXPECT_TRUE(doc.text(control).endsWith(shown)) << f.control << ": " << doc.text(control).toStdString();
+    }
+}
+
 TEST_F(OutputTest, AnnullaOrAnAmountThatIsNoNumberPrintsNothing)
 {
     fillQuote();
@@ -253,6 +279,21 @@ TEST_F(OutputTest, TheGridShowsTheYearsQuotesAndExportsThem)
     click("cmdEsporta");
     EXPECT_EQ(readFile(QStringLiteral("Archivio_Preventivi.xls")).count("<tr>"), 11);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("2025.mnu"))));
+}
+
+TEST_F(OutputTest, EveryGridColumnShowsWhatItsControlShowsOnTheCard)
+{
+    records::Archive(archivePath(), codec().size()).append(distinctRecord(codec()));
+    click("cmdPrimo");
+    std::pair<QStringList, QStringList> columns;
+    fake.onModal([&](QDialog *d) {
+        auto *grid = qobject_cast<TfrmExpPrescrizioni *>(d);
+        ASSERT_NE(grid, nullptr);
+        columns = gridBesideCard(*grid, *window);
+    });
+    click("cmdEsporta");
+    EXPECT_EQ(columns.first.size(), 25);
+    EXPECT_EQ(columns.first, columns.second);
 }
 
 TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)

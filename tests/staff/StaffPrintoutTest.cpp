@@ -8,6 +8,7 @@
 #include "ui/MessageBox.h"
 
 #include "support/CardTest.h"
+#include "support/CardViews.h"
 #include "support/FakePrinting.h"
 
 #include <QPushButton>
@@ -126,6 +127,25 @@ TEST_F(StaffPrintoutTest, ThePrintoutShowsTheCardAsOnScreenRowByRow)
     EXPECT_EQ(caption, " Anteprima di stampa");
     EXPECT_EQ(printing.last().kind, FakePrinting::Kind::Preview);
     EXPECT_EQ(printing.lastDocument().text(QStringLiteral("txtIstruttore")), " Mario");
+}
+
+TEST_F(StaffPrintoutTest, EveryRowPrintsWhatItsControlsShow)
+{
+    records::Archive(archivePath(), codec().size()).append(distinctRecord(codec()));
+    click("cmdPrimo");
+    press("cmdAnteprima");
+    ASSERT_EQ(printing.requests.size(), 1u);
+    const report::Document &doc = printing.lastDocument();
+    // A memo prints the control of its own name; three join a second one after a blank.
+    const QMap<QString, QStringList> joined{{"txtIstruttore", {"txtCognome", "txtNome"}},
+                                            {"txtComuneNasc", {"txtComuneNasc", "txtProvNasc"}},
+                                            {"txtComuneRes", {"txtComuneRes", "txtProvRes"}}};
+    for (const auto &[label, memo] : kRows) {
+        QStringList shown;
+        for (const QString &control : joined.value(QString::fromLatin1(memo), {QString::fromLatin1(memo)}))
+            shown << window->text(control);
+        EXPECT_EQ(doc.text(QString::fromLatin1(memo)), shown.join(QLatin1Char(' '))) << memo;
+    }
 }
 
 TEST_F(StaffPrintoutTest, EachOutcomeOfThePlatformEndsTheDialogAsItShould)
