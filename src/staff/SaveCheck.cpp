@@ -13,7 +13,7 @@ using records::trimText;
 
 const QString kBreak = QStringLiteral("\n\r\n\r");
 
-SaveCheck refuse(const QString &message, ui::BoxKind kind, const QString &focus)
+SaveCheck refuse(const QString &message, ui::BoxKind kind, std::optional<std::size_t> focus)
 {
     SaveCheck check;
     check.message = message;
@@ -22,24 +22,24 @@ SaveCheck refuse(const QString &message, ui::BoxKind kind, const QString &focus)
     return check;
 }
 
-SaveCheck missing(const QString &what, const QString &focus)
+SaveCheck missing(const QString &what, StaffField focus)
 {
     return refuse(QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ") + what + QLatin1Char('.'),
-                  ui::BoxKind::Warning, focus);
+                  ui::BoxKind::Warning, focus.index);
 }
 
-SaveCheck noSuchDate(const QString &which, const QString &text, const QString &focus)
+SaveCheck noSuchDate(const QString &which, const QString &text, StaffField focus)
 {
     return refuse(QStringLiteral("Attenzione: la data di ") + which + QLatin1Char(' ') + trimText(text)
                       + QStringLiteral(" non esiste.") + kBreak
                       + QStringLiteral("Per poter salvare la scheda è necessario indicare una data valida nel formato "
                                        "gg/mm/aaaa."),
-                  ui::BoxKind::Plain, focus);
+                  ui::BoxKind::Plain, focus.index);
 }
 
 // An amount the normalisation made longer than its field would lose its end
 // when stored: the user shortens it instead.
-std::optional<SaveCheck> amountTooLong(const QString &text, StaffField field, const char *control, const QString &label)
+std::optional<SaveCheck> amountTooLong(const QString &text, StaffField field, const QString &label)
 {
     const int capacity = kStaffLayout.field(field.index).capacity;
     const QString amount = trimText(text);
@@ -49,7 +49,7 @@ std::optional<SaveCheck> amountTooLong(const QString &text, StaffField field, co
                       + QStringLiteral(" supera i ") + QString::number(capacity)
                       + QStringLiteral(" caratteri che l'archivio può contenere.") + kBreak
                       + QStringLiteral("Per poter salvare la scheda è necessario indicare un importo più breve."),
-                  ui::BoxKind::Warning, QString::fromLatin1(control));
+                  ui::BoxKind::Warning, field.index);
 }
 
 QString canonical(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -59,22 +59,21 @@ QString canonical(const QDate &date) { return date.toString(QStringLiteral("dd/M
 SaveCheck checkForSaving(const StaffCard &card)
 {
     if (trimText(card["Cognome"]).isEmpty())
-        return missing(QStringLiteral("il cognome del Cliente"), QStringLiteral("txtCognome"));
+        return missing(QStringLiteral("il cognome del Cliente"), "Cognome");
     if (trimText(card["Nome"]).isEmpty())
-        return missing(QStringLiteral("il nome del Cliente"), QStringLiteral("txtNome"));
+        return missing(QStringLiteral("il nome del Cliente"), "Nome");
     if (trimText(card["Decorrenza"]).isEmpty())
-        return missing(QStringLiteral("la data di decorrenza dell'acquisto rateale effettuato"),
-                       QStringLiteral("txtDecorrenza"));
+        return missing(QStringLiteral("la data di decorrenza dell'acquisto rateale effettuato"), "Decorrenza");
     if (trimText(card["Scadenza"]).isEmpty())
-        return missing(QStringLiteral("la data di scadenza della prossima rata"), QStringLiteral("txtScadenza"));
+        return missing(QStringLiteral("la data di scadenza della prossima rata"), "Scadenza");
 
     // The dates are read as typed, blanks included.
     const std::optional<QDate> hired = ReadDate(card["Decorrenza"]);
     if (!hired)
-        return noSuchDate(QStringLiteral("decorrenza"), card["Decorrenza"], QStringLiteral("txtDecorrenza"));
+        return noSuchDate(QStringLiteral("decorrenza"), card["Decorrenza"], "Decorrenza");
     const std::optional<QDate> expires = ReadDate(card["Scadenza"]);
     if (!expires)
-        return noSuchDate(QStringLiteral("scadenza"), card["Scadenza"], QStringLiteral("txtScadenza"));
+        return noSuchDate(QStringLiteral("scadenza"), card["Scadenza"], "Scadenza");
     if (*hired > *expires) {
         return refuse(QStringLiteral("Attenzione: la data di scadenza della prossima rata (")
                           + trimText(card["Scadenza"])
@@ -82,14 +81,14 @@ SaveCheck checkForSaving(const StaffCard &card)
                           + trimText(card["Decorrenza"]) + QStringLiteral(").") + kBreak
                           + QStringLiteral("Per poter salvare la scheda è necessario indicare un intervallo di tempo "
                                            "valido."),
-                      ui::BoxKind::Plain, QString());
+                      ui::BoxKind::Plain, std::nullopt);
     }
     if (trimText(card["Preavviso"]).isEmpty())
-        return missing(QStringLiteral("i giorni di preavviso"), QStringLiteral("txtPreavviso"));
+        return missing(QStringLiteral("i giorni di preavviso"), "Preavviso");
 
-    if (auto tooLong = amountTooLong(card["Totale"], "Totale", "txtTotale", QStringLiteral("Compenso totale")))
+    if (auto tooLong = amountTooLong(card["Totale"], "Totale", QStringLiteral("Compenso totale")))
         return *tooLong;
-    if (auto tooLong = amountTooLong(card["Rata"], "Rata", "txtRata", QStringLiteral("Importo rata")))
+    if (auto tooLong = amountTooLong(card["Rata"], "Rata", QStringLiteral("Importo rata")))
         return *tooLong;
 
     SaveCheck passed;

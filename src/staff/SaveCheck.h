@@ -2,12 +2,14 @@
 // What the staff card must hold before it is saved: surname and name, two
 // contract dates that exist and are in order, the days of notice, and amounts
 // that fit their record fields. The first rule broken names its message and
-// the field that gets the focus; nothing is written then.
+// the record field whose control gets the focus; nothing is written then.
 
 #include "core/StaffCard.h"
 #include "ui/World.h"
 
 #include <QString>
+#include <cstddef>
+#include <optional>
 
 namespace staff {
 
@@ -15,8 +17,8 @@ struct SaveCheck {
     // Empty when the card may be saved.
     QString message;
     ui::BoxKind kind = ui::BoxKind::Warning;
-    // objectName of the field that gets the focus; empty: the focus stays.
-    QString focus;
+    // The record field whose control gets the focus; none: the focus stays.
+    std::optional<std::size_t> focus;
     // When the card may be saved: the two contract dates as "dd/mm/yyyy", the
     // form in which they are stored ("5/3" is stored with its year).
     QString decorrenza;

@@ -180,8 +180,10 @@ bool TfrmIstruttori::readyToSave()
     const staff::SaveCheck check = staff::checkForSaving(card());
     if (!check.passed()) {
         ui::world().message(check.kind, check.message, this);
-        if (!check.focus.isEmpty())
-            control(check.focus)->setFocus();
+        if (check.focus) {
+            if (QWidget *field = control(controlOf(*check.focus)))
+                field->setFocus();
+        }
         return false;
     }
     m_checkedDates = std::make_pair(check.decorrenza, check.scadenza);

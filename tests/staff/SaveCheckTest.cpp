@@ -21,7 +21,7 @@ struct CheckCase {
     void (*change)(StaffCard &);
     QString message; // empty: the card passes
     ui::BoxKind kind;
-    QString focus;
+    const char *focus = ""; // the record field whose control gets the focus; "": none
 };
 
 void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.what; }
@@ -38,7 +38,8 @@ TEST_P(SaveCheckTest, FirstBrokenRuleStopsTheSave)
     EXPECT_EQ(check.passed(), GetParam().message.isEmpty());
     if (!check.passed()) {
         EXPECT_EQ(check.kind, GetParam().kind);
-        EXPECT_EQ(check.focus, GetParam().focus);
+        EXPECT_EQ(check.focus ? records::LayoutView(kStaffLayout).name(*check.focus) : std::string_view(),
+                  GetParam().focus);
     }
 }
 
@@ -48,14 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"fresh card", [](StaffCard &) {}, {}, {}, {}},
         CheckCase{"blank surname", [](StaffCard &c) { c["Cognome"] = QStringLiteral("   "); },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il cognome del Cliente."),
-                  ui::BoxKind::Warning, QStringLiteral("txtCognome")},
+                  ui::BoxKind::Warning, "Cognome"},
         CheckCase{"no name, no dates",
                   [](StaffCard &c) {
                       c["Nome"].clear();
                       c["Decorrenza"].clear();
                   },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del Cliente."),
-                  ui::BoxKind::Warning, QStringLiteral("txtNome")},
+                  ui::BoxKind::Warning, "Nome"},
         CheckCase{"both dates empty",
                   [](StaffCard &c) {
                       c["Decorrenza"] = QStringLiteral(" ");
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di decorrenza "
                                  "dell'acquisto rateale effettuato."),
-                  ui::BoxKind::Warning, QStringLiteral("txtDecorrenza")},
+                  ui::BoxKind::Warning, "Decorrenza"},
         CheckCase{"expiry empty, hiring date wrong",
                   [](StaffCard &c) {
                       c["Decorrenza"] = QStringLiteral("31/02/2024");
@@ -71,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di scadenza della "
                                  "prossima rata."),
-                  ui::BoxKind::Warning, QStringLiteral("txtScadenza")},
+                  ui::BoxKind::Warning, "Scadenza"},
         CheckCase{"31 February", [](StaffCard &c) { c["Decorrenza"] = QStringLiteral(" 31/02/2024 "); },
                   QStringLiteral("Attenzione: la data di decorrenza 31/02/2024 non esiste.") + kDateHint,
-                  ui::BoxKind::Plain, QStringLiteral("txtDecorrenza")},
+                  ui::BoxKind::Plain, "Decorrenza"},
         CheckCase{"29 February of a leap year",
                   [](StaffCard &c) {
                       c["Decorrenza"] = u"29/02/2024"_s;
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         CheckCase{"29 February of another year", [](StaffCard &c) { c["Scadenza"] = QStringLiteral("29/02/2023"); },
                   QStringLiteral("Attenzione: la data di scadenza 29/02/2023 non esiste.") + kDateHint,
-                  ui::BoxKind::Plain, QStringLiteral("txtScadenza")},
+                  ui::BoxKind::Plain, "Scadenza"},
         CheckCase{"expiry before hiring",
                   [](StaffCard &c) {
                       c["Decorrenza"] = u"10/05/2024"_s;
@@ -95,16 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Attenzione: la data di scadenza della prossima rata (09/05/2024) non può essere "
                                  "anteriore a quella di decorrenza (10/05/2024).\n\r\n\rPer poter salvare la scheda è "
                                  "necessario indicare un intervallo di tempo valido."),
-                  ui::BoxKind::Plain, QString()},
+                  ui::BoxKind::Plain, ""},
         CheckCase{"no notice", [](StaffCard &c) { c["Preavviso"] = QStringLiteral(" "); },
                   QStringLiteral("Attenzione: per salvare la scheda è necessario indicare i giorni di preavviso."),
-                  ui::BoxKind::Warning, QStringLiteral("txtPreavviso")},
+                  ui::BoxKind::Warning, "Preavviso"},
         CheckCase{"total longer than its field",
                   [](StaffCard &c) { c["Totale"] = QStringLiteral("999999999999999,00"); },
                   QStringLiteral("Attenzione: l'importo 999999999999999,00 indicato nel campo Compenso totale supera i "
                                  "15 caratteri che l'archivio può contenere.\n\r\n\rPer poter salvare la scheda è "
                                  "necessario indicare un importo più breve."),
-                  ui::BoxKind::Warning, QStringLiteral("txtTotale")},
+                  ui::BoxKind::Warning, "Totale"},
         CheckCase{"fifteen digits as typed",
                   [](StaffCard &c) {
                       c["Totale"] = u"999999999999999"_s;
