@@ -1,5 +1,6 @@
 #include "tables/TfrmTavoli.h"
 
+#include "core/FieldRules.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
 #include "tables/ExpTavoli.h"
@@ -304,14 +305,19 @@ void TfrmTavoli::receiveWaiter(const staff::StaffCard &card)
 {
     ensureBuilt();
     // The member's six values, each trimmed, written whole also past the
-    // fields' typing limits (the card keeps them in the settings file, not in a record).
+    // fields' typing limits (the card keeps them in the settings file, not in
+    // a record). A control character an old staff record may hold does not
+    // come in: a tab becomes a blank, as in a paste.
+    const auto put = [this](std::size_t index, const QString &value) {
+        m_fields[index]->setText(core::withoutControls(value, false));
+    };
     using records::trimText;
-    m_fields[tables::cardIndex("Cameriere")]->setText(staff::staffFullName(card));
-    m_fields[tables::cardIndex("Casa")]->setText(trimText(card["TelCasa"]));
-    m_fields[tables::cardIndex("Cellulare")]->setText(trimText(card["TelCel"]));
-    m_fields[tables::cardIndex("Giorni")]->setText(trimText(card["Familiari"]));
-    m_fields[tables::cardIndex("Recapito")]->setText(trimText(card["Recapito"]));
-    m_fields[tables::cardIndex("Equipaggiamento")]->setText(trimText(card["Prodotti"]));
+    put(tables::cardIndex("Cameriere"), staff::staffFullName(card));
+    put(tables::cardIndex("Casa"), trimText(card["TelCasa"]));
+    put(tables::cardIndex("Cellulare"), trimText(card["TelCel"]));
+    put(tables::cardIndex("Giorni"), trimText(card["Familiari"]));
+    put(tables::cardIndex("Recapito"), trimText(card["Recapito"]));
+    put(tables::cardIndex("Equipaggiamento"), trimText(card["Prodotti"]));
 }
 
 void TfrmTavoli::btnRiepilogoClick()

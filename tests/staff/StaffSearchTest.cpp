@@ -73,6 +73,13 @@ TEST(WaiterValues, TheChosenCardFillsTheSixTableCardValuesUncut)
     EXPECT_EQ(table.txtEquipaggiamento->text(), u"Divisa, badge"_s);
     table.receiveWaiter(card(u"Rossi"_s, QString()));
     EXPECT_EQ(table.txtCameriere->text(), u"Rossi "_s);
+    // An old staff record holding control characters: a tab becomes a blank, the rest stays out.
+    c = card(u"Rossi\tBianchi\x1B[1m"_s, u"Anna"_s);
+    c["TelCel"] = u"333\x7F"
+                  u"123\0"_s;
+    table.receiveWaiter(c);
+    EXPECT_EQ(table.txtCameriere->text(), u"Rossi Bianchi[1m Anna"_s);
+    EXPECT_EQ(table.txtTelCel->text(), u"333123"_s);
 }
 
 } // namespace
