@@ -156,7 +156,7 @@ int main(int argc, char **argv)
         int lines = 0;
         const Sample search = measure(repetitions, [&] {
             TfrmTrovaFornitori dialog;
-            dialog.lblMemory->setText(QStringLiteral("fornitori"));
+            dialog.setCaller(QStringLiteral("fornitori"));
             dialog.findChild<QLineEdit *>(QStringLiteral("txtDitta"))->setText(QStringLiteral("ross"));
             dialog.findChild<QLineEdit *>(QStringLiteral("txtComuneRes"))->setText(QStringLiteral("mil"));
             dialog.btnCercaClick();

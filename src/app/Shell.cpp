@@ -21,7 +21,7 @@ namespace app {
 QDialog *waiterPicker(QWidget *owner)
 {
     auto *picker = new TfrmTrovaIstruttori(owner);
-    picker->lblMemory->setText(ui::kTavoli);
+    picker->setCaller(ui::kTavoli);
     return picker;
 }
 

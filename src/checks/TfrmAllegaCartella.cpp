@@ -94,13 +94,19 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner)
     lblMemory = ui::makeHiddenLabel(QStringLiteral("lblMemory"), pan);
 }
 
+void TfrmAllegaCartella::setCaller(const QString &keyword)
+{
+    m_caller = keyword;
+    lblMemory->setText(keyword);
+}
+
 void TfrmAllegaCartella::open(QWidget *workspace, const QString &keyword)
 {
     ui::Attachments values;
     if (const auto *card = dynamic_cast<const ui::AttachmentReceiver *>(workspace))
         values = card->attachments();
     auto dialog = std::make_unique<TfrmAllegaCartella>(workspace);
-    dialog->lblMemory->setText(keyword);
+    dialog->setCaller(keyword);
     for (int i = 0; i < 3; ++i) {
         dialog->txtFile[i]->setText(records::trimText(values[i].file));
         dialog->txtDesc[i]->setText(records::trimText(values[i].description));
@@ -148,7 +154,7 @@ void TfrmAllegaCartella::btnApriClick(int slot)
 
 void TfrmAllegaCartella::btnApplicaClick()
 {
-    const QString keyword = records::trimText(lblMemory->text());
+    const QString &keyword = m_caller;
     auto *workspace = ui::receiver<ui::AttachmentReceiver>(keyword);
     if (!workspace) {
         // A caller that names no card with attachments is a fault of the program.

@@ -1,9 +1,8 @@
 #pragma once
 // The attachments dialog of the customer, staff and quote cards: up to three
 // file paths with their descriptions. It stores nothing itself: "Applica e
-// chiudi" writes the six values into the hidden labels lblFile01..03 and
-// lblDesc01..03 of the workspace named by the word in lblMemory, and that
-// workspace's save stores them with the card.
+// chiudi" hands the six values to the workspace named by its caller's word
+// (shown in lblMemory), and that workspace's save stores them with the card.
 
 #include "core/AttachmentPath.h"
 #include "ui/Form.h"
@@ -23,9 +22,12 @@ public:
     explicit TfrmAllegaCartella(QWidget *owner = nullptr);
 
     // The opening of every card workspace: a new dialog owned by `workspace`,
-    // `keyword` ("fornitori", "istruttori", "preventivi") in lblMemory, the
-    // slots filled from the workspace's hidden labels, shown modally, destroyed.
+    // `keyword` ("fornitori", "istruttori", "preventivi") its caller, the
+    // slots filled from the workspace's attachments, shown modally, destroyed.
     static void open(QWidget *workspace, const QString &keyword);
+
+    // The word of the workspace the attachments go back to.
+    void setCaller(const QString &keyword);
 
     static const QString kTitle;  // of the file-open dialog
     static const QString kFilter; // every file, with or without an extension
@@ -47,4 +49,7 @@ public:
     void btnApriClick(int slot);
     void btnApplicaClick();
     void btnAnnullaClick();
+
+private:
+    QString m_caller;
 };

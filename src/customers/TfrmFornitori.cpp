@@ -141,7 +141,7 @@ bool TfrmFornitori::readyToSave()
 void TfrmFornitori::cmdTrovaClick()
 {
     TfrmTrovaFornitori search(this);
-    search.lblMemory->setText(ui::kFornitori);
+    search.setCaller(ui::kFornitori);
     ui::showModal(&search);
 }
 

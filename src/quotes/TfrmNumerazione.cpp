@@ -67,7 +67,13 @@ TfrmNumerazione::TfrmNumerazione(QWidget *owner)
     ui::enableButtonKeys(this);
 }
 
-bool TfrmNumerazione::forQuotes() const { return records::trimText(lblMemory->text()) == ui::kPreventivi; }
+void TfrmNumerazione::setCaller(const QString &keyword)
+{
+    m_caller = keyword;
+    lblMemory->setText(keyword);
+}
+
+bool TfrmNumerazione::forQuotes() const { return m_caller == ui::kPreventivi; }
 
 void TfrmNumerazione::FormShow()
 {

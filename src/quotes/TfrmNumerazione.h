@@ -1,8 +1,8 @@
 #pragma once
 // The numbering dialog of the quotes: the number the automatic numbering
 // starts from, and whether the current year follows the number. It reads and
-// writes the settings file only when its caller's word ("preventivi") is in
-// lblMemory.
+// writes the settings file only when its caller is the quote editor (the word
+// "preventivi", shown in lblMemory).
 
 #include "ui/Form.h"
 
@@ -24,6 +24,9 @@ public:
     QPushButton *btnApplica;
     QLabel *lblMemory;
 
+    // The caller's word, before the dialog is shown.
+    void setCaller(const QString &keyword);
+
     void txtInizioExit();
     void btnApplicaClick();
     void btnAnnullaClick();
@@ -34,4 +37,6 @@ protected:
 
 private:
     bool forQuotes() const;
+
+    QString m_caller;
 };

@@ -344,14 +344,14 @@ void TfrmPrescrizioni::fieldLeft(const QString &control)
 void TfrmPrescrizioni::cmdTrovaClick()
 {
     TfrmTrovaPrescrizioni search(this, archivePath());
-    search.lblMemory->setText(ui::kPreventivi);
+    search.setCaller(ui::kPreventivi);
     ui::showModal(&search);
 }
 
 void TfrmPrescrizioni::impClienteClick()
 {
     TfrmTrovaFornitori search(this);
-    search.lblMemory->setText(ui::kPreventivi);
+    search.setCaller(ui::kPreventivi);
     ui::showModal(&search);
 }
 
@@ -386,7 +386,7 @@ void TfrmPrescrizioni::btnLogoClick()
 void TfrmPrescrizioni::cmdNumerazioneClick()
 {
     TfrmNumerazione numbering(this);
-    numbering.lblMemory->setText(ui::kPreventivi);
+    numbering.setCaller(ui::kPreventivi);
     numbering.setWindowTitle(QStringLiteral("Impostazione inizio numerazione preventivi"));
     ui::showModal(&numbering);
 }

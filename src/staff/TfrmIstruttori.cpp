@@ -214,7 +214,7 @@ void TfrmIstruttori::fieldLeft(const QString &control)
 void TfrmIstruttori::cmdTrovaClick()
 {
     TfrmTrovaIstruttori search(this);
-    search.lblMemory->setText(ui::kIstruttori);
+    search.setCaller(ui::kIstruttori);
     ui::showModal(&search);
 }
 

@@ -7,7 +7,7 @@
 class QDialog;
 class QWidget;
 
-// Creates the picker owned by `owner`, already told (its lblMemory holds
+// Creates the picker owned by `owner`, already told (its caller is
 // "tavoli") to hand its choice to the table register; the caller shows it
 // modally and destroys it.
 using WaiterPickerFactory = QDialog *(*)(QWidget *owner);

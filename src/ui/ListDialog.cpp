@@ -353,12 +353,18 @@ void ListDialog::btnTrovaClick()
     }
 }
 
+void ListDialog::setCaller(const QString &keyword)
+{
+    m_caller = keyword;
+    lblMemory->setText(keyword);
+}
+
 void ListDialog::lstRecordsDblClick()
 {
     const int row = selectedRow();
     if (row >= 0) {
         const qint64 number = recordAt(row);
-        const QString keyword = isSearch() ? records::trimText(lblMemory->text()) : m_shape.cardKeyword;
+        const QString keyword = isSearch() ? m_caller : m_shape.cardKeyword;
         // A record that cannot be read is simply not loaded; the list closes.
         archiveAction(this, FailurePolicy::Silent, [&] {
             if (keyword == m_shape.cardKeyword) {

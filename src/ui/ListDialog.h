@@ -10,8 +10,8 @@
 // An instance gives its shape (filters, titles, the archive's codec, the
 // workspace that loads a chosen card, the list printer) and three hooks: the
 // archive's path, the line of a record and, for a list, which records it
-// takes. A search also gets a filter panel with ten filters; the word its
-// caller writes into lblMemory chooses the window that receives the record.
+// takes. A search also gets a filter panel with ten filters; its caller's word
+// (setCaller, shown in lblMemory) chooses the window that receives the record.
 
 #include "records/RecordLayout.h"
 #include "ui/Form.h"
@@ -89,6 +89,11 @@ public:
     QPushButton *btnStampa = nullptr;
     QPushButton *btnChiudi = nullptr;
 
+    // The word of the window that opened a search ("fornitori", "preventivi",
+    // "tavoli"...): a double-click loads the record there.
+    void setCaller(const QString &keyword);
+    const QString &caller() const { return m_caller; }
+
     void btnCercaClick();
     void btnTrovaClick();
     void lstRecordsDblClick();
@@ -138,6 +143,7 @@ private:
     void closeList();
 
     ListShape m_shape;
+    QString m_caller;
     QVector<qint64> m_records; // the record of each row, in list order
 };
 

@@ -15,8 +15,8 @@
 
 namespace ui {
 
-// The keywords of the windows that receive, as the windows write them into a
-// dialog's lblMemory: the table register, the customer and staff registers,
+// The keywords of the windows that receive, as a dialog is told its caller
+// (and shows it in its lblMemory): the table register, the customer and staff registers,
 // the quote editor.
 inline const QString kTavoli = QStringLiteral("tavoli");
 inline const QString kFornitori = QStringLiteral("fornitori");

@@ -217,7 +217,7 @@ TEST_F(Attachments, ApplyForAnUnknownWordIsAFaultNotASilentLoss)
 {
     expectErrors = true;
     TfrmAllegaCartella d(frmFornitori);
-    d.lblMemory->setText("Fornitori"); // the comparison is case-sensitive
+    d.setCaller("Fornitori"); // the comparison is case-sensitive
     d.txtFile[0]->setText("/a/uno.pdf");
     d.btnApplica->click();
     EXPECT_EQ(fake.errors.size(), 1u);

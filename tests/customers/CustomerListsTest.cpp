@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<TfrmTrovaFornitori> openSearch(const QString &keyword = QStringLiteral("fornitori"))
     {
         auto search = std::make_unique<TfrmTrovaFornitori>(window.get());
-        search->lblMemory->setText(keyword);
+        search->setCaller(keyword);
         search->show();
         return search;
     }
