@@ -35,9 +35,6 @@ Output &output();
 // Installs an output (not owned); returns the previous one. nullptr restores the real one.
 Output *setOutput(Output *replacement);
 
-// Author and creator of every PDF.
-inline const QString kPdfAuthor = QStringLiteral("Velmora 2.0");
-
 // The real output. The preview is Qt's preview window, opened at 100 %; its
 // print button takes the print path below. Printing shows Qt's print dialog
 // (through ui::showModal) offering only what the program applies, renders the
