@@ -21,6 +21,139 @@ QStringList linesOf(const QString &text)
     return QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
 }
 
+// Where the layout stands: the pages so far, and how far down the last one
+// the bands before have come.
+struct Cursor {
+    Cursor(std::vector<Page> &laid, double height) : pages(laid), pageHeight(height) {}
+    std::vector<Page> &pages;
+    const double pageHeight;
+    double y = 0;
+
+    double room() const { return pageHeight - y; }
+    bool atTop() const { return y < kEps; }
+    void newPage()
+    {
+        pages.emplace_back();
+        y = 0;
+    }
+    // `item` on the current page, `offset` below the cursor.
+    void place(const Item &item, double offset)
+    {
+        Item placed = item;
+        placed.mm.moveTop(y + offset);
+        pages.back().items.push_back(std::move(placed));
+    }
+};
+
+// A memo of fixed line distance in a band that may split, and how many of
+// its lines are laid already.
+struct Flow {
+    const Item *memo;
+    QStringList lines;
+    qsizetype next = 0;
+
+    qsizetype left() const { return lines.size() - next; }
+    double lineMm() const { return memo->memo.lineMm; }
+};
+
+bool anyLinesLeft(const std::vector<Flow> &flows)
+{
+    return std::any_of(flows.begin(), flows.end(), [](const Flow &flow) { return flow.left() > 0; });
+}
+
+// A band fits on the rest of the page. A band that keeps together and is
+// taller than a page stands whole from the top of one: no page holds more.
+bool fitsHere(const Cursor &at, double height, bool maySplit)
+{
+    return height <= at.room() + kEps || (!maySplit && at.atTop());
+}
+
+// The band fits: every item at its place below the cursor, the flowing memos whole.
+void layWhole(Cursor &at, const std::vector<const Item *> &fixed, const std::vector<Flow> &flows, double height)
+{
+    for (const Item *item : fixed)
+        at.place(*item, item->mm.top());
+    for (const Flow &flow : flows)
+        at.place(*flow.memo, flow.memo->mm.top());
+    at.y += height;
+}
+
+// The band does not fit and has no lines to continue: it starts the next page.
+void moveToNextPage(Cursor &at, const std::vector<const Item *> &fixed, const std::vector<Flow> &flows, double height)
+{
+    at.newPage();
+    layWhole(at, fixed, flows, height);
+    at.y = std::min(at.pageHeight, height);
+}
+
+// How many lines of each flowing memo fit on the rest of the page: on the
+// band's first page below the memo's own top, on the next ones from the top.
+std::vector<qsizetype> linesThatFit(const Cursor &at, const std::vector<Flow> &flows, bool first)
+{
+    std::vector<qsizetype> take;
+    take.reserve(flows.size());
+    for (const Flow &flow : flows) {
+        const double offset = first ? flow.memo->mm.top() : 0;
+        const auto fit = static_cast<qsizetype>(std::floor((at.room() - offset) / flow.lineMm() + kEps));
+        take.push_back(std::clamp<qsizetype>(fit, 0, flow.left()));
+    }
+    return take;
+}
+
+// Lays the next `take[i]` lines of each flowing memo below the cursor; the
+// height of the band's part on this page.
+double layLines(Cursor &at, std::vector<Flow> &flows, const std::vector<qsizetype> &take, bool first)
+{
+    double height = 0;
+    for (size_t i = 0; i < flows.size(); ++i) {
+        Flow &flow = flows[i];
+        const double offset = first ? flow.memo->mm.top() : 0;
+        if (take[i] > 0) {
+            Item part = *flow.memo;
+            part.text = flow.lines.mid(flow.next, take[i]).join(QLatin1Char('\n'));
+            part.mm.setHeight(take[i] * flow.lineMm());
+            at.place(part, offset);
+        }
+        flow.next += take[i];
+        height = std::max(height, offset + take[i] * flow.lineMm());
+    }
+    return height;
+}
+
+// The band splits: each flowing memo takes the lines that fit on the rest of
+// the page and continues at the top of the next, until every line is laid.
+// The other items stay on the band's first page; the band's room below its
+// memos follows their last lines.
+void split(Cursor &at, const std::vector<const Item *> &fixed, std::vector<Flow> &flows, double height)
+{
+    double below = height;
+    for (const Flow &flow : flows)
+        below = std::min(below, height - flow.memo->mm.bottom());
+    below = std::max(0.0, below);
+    bool first = true;
+    for (;;) {
+        std::vector<qsizetype> take = linesThatFit(at, flows, first);
+        if (std::all_of(take.begin(), take.end(), [](qsizetype n) { return n == 0; })) {
+            if (!at.atTop()) { // not a line fits under what stands here: start afresh
+                at.newPage();
+                continue;
+            }
+            for (size_t i = 0; i < flows.size(); ++i) // a line taller than a page still prints
+                take[i] = flows[i].left() > 0 ? 1 : 0;
+        }
+        if (first)
+            for (const Item *item : fixed)
+                at.place(*item, item->mm.top());
+        const double part = layLines(at, flows, take, first);
+        if (!anyLinesLeft(flows)) {
+            at.y = std::min(at.pageHeight, at.y + part + below);
+            return;
+        }
+        at.newPage();
+        first = false;
+    }
+}
+
 } // namespace
 
 const Item *Page::find(const QString &name) const
@@ -163,25 +296,9 @@ std::vector<Page> Document::pages() const
 
 void Document::layBands(std::vector<Page> &pages) const
 {
-    const double pageHeight = printableMm().height();
-    double y = 0;
-    const auto newPage = [&] {
-        pages.emplace_back();
-        y = 0;
-    };
-    const auto place = [&](const Item &item, double top, double offset) {
-        Item placed = item;
-        placed.mm.moveTop(top + offset);
-        pages.back().items.push_back(placed);
-    };
-
+    Cursor at(pages, printableMm().height());
     for (const Band &band : m_bands) {
         std::vector<const Item *> fixed;
-        struct Flow {
-            const Item *memo;
-            QStringList lines;
-            qsizetype next = 0;
-        };
         std::vector<Flow> flows;
         for (const Item &item : m_items) {
             if (item.band != band.name || !item.visible)
@@ -191,77 +308,12 @@ void Document::layBands(std::vector<Page> &pages) const
             else
                 fixed.push_back(&item);
         }
-
-        if (band.height <= pageHeight - y + kEps || (!band.maySplit && y < kEps)) {
-            for (const Item *item : fixed)
-                place(*item, y, item->mm.top());
-            for (const Flow &flow : flows)
-                place(*flow.memo, y, flow.memo->mm.top());
-            y += band.height;
-            continue;
-        }
-        if (!band.maySplit) {
-            newPage();
-            for (const Item *item : fixed)
-                place(*item, y, item->mm.top());
-            y = std::min(pageHeight, band.height);
-            continue;
-        }
-
-        // The band splits: each flowing memo takes the lines that fit on the
-        // rest of the page and continues at the top of the next.
-        double trailing = band.height;
-        for (const Flow &flow : flows)
-            trailing = std::min(trailing, band.height - flow.memo->mm.bottom());
-        trailing = std::max(0.0, trailing);
-        bool first = true;
-        for (;;) {
-            std::vector<qsizetype> take(flows.size(), 0);
-            bool anyLeft = false;
-            bool anyTaken = false;
-            for (size_t i = 0; i < flows.size(); ++i) {
-                const Flow &flow = flows[i];
-                const qsizetype left = flow.lines.size() - flow.next;
-                const double offset = first ? flow.memo->mm.top() : 0;
-                const auto fit =
-                    static_cast<qsizetype>(std::floor((pageHeight - y - offset) / flow.memo->memo.lineMm + kEps));
-                take[i] = std::clamp<qsizetype>(fit, 0, left);
-                anyLeft = anyLeft || left > 0;
-                anyTaken = anyTaken || take[i] > 0;
-            }
-            if (anyLeft && !anyTaken) {
-                if (y > kEps) {
-                    newPage();
-                    continue;
-                }
-                for (size_t i = 0; i < flows.size(); ++i) // a line taller than a page still prints
-                    take[i] = flows[i].next < flows[i].lines.size() ? 1 : 0;
-            }
-            if (first)
-                for (const Item *item : fixed)
-                    place(*item, y, item->mm.top());
-            double partHeight = 0;
-            bool done = true;
-            for (size_t i = 0; i < flows.size(); ++i) {
-                Flow &flow = flows[i];
-                const double offset = first ? flow.memo->mm.top() : 0;
-                if (take[i] > 0) {
-                    Item part = *flow.memo;
-                    part.text = flow.lines.mid(flow.next, take[i]).join(QLatin1Char('\n'));
-                    part.mm.setHeight(take[i] * flow.memo->memo.lineMm);
-                    place(part, y, offset);
-                }
-                flow.next += take[i];
-                partHeight = std::max(partHeight, offset + take[i] * flow.memo->memo.lineMm);
-                done = done && flow.next >= flow.lines.size();
-            }
-            if (done) {
-                y = std::min(pageHeight, y + partHeight + trailing);
-                break;
-            }
-            newPage();
-            first = false;
-        }
+        if (fitsHere(at, band.height, band.maySplit))
+            layWhole(at, fixed, flows, band.height);
+        else if (anyLinesLeft(flows))
+            split(at, fixed, flows, band.height);
+        else
+            moveToNextPage(at, fixed, flows, band.height);
     }
 }
 

@@ -102,6 +102,7 @@ public:
     // rest of the page goes to the next page. A band that may split instead
     // continues its memos of fixed line distance (MemoLook::lineMm) on the
     // next pages at line boundaries; its other items stay on its first page.
+    // With no lines to continue it goes to the next page like any other band.
     void addBand(const QString &name, double heightMm, bool maySplit = false);
     void addMemo(const QString &name, const QRectF &mm, const QString &text = {}, const MemoLook &look = {});
     void addLine(const QString &name, const QRectF &mm, const LineLook &look = {});

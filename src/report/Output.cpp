@@ -62,12 +62,16 @@ Result writeFile(const QString &path, const QByteArray &pdf)
 }
 
 // The print dialog, then the chosen pages as a PDF: written to the file the
-// dialog names, or handed to the print system, whose answer decides.
+// dialog names, or handed to the print system, whose answer decides. Without
+// a queue to print on, the dialog would offer only a file in the home folder,
+// and "Stampa" would write it there without a word: the print fails instead.
 Result printThroughDialog(const Document &document, QWidget *parent)
 {
     std::vector<Page> pages;
     {
         const WaitCursor wait;
+        if (!havePrintQueue())
+            return Result::Failed;
         pages = document.pages();
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -83,10 +87,12 @@ Result printThroughDialog(const Document &document, QWidget *parent)
     if (ui::showModal(&dialog) != QDialog::Accepted)
         return Result::Cancelled;
 
-    const WaitCursor wait;
     const std::vector<size_t> sequence = pageSequence(pages.size(), pageChoice(printer));
-    if (sequence.empty())
-        return Result::Failed;
+    if (sequence.empty()) {
+        ui::warning(kNoPageChosen, parent);
+        return Result::Cancelled;
+    }
+    const WaitCursor wait;
     const Ink ink = printer.colorMode() == QPrinter::GrayScale ? Ink::Grey : Ink::Colour;
     const QByteArray pdf = pdfBytes(document, pages, sequence, ink);
     if (pdf.isEmpty())

@@ -15,7 +15,7 @@ namespace report {
 
 enum class Result {
     Done,      // shown, printed or written
-    Cancelled, // the user gave up in the print dialog: nothing printed, nothing to say
+    Cancelled, // the user gave up in the print dialog, or chose none of the pages (told so): nothing printed
     Failed,    // the platform or the print system refused: nothing printed or written
 };
 
@@ -35,15 +35,14 @@ Output &output();
 // Installs an output (not owned); returns the previous one. nullptr restores the real one.
 Output *setOutput(Output *replacement);
 
-// Author and creator of every PDF.
-inline const QString kPdfAuthor = QStringLiteral("Velmora 2.0");
-
 // The real output. The preview is Qt's preview window, opened at 100 %; its
-// print button takes the print path below. Printing shows Qt's print dialog
-// (through ui::showModal) offering only what the program applies, renders the
-// chosen pages to a PDF (report/Pdf.h) and writes it to the file chosen in the
-// dialog or hands it to the print system (report/PrintSystem.h), whose own
-// answer decides between Done and Failed. The PDF file is written whole
+// print button takes the print path below. Printing fails at once, with no
+// dialog, when the print system has no queue to print on or cannot be
+// reached. Otherwise it shows Qt's print dialog (through ui::showModal),
+// renders the chosen pages in the chosen order and copies (report/PrintChoice.h)
+// to a PDF (report/Pdf.h) and writes it to the file chosen in the dialog or
+// hands it to the print system (report/PrintSystem.h), whose own answer
+// decides between Done and Failed. The PDF file is written whole
 // (records/WholeFile.h). Every PDF carries the document's name as title and
 // subject and "Velmora 2.0" as author and creator. The wait cursor shows
 // while a printout is prepared and sent.
@@ -61,6 +60,10 @@ inline const QString kPreviewError =
 inline const QString kPrintError =
     QStringLiteral("Attenzione: il sistema non permette di stampare il documento.\r\n\r\n"
                    "Accertarsi che la stampante sia accesa, collegata e disponibile.");
+// The pages chosen in the print dialog (odd or even ones of a range) are none
+// of the document's: nothing printed.
+inline const QString kNoPageChosen =
+    QStringLiteral("Attenzione: nessuna delle pagine scelte è presente nel documento.");
 inline const QString kPdfError =
     QStringLiteral("Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
                    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "

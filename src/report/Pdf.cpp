@@ -2,8 +2,6 @@
 
 #include "report/Pdf.h"
 
-#include "report/Output.h"
-
 #include <QBuffer>
 #include <QPdfWriter>
 #include <QRegularExpression>

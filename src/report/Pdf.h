@@ -14,6 +14,9 @@
 
 namespace report {
 
+// Author, creator and producer of every PDF.
+inline const QString kPdfAuthor = QStringLiteral("Velmora 2.0");
+
 // The XMP metadata packet of a PDF named `title`.
 QByteArray xmpMetadata(const QString &title);
 

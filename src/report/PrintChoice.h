@@ -1,29 +1,43 @@
 #pragma once
 // What the user chose in the print dialog, as the program applies it: the
-// pages and their order, the copies the document itself must hold, and the
-// job options handed to the print system.
+// pages, their order and their copies all go into the document sent, so that
+// the same pages come out on any queue; the print system gets only the job
+// options the program does not apply.
 
 #include <QByteArray>
 #include <QPageRanges>
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 class QPrinter;
 
 namespace report {
 
+// Every page, or those of odd or even number in the document.
+enum class PageSet { All, Odd, Even };
+
 struct PageChoice {
-    QPageRanges ranges{}; // pages counted from 1; empty: every page
-    bool reverse = false; // last page first
-    int copies = 1;       // copies the document itself holds (a file; the print system makes its own)
-    bool collate = true;  // copies one after the other, or each page repeated
+    QPageRanges ranges{};       // pages counted from 1; empty: every page
+    PageSet set = PageSet::All; // counted on the document's page numbers, like the ranges
+    bool reverse = false;       // last sheet first
+    int copies = 1;
+    bool collate = true; // copies one after the other, or each sheet repeated
+    // Pages the print system puts on one sheet (both sides, several to a
+    // side): each copy starts a sheet of its own, and reverse order turns
+    // whole sheets, so that no page lands on another copy's sheet or side.
+    int pagesPerSheet = 1;
 };
 
-// The pages to print, as indices into the laid-out pages, in print order.
-// Ranges beyond the last page select nothing there.
+// A page left blank, to finish a sheet.
+inline constexpr size_t kBlankPage = std::numeric_limits<size_t>::max();
+
+// The pages to print, as indices into the laid-out pages (or kBlankPage), in
+// print order. Ranges beyond the last page select nothing there; no page
+// chosen gives an empty sequence.
 std::vector<size_t> pageSequence(size_t pageCount, const PageChoice &choice);
 
-// The dialog's choice of pages on `printer`. A printer of the print system
-// makes the copies itself; a file holds them.
+// The dialog's choice of pages on `printer`.
 PageChoice pageChoice(const QPrinter &printer);
 
 struct JobOption {
@@ -32,9 +46,10 @@ struct JobOption {
     bool operator==(const JobOption &) const = default;
 };
 
-// The job options of the dialog's choices: paper, copies and their order,
-// one or both sides, and what the dialog left for the print system itself
-// (pages per sheet, page set, job options, the printer's own settings).
+// The job options of the dialog's choices: paper, one or both sides, and what
+// the dialog left for the print system itself (pages per sheet, job options,
+// the printer's own settings), except the choices the program applies: the
+// print system must not apply them a second time to the pages it receives.
 std::vector<JobOption> jobOptions(const QPrinter &printer);
 
 } // namespace report

@@ -46,7 +46,28 @@ bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE
 
 QString lastAnswer() { return QString::fromUtf8(cupsLastErrorString()); }
 
+// The scheduler the user's settings name (CUPS_SERVER, client.conf), or nothing.
+Connection connectToScheduler()
+{
+    Connection http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr));
+    if (http)
+        httpSetTimeout(http.get(), kAnswerSeconds, nullptr, nullptr);
+    return http;
+}
+
 } // namespace
+
+bool havePrintQueue()
+{
+    const Connection http = connectToScheduler();
+    if (!http)
+        return false;
+    cups_dest_t *destinations = nullptr;
+    const int count = cupsGetDests2(http.get(), &destinations);
+    cupsFreeDests(count, destinations);
+    return count > 0;
+}
 
 bool sendToPrintSystem(const QString &destination, const QString &title, const QByteArray &pdf,
                        const std::vector<JobOption> &options, QString *why)
@@ -60,11 +81,9 @@ bool sendToPrintSystem(const QString &destination, const QString &title, const Q
     const QByteArray queue = destination.section(QLatin1Char('/'), 0, 0).toUtf8();
     if (queue.isEmpty())
         return fail(QStringLiteral("no printer chosen"));
-    const Connection http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr));
+    const Connection http = connectToScheduler();
     if (!http)
         return fail(QStringLiteral("the scheduler %1 cannot be reached").arg(QString::fromUtf8(cupsServer())));
-    httpSetTimeout(http.get(), kAnswerSeconds, nullptr, nullptr);
 
     const QByteArray name = title.toUtf8();
     const Options jobOptions(options);

@@ -10,6 +10,10 @@
 
 namespace report {
 
+// True when the print system can be reached and has at least one queue to
+// print on: with none, Qt's print dialog would offer only a file.
+bool havePrintQueue();
+
 // Sends `pdf` as one job named `title` to the print system's queue
 // `destination` ("queue" or "queue/instance"). True once the print system has
 // confirmed the job with its whole document; false when it did not take it

@@ -3,6 +3,8 @@
 
 #include "report/Render.h"
 
+#include "report/PrintChoice.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -299,7 +301,7 @@ bool paintPages(const Document &document, const std::vector<Page> &pages, const 
     for (size_t i = 0; i < sequence.size() && painted; ++i) {
         if (i > 0)
             painted = device.newPage();
-        if (painted)
+        if (painted && sequence[i] != kBlankPage)
             paintPage(painter, document, pages.at(sequence[i]), pixelsPerMm, ink);
     }
     painted = painter.end() && painted;

@@ -55,7 +55,8 @@ void setUpDevice(QPagedPaintDevice &device, const Document &document);
 // error (a printer that failed): nothing then counts as printed.
 bool paintDocument(const Document &document, QPagedPaintDevice &device);
 // The same for chosen pages of the laid-out document: `sequence` holds indices
-// into `pages`, in the order they are to come out (a page may come twice).
+// into `pages`, in the order they are to come out (a page may come twice;
+// kBlankPage of report/PrintChoice.h leaves a sheet's side blank).
 bool paintPages(const Document &document, const std::vector<Page> &pages, const std::vector<size_t> &sequence,
                 QPagedPaintDevice &device, Ink ink);
 

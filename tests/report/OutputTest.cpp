@@ -1,32 +1,24 @@
 // The outputs: a real PDF through a printer and through the PDF writer read
-// back with the system's PDF tools, failures that tell the user, the print
-// dialog (what it offers, in Italian; its cancel; a PDF file with the chosen
-// pages), the preview at 100 %, and the recording fake behind the seam.
-// Printing through a real print system: PrintSystemTest.cpp.
+// back with the system's PDF tools, failures that tell the user, the preview
+// at 100 %, and the recording fake behind the seam. The print dialog and
+// printing through a real print system: PrintSystemTest.cpp.
 
 #include "report/Report.h"
 
-#include "support/PageImage.h"
 #include "support/FakePrinting.h"
 #include "support/FaultGuard.h"
+#include "support/PageImage.h"
 #include "support/PdfTools.h"
-#include "support/PrintAnswer.h"
 #include "support/VelmoraTest.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
-#include <QLibraryInfo>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSpinBox>
 
 using namespace report;
 
@@ -148,85 +140,6 @@ TEST_F(OutputTest, APdfThatCannotBeWrittenIsReportedAndNothingFollows)
     EXPECT_EQ(readFile(QStringLiteral("Clienti.pdf")), QByteArray("prima"));
     ASSERT_EQ(fake.messages.size(), 2u);
     EXPECT_EQ(fake.messages[1].text, kPdfError);
-}
-
-TEST_F(OutputTest, ThePrintDialogCancelledPrintsNothingAndSaysNothing)
-{
-    EXPECT_FALSE(print(smallCard()));
-    ASSERT_EQ(fake.modalsShown.size(), 1u);
-    EXPECT_EQ(fake.modalsShown[0], QStringLiteral("QPrintDialog"));
-    EXPECT_TRUE(fake.messages.empty());
-}
-
-TEST_F(OutputTest, ThePrintDialogOffersOnlyWhatThePrintoutFollowsInItalian)
-{
-    bool checked = false;
-    fake.onModal([&](QDialog *dialog) {
-        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
-        ASSERT_NE(printDialog, nullptr);
-        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintToFile));
-        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintPageRange));
-        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintCollateCopies));
-        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintShowPageSize));
-        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintSelection));
-        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
-        // The range runs over the document's pages.
-        EXPECT_EQ(printDialog->minPage(), 1);
-        EXPECT_EQ(printDialog->maxPage(), 3);
-        const auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
-        ASSERT_NE(to, nullptr);
-        EXPECT_EQ(to->maximum(), 3);
-
-        // Qt's Italian catalogue leaves these in English; the program's own translator covers them.
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm")))
-            return;
-        const auto text = [&](const char *name) {
-            const auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
-            return button ? button->text() : QStringLiteral("(manca)");
-        };
-        EXPECT_EQ(text("pagesRadioButton"), QStringLiteral("Pagine"));
-        EXPECT_EQ(text("noDuplex"), QStringLiteral("Disattivata"));
-        EXPECT_EQ(text("duplexLong"), QStringLiteral("Rilegatura sul lato lungo"));
-        EXPECT_EQ(text("duplexShort"), QStringLiteral("Rilegatura sul lato corto"));
-        const auto *duplex = dialog->findChild<QGroupBox *>(QStringLiteral("duplex"));
-        ASSERT_NE(duplex, nullptr);
-        EXPECT_EQ(duplex->title(), QStringLiteral("Stampa fronte-retro"));
-        checked = true;
-    });
-    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), numbered(150))));
-    EXPECT_TRUE(fake.messages.empty()); // cancelled
-    if (!checked)
-        GTEST_SKIP() << "Qt's Italian catalogue (qt6-translations-l10n) is not installed: texts not checked";
-}
-
-TEST_F(OutputTest, APdfFileChosenInThePrintDialogHoldsTheChosenPagesCopiesAndOrder)
-{
-    if (!havePdfTools())
-        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
-    const QString file = path(QStringLiteral("stampa.pdf"));
-    fake.onModal([&](QDialog *dialog) {
-        answerPrintDialog(dialog, {.file = file, .from = 2, .to = 3, .copies = 2, .collate = false, .reverse = true});
-    });
-    EXPECT_TRUE(print(listReport(QStringLiteral("Riepilogo"), numbered(150)))); // three pages
-    EXPECT_TRUE(fake.messages.empty());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-
-    const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-    ASSERT_EQ(pages.size(), 4);
-    for (const int i : {0, 1})
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("Cliente 150"))) << i;
-    for (const int i : {2, 3})
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("Cliente 054"))) << i;
-    EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression(QStringLiteral("Subject: +Riepilogo dati\n"))));
-
-    // A file that cannot be written is the print failure, told in Italian.
-    FaultGuard fullDisk(records::FileOp::Write, QStringLiteral("altra.pdf"), ENOSPC);
-    fake.onModal([&](QDialog *dialog) { answerPrintDialog(dialog, {.file = path(QStringLiteral("altra.pdf"))}); });
-    EXPECT_FALSE(print(smallCard()));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("altra.pdf"))));
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(OutputTest, ThePreviewOpensAtFullSizeWithTheDocumentsPages)

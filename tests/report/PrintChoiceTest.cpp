@@ -1,6 +1,7 @@
-// The print dialog's choices as the program applies them: the pages and their
-// order, the copies a file holds, and the options of a job (the sides need a
-// printer that prints both, which the tests do not have).
+// The print dialog's choices as the program applies them: the pages, their
+// order and their copies, by sheets where the print system puts several
+// pages on one; and the options of a job, which leave those choices out.
+// Through a real print system: PrintSystemTest.cpp.
 
 #include "report/PrintChoice.h"
 
@@ -23,6 +24,8 @@ struct Sequence {
 TEST(PageSequence, ThePagesOfTheRangeComeInTheChosenOrderAndCopies)
 {
     const auto ranges = [](const char *text) { return QPageRanges::fromString(QString::fromLatin1(text)); };
+    const PageSet odd = PageSet::Odd, even = PageSet::Even;
+    constexpr size_t B = kBlankPage;
     const std::vector<Sequence> cases{
         {"every page", 3, {}, {0, 1, 2}},
         {"two to two", 3, {.ranges = ranges("2-2")}, {1}},
@@ -33,26 +36,40 @@ TEST(PageSequence, ThePagesOfTheRangeComeInTheChosenOrderAndCopies)
         {"collated copies", 2, {.copies = 2}, {0, 1, 0, 1}},
         {"uncollated copies", 2, {.copies = 2, .collate = false}, {0, 0, 1, 1}},
         {"all at once", 4, {.ranges = ranges("2-3"), .reverse = true, .copies = 2, .collate = false}, {2, 2, 1, 1}},
+        {"odd pages", 5, {.set = odd}, {0, 2, 4}},
+        {"even pages", 5, {.set = even}, {1, 3}},
+        {"odd pages last first", 4, {.set = odd, .reverse = true}, {2, 0}},
+        {"even pages last first", 4, {.set = even, .reverse = true}, {3, 1}},
+        {"odd pages of a range from an even page", 5, {.ranges = ranges("2-5"), .set = odd}, {2, 4}},
+        {"no even page", 1, {.set = even}, {}},
+        {"odd pages, uncollated copies", 3, {.set = odd, .copies = 2, .collate = false}, {0, 0, 2, 2}},
+        // Two pages to a sheet: both sides, or two to a side.
+        {"one copy ends without a blank", 3, {.pagesPerSheet = 2}, {0, 1, 2}},
+        {"each collated copy starts a sheet", 3, {.copies = 2, .pagesPerSheet = 2}, {0, 1, 2, B, 0, 1, 2}},
+        {"uncollated copies repeat whole sheets",
+         3,
+         {.copies = 2, .collate = false, .pagesPerSheet = 2},
+         {0, 1, 0, 1, 2, B, 2}},
+        {"last sheet first, each page on its own side", 3, {.reverse = true, .pagesPerSheet = 2}, {2, B, 0, 1}},
+        {"four to a sheet", 5, {.copies = 2, .pagesPerSheet = 4}, {0, 1, 2, 3, 4, B, B, B, 0, 1, 2, 3, 4}},
     };
     for (const Sequence &c : cases)
         EXPECT_EQ(pageSequence(c.pages, c.choice), c.expected) << c.what;
 }
 
-TEST(JobOptions, PaperAndCopiesGoToThePrintSystem)
+TEST(JobOptions, PaperAndSidesGoToThePrintSystemButNotTheCopiesThePdfHolds)
 {
     QPrinter printer(QPrinter::HighResolution);
-    const auto has = [&](const JobOption &option) {
-        const std::vector<JobOption> options = jobOptions(printer);
-        return std::find(options.begin(), options.end(), option) != options.end();
-    };
-    EXPECT_TRUE(has({"media", "A4"}));
-    EXPECT_TRUE(has({"sides", "one-sided"}));
-    EXPECT_FALSE(has({"copies", "1"})); // one copy is the print system's own default
-
     printer.setCopyCount(3);
     printer.setCollateCopies(false);
-    EXPECT_TRUE(has({"copies", "3"}));
-    EXPECT_TRUE(has({"Collate", "False"}));
+    const std::vector<JobOption> options = jobOptions(printer);
+    const auto has = [&](const QByteArray &name) {
+        return std::any_of(options.begin(), options.end(), [&](const JobOption &o) { return o.name == name; });
+    };
+    EXPECT_NE(std::find(options.begin(), options.end(), JobOption{"media", "A4"}), options.end());
+    EXPECT_NE(std::find(options.begin(), options.end(), JobOption{"sides", "one-sided"}), options.end());
+    EXPECT_FALSE(has("copies"));
+    EXPECT_FALSE(has("Collate"));
 }
 
 } // namespace

@@ -1,22 +1,29 @@
 // Printing through a real print system: a private CUPS scheduler of the test's
 // own receives the jobs of the real print path, driven through Qt's print
-// dialog as a person would; the spool keeps each job's document as sent, read
-// back with poppler. A job the print system does not take is reported in
-// Italian and leaves no job behind.
+// dialog as a person would. The spool keeps each job's document as sent, and
+// a queue that converts as a printer's does shows what comes out; both are
+// read back with poppler. Without a queue to print on, or a scheduler,
+// printing says so and opens no dialog; a job the print system does not take
+// is reported in Italian and leaves no job behind.
 
 #include "report/Report.h"
 
+#include "support/FaultGuard.h"
 #include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
 #include "support/PrivateCups.h"
 #include "support/VelmoraTest.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QPrintPreviewWidget>
+#include <QGroupBox>
+#include <QLibraryInfo>
+#include <QPrintDialog>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -31,6 +38,23 @@ QStringList customers(int count)
         lines << QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0')).leftJustified(32)
                      + QStringLiteral("Tel. 0331");
     return lines;
+}
+
+// The pages of a printed list of customers by their page number in the list
+// (53 customers on the first page, 56 on each next one), 0 for a blank page.
+// Blank pages at the end are no page: they only finish the last sheet.
+std::vector<int> listPages(const QString &pdf)
+{
+    static const QRegularExpression customer(QStringLiteral("Cliente (\\d{3})"));
+    std::vector<int> numbers;
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    for (qsizetype i = 0; i < pdfPages(pdf) && i < pages.size(); ++i) {
+        const QRegularExpressionMatch first = customer.match(pages[i]);
+        numbers.push_back(first.hasMatch() ? (first.captured(1).toInt() + 2) / 56 + 1 : 0);
+    }
+    while (!numbers.empty() && numbers.back() == 0)
+        numbers.pop_back();
+    return numbers;
 }
 
 class PrintSystemTest : public VelmoraTest {
@@ -61,10 +85,78 @@ protected:
         return print(document);
     }
 
+    // What the queue made of the last job: on the raw queue the document as
+    // sent, on the converting one what it printed.
+    QString lastPrinted(const char *queue) const
+    {
+        if (qstrcmp(queue, PrivateCups::kConvertingQueue) == 0) {
+            EXPECT_TRUE(cups->waitForJobs());
+            return cups->printedFile();
+        }
+        const QStringList jobs = newJobs();
+        return jobs.isEmpty() ? QString() : jobs.last();
+    }
+
     static inline std::unique_ptr<PrivateCups> cups;
     QStringList before;
     const PrintAnswer prova{.printer = QString::fromLatin1(PrivateCups::kQueue)};
 };
+
+// A choice in the print dialog and the pages, by number, that come out.
+struct Choice {
+    const char *what;
+    const char *queue;
+    int customers; // 200 make four pages, 150 three
+    PrintAnswer answer;
+    std::vector<int> pages;
+};
+
+TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
+{
+    QString whyNot;
+    const bool converting = cups->addConvertingQueue(&whyNot);
+    const char *raw = PrivateCups::kQueue;
+    const char *pdf = PrivateCups::kConvertingQueue;
+    const PageSet odd = PageSet::Odd, even = PageSet::Even;
+    const std::vector<Choice> choices{
+        {"odd pages", raw, 200, {.pageSet = odd}, {1, 3}},
+        {"odd pages in reverse", raw, 200, {.reverse = true, .pageSet = odd}, {3, 1}},
+        {"even pages in reverse", raw, 200, {.reverse = true, .pageSet = even}, {4, 2}},
+        {"odd pages of a range from an even page", raw, 200, {.from = 2, .to = 4, .pageSet = odd}, {3}},
+        {"even pages of a range in reverse", raw, 200, {.from = 2, .to = 4, .reverse = true, .pageSet = even}, {4, 2}},
+        {"even pages, two copies uncollated", raw, 200, {.copies = 2, .collate = false, .pageSet = even}, {2, 2, 4, 4}},
+        {"odd pages in reverse, converted", pdf, 200, {.reverse = true, .pageSet = odd}, {3, 1}},
+        {"even pages in reverse, converted", pdf, 200, {.reverse = true, .pageSet = even}, {4, 2}},
+        {"two copies of a range, converted", pdf, 200, {.from = 1, .to = 2, .copies = 2}, {1, 2, 1, 2}},
+        {"two copies on both sides: each copy starts a sheet",
+         pdf,
+         150,
+         {.copies = 2, .twoSided = true},
+         {1, 2, 3, 0, 1, 2, 3}},
+    };
+    for (const Choice &c : choices) {
+        if (qstrcmp(c.queue, pdf) == 0 && !converting)
+            continue;
+        PrintAnswer answer = c.answer;
+        answer.printer = QString::fromLatin1(c.queue);
+        QFile::remove(cups->printedFile());
+        ASSERT_TRUE(printOn(listReport(QStringLiteral("Riepilogo"), customers(c.customers)), answer)) << c.what;
+        EXPECT_EQ(listPages(lastPrinted(c.queue)), c.pages) << c.what;
+    }
+    EXPECT_TRUE(fake.messages.empty());
+
+    // A single page has no even one: told, and nothing is sent.
+    const qsizetype jobs = newJobs().size();
+    PrintAnswer evenOnly = prova;
+    evenOnly.pageSet = even;
+    EXPECT_FALSE(printOn(listReport(QStringLiteral("Riepilogo"), customers(3)), evenOnly));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
+    EXPECT_EQ(fake.messages[0].text, kNoPageChosen);
+    EXPECT_EQ(newJobs().size(), jobs);
+    if (!converting)
+        GTEST_SKIP() << "checked on the raw queue only: " << whyNot.toStdString();
+}
 
 TEST_F(PrintSystemTest, AListArrivesAsOneJobOfTextWithEveryPage)
 {
@@ -168,21 +260,146 @@ TEST_F(PrintSystemTest, ThePreviewPrintsThroughTheSamePathAndReportsARefusalTheS
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].text, kPrintError);
         stillOpen = preview->isVisible();
-        // Taken: the preview has done its part and closes.
+        // Taken, with the pages chosen: the preview has done its part and closes.
         ASSERT_TRUE(cups->resetQueue());
-        fake.onModal([&](QDialog *dialog) { answerPrintDialog(dialog, prova); });
+        PrintAnswer oddInReverse = prova;
+        oddInReverse.reverse = true;
+        oddInReverse.pageSet = PageSet::Odd;
+        fake.onModal([&](QDialog *dialog) { answerPrintDialog(dialog, oddInReverse); });
         print->trigger();
         EXPECT_FALSE(preview->isVisible());
     });
-    EXPECT_TRUE(preview(listReport(QStringLiteral("Riepilogo Clienti abituali"), customers(60))));
+    EXPECT_TRUE(preview(listReport(QStringLiteral("Riepilogo Clienti abituali"), customers(200))));
     EXPECT_TRUE(stillOpen);
     const std::vector<QString> shown{QStringLiteral("QPrintPreviewDialog"), QStringLiteral("QPrintDialog"),
                                      QStringLiteral("QPrintDialog")};
     EXPECT_EQ(fake.modalsShown, shown);
     const QStringList jobs = newJobs();
     ASSERT_EQ(jobs.size(), 1);
-    EXPECT_EQ(pdfPages(jobs[0]), 2);
-    EXPECT_TRUE(pdfText(jobs[0]).contains(QStringLiteral("Riepilogo Clienti abituali")));
+    EXPECT_EQ(listPages(jobs[0]), (std::vector<int>{3, 1}));
+}
+
+// No print system to print on: the scheduler has no queue, or cannot be reached.
+struct NoPrinter {
+    const char *what;
+    std::function<void(PrivateCups &)> cause;
+    std::function<void(PrivateCups &)> repair;
+};
+
+TEST_F(PrintSystemTest, WithNoPrinterToPrintOnStampaSaysSoAndOpensNoDialog)
+{
+    const std::vector<NoPrinter> cases{
+        {"no queue", [](PrivateCups &c) { ASSERT_TRUE(c.removeQueues()); },
+         [](PrivateCups &c) { ASSERT_TRUE(c.resetQueue()); }},
+        {"no scheduler",
+         [](PrivateCups &c) { PrivateCups::useServer((c.socket() + QStringLiteral(".spento")).toLocal8Bit()); },
+         [](PrivateCups &c) { PrivateCups::useServer(c.socket().toLocal8Bit()); }},
+    };
+    const QByteArray previousHome = qgetenv("HOME");
+    for (const NoPrinter &c : cases) {
+        // A home folder of the case's own: that is where Qt's dialog offers a file.
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toLocal8Bit());
+        fake.messages.clear();
+        fake.modalsShown.clear();
+        c.cause(*cups);
+        // Should a dialog open, its Stampa is pressed on the file it offers
+        // (on a desktop, the document's name in the home folder).
+        fake.onModal([&](QDialog *dialog) {
+            answerPrintDialog(dialog, {.file = home.filePath(QStringLiteral("Riepilogo dati.pdf"))});
+        });
+        EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3)))) << c.what;
+        c.repair(*cups);
+        fake.modalActions.clear();
+        qputenv("HOME", previousHome);
+        EXPECT_TRUE(fake.modalsShown.empty()) << c.what;
+        ASSERT_EQ(fake.messages.size(), 1u) << c.what;
+        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+        EXPECT_EQ(fake.messages[0].text, kPrintError);
+        EXPECT_TRUE(QDir(home.path()).isEmpty()) << c.what;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
+    }
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+TEST_F(PrintSystemTest, ThePrintDialogCancelledPrintsNothingAndSaysNothing)
+{
+    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3))));
+    ASSERT_EQ(fake.modalsShown.size(), 1u);
+    EXPECT_EQ(fake.modalsShown[0], QStringLiteral("QPrintDialog"));
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(PrintSystemTest, ThePrintDialogOffersOnlyWhatThePrintoutFollowsInItalian)
+{
+    bool checked = false;
+    fake.onModal([&](QDialog *dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
+        ASSERT_NE(printDialog, nullptr);
+        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintToFile));
+        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintCollateCopies));
+        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintShowPageSize));
+        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+        // The range runs over the document's pages.
+        EXPECT_EQ(printDialog->minPage(), 1);
+        EXPECT_EQ(printDialog->maxPage(), 3);
+        const auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
+        ASSERT_NE(to, nullptr);
+        EXPECT_EQ(to->maximum(), 3);
+
+        // Qt's Italian catalogue leaves these in English; the program's own translator covers them.
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm")))
+            return;
+        const auto text = [&](const char *name) {
+            const auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
+            return button ? button->text() : QStringLiteral("(manca)");
+        };
+        EXPECT_EQ(text("pagesRadioButton"), QStringLiteral("Pagine"));
+        EXPECT_EQ(text("noDuplex"), QStringLiteral("Disattivata"));
+        EXPECT_EQ(text("duplexLong"), QStringLiteral("Rilegatura sul lato lungo"));
+        EXPECT_EQ(text("duplexShort"), QStringLiteral("Rilegatura sul lato corto"));
+        const auto *duplex = dialog->findChild<QGroupBox *>(QStringLiteral("duplex"));
+        ASSERT_NE(duplex, nullptr);
+        EXPECT_EQ(duplex->title(), QStringLiteral("Stampa fronte-retro"));
+        checked = true;
+    });
+    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(150))));
+    EXPECT_TRUE(fake.messages.empty()); // cancelled
+    if (!checked)
+        GTEST_SKIP() << "Qt's Italian catalogue (qt6-translations-l10n) is not installed: texts not checked";
+}
+
+TEST_F(PrintSystemTest, APdfFileChosenInThePrintDialogHoldsTheChosenPagesCopiesAndOrder)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    const QString file = path(QStringLiteral("stampa.pdf"));
+    fake.onModal([&](QDialog *dialog) {
+        answerPrintDialog(dialog, {.file = file, .from = 2, .to = 3, .copies = 2, .collate = false, .reverse = true});
+    });
+    EXPECT_TRUE(print(listReport(QStringLiteral("Riepilogo"), customers(150)))); // three pages
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4);
+    for (const int i : {0, 1})
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Cliente 150"))) << i;
+    for (const int i : {2, 3})
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Cliente 054"))) << i;
+    EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression(QStringLiteral("Subject: +Riepilogo dati\n"))));
+
+    // A file that cannot be written is the print failure, told in Italian.
+    FaultGuard fullDisk(records::FileOp::Write, QStringLiteral("altra.pdf"), ENOSPC);
+    fake.onModal([&](QDialog *dialog) { answerPrintDialog(dialog, {.file = path(QStringLiteral("altra.pdf"))}); });
+    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("altra.pdf"))));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, kPrintError);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

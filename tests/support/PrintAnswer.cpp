@@ -53,6 +53,19 @@ void answerPrintDialog(QDialog *dialog, const PrintAnswer &answer)
     copies->setValue(answer.copies);
     collate->setChecked(answer.collate);
     reverse->setChecked(answer.reverse);
+    if (answer.pageSet != report::PageSet::All) {
+        // Every page, odd pages, even pages: in this order.
+        auto *set = control<QComboBox>(dialog, "pageSetCombo");
+        ASSERT_NE(set, nullptr);
+        ASSERT_TRUE(set->isEnabled() && set->count() == 3) << "the print dialog offers no page set";
+        set->setCurrentIndex(int(answer.pageSet));
+    }
+    if (answer.twoSided) {
+        auto *longEdge = control<QAbstractButton>(dialog, "duplexLong");
+        ASSERT_NE(longEdge, nullptr);
+        ASSERT_TRUE(longEdge->isEnabled()) << "the printer does not print on both sides";
+        longEdge->setChecked(true);
+    }
     if (answer.grey) {
         auto *grey = control<QAbstractButton>(dialog, "grayscale");
         ASSERT_NE(grey, nullptr);

@@ -5,6 +5,8 @@
 //
 //     fake.onModal([&](QDialog *d) { answerPrintDialog(d, {.printer = "Prova", .from = 2, .to = 2}); });
 
+#include "report/PrintChoice.h"
+
 #include <QString>
 
 class QDialog;
@@ -16,7 +18,9 @@ struct PrintAnswer {
     int copies = 1;
     bool collate = true;
     bool reverse = false;
-    bool grey = false; // offered for a file only
+    report::PageSet pageSet = report::PageSet::All; // offered for a printer only
+    bool twoSided = false;                          // long edge; offered where the printer has it
+    bool grey = false;                              // offered for a file only
 };
 
 // Fails the test when the dialog lacks a control the answer needs.

@@ -160,6 +160,45 @@ bool PrivateCups::resetQueue() const
            && run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue});
 }
 
+bool PrivateCups::addConvertingQueue(QString *why) const
+{
+    const QString ppd = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+    if (!QFile::exists(ppd)) {
+        *why = ppd + QStringLiteral(" (Debian package cups-filters) is not installed");
+        return false;
+    }
+    QString output;
+    if (run(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), QString::fromLatin1(kConvertingQueue), QStringLiteral("-E"), QStringLiteral("-v"),
+             QStringLiteral("file://") + printedFile(), QStringLiteral("-P"), ppd},
+            &output))
+        return true;
+    *why = QStringLiteral("lpadmin could not add the queue ProvaPdf: ") + output;
+    return false;
+}
+
+bool PrivateCups::waitForJobs() const
+{
+    const QDeadlineTimer deadline(30000);
+    QString pending;
+    while (!run(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &pending) || !pending.trimmed().isEmpty()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool PrivateCups::removeQueues() const
+{
+    for (const char *queue : {kQueue, kConvertingQueue})
+        run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QString::fromLatin1(queue)});
+    // lpstat fails when it has no destination to list.
+    QString left;
+    run(QStringLiteral("lpstat"), {QStringLiteral("-e")}, &left);
+    return !left.contains(QLatin1String(kQueue)); // the name of both queues begins so
+}
+
 QStringList PrivateCups::jobFiles() const
 {
     QDir spool(m_dir.path() + QStringLiteral("/spool"));

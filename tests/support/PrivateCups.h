@@ -1,10 +1,12 @@
 #pragma once
 // A print system of the test's own: a CUPS scheduler (Debian's cups) started
 // with its configuration, spool, state and logs in a temporary folder,
-// listening on a local socket there and nowhere else, with one queue "Prova"
-// (the default destination) printing into a file of that folder. Each job's
-// document stays in the spool as the exact bytes the program sent. While it
-// runs, CUPS_SERVER points the program and the CUPS commands at it; it is
+// listening on a local socket there and nowhere else, with one raw queue
+// "Prova" (the default destination). Each job's document stays in the spool
+// as the exact bytes the program sent. On request it also has a queue
+// "ProvaPdf" that converts as a real printer's does (cups-filters' pdftopdf
+// applies the job's options to the pages) and prints into a PDF file. While
+// it runs, CUPS_SERVER points the program and the CUPS commands at it; it is
 // stopped by its process id.
 //
 //     PrivateCups cups;
@@ -20,6 +22,7 @@
 class PrivateCups {
 public:
     static constexpr const char *kQueue = "Prova";
+    static constexpr const char *kConvertingQueue = "ProvaPdf";
 
     PrivateCups();  // starts the scheduler and adds the queue
     ~PrivateCups(); // stops the scheduler, restores CUPS_SERVER
@@ -35,6 +38,15 @@ public:
     bool resetQueue() const;
     // The documents of every job received so far, oldest first.
     QStringList jobFiles() const;
+    // Adds the queue "ProvaPdf"; false (`why` says why) when cups-filters'
+    // generic PDF printer is not installed.
+    bool addConvertingQueue(QString *why) const;
+    // What "ProvaPdf" printed last: each job replaces the file.
+    QString printedFile() const { return m_dir.path() + QStringLiteral("/stampato.pdf"); }
+    // Waits until every job has been printed or given up; false after 30 s.
+    bool waitForJobs() const;
+    // No queue left at all.
+    bool removeQueues() const;
     // The program asks this scheduler from now on, or the one at `socket`.
     static void useServer(const QByteArray &socket);
 
