@@ -87,6 +87,9 @@ struct CardTable {
     }
     QList<CardField> list() const { return QList<CardField>(fields.begin(), fields.end()); }
 };
+// Written out for compilers that do not deduce an aggregate's arguments (clang 14).
+template <std::size_t N>
+CardTable(std::array<CardField, N>) -> CardTable<N>;
 
 // A control of the card `table`, as an argument: its record field is found
 // when the program is built, so only a control the card has gets through.
