@@ -14,8 +14,6 @@
 #include "ui/Navigation.h"
 #include "ui/Receivers.h"
 
-#include <QLabel>
-
 namespace app {
 
 QDialog *waiterPicker(QWidget *owner)

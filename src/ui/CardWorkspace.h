@@ -175,8 +175,6 @@ public:
     std::array<QLabel *, 3> lblFile{};
     std::array<QLabel *, 3> lblDesc{};
 
-    // The shown record's number; 0 for a new card.
-    qint64 position() const { return m_position; }
     // The archive's full path; by default the program folder and archiveFile
     // (the quote editor keeps the archive of the year the chooser opened).
     virtual QString archivePath() const;
