@@ -4,11 +4,10 @@
 
 #include "records/Archive.h"
 #include "records/IniFile.h"
+#include "support/Files.h"
 #include "support/LockHeld.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -20,7 +19,7 @@ namespace {
 
 constexpr qint64 kSize = 8;
 
-class LockWaitTest : public ::testing::Test {
+class LockWaitTest : public ::testing::Test, protected InFolder {
 protected:
     void SetUp() override
     {
@@ -33,18 +32,6 @@ protected:
     }
     void TearDown() override { records::setLockWaitHook({}); }
 
-    QString file(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
-    QByteArray content(const QString &name) const
-    {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void put(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     // Started once, then at least one Waiting, Ended last.
     bool waitedWithTheHook() const
     {
@@ -52,7 +39,6 @@ protected:
                && calls.count(LockWait::Started) == 1 && calls.count(LockWait::Ended) == 1;
     }
 
-    QTemporaryDir dir;
     records::Archive archive{file(QStringLiteral("Clienti.pro")), kSize};
     QList<LockWait> calls;
     std::function<void()> onWaiting;
