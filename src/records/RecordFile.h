@@ -144,7 +144,6 @@ public:
 
     // Whole records only: the bytes of an incomplete last record are not counted.
     qint64 recordCount() const;
-    bool atEnd() const { return m_position >= recordCount(); }
     // The 0-based index of the next record, that is the 1-based number of the
     // record just read or written.
     qint64 position() const { return m_position; }
