@@ -4,10 +4,12 @@
 
 #include "records/Archive.h"
 #include "records/IniFile.h"
+#include "records/WholeFile.h"
 #include "support/Files.h"
 #include "support/LockHeld.h"
 
 #include <QElapsedTimer>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -119,6 +121,33 @@ TEST_F(LockWaitTest, TheSettingsFileWaitsTooAndAReadOnlyUsePassesOverItsBusyRewr
               QStringLiteral("5"));
     EXPECT_NO_THROW(reading.closeAfterReading());
     EXPECT_EQ(content(QStringLiteral("Velmora.ini")), before);
+}
+
+// The other workstation, holding the lock, saves the settings by renaming a
+// new file into place while this one waits: the lock this one then gets is on
+// the old file, which nobody reads any more, so it locks the new one and
+// applies its change there.
+TEST_F(LockWaitTest, TheSettingsFileReplacedDuringTheWaitKeepsBothChanges)
+{
+    const QString ini = file(QStringLiteral("Velmora.ini"));
+    put(QStringLiteral("Velmora.ini"), "[Numerazione Preventivi]\nInizio=5\n");
+    LockHeld other(ini, 5000ms);
+    bool theySaved = false;
+    onWaiting = [&] {
+        if (std::exchange(theySaved, true))
+            return;
+        records::writeWholeFile(ini, "[Numerazione Preventivi]\nInizio=5\nFine=20\n");
+        other.release();
+    };
+
+    records::TIniFile saving(ini);
+    saving.WriteString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio"), QStringLiteral("9"));
+    saving.close();
+    EXPECT_TRUE(waitedWithTheHook());
+    const records::TIniFile saved(ini);
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio")), QStringLiteral("9"));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Fine")), QStringLiteral("20"))
+        << "the other workstation's change was lost";
 }
 
 } // namespace
