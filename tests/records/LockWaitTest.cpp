@@ -9,8 +9,8 @@
 #include "support/LockHeld.h"
 
 #include <QElapsedTimer>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace std::chrono_literals;
 using records::LockBusy;
@@ -145,7 +145,8 @@ TEST_F(LockWaitTest, TheSettingsFileReplacedDuringTheWaitKeepsBothChanges)
     saving.close();
     EXPECT_TRUE(waitedWithTheHook());
     const records::TIniFile saved(ini);
-    EXPECT_EQ(saved.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio")), QStringLiteral("9"));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio")),
+              QStringLiteral("9"));
     EXPECT_EQ(saved.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Fine")), QStringLiteral("20"))
         << "the other workstation's change was lost";
 }

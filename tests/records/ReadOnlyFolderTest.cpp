@@ -3,12 +3,12 @@
 // they are, a missing archive has no records, and every write fails and
 // leaves the folder exactly as it was.
 
-#include "support/Files.h"
 #include "support/ReadOnlyFolder.h"
 #include "records/Archive.h"
 #include "records/IniFile.h"
 #include "records/RecordLayout.h"
 #include "records/WholeFile.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -27,8 +27,8 @@
 namespace readonly {
 
 enum class Way {
-    Mount, // a read-only bind mount of the folder: writes fail with EROFS
-    Modes, // the folder and its files read-only by their modes, the child without root's privileges: EACCES
+    Mount,   // a read-only bind mount of the folder: writes fail with EROFS
+    Modes,   // the folder and its files read-only by their modes, the child without root's privileges: EACCES
     AsGiven, // the modes the test gave the folder and its files, the child without root's privileges
 };
 inline const auto kWays = ::testing::Values(Way::Mount, Way::Modes);
