@@ -29,7 +29,7 @@ DayLookup readWholeFile(const QString &path, const QString &date)
     records::RecordFile file(path, kRecordSize);
     file.openOrCreate();
     DayLookup found;
-    while (!file.atEnd()) {
+    for (qint64 n = file.recordCount(); file.position() < n;) {
         DayBookings day = decodeDay(file.readNext());
         if (day.Data == date) {
             found.day = std::move(day);

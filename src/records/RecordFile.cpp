@@ -37,6 +37,12 @@ LockWaitHook &lockWaitHook()
     return hook;
 }
 
+ShortWriteHook &shortWriteHook()
+{
+    static ShortWriteHook hook;
+    return hook;
+}
+
 // One try, without waiting: 0, EWOULDBLOCK while another holds the lock, or
 // the refusal.
 int tryLock(int fd, int operation, const QString &path)
@@ -59,6 +65,8 @@ void setLockTimeout(std::chrono::milliseconds limit) { g_lockTimeout = limit; }
 std::chrono::milliseconds lockTimeout() { return g_lockTimeout; }
 
 void setLockWaitHook(LockWaitHook hook) { lockWaitHook() = std::move(hook); }
+
+void setShortWriteHook(ShortWriteHook hook) { shortWriteHook() = std::move(hook); }
 
 int waitForLock(int fd, int operation, const QString &path)
 {
@@ -359,11 +367,19 @@ void RecordFile::write(const QByteArray &record)
     QByteArray replaced(qBound<qint64>(0, oldSize - offset, m_recordSize), '\0');
     readAt(replaced.data(), replaced.size(), offset);
 
-    if (const int error = writeAt(record.constData(), m_recordSize, offset)) {
-        putBack(record, replaced, offset, oldSize);
+    const qint64 stop = shortWriteHook() ? shortWriteHook()(m_path) : -1;
+    const qint64 length = stop >= 0 ? qMin(stop, m_recordSize) : m_recordSize;
+    qint64 done = 0;
+    int error = writeAt(record.constData(), length, offset, &done);
+    if (error == 0 && length < m_recordSize)
+        error = ENOSPC;
+    if (error != 0) {
+        // The place now holds the bytes that went through, then the old ones
+        // they did not reach.
+        putBack(record.left(done) + replaced.mid(done), replaced, offset, oldSize);
         fail(QStringLiteral("Cannot write file"), error);
     }
-    int error = injectedFault(FileOp::Sync, m_path).errorNumber();
+    error = injectedFault(FileOp::Sync, m_path).errorNumber();
     if (error == 0 && ::fsync(m_fd) != 0)
         error = errno;
     if (error != 0) {
@@ -375,37 +391,26 @@ void RecordFile::write(const QByteArray &record)
     ++m_position;
 }
 
-int RecordFile::writeAt(const char *bytes, qint64 length, qint64 offset)
+int RecordFile::writeAt(const char *bytes, qint64 length, qint64 offset, qint64 *done)
 {
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n = ::pwrite(m_fd, bytes + done, size_t(length - done), off_t(offset + done));
+    qint64 written = 0;
+    const auto result = [&](int error) {
+        if (done)
+            *done = written;
+        return error;
+    };
+    while (written < length) {
+        const ssize_t n = ::pwrite(m_fd, bytes + written, size_t(length - written), off_t(offset + written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
+            return result(n < 0 ? errno : ENOSPC);
+        written += n;
     }
-    return 0;
+    return result(0);
 }
 
-namespace {
-
-// Whether `now`, the bytes a failed write's place holds, are only what that
-// write put there (a first part of `written`, or all of it) followed by what
-// it replaced: no other workstation has written there since.
-bool onlyOwnBytes(const QByteArray &now, const QByteArray &written, const QByteArray &replaced)
-{
-    qsizetype own = 0;
-    while (own < now.size() && own < written.size() && now[own] == written[own])
-        ++own;
-    const qsizetype rest = now.size() - own;
-    return rest == 0 || (now.size() <= replaced.size() && now.sliced(own) == replaced.sliced(own, rest));
-}
-
-} // namespace
-
-void RecordFile::putBack(const QByteArray &written, const QByteArray &replaced, qint64 offset, qint64 oldSize)
+void RecordFile::putBack(const QByteArray &left, const QByteArray &replaced, qint64 offset, qint64 oldSize)
 {
     // As much as can be done: the write's own failure is reported whatever
     // happens here. On a full disk both steps need no new room.
@@ -413,7 +418,10 @@ void RecordFile::putBack(const QByteArray &written, const QByteArray &replaced, 
     const bool sized = ::fstat(m_fd, &info) == 0;
     if (sized) {
         // On a share without locks another workstation may have written this
-        // record's place since: then its record stays as it wrote it.
+        // record's place since: then its record stays as it wrote it. Only the
+        // exact bytes this write left there are its own; anything else, even
+        // a record that starts like this one and ends like the old one (two
+        // workstations changing the same first field), is someone else's.
         QByteArray now(qBound<qint64>(0, qint64(info.st_size) - offset, m_recordSize), '\0');
         bool examined = true;
         try {
@@ -421,7 +429,7 @@ void RecordFile::putBack(const QByteArray &written, const QByteArray &replaced, 
         } catch (const FileError &) {
             examined = false; // unknown: taken for this write's own bytes, as under a lock
         }
-        if (examined && !onlyOwnBytes(now, written, replaced))
+        if (examined && now != left)
             return;
     }
     // What the write added is cut off; never anything past this record, which

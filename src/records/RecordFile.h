@@ -96,6 +96,13 @@ void setLockWaitHook(LockWaitHook hook);
 // answer of each try.
 int waitForLock(int fd, int operation, const QString &path);
 
+// A disk that fills up midway through a record write over old records, which
+// no file-size limit can bring about: when set and it answers k >= 0 for the
+// file, RecordFile::write stops after k bytes of the record and fails with
+// ENOSPC. Tests set it; -1 writes normally.
+using ShortWriteHook = std::function<qint64(const QString &path)>;
+void setShortWriteHook(ShortWriteHook hook);
+
 // Flushes the folder holding `filePath`, so that a file just created or renamed
 // there is on the disk too. A folder the file system cannot flush is passed over.
 // Throws FileError ("Cannot create file ...").
@@ -137,7 +144,6 @@ public:
 
     // Whole records only: the bytes of an incomplete last record are not counted.
     qint64 recordCount() const;
-    bool atEnd() const { return m_position >= recordCount(); }
     // The 0-based index of the next record, that is the 1-based number of the
     // record just read or written.
     qint64 position() const { return m_position; }
@@ -156,9 +162,12 @@ public:
     // flush) puts the file back as it was before reporting: the bytes it
     // replaced are written back and what it added is cut off, so the file
     // never keeps part of a record. On a share without locks another
-    // workstation may have written meanwhile: its record, in this record's
-    // place or after it, is left whole, and so is this write's whole record
-    // when another's follows it (cutting it would take the other's along).
+    // workstation may have written meanwhile: the record's place is put back
+    // only while it holds exactly what this write left there (the whole
+    // record, or the bytes written followed by those they did not reach), so
+    // another's record, in this record's place or after it, is left whole,
+    // and so is this write's whole record when another's follows it (cutting
+    // it would take the other's along).
     void write(const QByteArray &record);
 
     const QString &path() const { return m_path; }
@@ -175,8 +184,8 @@ private:
     void pread(char *buffer, qint64 length, qint64 offset);
     void readAt(char *buffer, qint64 length, qint64 offset);
     qint64 fileSize() const;
-    int writeAt(const char *bytes, qint64 length, qint64 offset);
-    void putBack(const QByteArray &written, const QByteArray &replaced, qint64 offset, qint64 oldSize);
+    int writeAt(const char *bytes, qint64 length, qint64 offset, qint64 *done = nullptr);
+    void putBack(const QByteArray &left, const QByteArray &replaced, qint64 offset, qint64 oldSize);
 
     QString m_path;
     qint64 m_recordSize;

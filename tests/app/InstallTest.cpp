@@ -6,6 +6,7 @@
 #include "customers/TfrmFornitori.h"
 #include "records/IniFile.h"
 #include "support/CardTest.h"
+#include "support/Files.h"
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
 
@@ -20,20 +21,6 @@
 namespace {
 
 const QString kSource = QStringLiteral(VELMORA_SOURCE_DIR);
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
 
 struct Outcome {
     QProcess::ExitStatus status = QProcess::CrashExit;

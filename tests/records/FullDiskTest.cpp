@@ -1,8 +1,9 @@
 // A record file on a disk that fills up. The process's file size limit
 // (RLIMIT_FSIZE, with SIGXFSZ ignored) makes the disk full at a chosen byte:
 // a write past it takes the bytes up to it and then fails with EFBIG, a true
-// partial write as on a full disk. A failed write leaves every old byte as it
-// was and the file a whole number of records.
+// partial write as on a full disk. A write over old records never grows the
+// file, so there the records layer's hook stops it partway. A failed write
+// leaves every old byte as it was and the file a whole number of records.
 
 #include "records/Archive.h"
 #include "support/FaultGuard.h"
@@ -39,6 +40,18 @@ public:
 private:
     rlimit m_old{};
     void (*m_signal)(int) = nullptr;
+};
+
+// Every record write stops after `bytes` bytes and fails, for the life of the object.
+class StopsAfter {
+public:
+    explicit StopsAfter(qint64 bytes)
+    {
+        records::setShortWriteHook([bytes](const QString &) { return bytes; });
+    }
+    ~StopsAfter() { records::setShortWriteHook({}); }
+    StopsAfter(const StopsAfter &) = delete;
+    StopsAfter &operator=(const StopsAfter &) = delete;
 };
 
 struct RecordKind {
@@ -103,6 +116,22 @@ TEST_P(FullDiskTest, AnAppendOverAnIncompleteLastRecordPutsItsBytesBack)
         EXPECT_THROW(archive.append(record(3)), FileError);
     }
     EXPECT_TRUE(content() == old);
+}
+
+TEST_P(FullDiskTest, AnOverwriteThatStopsPartwayPutsTheOldRecordBackWhole)
+{
+    const qint64 size = GetParam().size;
+    const QByteArray old = record(1) + record(2) + record(3);
+    for (int number : {2, 3}) {
+        for (qint64 stop : {qint64(0), qint64(1), size / 2, size - 1}) {
+            put(old);
+            {
+                StopsAfter full(stop);
+                EXPECT_THROW(archive.overwrite(number, record(9)), FileError) << number << " " << stop;
+            }
+            EXPECT_TRUE(content() == old) << "record " << number << ", stopped after " << stop;
+        }
+    }
 }
 
 TEST_P(FullDiskTest, AFailedFlushTakesTheAppendOrTheOverwriteBack)

@@ -4,12 +4,13 @@
 
 #include "records/Archive.h"
 #include "records/IniFile.h"
+#include "records/WholeFile.h"
+#include "support/Files.h"
 #include "support/LockHeld.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace std::chrono_literals;
 using records::LockBusy;
@@ -20,7 +21,7 @@ namespace {
 
 constexpr qint64 kSize = 8;
 
-class LockWaitTest : public ::testing::Test {
+class LockWaitTest : public ::testing::Test, protected InFolder {
 protected:
     void SetUp() override
     {
@@ -33,18 +34,6 @@ protected:
     }
     void TearDown() override { records::setLockWaitHook({}); }
 
-    QString file(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
-    QByteArray content(const QString &name) const
-    {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void put(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     // Started once, then at least one Waiting, Ended last.
     bool waitedWithTheHook() const
     {
@@ -52,7 +41,6 @@ protected:
                && calls.count(LockWait::Started) == 1 && calls.count(LockWait::Ended) == 1;
     }
 
-    QTemporaryDir dir;
     records::Archive archive{file(QStringLiteral("Clienti.pro")), kSize};
     QList<LockWait> calls;
     std::function<void()> onWaiting;
@@ -133,6 +121,34 @@ TEST_F(LockWaitTest, TheSettingsFileWaitsTooAndAReadOnlyUsePassesOverItsBusyRewr
               QStringLiteral("5"));
     EXPECT_NO_THROW(reading.closeAfterReading());
     EXPECT_EQ(content(QStringLiteral("Velmora.ini")), before);
+}
+
+// The other workstation, holding the lock, saves the settings by renaming a
+// new file into place while this one waits: the lock this one then gets is on
+// the old file, which nobody reads any more, so it locks the new one and
+// applies its change there.
+TEST_F(LockWaitTest, TheSettingsFileReplacedDuringTheWaitKeepsBothChanges)
+{
+    const QString ini = file(QStringLiteral("Velmora.ini"));
+    put(QStringLiteral("Velmora.ini"), "[Numerazione Preventivi]\nInizio=5\n");
+    LockHeld other(ini, 5000ms);
+    bool theySaved = false;
+    onWaiting = [&] {
+        if (std::exchange(theySaved, true))
+            return;
+        records::writeWholeFile(ini, "[Numerazione Preventivi]\nInizio=5\nFine=20\n");
+        other.release();
+    };
+
+    records::TIniFile saving(ini);
+    saving.WriteString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio"), QStringLiteral("9"));
+    saving.close();
+    EXPECT_TRUE(waitedWithTheHook());
+    const records::TIniFile saved(ini);
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio")),
+              QStringLiteral("9"));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Fine")), QStringLiteral("20"))
+        << "the other workstation's change was lost";
 }
 
 } // namespace

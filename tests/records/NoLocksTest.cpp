@@ -4,7 +4,7 @@
 // stays whole, wherever it went, and the file holds whole records only.
 
 #include "records/Archive.h"
-#include "support/FaultGuard.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,53 +30,46 @@ struct Race {
 
 void PrintTo(const Race &r, std::ostream *os) { *os << r.name; }
 
-class NoLocksTest : public ::testing::TestWithParam<Race> {
+class NoLocks : public ::testing::Test {
 protected:
     void TearDown() override { records::setFaultInjector({}); }
     QString file() const { return dir.path() + QStringLiteral("/2026.pra"); }
-    QByteArray content() const
+    QByteArray content() const { return contentOf(file()); }
+    // A share without locks where step `fails` of this workstation's write
+    // fails, once, just after the other workstation has written `theirs` at
+    // record index `index` through a file of its own, as its program would.
+    void race(FileOp fails, qint64 index, const QByteArray &theirs = rec('T'))
     {
-        QFile f(file());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    // The other workstation writes a whole record of its own at `index`,
-    // through a file of its own, as its program would.
-    void theyWrite(qint64 index) const
-    {
-        QFile f(file());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(index * kSize));
-        ASSERT_EQ(f.write(rec('T')), kSize);
+        records::setFaultInjector([=, this](FileOp op, const QString &) {
+            if (op == FileOp::Lock)
+                return records::Fault::withError(ENOLCK);
+            if (op != fails || raced)
+                return records::Fault();
+            raced = true;
+            QFile f(file());
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(index * kSize) && f.write(theirs) == kSize);
+            return records::Fault::withError(EIO);
+        });
     }
 
     QTemporaryDir dir;
+    bool raced = false;
 };
+
+class NoLocksTest : public NoLocks, public ::testing::WithParamInterface<Race> {};
 
 TEST_P(NoLocksTest, TheOtherWorkstationsRecordStaysWhole)
 {
-    const Race &race = GetParam();
-    {
-        QFile f(file());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(rec('1') + rec('2'));
-    }
-    bool written = false;
-    FaultGuard share([&](FileOp op, const QString &) {
-        if (op == FileOp::Lock)
-            return records::Fault::withError(ENOLCK); // a share without locks
-        if (op != race.fails || written)
-            return records::Fault();
-        written = true;
-        theyWrite(race.theirs);
-        return records::Fault::withError(EIO);
-    });
+    const Race &r = GetParam();
+    put(file(), rec('1') + rec('2'));
+    race(r.fails, r.theirs);
     records::Archive archive(file(), kSize);
-    if (race.overwrite)
-        EXPECT_THROW(archive.overwrite(race.overwrite, rec('M')), FileError);
+    if (r.overwrite)
+        EXPECT_THROW(archive.overwrite(r.overwrite, rec('M')), FileError);
     else
         EXPECT_THROW(archive.append(rec('M')), FileError);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(content(), race.after);
+    ASSERT_TRUE(raced);
+    EXPECT_EQ(content(), r.after);
     EXPECT_EQ(content().size() % kSize, 0);
 }
 
@@ -92,5 +85,29 @@ INSTANTIATE_TEST_SUITE_P(
         // Both changed the last record: theirs came later and stands.
         Race{"OverwriteFlushFailsTheyRewriteIt", 2, FileOp::Sync, 1, rec('1') + rec('T')}),
     [](const ::testing::TestParamInfo<Race> &p) { return std::string(p.param.name); });
+
+// A card of two fields, name and town.
+QByteArray card(const QString &name, const QString &town)
+{
+    QByteArray r(kSize, '\0');
+    records::writeField(r, records::Field{0, 3}, name);
+    records::writeField(r, records::Field{4, 3}, town);
+    return r;
+}
+
+// Both workstations corrected the name on the same card at the same moment;
+// this one changed the town as well. Its flush fails after the other has
+// saved: the other's card starts like this one's and ends like the old one,
+// and it is not this write's to take back.
+TEST_F(NoLocks, AFailedFlushLeavesTheOtherWorkstationsCardThatStartsLikeItsOwn)
+{
+    const QByteArray theirs = card(QStringLiteral("Ida"), QStringLiteral("Bra"));
+    put(file(), rec('1') + card(QStringLiteral("Ada"), QStringLiteral("Bra")));
+    race(FileOp::Sync, 1, theirs);
+    records::Archive archive(file(), kSize);
+    EXPECT_THROW(archive.overwrite(2, card(QStringLiteral("Ida"), QStringLiteral("Rho"))), FileError);
+    ASSERT_TRUE(raced);
+    EXPECT_EQ(content(), rec('1') + theirs);
+}
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "records/IniFile.h"
 #include "records/RecordLayout.h"
 #include "records/WholeFile.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using readonly::Way;
 using records::Archive;
@@ -86,5 +89,28 @@ TEST_P(ReadOnlyFolderTest, ArchivesAndSettingsAreReadAndEveryWriteFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ReadOnlyFolderTest, readonly::kWays, readonly::wayName);
+
+// A settings file the user may not write, in a folder where they may: the
+// rename of the new file would replace it all the same, so the rewrite
+// refuses it first. The parent finds it as it was and nothing left beside it.
+TEST(ReadOnlyFileTest, ASettingsFileTheUserMayNotWriteIsNotReplaced)
+{
+    if (!readonly::inChild()) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Velmora.ini"));
+        put(ini, "[Numerazione Preventivi]\nInizio=12\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0444), 0);
+        readonly::runInChild(dir.path(), Way::AsGiven);
+        return;
+    }
+    const QString ini = readonly::childFolder() + QStringLiteral("/Velmora.ini");
+    try {
+        records::writeWholeFile(ini, "[Numerazione Preventivi]\nInizio=1\n");
+        ADD_FAILURE() << "replaced a file the user may not write";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(ini) && e.message().contains(QString::fromLocal8Bit(std::strerror(EACCES))))
+            << e.message().toStdString();
+    }
+}
 
 } // namespace

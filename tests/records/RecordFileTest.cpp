@@ -120,7 +120,6 @@ TEST_F(RecordFileTest, CreatesAMissingFileEmptyAndNeverTruncatesAnExistingOne)
         RecordFile f(file(), 4);
         f.openOrCreate();
         EXPECT_EQ(f.recordCount(), 0);
-        EXPECT_TRUE(f.atEnd());
         f.close();
     }
     EXPECT_EQ(content(), QByteArray());

@@ -6,6 +6,7 @@
 #include "records/RecordFile.h"
 #include "records/WholeFile.h"
 #include "support/FaultGuard.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,23 +22,9 @@ using records::FileOp;
 
 namespace {
 
-class SafeWritingTest : public ::testing::Test {
+class SafeWritingTest : public ::testing::Test, protected InFolder {
 protected:
-    QString file(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
-    QByteArray content(const QString &name) const
-    {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void put(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
-
-    QTemporaryDir dir;
 };
 
 // A disk that fails at any step of a rewrite: a small file (the size a

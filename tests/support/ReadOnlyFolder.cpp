@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/securebits.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -72,6 +73,14 @@ void dropRootPrivileges()
     ::syscall(SYS_capset, &header, none);
 }
 
+// Whether the process may still write what the modes forbid.
+bool overridesModes()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2] = {};
+    return ::syscall(SYS_capget, &header, caps) != 0 || (caps[0].effective & (1u << CAP_DAC_OVERRIDE)) != 0;
+}
+
 // A read-only bind mount of the folder in a mount namespace of the child's own.
 bool mountReadOnly(const char *folder)
 {
@@ -125,7 +134,9 @@ void runInChild(const QString &folder, Way way)
     QByteArray output;
     int exitCode = -1;
     {
-        const ReadOnlyModes modes(folder);
+        std::optional<ReadOnlyModes> modes;
+        if (way != Way::AsGiven)
+            modes.emplace(folder);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The child runs this one test, whatever sharding, repeating or
@@ -145,6 +156,11 @@ void runInChild(const QString &folder, Way way)
         child.setChildProcessModifier([native, probe, way] {
             if (way != Way::Mount || !mountReadOnly(native.constData()))
                 dropRootPrivileges();
+            if (way == Way::AsGiven) {
+                if (overridesModes())
+                    ::_exit(kNoReadOnlyFolder);
+                return;
+            }
             const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 ::close(fd);
