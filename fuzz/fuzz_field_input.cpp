@@ -172,7 +172,7 @@ void checkCopied(const FieldRules &rules, const QString &value)
     }
     held = records::trimText(held);
     FUZZ_REQUIRE(copied == records::trimText(copied));
-    FUZZ_REQUIRE(held.startsWith(copied));
+    FUZZ_REQUIRE(copied.isEmpty() || held.startsWith(copied)); // a null text starts with no empty one
     FUZZ_REQUIRE(rules.max < 0 || copied.size() <= rules.max);
     const QString rest = held.mid(copied.size());
     if (!rest.isEmpty()) {
