@@ -4,8 +4,10 @@
 // (limit, digits, capitals, trimming, record, memo) and every edit. After each
 // edit the field holds the text outside the replaced range as it was, and what
 // came in holds no control character (a memo's line breaks aside), obeys the
-// rules and is as much of the entry as the room allows. A value copied from
-// another record shows what typing it key by key leaves, trimmed.
+// rules and is as much of the entry as the room allows; blanks a save would
+// trim at the start take none of the room. A value copied from another record
+// loses only its control characters, what a record cannot hold, the blanks a
+// save trims and what exceeds the limit.
 
 #include "FuzzSupport.h"
 
@@ -103,7 +105,7 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
         QString first = in;
         if (rules.chars != FieldChars::Any)
             first = core;
-        else if (rules.trim && allBlank(prefix))
+        else if (allBlank(prefix))
             first = in.mid(leadingBlanks(in));
         const bool noRoom =
             rules.max >= 0 && (room <= 0 || (room == 1 && !first.isEmpty() && first.front().isHighSurrogate()));
@@ -126,9 +128,11 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
 
     if (came.isEmpty()) {
         // Nothing came in: a deletion, or blanks that trimming takes away.
-        FUZZ_REQUIRE(in.isEmpty() || (rules.trim && allBlank(in) && (allBlank(prefix) || allBlank(suffix))));
+        FUZZ_REQUIRE(in.isEmpty() || (allBlank(in) && (allBlank(prefix) || (rules.trim && allBlank(suffix)))));
         return;
     }
+    // A save trims blanks at the start: none comes in there to take room.
+    FUZZ_REQUIRE(!allBlank(prefix) || !isBlank(came.front()));
     // One character the rules refuse refuses the whole entry.
     FUZZ_REQUIRE(!badChars && !badCodePage);
     for (const QChar c : came) {
@@ -155,20 +159,29 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
     }
 }
 
-// A value copied into the empty field: typedValue shows what typing its keys
-// one by one (control characters taken out first) leaves, trimmed.
-void checkTyped(const FieldRules &rules, const QString &value)
+// A value copied from another record keeps the characters a record can hold,
+// in order and as they are; it is trimmed and cut only where the limit ends,
+// never inside a character.
+void checkCopied(const FieldRules &rules, const QString &value)
 {
-    const QString keys = core::withoutControls(value, rules.lines);
-    QString text;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const qsizetype n =
-            keys.at(i).isHighSurrogate() && i + 1 < keys.size() && keys.at(i + 1).isLowSurrogate() ? 2 : 1;
-        if (const auto typed = core::applyEdit(rules, text, {text.size(), 0, keys.mid(i, n)}))
-            text = typed->text;
-        i += n - 1;
+    const QString copied = core::copiedValue(rules, value);
+    QString held;
+    for (const QChar c : core::withoutControls(value, rules.lines)) {
+        if (!rules.record || records::cp1252Byte(c.unicode()) >= 0)
+            held += c;
     }
-    FUZZ_REQUIRE(core::typedValue(rules, value) == records::trimText(text));
+    held = records::trimText(held);
+    FUZZ_REQUIRE(copied == records::trimText(copied));
+    FUZZ_REQUIRE(copied.isEmpty() || held.startsWith(copied)); // a null text starts with no empty one
+    FUZZ_REQUIRE(rules.max < 0 || copied.size() <= rules.max);
+    const QString rest = held.mid(copied.size());
+    if (!rest.isEmpty()) {
+        // The blanks before the cut were trimmed; a character of two halves
+        // that straddled the limit went whole.
+        const qsizetype cut = copied.size() + leadingBlanks(rest);
+        FUZZ_REQUIRE(rules.max >= 0);
+        FUZZ_REQUIRE(cut >= rules.max || (cut == rules.max - 1 && rest.at(leadingBlanks(rest)).isHighSurrogate()));
+    }
 }
 
 } // namespace
@@ -212,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         // The line edit holds the raw change when it asks its validator; the
         // place of the change is remembered from before it.
-        checkTyped(rules, edit.inserted);
+        checkCopied(rules, edit.inserted);
         const QString after = text.left(edit.at) + edit.inserted + text.mid(edit.at + edit.replaced);
         const FieldEdit found = core::editBetween(text, after, core::FieldRange{edit.at, edit.at + edit.replaced});
         FUZZ_REQUIRE(found == edit);

@@ -30,6 +30,9 @@ QLineEdit *passwordField(const QString &name, QWidget *parent, int x, int y, int
     field->setEchoMode(QLineEdit::Password);
     field->setFont(ui::font(QStringLiteral("Verdana"), 14, true));
     field->setGeometry(x, y, w, 30);
+    // A pasted tab or line break is a blank, as at every field: the login
+    // must be able to type what the change stored.
+    ui::setPlainField(field);
     return field;
 }
 

@@ -7,7 +7,8 @@ namespace core {
 
 namespace {
 
-bool isBlank(QChar c) { return c.unicode() <= 0x20; } // what trimming removes
+// A save trims its values: the blanks it removes are these.
+bool isBlank(QChar c) { return records::trimmedAway(c); }
 
 qsizetype leadingBlanks(QStringView text)
 {
@@ -101,6 +102,23 @@ std::optional<QString> admitInserted(const FieldRules &rules, QString inserted, 
     return inserted;
 }
 
+std::optional<QString> admitBetween(const FieldRules &rules, QStringView prefix, QStringView suffix,
+                                    const QString &inserted)
+{
+    // Taken out first, so that blanks they leave at an end take no room.
+    QString kept = withoutControls(inserted, rules.lines);
+    // A save trims blanks at the start: a paste's leading blanks would only
+    // push its last characters out of a field cut at its room.
+    if (allBlank(prefix))
+        kept.remove(0, leadingBlanks(kept));
+    // Elsewhere a blank typed at the end may yet be followed by a word.
+    if (rules.trim && allBlank(suffix))
+        kept.chop(trailingBlanks(kept));
+    if (kept.isEmpty())
+        return kept;
+    return admitInserted(rules, std::move(kept), rules.max - prefix.size() - suffix.size());
+}
+
 std::optional<FieldText> applyEdit(const FieldRules &rules, const QString &before, const FieldEdit &edit)
 {
     const qsizetype at = qBound<qsizetype>(0, edit.at, before.size());
@@ -108,23 +126,11 @@ std::optional<FieldText> applyEdit(const FieldRules &rules, const QString &befor
     const QString prefix = before.left(at);
     const QString suffix = before.mid(end);
 
-    // Taken out first, so that blanks they leave at an end take no room.
-    QString inserted = withoutControls(edit.inserted, rules.lines);
-    if (rules.trim) {
-        // Blanks brought to either end of the text would vanish: they take no room.
-        if (allBlank(prefix))
-            inserted.remove(0, leadingBlanks(inserted));
-        if (allBlank(suffix))
-            inserted.chop(trailingBlanks(inserted));
-    }
-    if (!inserted.isEmpty()) {
-        std::optional<QString> kept = admitInserted(rules, inserted, rules.max - prefix.size() - suffix.size());
-        if (!kept)
-            return std::nullopt;
-        inserted = std::move(*kept);
-    }
+    std::optional<QString> inserted = admitBetween(rules, prefix, suffix, edit.inserted);
+    if (!inserted)
+        return std::nullopt;
 
-    FieldText result{prefix + inserted + suffix, at + inserted.size(), inserted};
+    FieldText result{prefix + *inserted + suffix, at + inserted->size(), *inserted};
     if (rules.trim) {
         const qsizetype lead = leadingBlanks(result.text);
         result.text = records::trimText(result.text);
@@ -152,31 +158,26 @@ FieldEdit editBetween(const QString &before, const QString &after, std::optional
     return {head, before.size() - head - tail, after.mid(head, after.size() - head - tail)};
 }
 
-QString typedValue(const FieldRules &rules, const QString &value)
+QString copiedValue(const FieldRules &rules, const QString &value)
 {
-    const QString keys = withoutControls(value, rules.lines);
-    QString text;
-    text.reserve(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        // One key brings one character: a surrogate pair whole.
-        const qsizetype n =
-            keys.at(i).isHighSurrogate() && i + 1 < keys.size() && keys.at(i + 1).isLowSurrogate() ? 2 : 1;
-        QString key = keys.mid(i, n);
-        i += n - 1;
-        if (rules.chars != FieldChars::Any && !allowedChar(rules.chars, key.front()))
-            continue;
-        if (rules.record && !records::fitsCp1252(key))
-            continue;
-        // Typed at the end of a trimmed field, a blank is trimmed away at once.
-        if (rules.trim && isBlank(key.front()))
-            continue;
-        if (rules.max >= 0 && text.size() + key.size() > rules.max)
-            continue;
-        if (rules.upper)
-            upperAZ(key);
-        text += key;
+    QString text = withoutControls(value, rules.lines);
+    if (rules.record && !records::fitsCp1252(text)) {
+        QString held;
+        held.reserve(text.size());
+        for (const QChar c : std::as_const(text)) {
+            if (records::cp1252Byte(c.unicode()) >= 0)
+                held += c;
+        }
+        text = std::move(held);
     }
-    return records::trimText(text);
+    text = records::trimText(text);
+    if (rules.max >= 0 && text.size() > rules.max) {
+        text.truncate(rules.max);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+        text = records::trimText(text); // a blank the cut left at the end
+    }
+    return text;
 }
 
 } // namespace core

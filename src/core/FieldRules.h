@@ -57,6 +57,14 @@ struct FieldText {
 // the entry is refused whole.
 std::optional<QString> admitInserted(const FieldRules &rules, QString inserted, qsizetype room);
 
+// What the rules keep of `inserted` brought between `prefix` and `suffix`:
+// its control characters taken out, then the blanks a save would trim at the
+// start of the text (and, in a trimmed field, at its end), which take no
+// room; then as admitInserted. Empty when nothing comes in (a deletion, or
+// blanks alone), nothing when the entry is refused whole.
+std::optional<QString> admitBetween(const FieldRules &rules, QStringView prefix, QStringView suffix,
+                                    const QString &inserted);
+
 // `before` after `edit`, as the rules take it; nothing when the edit is
 // refused and the field keeps `before`. The text outside the replaced range
 // is kept (a trimmed field loses only what trimming removes), and only what
@@ -69,13 +77,13 @@ std::optional<FieldText> applyEdit(const FieldRules &rules, const QString &befor
 // input method, an undo).
 FieldEdit editBetween(const QString &before, const QString &after, std::optional<FieldRange> where = std::nullopt);
 
-// What the empty field shows when `value` is typed into it key by key, as a
-// save stores it: control characters taken out as withoutControls does, then
-// each character the rules refuse dropped (a letter in a digits field, what
-// Windows-1252 cannot hold, a blank that a trimmed field takes away), a..z
-// made capitals where the rules say so, keys past the limit refused, and the
-// whole trimmed as a save trims. A value copied from another record goes
-// through this, so that what the field shows is what a save writes.
-QString typedValue(const FieldRules &rules, const QString &value);
+// `value`, copied from another record, as the field shows it and a save
+// stores it: its control characters taken out as withoutControls does, with
+// `record` each character Windows-1252 cannot hold dropped, then trimmed, cut
+// at the limit (never between the two halves of a character) and trimmed
+// again. Characters the field would refuse when typed (a letter in a digits
+// field, a lower-case letter, a blank inside a code) stay as the source holds
+// them: a copy never turns one identifier into another.
+QString copiedValue(const FieldRules &rules, const QString &value);
 
 } // namespace core

@@ -9,9 +9,9 @@ QString trimText(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
+    while (begin < end && trimmedAway(text.at(begin)))
         ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+    while (end > begin && trimmedAway(text.at(end - 1)))
         --end;
     if (begin == 0 && end == text.size())
         return text;

@@ -10,6 +10,8 @@ namespace records {
 // (blank and control characters); nothing inside the text changes.
 // Unlike QString::trimmed, other white space (U+00A0, U+2028...) is kept.
 QString trimText(const QString &text);
+// A character trimText removes at either end.
+inline bool trimmedAway(QChar c) { return c.unicode() <= 0x20; }
 
 } // namespace records
 

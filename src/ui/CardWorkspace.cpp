@@ -581,13 +581,14 @@ void CardWorkspace::copyIntoField(std::size_t field, const QString &value)
     const QString name = controlOf(field);
     if (name.isEmpty())
         return;
-    // The value enters as if typed into the empty field, never past what
-    // the record holds: the field then shows what a save stores.
+    // The value keeps its characters, never past what the record holds: the
+    // field then shows what a save stores, and an identifier stays itself.
     core::FieldRules rules = fieldRules(control(name));
     const int capacity = m_shape.record.capacity(field);
     if (rules.max < 0 || rules.max > capacity)
         rules.max = capacity;
-    setText(name, core::typedValue(rules, value));
+    rules.record = true;
+    setText(name, core::copiedValue(rules, value));
 }
 
 void CardWorkspace::sendMail(const QString &field)

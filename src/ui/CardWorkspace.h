@@ -194,8 +194,9 @@ public:
     QString controlOf(std::size_t field) const;
     std::optional<std::size_t> fieldOf(const QString &control) const;
     // Shows `value`, copied from another record, in the control of record
-    // field `field` as that field's rules take typed text (core::typedValue),
-    // cut to the field's capacity: the control shows what a save will store.
+    // field `field` with its characters as they are, but for what a record
+    // cannot hold, cut to the field's room and trimmed (core::copiedValue):
+    // the control shows what a save will store.
     void copyIntoField(std::size_t field, const QString &value);
     // Hands "mailto:" and the field's trimmed text to the opener.
     void sendMail(const QString &field);

@@ -221,12 +221,20 @@ private:
         return rules.max - (length - (at.selectionEnd() - at.selectionStart()));
     }
 
+    // What the rules keep of `text` brought in at `at`.
+    std::optional<QString> admit(const QString &text, const QTextCursor &at) const
+    {
+        const QString all = withMemo([](auto *m) { return m->toPlainText(); });
+        return core::admitBetween(rules, QStringView(all).left(at.selectionStart()),
+                                  QStringView(all).mid(at.selectionEnd()), text);
+    }
+
     // Inserts what the rules keep of `text` at `at`; the characters taken, or
-    // -1 when the entry is refused.
+    // -1 when nothing comes in.
     qsizetype insert(const QString &text, QTextCursor at)
     {
-        const std::optional<QString> kept = text.isEmpty() ? std::nullopt : core::admitInserted(rules, text, room(at));
-        if (!kept)
+        const std::optional<QString> kept = admit(text, at);
+        if (!kept || kept->isEmpty())
             return -1;
         at.insertText(*kept);
         withMemo([&at](auto *m) { m->setTextCursor(at); });
@@ -251,7 +259,7 @@ private:
         const QString text = key->text();
         if (text.isEmpty() || !text.at(0).isPrint() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        const std::optional<QString> kept = core::admitInserted(rules, text, room(cursor()));
+        const std::optional<QString> kept = admit(text, cursor());
         if (kept == text)
             return false;
         if (kept)
@@ -263,7 +271,7 @@ private:
     {
         if (im->commitString().isEmpty())
             return;
-        const std::optional<QString> kept = core::admitInserted(rules, im->commitString(), room(cursor()));
+        const std::optional<QString> kept = admit(im->commitString(), cursor());
         im->setCommitString(kept.value_or(QString()), im->replacementStart(), im->replacementLength());
     }
 
@@ -446,6 +454,8 @@ void setKeyFilter(QLineEdit *field, KeyFilter filter)
 void setTypingLimit(QWidget *field, int max) { rulesOf(field).max = max; }
 
 void setRecordField(QWidget *field) { rulesOf(field).record = true; }
+
+void setPlainField(QWidget *field) { rulesOf(field); }
 
 core::FieldRules fieldRules(QWidget *field)
 {

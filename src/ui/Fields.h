@@ -53,6 +53,12 @@ void setTypingLimit(QWidget *field, int max);
 // call this for them.
 void setRecordField(QWidget *field);
 
+// A field held only to what every field with a rule keeps to: its user brings
+// in no control character (a tab or a line break becomes a blank). For a
+// field whose text goes into no record, such as a password, so that what is
+// typed at the login matches what a paste stored.
+void setPlainField(QWidget *field);
+
 // The rules `field` holds its user to (none: a field that takes anything).
 core::FieldRules fieldRules(QWidget *field);
 

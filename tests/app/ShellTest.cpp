@@ -20,6 +20,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -159,6 +160,43 @@ TEST_F(LoginTest, PasswordChangeRoundTrip)
     EXPECT_EQ(fake.lastMessage(), QStringLiteral("Attenzione: password errata."));
     login(QStringLiteral("segreta99"));
     EXPECT_TRUE(frmAvvio->isVisible());
+}
+
+TEST_F(LoginTest, APastedPasswordIsStoredAsTheLoginTypesIt)
+{
+    const auto field = [](QWidget *window, const char *name) {
+        return window->findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    const auto button = [](QWidget *window, const char *name) {
+        return window->findChild<QPushButton *>(QString::fromLatin1(name));
+    };
+    clickOn(button(frmPassword, "btnCambiaPassword"));
+    QApplication::setActiveWindow(frmCambiaPassword);
+    typeInto(field(frmCambiaPassword, "txtPasswordOld"), QStringLiteral("ponderavolisco"));
+    const QString pasted = QStringLiteral("nuova\tparola\x1B!");
+    for (const char *name : {"txtPasswordNew", "txtConferma"}) {
+        QLineEdit *line = field(frmCambiaPassword, name);
+        line->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(line, QKeySequence(QKeySequence::Paste));
+        EXPECT_EQ(field(frmCambiaPassword, name)->text(), QStringLiteral("nuova parola!")) << name;
+    }
+    clickOn(button(frmCambiaPassword, "cmdOK"));
+    ASSERT_EQ(fake.lastMessage(), QStringLiteral("Modifica della password completata con successo."));
+
+    typeInto(field(frmPassword, "txtPassword"), QStringLiteral("nuova parola!"));
+    pressReturn(field(frmPassword, "txtPassword"));
+    EXPECT_TRUE(frmAvvio->isVisible());
+}
+
+TEST_F(LoginTest, ANewPasswordOf255CharactersIsTheLongestStored)
+{
+    const QString longest(255, QLatin1Char('a'));
+    change(QStringLiteral("ponderavolisco"), longest, longest);
+    ASSERT_EQ(fake.lastMessage(), QStringLiteral("Modifica della password completata con successo."));
+    login(longest);
+    EXPECT_TRUE(frmAvvio->isVisible());
+    // One more is refused: RefusedChangesLeaveTheStoreUntouched.
 }
 
 TEST_F(LoginTest, RefusedChangesLeaveTheStoreUntouched)

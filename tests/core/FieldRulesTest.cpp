@@ -46,6 +46,7 @@ const auto caseName = [](const auto &param) {
 };
 
 const FieldRules kDigits3{.max = 3, .chars = FieldChars::Digits};
+const FieldRules kCap5{.max = 5, .record = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ApplyEdit,
@@ -79,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 0, "smra80  "},
                  "RSSMRA",
                  6},
+        // A save trims them: they would push the last digit out.
+        EditCase{"a paste's leading blanks take no room", kCap5, "", {0, 0, "\t20100\r\n"}, "20100", 5},
+        EditCase{"a blank typed before the text", kCap5, "201", {0, 0, " "}, "201", 0},
+        EditCase{"a blank typed after it stays", {.max = 50}, "Rossi", {5, 0, " "}, "Rossi ", 6},
         EditCase{"a trimmed program text", {.trim = true}, "  ab ", {4, 0, "c"}, "abc", 3},
         // A tab becomes a blank, the other control characters go.
         EditCase{"control characters",
@@ -105,19 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A value copied from another record, against the rules of the field it is
 // copied into (those of the quote's customer fields).
-struct TypedCase {
+struct CopiedCase {
     const char *what;
     FieldRules rules;
     QString value;
     QString shown;
 };
 
-class TypedValue : public ::testing::TestWithParam<TypedCase> {};
+class CopiedValue : public ::testing::TestWithParam<CopiedCase> {};
 
-TEST_P(TypedValue, IsWhatTypingItKeyByKeyLeavesTrimmed)
+TEST_P(CopiedValue, LosesOnlyWhatARecordCannotHoldAndTrimmedBlanks)
 {
-    const TypedCase &c = GetParam();
-    EXPECT_EQ(core::typedValue(c.rules, c.value).toStdString(), c.shown.toStdString());
+    const CopiedCase &c = GetParam();
+    EXPECT_EQ(core::copiedValue(c.rules, c.value).toStdString(), c.shown.toStdString());
 }
 
 const FieldRules kPartitaIva{.max = 11, .chars = FieldChars::Digits, .record = true};
@@ -130,21 +135,22 @@ const FieldRules kText50{.max = 50, .record = true};
 const QString kPayment = QString(49, QLatin1Char('b')) + QLatin1Char(' ') + QString(200, QLatin1Char('c'));
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedValue,
-    ::testing::Values(TypedCase{"letters in the digits of a VAT number", kPartitaIva, "12AB5", "125"},
-                      TypedCase{"a VAT number too long", kPartitaIva, "IT 012345678901", "01234567890"},
-                      TypedCase{"a postal code takes any character", kCap, "2O1OO", "2O1OO"},
-                      TypedCase{"a province in capitals", kProvince, "mi", "MI"},
-                      TypedCase{"a tax code loses its blanks", kCodFisc, " rss mra 85t10a562s", "RSSMRA85T10A562S"},
-                      TypedCase{"cut at the field, then trimmed", kText50, kPayment, QString(49, QLatin1Char('b'))},
-                      TypedCase{"a tab and control characters", kText50,
-                                QStringLiteral("a\tb\x1B"
-                                               "c\x7F"
-                                               "d\0"),
-                                "a bcd"},
-                      TypedCase{"what a record cannot hold", kText50, "\tŁukasz Nicolò\r\n", "ukasz Nicolò"},
-                      TypedCase{
-                          "a character that does not fit is one key refused", {.max = 3}, "ab" + kSmile + "c", "abc"}),
+    Cases, CopiedValue,
+    ::testing::Values(CopiedCase{"letters in a VAT number stay", kPartitaIva, "12AB5", "12AB5"},
+                      CopiedCase{"a VAT number too long is cut", kPartitaIva, "IT 012345678901", "IT 01234567"},
+                      CopiedCase{"a province keeps its case", kProvince, "mi", "mi"},
+                      CopiedCase{"a tax code keeps its inner blank, trimmed and cut", kCodFisc, " rss mra 85t10a562s",
+                                 "rss mra 85t10a56"},
+                      CopiedCase{"blanks a save trims take no room", kCap, "\t20100\r\n", "20100"},
+                      CopiedCase{"cut at the field, then trimmed", kText50, kPayment, QString(49, QLatin1Char('b'))},
+                      CopiedCase{"a tab and control characters", kText50,
+                                 QStringLiteral("a\tb\x1B"
+                                                "c\x7F"
+                                                "d\0"),
+                                 "a bcd"},
+                      CopiedCase{"what a record cannot hold", kText50, "\tŁukasz Nicolò " + kSmile + "\r\n",
+                                 "ukasz Nicolò"},
+                      CopiedCase{"never half a character", {.max = 3}, "ab" + kSmile + "c", "ab"}),
     caseName);
 
 TEST(EditBetween, TakesTheRememberedPlaceWhenItFitsAndGuessesOtherwise)

@@ -147,8 +147,9 @@ TEST_F(FornitoriTest, ANewCardSavedTwiceIsOneRecord)
     EXPECT_EQ(stored(1, "Ditta"), "Rossi Mario");
     EXPECT_EQ(stored(1, "Carta"), "41111111"); // the dash could not be typed
     EXPECT_EQ(archiveBytes().mid(0x856, 3), QByteArray("\x02\x53\xEC", 3));
-    // The card is not reloaded: the blanks that the save trimmed stay on screen.
-    EXPECT_EQ(edit("txtDitta")->text(), "  Rossi Mario  ");
+    // Leading blanks never came in; the card is not reloaded, so the trailing
+    // ones the save trimmed stay on screen (a word might have followed them).
+    EXPECT_EQ(edit("txtDitta")->text(), "Rossi Mario  ");
 
     edit("txtNote")->setText(QStringLiteral("Cliente fedele"));
     tick()->setChecked(false);

@@ -35,4 +35,24 @@ TEST_F(PastedTextTest, ControlCharactersNeitherShowNorReachTheRecord)
     EXPECT_EQ(archiveBytes().mid(f.offset, 1 + kept.size()), char(kept.size()) + records::toCp1252(kept));
 }
 
+// The blanks a paste brings around a postal code are trimmed by the save:
+// they must not take two of its five places and push out its last digit.
+TEST_F(PastedTextTest, BlanksAroundAPastedPostalCodeTakeNoRoom)
+{
+    QLineEdit *cap = edit("txtCapRes");
+    typeInto(edit("txtDitta"), QStringLiteral("Rossi"));
+    const records::Field f = codec().field(std::size_t(fieldIndex(codec(), QStringLiteral("CapRes"))));
+    for (const QString &pasted : {QStringLiteral("\t20100"), QStringLiteral(" 20100"), QStringLiteral("\t20100\r\n")}) {
+        cap->clear();
+        cap->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(cap, QKeySequence(QStringLiteral("Ctrl+V")));
+        EXPECT_EQ(cap->text(), QStringLiteral("20100")) << pasted.toStdString();
+        click("cmdSalva");
+        EXPECT_EQ(archiveBytes().mid(f.offset, 6), QByteArray("\x05"
+                                                              "20100"))
+            << pasted.toStdString();
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // A customer record copied into the quote editor through the customer search:
-// each value enters its quote field as typed text does, so that a save stores
-// exactly what the editor shows.
+// each value keeps its characters as the customer card holds them, losing only
+// control characters, what exceeds the quote field and the blanks a save
+// trims, so that a save stores exactly what the editor shows.
 
 #include "core/CustomerCard.h"
 #include "customers/TfrmTrovaFornitori.h"
@@ -26,7 +27,7 @@ protected:
     void set(const char *name, const QString &text) { window->setText(QString::fromLatin1(name), text); }
 };
 
-TEST_F(ImportedValuesTest, ACustomerEntersTheQuoteAsTypedAndIsSavedAsShown)
+TEST_F(ImportedValuesTest, ACustomerEntersTheQuoteAsItsCardHoldsItAndIsSavedAsShown)
 {
     // An old archive, or one edited by hand, holds what the customer card's
     // own fields would not take.
@@ -54,10 +55,11 @@ TEST_F(ImportedValuesTest, ACustomerEntersTheQuoteAsTypedAndIsSavedAsShown)
         QString shown;
     } expected[] = {
         {"txtCliente", "Cliente", QStringLiteral("Rossi Mario[31m")},
-        {"txtPartitaIva", "PartitaIva", QStringLiteral("125")},
-        {"txtCodFisc", "CodFisc", QStringLiteral("RSSMRA85T10A562")},
-        {"txtCapRes", "CapRes", QStringLiteral("2O1OO")}, // a postal code takes any character
-        {"txtProvRes", "ProvRes", QStringLiteral("MI")},
+        // Letters a VAT number's field refuses when typed: still the same number.
+        {"txtPartitaIva", "PartitaIva", QStringLiteral("12AB5")},
+        {"txtCodFisc", "CodFisc", QStringLiteral("rssmra 85t10a562")},
+        {"txtCapRes", "CapRes", QStringLiteral("2O1OO")},
+        {"txtProvRes", "ProvRes", QStringLiteral("mi")},
         {"txtPagamento", "Pagamento", QString(49, QLatin1Char('b'))},
     };
     for (const auto &e : expected)

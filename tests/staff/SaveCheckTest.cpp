@@ -6,6 +6,7 @@
 #include "StaffFixture.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace staff;
 using namespace Qt::StringLiterals;
@@ -21,7 +22,7 @@ struct CheckCase {
     void (*change)(StaffCard &);
     QString message; // empty: the card passes
     ui::BoxKind kind;
-    const char *focus = ""; // the record field whose control gets the focus; "": none
+    std::string_view focus; // the record field whose control gets the focus; empty: none
 };
 
 void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.what; }

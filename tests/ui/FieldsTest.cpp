@@ -212,6 +212,11 @@ TEST_F(FieldsTest, MemosKeepTheirLimitAndTheirCharactersForEveryEntry)
         QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
         QTest::keySequence(memo.get(), QKeySequence(QStringLiteral("Ctrl+V")));
         EXPECT_EQ(text(memo.get()), QStringLiteral("Nota012345")) << kind << " Ctrl+V";
+        // Blanks a save trims take no room in an empty memo either.
+        setText(memo.get(), QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("\r\n\t0123456789"));
+        QTest::keySequence(memo.get(), QKeySequence(QStringLiteral("Ctrl+V")));
+        EXPECT_EQ(text(memo.get()), QStringLiteral("0123456789")) << kind << " leading blanks";
 
         setText(memo.get(), QStringLiteral("Nota"));
         QGuiApplication::clipboard()->setText(QStringLiteral("Łódź"));
