@@ -6,6 +6,8 @@
 // printing says so and opens no dialog; a job the print system does not take
 // is reported in Italian and leaves no job behind.
 
+#include "report/Pdf.h"
+#include "report/PrintChoice.h"
 #include "report/Report.h"
 
 #include "support/FaultGuard.h"
@@ -55,6 +57,63 @@ std::vector<int> listPages(const QString &pdf)
     while (!numbers.empty() && numbers.back() == 0)
         numbers.pop_back();
     return numbers;
+}
+
+struct Sequence {
+    const char *what;
+    PageChoice choice;
+    std::vector<int> pages;
+};
+
+// The pages of the list `pdf` holds, written to a file to read them back.
+std::vector<int> listPages(const QByteArray &pdf, const QString &file)
+{
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size());
+    out.close();
+    return listPages(file);
+}
+
+class PdfCopies : public VelmoraTest {};
+
+TEST_F(PdfCopies, EachPageIsDrawnOnceAndRepeatedByReference)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    const Document list = listReport(QStringLiteral("Riepilogo"), customers(150)); // three pages
+    const std::vector<Page> pages = list.pages();
+    const QByteArray once = pdfBytes(list, pages, pageSequence(pages.size(), {}));
+    const QString file = path(QStringLiteral("copie.pdf"));
+    const QByteArray copies = pdfBytes(list, pages, pageSequence(pages.size(), {.copies = 20}));
+    std::vector<int> expected;
+    for (int copy = 0; copy < 20; ++copy)
+        expected.insert(expected.end(), {1, 2, 3});
+    EXPECT_EQ(listPages(copies, file), expected);
+    // Twenty copies cost a little more than one, not twenty times as much.
+    EXPECT_LT(copies.size(), once.size() * 3 / 2) << once.size() << " " << copies.size();
+    EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression(QStringLiteral("Subject: +Riepilogo dati\n"))));
+
+    const std::vector<Sequence> orders{
+        {"uncollated, last first", {.reverse = true, .copies = 2, .collate = false}, {3, 3, 2, 2, 1, 1}},
+        {"both sides, each copy from a new sheet", {.copies = 2, .pagesPerSheet = 2}, {1, 2, 3, 0, 1, 2, 3}},
+        {"last sheet first", {.ranges = QPageRanges::fromString(QStringLiteral("2-3")), .reverse = true}, {3, 2}},
+    };
+    for (const Sequence &c : orders)
+        EXPECT_EQ(listPages(pdfBytes(list, pages, pageSequence(pages.size(), c.choice)), file), c.pages) << c.what;
+}
+
+TEST(PdfPageOrder, APdfNotLaidOutAsQtWritesItIsLeftToBeDrawnInFull)
+{
+    const Document list = listReport(QStringLiteral("Riepilogo"), customers(60));
+    const std::vector<Page> pages = list.pages();
+    const QByteArray withInfo = pdfBytes(list, pages, {0, 1}); // an update after Qt's table
+    const std::vector<std::pair<const char *, QByteArray>> unreadable{
+        {"no PDF", "Riepilogo"},
+        {"cut short", withInfo.left(withInfo.size() / 2)},
+        {"updated already", withInfo},
+    };
+    for (const auto &[what, pdf] : unreadable)
+        EXPECT_TRUE(withPageOrder(pdf, {0, 1, 0, 1}).isEmpty()) << what;
 }
 
 class PrintSystemTest : public VelmoraTest {
