@@ -21,13 +21,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QPrintDialog>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace report;
 
@@ -379,6 +384,78 @@ TEST_F(PrintSystemTest, WithNoPrinterToPrintOnStampaSaysSoAndOpensNoDialog)
         EXPECT_TRUE(QDir(home.path()).isEmpty()) << c.what;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
     }
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+// A print server at `path` that takes connections and never answers: the
+// system completes each connection in the listening queue, and nobody reads.
+class SilentServer {
+public:
+    explicit SilentServer(const QString &path) : m_socket(socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toLocal8Bit();
+        qstrncpy(address.sun_path, name.constData(), sizeof address.sun_path);
+        m_listening = m_socket >= 0 && bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                      && listen(m_socket, 16) == 0;
+    }
+    ~SilentServer()
+    {
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+    bool listening() const { return m_listening; }
+
+private:
+    int m_socket;
+    bool m_listening = false;
+};
+
+// A window that counts its paintings.
+class Painted : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+TEST_F(PrintSystemTest, APrintSystemThatNeverAnswersIsGivenUpWithinSecondsWhileTheWindowPaints)
+{
+    // A print server that takes the connection and never answers.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString socketPath = dir.filePath(QStringLiteral("muto.sock"));
+    const SilentServer silent(socketPath);
+    ASSERT_TRUE(silent.listening());
+    PrivateCups::useServer(socketPath.toLocal8Bit());
+
+    Painted window;
+    window.resize(200, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    const int paintsBefore = window.paints;
+    bool waitCursor = false;
+    QTimer::singleShot(500, &window, [&] {
+        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        window.update();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3)), &window));
+    const qint64 waited = clock.elapsed();
+    PrivateCups::useServer(cups->socket().toLocal8Bit());
+
+    EXPECT_LT(waited, 5000);
+    EXPECT_TRUE(waitCursor);
+    EXPECT_GT(window.paints, paintsBefore);
+    EXPECT_TRUE(fake.modalsShown.empty());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, kPrintError);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(newJobs().isEmpty());
 }
 
