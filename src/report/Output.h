@@ -64,6 +64,10 @@ inline const QString kPrintError =
 // of the document's: nothing printed.
 inline const QString kNoPageChosen =
     QStringLiteral("Attenzione: nessuna delle pagine scelte è presente nel documento.");
+// The "Pagine" field of the print dialog holds no list of pages: the dialog stays open.
+inline const QString kBadPageList =
+    QStringLiteral("Attenzione: l'elenco delle pagine non è valido.\r\n\r\n"
+                   "Indicare le pagine separate da virgole e gli intervalli con il trattino, ad esempio 1,3-5.");
 inline const QString kPdfError =
     QStringLiteral("Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
                    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "

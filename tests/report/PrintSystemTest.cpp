@@ -192,6 +192,15 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
         {"odd pages in reverse, converted", pdf, 200, {.reverse = true, .pageSet = odd}, {3, 1}},
         {"even pages in reverse, converted", pdf, 200, {.reverse = true, .pageSet = even}, {4, 2}},
         {"two copies of a range, converted", pdf, 200, {.from = 1, .to = 2, .copies = 2}, {1, 2, 1, 2}},
+        {"a page listed", raw, 200, {.pageList = QStringLiteral("3")}, {3}},
+        {"pages listed, one past the end", raw, 200, {.pageList = QStringLiteral("2-3,5")}, {2, 3}},
+        {"odd pages of a list from an even page", raw, 200, {.pageList = QStringLiteral("2-4"), .pageSet = odd}, {3}},
+        {"even pages of a list in reverse",
+         raw,
+         200,
+         {.pageList = QStringLiteral(" 1-2 , 4"), .reverse = true, .pageSet = even},
+         {4, 2}},
+        {"a list in two copies, converted", pdf, 200, {.pageList = QStringLiteral("4,1"), .copies = 2}, {1, 4, 1, 4}},
         {"two copies on both sides: each copy starts a sheet",
          pdf,
          150,
@@ -217,6 +226,24 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
     EXPECT_EQ(fake.messages[0].text, kNoPageChosen);
+    EXPECT_EQ(newJobs().size(), jobs);
+
+    // A "Pagine" field that holds no list: told in Italian, and the dialog stays.
+    for (const char *list : {" ", "0", "3-1", "2-", "1;3", "tutte"}) {
+        fake.messages.clear();
+        PrintAnswer answer = prova;
+        answer.pageList = QString::fromLatin1(list);
+        bool stayed = false;
+        fake.onModal([&](QDialog *dialog) {
+            answerPrintDialog(dialog, answer);
+            stayed = dialog->isVisible();
+        });
+        EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(200)))) << list;
+        EXPECT_TRUE(stayed) << list;
+        ASSERT_EQ(fake.messages.size(), 1u) << list;
+        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
+        EXPECT_EQ(fake.messages[0].text, kBadPageList);
+    }
     EXPECT_EQ(newJobs().size(), jobs);
     if (!converting)
         GTEST_SKIP() << "checked on the raw queue only: " << whyNot.toStdString();
