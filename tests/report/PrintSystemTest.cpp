@@ -24,10 +24,12 @@
 #include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sys/socket.h>
@@ -292,6 +294,27 @@ TEST_F(PrintSystemTest, OnlyThePagesOfTheChosenRangeArriveInTheChosenOrder)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Cliente 150")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Cliente 054")));
+}
+
+TEST_F(PrintSystemTest, AutomaticBothSidesBindALandscapeDocumentOnTheShortEdge)
+{
+    QString whyNot;
+    if (!cups->addConvertingQueue(&whyNot))
+        GTEST_SKIP() << whyNot.toStdString(); // the raw queue prints on one side only
+    const std::vector<std::pair<QPageLayout::Orientation, QByteArray>> cases{
+        {QPageLayout::Portrait, "two-sided-long-edge"},
+        {QPageLayout::Landscape, "two-sided-short-edge"},
+    };
+    for (const auto &[orientation, sides] : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(QString::fromLatin1(PrivateCups::kConvertingQueue));
+        printer.setPageOrientation(orientation);
+        printer.setDuplex(QPrinter::DuplexAuto);
+        ASSERT_EQ(printer.duplex(), QPrinter::DuplexAuto);
+        const std::vector<JobOption> options = jobOptions(printer);
+        EXPECT_NE(std::find(options.begin(), options.end(), JobOption{"sides", sides}), options.end()) << sides.data();
+        EXPECT_EQ(pageChoice(printer).pagesPerSheet, 2) << sides.data();
+    }
 }
 
 // What the print system answers when it does not take the job: the queue
