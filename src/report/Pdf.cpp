@@ -123,13 +123,16 @@ public:
         return QByteArrayView(m_text).sliced(m_at).startsWith(word);
     }
     void skip(qsizetype bytes) { m_at += bytes; }
-    // A whole number, or -1.
+    // A whole number of at most 15 digits, or -1.
     qint64 number()
     {
         skipSpace();
         qint64 value = -1;
-        for (; m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9'; ++m_at)
+        for (int digits = 0; m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9'; ++m_at, ++digits) {
+            if (digits == 15)
+                return -1;
             value = std::max<qint64>(value, 0) * 10 + (m_text[m_at] - '0');
+        }
         return value;
     }
     char letter()

@@ -40,7 +40,8 @@ TEST_F(ListReportTest, FillsTitleLinesHeightsAndFooter)
     EXPECT_NEAR(list.item(QStringLiteral("txtRiepilogo")).mm.height(), 3 * 12.822 * 25.4 / 96, 1e-9);
     // The data's band holds its lines and 10 units more: the footer follows
     // the 8 mm title band, then 2 mm into its own.
-    const Item *footer = itemOn(list.pages().front(), QStringLiteral("txtPagina"));
+    const std::vector<Page> pages = list.pages();
+    const Item *footer = itemOn(pages.front(), QStringLiteral("txtPagina"));
     ASSERT_NE(footer, nullptr);
     EXPECT_NEAR(footer->mm.top(), 8 + (3 * 12.822 + 10) * 25.4 / 96 + 2, 1e-9);
     EXPECT_EQ(list.text(QStringLiteral("txtPagina")), QStringLiteral("Stampa eseguita in data 05/03/2024"));
