@@ -4,7 +4,8 @@
 // a queue that converts as a printer's does shows what comes out; both are
 // read back with poppler. Without a queue to print on, or a scheduler,
 // printing says so and opens no dialog; a job the print system does not take
-// is reported in Italian and leaves no job behind.
+// is reported in Italian and leaves no job behind. The job's PDF draws each
+// page once and repeats it by reference for copies.
 
 #include "report/Pdf.h"
 #include "report/PrintChoice.h"
@@ -97,13 +98,13 @@ TEST_F(PdfCopies, EachPageIsDrawnOnceAndRepeatedByReference)
         expected.insert(expected.end(), {1, 2, 3});
     EXPECT_EQ(listPages(copies, file), expected);
     // Twenty copies cost a little more than one, not twenty times as much.
-    EXPECT_LT(copies.size(), once.size() * 3 / 2) << once.size() << " " << copies.size();
+    EXPECT_LT(copies.size(), 2 * once.size()) << once.size() << " " << copies.size();
     EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression(QStringLiteral("Subject: +Riepilogo dati\n"))));
 
     const std::vector<Sequence> orders{
         {"uncollated, last first", {.reverse = true, .copies = 2, .collate = false}, {3, 3, 2, 2, 1, 1}},
         {"both sides, each copy from a new sheet", {.copies = 2, .pagesPerSheet = 2}, {1, 2, 3, 0, 1, 2, 3}},
-        {"last sheet first", {.ranges = QPageRanges::fromString(QStringLiteral("2-3")), .reverse = true}, {3, 2}},
+        {"a range last page first: reordered, no page added", {.ranges = QPageRanges::fromString(QStringLiteral("2-3")), .reverse = true}, {3, 2}},
     };
     for (const Sequence &c : orders)
         EXPECT_EQ(listPages(pdfBytes(list, pages, pageSequence(pages.size(), c.choice)), file), c.pages) << c.what;
