@@ -37,12 +37,13 @@ Output *setOutput(Output *replacement);
 
 // The real output. The preview is Qt's preview window, opened at 100 %; its
 // print button takes the print path below. Printing fails at once, with no
-// dialog, when the print system has no queue to print on or cannot be
-// reached. Otherwise it shows Qt's print dialog (through ui::showModal),
-// renders the chosen pages in the chosen order and copies (report/PrintChoice.h)
-// to a PDF (report/Pdf.h) and writes it to the file chosen in the dialog or
-// hands it to the print system (report/PrintSystem.h), whose own answer
-// decides between Done and Failed. The PDF file is written whole
+// dialog, when the print system has no queue to print on, cannot be reached
+// or does not answer in time. Otherwise it shows Qt's print dialog (through
+// ui::showModal; its "Pagine" field read by the program), renders the chosen
+// pages in the chosen order and copies (report/PrintChoice.h) to a PDF that
+// draws each page once (report/Pdf.h) and writes it to the file chosen in
+// the dialog or hands it to the print system (report/PrintSystem.h), whose
+// own answer decides between Done and Failed. The PDF file is written whole
 // (records/WholeFile.h). Every PDF carries the document's name as title and
 // subject and "Velmora 2.0" as author and creator. The wait cursor shows
 // while a printout is prepared and sent.
