@@ -156,14 +156,6 @@ void split(Cursor &at, const std::vector<const Item *> &fixed, std::vector<Flow>
 
 } // namespace
 
-const Item *Page::find(const QString &name) const
-{
-    for (const Item &item : items)
-        if (item.name == name)
-            return &item;
-    return nullptr;
-}
-
 Document::Document(const QString &name, Orientation orientation, double marginMm)
     : m_name(name), m_orientation(orientation), m_margin(marginMm)
 {}
@@ -243,13 +235,6 @@ const Item &Document::item(const QString &name) const
     fail(QStringLiteral("The printout \"%1\" has no object named \"%2\".").arg(m_name, name));
 }
 
-double Document::bandHeight(const QString &name) const
-{
-    if (const Band *band = lookupBand(name))
-        return band->height;
-    fail(QStringLiteral("The printout \"%1\" has no band named \"%2\".").arg(m_name, name));
-}
-
 void Document::setText(const QString &name, const QString &text)
 {
     Item &memo = find(name);
@@ -277,8 +262,6 @@ void Document::setHeight(const QString &name, double mm)
     find(name).mm.setHeight(mm);
 }
 
-void Document::setVisible(const QString &name, bool visible) { find(name).visible = visible; }
-
 std::vector<Page> Document::pages() const
 {
     std::vector<Page> pages(1);
@@ -287,7 +270,7 @@ std::vector<Page> Document::pages() const
     for (Page &page : pages) {
         std::vector<Item> onEveryPage;
         for (const Item &item : m_items)
-            if (item.band.isEmpty() && item.visible)
+            if (item.band.isEmpty())
                 onEveryPage.push_back(item);
         page.items.insert(page.items.begin(), onEveryPage.begin(), onEveryPage.end());
     }
@@ -301,7 +284,7 @@ void Document::layBands(std::vector<Page> &pages) const
         std::vector<const Item *> fixed;
         std::vector<Flow> flows;
         for (const Item &item : m_items) {
-            if (item.band != band.name || !item.visible)
+            if (item.band != band.name)
                 continue;
             if (band.maySplit && item.kind == ItemKind::Memo && item.memo.lineMm > 0)
                 flows.push_back({&item, linesOf(item.text)});

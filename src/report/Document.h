@@ -69,7 +69,6 @@ struct Item {
     ItemKind kind = ItemKind::Memo;
     QRectF mm{};
     QString band{}; // empty: the item stands on every page
-    bool visible = true;
     QString text{};   // memos
     MemoLook memo{};  // memos
     BoxLook box{};    // boxes
@@ -77,12 +76,10 @@ struct Item {
     QImage picture{}; // pictures: scaled into the box keeping its proportions, centred
 };
 
-// A laid-out page: the visible items with their boxes in the printable area.
-// A memo that runs over several pages appears on each, holding that page's lines.
+// A laid-out page: the items with their boxes in the printable area. A memo
+// that runs over several pages appears on each, holding that page's lines.
 struct Page {
     std::vector<Item> items{};
-    // The item named `name` on this page, or nullptr.
-    const Item *find(const QString &name) const;
 };
 
 class Document {
@@ -115,13 +112,11 @@ public:
     void setText(const QString &name, const QString &text);
     void setPicture(const QString &name, const QImage &picture);
     void setHeight(const QString &name, double mm); // an item or a band
-    void setVisible(const QString &name, bool visible);
     void setOrientation(Orientation orientation) { m_orientation = orientation; }
 
     // Reading back (tests, callers that check what they filled); same errors.
     const Item &item(const QString &name) const;
     QString text(const QString &name) const { return item(name).text; }
-    double bandHeight(const QString &name) const;
 
     const QString &name() const { return m_name; }
     Orientation orientation() const { return m_orientation; }

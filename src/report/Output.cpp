@@ -11,9 +11,11 @@
 #include "ui/MessageBox.h"
 #include "ui/World.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -61,6 +63,42 @@ Result writeFile(const QString &path, const QByteArray &pdf)
     return Result::Done;
 }
 
+// Qt's print dialog, whose "Pagine" field the program reads itself: Qt 6.4
+// refuses every list typed there with an English box, and would leave the
+// list to the print system, which the program does not let apply page choices.
+class PrintDialogWithPageList : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+    // The pages of the field when it was chosen, or none.
+    const QPageRanges &listed() const { return m_listed; }
+
+    void accept() override
+    {
+        m_listed = {};
+        auto *field = findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
+        auto *list = findChild<QAbstractButton *>(QStringLiteral("pagesRadioButton"));
+        auto *every = findChild<QAbstractButton *>(QStringLiteral("printAll"));
+        if (!field || !list || !every || !list->isChecked()) {
+            QPrintDialog::accept();
+            return;
+        }
+        m_listed = pageList(field->text());
+        if (m_listed.isEmpty()) {
+            ui::warning(kBadPageList, this);
+            field->setFocus();
+            return;
+        }
+        // Qt's own check of the field is passed by: the list is applied with
+        // the other page choices, on every page of the document.
+        every->setChecked(true);
+        QPrintDialog::accept();
+        list->setChecked(true);
+    }
+
+private:
+    QPageRanges m_listed;
+};
+
 // The print dialog, then the chosen pages as a PDF: written to the file the
 // dialog names, or handed to the print system, whose answer decides. Without
 // a queue to print on, the dialog would offer only a file in the home folder,
@@ -76,18 +114,18 @@ Result printThroughDialog(const Document &document, QWidget *parent)
     }
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, document);
-    QPrintDialog dialog(&printer, parent);
+    PrintDialogWithPageList dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("dlgStampa"));
     dialog.setWindowTitle(QStringLiteral(" Stampa"));
-    // Only choices the program applies: a file, a range of the document's
-    // pages, collated copies; no page size page, the design has its own.
+    // Only choices the program applies: a file, a range or a list of the
+    // document's pages, collated copies; no page size page, the design has its own.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                       | QAbstractPrintDialog::PrintCollateCopies);
     dialog.setMinMax(1, std::max(1, int(pages.size())));
     if (ui::showModal(&dialog) != QDialog::Accepted)
         return Result::Cancelled;
 
-    const std::vector<size_t> sequence = pageSequence(pages.size(), pageChoice(printer));
+    const std::vector<size_t> sequence = pageSequence(pages.size(), pageChoice(printer, dialog.listed()));
     if (sequence.empty()) {
         ui::warning(kNoPageChosen, parent);
         return Result::Cancelled;

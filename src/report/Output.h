@@ -37,12 +37,13 @@ Output *setOutput(Output *replacement);
 
 // The real output. The preview is Qt's preview window, opened at 100 %; its
 // print button takes the print path below. Printing fails at once, with no
-// dialog, when the print system has no queue to print on or cannot be
-// reached. Otherwise it shows Qt's print dialog (through ui::showModal),
-// renders the chosen pages in the chosen order and copies (report/PrintChoice.h)
-// to a PDF (report/Pdf.h) and writes it to the file chosen in the dialog or
-// hands it to the print system (report/PrintSystem.h), whose own answer
-// decides between Done and Failed. The PDF file is written whole
+// dialog, when the print system has no queue to print on, cannot be reached
+// or does not answer in time. Otherwise it shows Qt's print dialog (through
+// ui::showModal; its "Pagine" field read by the program), renders the chosen
+// pages in the chosen order and copies (report/PrintChoice.h) to a PDF that
+// draws each page once (report/Pdf.h) and writes it to the file chosen in
+// the dialog or hands it to the print system (report/PrintSystem.h), whose
+// own answer decides between Done and Failed. The PDF file is written whole
 // (records/WholeFile.h). Every PDF carries the document's name as title and
 // subject and "Velmora 2.0" as author and creator. The wait cursor shows
 // while a printout is prepared and sent.
@@ -64,6 +65,10 @@ inline const QString kPrintError =
 // of the document's: nothing printed.
 inline const QString kNoPageChosen =
     QStringLiteral("Attenzione: nessuna delle pagine scelte è presente nel documento.");
+// The "Pagine" field of the print dialog holds no list of pages: the dialog stays open.
+inline const QString kBadPageList =
+    QStringLiteral("Attenzione: l'elenco delle pagine non è valido.\r\n\r\n"
+                   "Indicare le pagine separate da virgole e gli intervalli con il trattino, ad esempio 1,3-5.");
 inline const QString kPdfError =
     QStringLiteral("Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
                    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "

@@ -26,8 +26,17 @@ QByteArray xmpMetadata(const QString &title);
 // wrote is kept. A PDF whose trailer cannot be read is returned as it is.
 QByteArray withDocumentInfo(const QByteArray &pdf, const QString &title);
 
+// A PDF as Qt writes it (one page tree, one cross-reference table) with an
+// incremental update that orders its pages as `order` says: indices of its
+// pages, which may come several times, or kBlankPage (report/PrintChoice.h)
+// for a blank page. A page that comes again is a new page object on the same
+// content and resources: a copy costs about a hundred bytes, not its drawing.
+// Empty when the PDF is not laid out so.
+QByteArray withPageOrder(const QByteArray &pdf, const std::vector<size_t> &order);
+
 // The chosen pages of the laid-out document as a PDF (report/Render.h:
-// paintPages), with its properties; empty when Qt could not make it.
+// paintPages), with its properties; empty when Qt could not make it. Each
+// page is drawn once however often `sequence` holds it.
 QByteArray pdfBytes(const Document &document, const std::vector<Page> &pages, const std::vector<size_t> &sequence,
                     Ink ink = Ink::Colour);
 // Every page, in colour.

@@ -130,10 +130,14 @@ std::vector<size_t> pageSequence(size_t pageCount, const PageChoice &choice)
     return sequence;
 }
 
-PageChoice pageChoice(const QPrinter &printer)
+QPageRanges pageList(const QString &text) { return QPageRanges::fromString(text); }
+
+PageChoice pageChoice(const QPrinter &printer, const QPageRanges &listed)
 {
     PageChoice choice;
-    if (printer.printRange() == QPrinter::PageRange)
+    if (!listed.isEmpty())
+        choice.ranges = listed;
+    else if (printer.printRange() == QPrinter::PageRange)
         choice.ranges = printer.pageRanges();
     choice.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
     choice.copies = printer.copyCount();

@@ -37,8 +37,15 @@ inline constexpr size_t kBlankPage = std::numeric_limits<size_t>::max();
 // chosen gives an empty sequence.
 std::vector<size_t> pageSequence(size_t pageCount, const PageChoice &choice);
 
-// The dialog's choice of pages on `printer`.
-PageChoice pageChoice(const QPrinter &printer);
+// The pages of a list typed in the print dialog's "Pagine" field: pages and
+// ranges separated by commas ("3", "2-3,5"), blanks allowed, counted from 1.
+// Empty when the text is no such list.
+QPageRanges pageList(const QString &text);
+
+// The dialog's choice of pages on `printer`. `listed` holds the pages of the
+// "Pagine" field when it was chosen: Qt leaves that list to the program, and
+// it replaces the range.
+PageChoice pageChoice(const QPrinter &printer, const QPageRanges &listed = {});
 
 struct JobOption {
     QByteArray name;

@@ -3,19 +3,32 @@
 
 #include "report/PrintSystem.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThreadPool>
+
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <sys/socket.h>
 
 namespace report {
 
 namespace {
 
-// How long a silent scheduler is waited for before the job counts as failed.
+// How long a silent scheduler is waited for before a job counts as failed: a
+// long job on a busy server may take a while.
 constexpr int kConnectMs = 30000;
 constexpr double kAnswerSeconds = 30;
+// How long the window waits for the answer on queues before "Stampa" fails,
+// and the timeouts of the worker that asks, which then gives up soon after.
+constexpr int kQuestionMs = 4000;
+constexpr int kQuestionConnectMs = 3000;
+constexpr double kQuestionAnswerSeconds = 3;
 // The document goes in pieces of this size.
 constexpr qsizetype kPiece = 64 * 1024;
 
@@ -46,27 +59,69 @@ bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE
 
 QString lastAnswer() { return QString::fromUtf8(cupsLastErrorString()); }
 
-// The scheduler the user's settings name (CUPS_SERVER, client.conf), or nothing.
-Connection connectToScheduler()
+// The scheduler the user's settings name (CUPS_SERVER, client.conf), or
+// nothing. Without a callback libcups gives up on an answer after the timeout.
+Connection connectToScheduler(int connectMs = kConnectMs, double answerSeconds = kAnswerSeconds)
 {
     Connection http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr));
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, nullptr));
     if (http)
-        httpSetTimeout(http.get(), kAnswerSeconds, nullptr, nullptr);
+        httpSetTimeout(http.get(), answerSeconds, nullptr, nullptr);
     return http;
 }
 
-} // namespace
+// The scheduler named by the window's thread, as libcups keeps it per thread.
+struct Scheduler {
+    QByteArray server = cupsServer();
+    int port = ippPort();
+    http_encryption_t encryption = cupsEncryption();
+};
 
-bool havePrintQueue()
+bool queuesOn(const Scheduler &scheduler)
 {
-    const Connection http = connectToScheduler();
+    cupsSetServer(scheduler.server.constData());
+    ippSetPort(scheduler.port);
+    cupsSetEncryption(scheduler.encryption);
+    const Connection http = connectToScheduler(kQuestionConnectMs, kQuestionAnswerSeconds);
     if (!http)
         return false;
     cups_dest_t *destinations = nullptr;
     const int count = cupsGetDests2(http.get(), &destinations);
     cupsFreeDests(count, destinations);
     return count > 0;
+}
+
+// The answer of a worker, which may come after the window stopped waiting.
+struct Answer {
+    std::mutex lock;
+    std::condition_variable given;
+    bool done = false;
+    bool yes = false;
+};
+
+} // namespace
+
+bool havePrintQueue()
+{
+    // Asked on a worker: a print server that accepts and never answers must
+    // not freeze the window, which keeps painting while it waits a few seconds.
+    const auto answer = std::make_shared<Answer>();
+    QThreadPool::globalInstance()->start([answer, scheduler = Scheduler()] {
+        const bool yes = queuesOn(scheduler);
+        const std::lock_guard hold(answer->lock);
+        answer->done = true;
+        answer->yes = yes;
+        answer->given.notify_all();
+    });
+    const QDeadlineTimer deadline(kQuestionMs);
+    std::unique_lock hold(answer->lock);
+    while (!answer->done && !deadline.hasExpired()) {
+        hold.unlock();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        hold.lock();
+        answer->given.wait_for(hold, std::chrono::milliseconds(20), [&] { return answer->done; });
+    }
+    return answer->done && answer->yes;
 }
 
 bool sendToPrintSystem(const QString &destination, const QString &title, const QByteArray &pdf,

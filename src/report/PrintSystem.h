@@ -11,7 +11,9 @@
 namespace report {
 
 // True when the print system can be reached and has at least one queue to
-// print on: with none, Qt's print dialog would offer only a file.
+// print on: with none, Qt's print dialog would offer only a file. A print
+// system that has not answered within four seconds counts as none; the
+// calling window keeps painting (user input waits) meanwhile.
 bool havePrintQueue();
 
 // Sends `pdf` as one job named `title` to the print system's queue

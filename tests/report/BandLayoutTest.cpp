@@ -80,6 +80,13 @@ TEST(BandLayout, BandsFitMoveAndSplitAtTheirBoundaries)
              band(d, "C", 10);
          },
          "a@0 | b@0 | c@0"},
+        {"a band taller than a page, first on its page, starts no empty page",
+         [](Document &d) {
+             band(d, "A", 250);
+             band(d, "B", 200);
+             band(d, "C", 250);
+         },
+         "a@0 | b@0 | c@0"},
         {"a band that may split and fits stays whole",
          [](Document &d) {
              band(d, "A", 100);

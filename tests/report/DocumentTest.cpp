@@ -64,7 +64,6 @@ TEST(ReportDocument, AnUnknownNameOrAWrongKindFailsLoudly)
         {"setText", [](Document &d) { d.setText(QStringLiteral("txtManca"), QStringLiteral("x")); }},
         {"setPicture", [](Document &d) { d.setPicture(QStringLiteral("imgManca"), QImage()); }},
         {"setHeight", [](Document &d) { d.setHeight(QStringLiteral("txtManca"), 4); }},
-        {"setVisible", [](Document &d) { d.setVisible(QStringLiteral("txtManca"), false); }},
         {"text", [](Document &d) { (void)d.text(QStringLiteral("txtManca")); }},
         {"text on a line", [](Document &d) { d.setText(QStringLiteral("linSepara01"), QStringLiteral("x")); }},
         {"picture on a memo", [](Document &d) { d.setPicture(QStringLiteral("txtTitolo"), QImage()); }},
@@ -94,17 +93,14 @@ TEST(ReportDocument, ItemsArePaintedWhereTheDesignPutsThem)
     EXPECT_EQ(darkPixels(page, {10 + 60, 10 + 31, 120, 8}), 0);                 // nothing beside or below
 }
 
-TEST(ReportDocument, AOneLineMemoIsCutAtItsEdgeAndAHiddenItemIsNotPainted)
+TEST(ReportDocument, AOneLineMemoIsCutAtItsEdge)
 {
     Document doc = card();
     doc.setText(QStringLiteral("txtCampo01"), QString(200, QLatin1Char('W')));
-    doc.setVisible(QStringLiteral("shpRiquadro"), false);
     const QImage page = pageImage(doc, 0, kDpi);
     EXPECT_GT(darkPixels(page, {10 + 60, 10 + 24, 40, 6}), 100);
     EXPECT_EQ(darkPixels(page, {10 + 100.5, 10 + 22, 80, 10}), 0); // right of the memo's edge
     EXPECT_EQ(darkPixels(page, {10 + 60, 10 + 30.5, 40, 6}), 0);   // below it: no wrap
-    EXPECT_EQ(page.pixelColor(px(10 + 10, 10 + 45)), QColor(Qt::white));
-    EXPECT_EQ(doc.pages().front().find(QStringLiteral("shpRiquadro")), nullptr);
 }
 
 TEST(ReportDocument, AWrappingMemoBreaksAtWordsAndKeepsInsideItsBox)

@@ -5,6 +5,8 @@
 
 #include "support/VelmoraTest.h"
 
+#include <algorithm>
+
 using namespace report;
 
 namespace {
@@ -15,6 +17,14 @@ QStringList numberedLines(int count)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("Riga %1").arg(i, 4, 10, QLatin1Char('0')).leftJustified(40) + QStringLiteral("fine");
     return lines;
+}
+
+// The item named `name` on `page`, or nullptr.
+const Item *itemOn(const Page &page, const QString &name)
+{
+    const auto found =
+        std::find_if(page.items.begin(), page.items.end(), [&](const Item &item) { return item.name == name; });
+    return found == page.items.end() ? nullptr : &*found;
 }
 
 class ListReportTest : public VelmoraTest {};
@@ -28,7 +38,12 @@ TEST_F(ListReportTest, FillsTitleLinesHeightsAndFooter)
     EXPECT_EQ(list.text(QStringLiteral("txtTitolo")), QStringLiteral("Riepilogo Clienti abituali"));
     EXPECT_EQ(list.text(QStringLiteral("txtRiepilogo")).split(QLatin1Char('\n')), numberedLines(3));
     EXPECT_NEAR(list.item(QStringLiteral("txtRiepilogo")).mm.height(), 3 * 12.822 * 25.4 / 96, 1e-9);
-    EXPECT_NEAR(list.bandHeight(QStringLiteral("MasterData")), (3 * 12.822 + 10) * 25.4 / 96, 1e-9);
+    // The data's band holds its lines and 10 units more: the footer follows
+    // the 8 mm title band, then 2 mm into its own.
+    const std::vector<Page> pages = list.pages();
+    const Item *footer = itemOn(pages.front(), QStringLiteral("txtPagina"));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_NEAR(footer->mm.top(), 8 + (3 * 12.822 + 10) * 25.4 / 96 + 2, 1e-9);
     EXPECT_EQ(list.text(QStringLiteral("txtPagina")), QStringLiteral("Stampa eseguita in data 05/03/2024"));
     EXPECT_EQ(printedAt(), QStringLiteral("Stampa eseguita in data 05/03/2024 alle ore 09:07:03"));
 }
@@ -53,9 +68,9 @@ TEST_P(ListPaging, PagesBreakAtWholeLinesAndTheFooterFollowsTheData)
     QStringList printed;
     for (size_t i = 0; i < pages.size(); ++i) {
         const Page &page = pages[i];
-        EXPECT_EQ(page.find(QStringLiteral("txtTitolo")) != nullptr, i == 0) << "page " << i;
-        EXPECT_EQ(page.find(QStringLiteral("txtPagina")) != nullptr, i == c.footerPage) << "page " << i;
-        const Item *memo = page.find(QStringLiteral("txtRiepilogo"));
+        EXPECT_EQ(itemOn(page, QStringLiteral("txtTitolo")) != nullptr, i == 0) << "page " << i;
+        EXPECT_EQ(itemOn(page, QStringLiteral("txtPagina")) != nullptr, i == c.footerPage) << "page " << i;
+        const Item *memo = itemOn(page, QStringLiteral("txtRiepilogo"));
         const int expected = i < c.linesPerPage.size() ? c.linesPerPage[i] : 0;
         if (expected == 0)
             continue;
@@ -66,7 +81,7 @@ TEST_P(ListPaging, PagesBreakAtWholeLinesAndTheFooterFollowsTheData)
         printed += part;
     }
     EXPECT_EQ(printed, lines); // no line lost, doubled or reordered
-    const Item *footer = pages[c.footerPage].find(QStringLiteral("txtPagina"));
+    const Item *footer = itemOn(pages[c.footerPage], QStringLiteral("txtPagina"));
     ASSERT_NE(footer, nullptr);
     EXPECT_LE(footer->mm.bottom(), 190);
 }

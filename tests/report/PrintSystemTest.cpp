@@ -4,8 +4,11 @@
 // a queue that converts as a printer's does shows what comes out; both are
 // read back with poppler. Without a queue to print on, or a scheduler,
 // printing says so and opens no dialog; a job the print system does not take
-// is reported in Italian and leaves no job behind.
+// is reported in Italian and leaves no job behind. The job's PDF draws each
+// page once and repeats it by reference for copies.
 
+#include "report/Pdf.h"
+#include "report/PrintChoice.h"
 #include "report/Report.h"
 
 #include "support/FaultGuard.h"
@@ -19,13 +22,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace report;
 
@@ -55,6 +65,63 @@ std::vector<int> listPages(const QString &pdf)
     while (!numbers.empty() && numbers.back() == 0)
         numbers.pop_back();
     return numbers;
+}
+
+struct Sequence {
+    const char *what;
+    PageChoice choice;
+    std::vector<int> pages;
+};
+
+// The pages of the list `pdf` holds, written to a file to read them back.
+std::vector<int> listPages(const QByteArray &pdf, const QString &file)
+{
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size());
+    out.close();
+    return listPages(file);
+}
+
+class PdfCopies : public VelmoraTest {};
+
+TEST_F(PdfCopies, EachPageIsDrawnOnceAndRepeatedByReference)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    const Document list = listReport(QStringLiteral("Riepilogo"), customers(150)); // three pages
+    const std::vector<Page> pages = list.pages();
+    const QByteArray once = pdfBytes(list, pages, pageSequence(pages.size(), {}));
+    const QString file = path(QStringLiteral("copie.pdf"));
+    const QByteArray copies = pdfBytes(list, pages, pageSequence(pages.size(), {.copies = 20}));
+    std::vector<int> expected;
+    for (int copy = 0; copy < 20; ++copy)
+        expected.insert(expected.end(), {1, 2, 3});
+    EXPECT_EQ(listPages(copies, file), expected);
+    // Twenty copies cost a little more than one, not twenty times as much.
+    EXPECT_LT(copies.size(), 2 * once.size()) << once.size() << " " << copies.size();
+    EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression(QStringLiteral("Subject: +Riepilogo dati\n"))));
+
+    const std::vector<Sequence> orders{
+        {"uncollated, last first", {.reverse = true, .copies = 2, .collate = false}, {3, 3, 2, 2, 1, 1}},
+        {"both sides, each copy from a new sheet", {.copies = 2, .pagesPerSheet = 2}, {1, 2, 3, 0, 1, 2, 3}},
+        {"a range last page first: reordered, no page added", {.ranges = QPageRanges::fromString(QStringLiteral("2-3")), .reverse = true}, {3, 2}},
+    };
+    for (const Sequence &c : orders)
+        EXPECT_EQ(listPages(pdfBytes(list, pages, pageSequence(pages.size(), c.choice)), file), c.pages) << c.what;
+}
+
+TEST(PdfPageOrder, APdfNotLaidOutAsQtWritesItIsLeftToBeDrawnInFull)
+{
+    const Document list = listReport(QStringLiteral("Riepilogo"), customers(60));
+    const std::vector<Page> pages = list.pages();
+    const QByteArray withInfo = pdfBytes(list, pages, {0, 1}); // an update after Qt's table
+    const std::vector<std::pair<const char *, QByteArray>> unreadable{
+        {"no PDF", "Riepilogo"},
+        {"cut short", withInfo.left(withInfo.size() / 2)},
+        {"updated already", withInfo},
+    };
+    for (const auto &[what, pdf] : unreadable)
+        EXPECT_TRUE(withPageOrder(pdf, {0, 1, 0, 1}).isEmpty()) << what;
 }
 
 class PrintSystemTest : public VelmoraTest {
@@ -128,6 +195,15 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
         {"odd pages in reverse, converted", pdf, 200, {.reverse = true, .pageSet = odd}, {3, 1}},
         {"even pages in reverse, converted", pdf, 200, {.reverse = true, .pageSet = even}, {4, 2}},
         {"two copies of a range, converted", pdf, 200, {.from = 1, .to = 2, .copies = 2}, {1, 2, 1, 2}},
+        {"a page listed", raw, 200, {.pageList = QStringLiteral("3")}, {3}},
+        {"pages listed, one past the end", raw, 200, {.pageList = QStringLiteral("2-3,5")}, {2, 3}},
+        {"odd pages of a list from an even page", raw, 200, {.pageList = QStringLiteral("2-4"), .pageSet = odd}, {3}},
+        {"even pages of a list in reverse",
+         raw,
+         200,
+         {.pageList = QStringLiteral(" 1-2 , 4"), .reverse = true, .pageSet = even},
+         {4, 2}},
+        {"a list in two copies, converted", pdf, 200, {.pageList = QStringLiteral("4,1"), .copies = 2}, {1, 4, 1, 4}},
         {"two copies on both sides: each copy starts a sheet",
          pdf,
          150,
@@ -153,6 +229,24 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
     EXPECT_EQ(fake.messages[0].text, kNoPageChosen);
+    EXPECT_EQ(newJobs().size(), jobs);
+
+    // A "Pagine" field that holds no list: told in Italian, and the dialog stays.
+    for (const char *list : {" ", "0", "3-1", "2-", "1;3", "tutte"}) {
+        fake.messages.clear();
+        PrintAnswer answer = prova;
+        answer.pageList = QString::fromLatin1(list);
+        bool stayed = false;
+        fake.onModal([&](QDialog *dialog) {
+            answerPrintDialog(dialog, answer);
+            stayed = dialog->isVisible();
+        });
+        EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(200)))) << list;
+        EXPECT_TRUE(stayed) << list;
+        ASSERT_EQ(fake.messages.size(), 1u) << list;
+        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
+        EXPECT_EQ(fake.messages[0].text, kBadPageList);
+    }
     EXPECT_EQ(newJobs().size(), jobs);
     if (!converting)
         GTEST_SKIP() << "checked on the raw queue only: " << whyNot.toStdString();
@@ -201,6 +295,27 @@ TEST_F(PrintSystemTest, OnlyThePagesOfTheChosenRangeArriveInTheChosenOrder)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Cliente 150")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Cliente 054")));
+}
+
+TEST_F(PrintSystemTest, AutomaticBothSidesBindALandscapeDocumentOnTheShortEdge)
+{
+    QString whyNot;
+    if (!cups->addConvertingQueue(&whyNot))
+        GTEST_SKIP() << whyNot.toStdString(); // the raw queue prints on one side only
+    const std::vector<std::pair<QPageLayout::Orientation, QByteArray>> cases{
+        {QPageLayout::Portrait, "two-sided-long-edge"},
+        {QPageLayout::Landscape, "two-sided-short-edge"},
+    };
+    for (const auto &[orientation, sides] : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(QString::fromLatin1(PrivateCups::kConvertingQueue));
+        printer.setPageOrientation(orientation);
+        printer.setDuplex(QPrinter::DuplexAuto);
+        ASSERT_EQ(printer.duplex(), QPrinter::DuplexAuto);
+        const std::vector<JobOption> options = jobOptions(printer);
+        EXPECT_NE(std::find(options.begin(), options.end(), JobOption{"sides", sides}), options.end()) << sides.data();
+        EXPECT_EQ(pageChoice(printer).pagesPerSheet, 2) << sides.data();
+    }
 }
 
 // What the print system answers when it does not take the job: the queue
@@ -320,6 +435,78 @@ TEST_F(PrintSystemTest, WithNoPrinterToPrintOnStampaSaysSoAndOpensNoDialog)
         EXPECT_TRUE(QDir(home.path()).isEmpty()) << c.what;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
     }
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+// A print server at `path` that takes connections and never answers: the
+// system completes each connection in the listening queue, and nobody reads.
+class SilentServer {
+public:
+    explicit SilentServer(const QString &path) : m_socket(socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toLocal8Bit();
+        qstrncpy(address.sun_path, name.constData(), sizeof address.sun_path);
+        m_listening = m_socket >= 0 && bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                      && listen(m_socket, 16) == 0;
+    }
+    ~SilentServer()
+    {
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+    bool listening() const { return m_listening; }
+
+private:
+    int m_socket;
+    bool m_listening = false;
+};
+
+// A window that counts its paintings.
+class Painted : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+TEST_F(PrintSystemTest, APrintSystemThatNeverAnswersIsGivenUpWithinSecondsWhileTheWindowPaints)
+{
+    // A print server that takes the connection and never answers.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString socketPath = dir.filePath(QStringLiteral("muto.sock"));
+    const SilentServer silent(socketPath);
+    ASSERT_TRUE(silent.listening());
+    PrivateCups::useServer(socketPath.toLocal8Bit());
+
+    Painted window;
+    window.resize(200, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    const int paintsBefore = window.paints;
+    bool waitCursor = false;
+    QTimer::singleShot(500, &window, [&] {
+        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        window.update();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3)), &window));
+    const qint64 waited = clock.elapsed();
+    PrivateCups::useServer(cups->socket().toLocal8Bit());
+
+    EXPECT_LT(waited, 5000);
+    EXPECT_TRUE(waitCursor);
+    EXPECT_GT(window.paints, paintsBefore);
+    EXPECT_TRUE(fake.modalsShown.empty());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, kPrintError);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(newJobs().isEmpty());
 }
 

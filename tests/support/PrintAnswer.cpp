@@ -1,12 +1,15 @@
 #include "support/PrintAnswer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +49,13 @@ void answerPrintDialog(QDialog *dialog, const PrintAnswer &answer)
         ASSERT_EQ(from->value(), answer.from) << "the dialog does not offer page " << answer.from;
         ASSERT_EQ(to->value(), answer.to) << "the dialog does not offer page " << answer.to;
     }
+    if (!answer.pageList.isEmpty()) {
+        auto *list = control<QAbstractButton>(dialog, "pagesRadioButton");
+        auto *field = control<QLineEdit>(dialog, "pagesLineEdit");
+        ASSERT_TRUE(list && field);
+        list->setChecked(true);
+        field->setText(answer.pageList);
+    }
     auto *copies = control<QSpinBox>(dialog, "copies");
     auto *collate = control<QAbstractButton>(dialog, "collate");
     auto *reverse = control<QAbstractButton>(dialog, "reverse");
@@ -74,5 +84,12 @@ void answerPrintDialog(QDialog *dialog, const PrintAnswer &answer)
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
     ASSERT_NE(buttons, nullptr);
     ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+    // A box of Qt's own is modal and would hold the test: it is closed, and fails it.
+    QTimer::singleShot(2000, dialog, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the print dialog showed a box of its own: " << box->text().toStdString();
+            box->reject();
+        }
+    });
     buttons->button(QDialogButtonBox::Ok)->click();
 }

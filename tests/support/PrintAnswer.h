@@ -15,6 +15,7 @@ struct PrintAnswer {
     QString printer{};    // a queue by its name; empty: the dialog's own entry "print to a PDF file"
     QString file{};       // the file of that entry
     int from = 0, to = 0; // "pages from ... to ..."; 0: every page
+    QString pageList{};   // typed in the "Pagine" field; empty: the field is not chosen
     int copies = 1;
     bool collate = true;
     bool reverse = false;
@@ -23,5 +24,6 @@ struct PrintAnswer {
     bool grey = false;                              // offered for a file only
 };
 
-// Fails the test when the dialog lacks a control the answer needs.
+// Fails the test when the dialog lacks a control the answer needs, and when
+// pressing Print opens a message box of Qt's own (which it then closes).
 void answerPrintDialog(QDialog *dialog, const PrintAnswer &answer);
