@@ -1,0 +1,27 @@
+#!/bin/sh
+# Compiles one source of a layer, then judges the headers the compiler opened
+# (the dependency file it wrote) with CheckIncludes.cmake, before the build
+# system reads that file or anything links the object. A refused object is
+# removed, so the next build compiles and judges it again.
+# Usage: CompileChecked.sh <cmake> <CheckIncludes.cmake> <layer settings> <compile command...>
+# (a shell, not a CMake script, so that a failed compile ends with the
+# compiler's own words and status)
+cmake=$1 check=$2 settings=$3
+shift 3
+"$@" || exit
+object= depfile= previous=
+for arg; do
+  case $previous in
+    -o) object=$arg ;;
+    -MF) depfile=$arg ;;
+  esac
+  previous=$arg
+done
+if [ -z "$depfile" ]; then
+  echo "CompileChecked.sh: the compile of $object wrote no dependency file (-MF), so its includes cannot be judged" >&2
+  rm -f "$object"
+  exit 1
+fi
+"$cmake" -DSETTINGS="$settings" -DDEPFILE="$depfile" -DBASE="$PWD" -P "$check" && exit 0
+rm -f "$object" "$depfile"
+exit 1
