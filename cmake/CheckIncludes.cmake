@@ -8,7 +8,8 @@
 # - a header of libcups only in the layer that links it;
 # anything else outside the source tree (the standard library, the system) is fine.
 # Called by CompileChecked.sh after each compile with
-#   -DDEPFILE=<the dependency file>  -DBASE=<the folder its relative paths start from>
+#   -DDEPFILE=<the dependency file>  -DSOURCE=<the source compiled>
+#   -DBASE=<the folder the compile ran in, where relative paths start>
 #   -DSETTINGS=<the layer's settings, written by velmora_layer()>, which sets
 #     LAYER, SOURCE_DIR, BINARY_DIR, FOLDERS (the src/ folders the layer may see),
 #     QT_HEADERS, QT_MODULES (QtCore;QtGui...), CUPS_HEADERS (libcups's folder), CUPS (ON/OFF).
@@ -67,8 +68,8 @@ function(resolve path real)
   set(${real} "${path}" PARENT_SCOPE)
 endfunction()
 
-list(GET deps 0 source)
-resolve("${source}" source)
+# Not the first file of the list: clang's sanitizers put their ignore list first.
+resolve("${SOURCE}" source)
 below("${BINARY_DIR}/layers" "${source}" stubs)
 if(stubs MATCHES "\\.headers$")
   # A header compiled alone (layers/core.headers/Text.h.cpp): name the header.

@@ -9,19 +9,22 @@
 cmake=$1 check=$2 settings=$3
 shift 3
 "$@" || exit
-object= depfile= previous=
+object= depfile= source= previous=
 for arg; do
   case $previous in
     -o) object=$arg ;;
     -MF) depfile=$arg ;;
+    -c) source=$arg ;;
   esac
   previous=$arg
 done
+# Without -c (only preprocessed), the source comes last.
+[ -n "$source" ] || source=$previous
 if [ -z "$depfile" ]; then
   echo "CompileChecked.sh: the compile of $object wrote no dependency file (-MF), so its includes cannot be judged" >&2
   rm -f "$object"
   exit 1
 fi
-"$cmake" -DSETTINGS="$settings" -DDEPFILE="$depfile" -DBASE="$PWD" -P "$check" && exit 0
+"$cmake" -DSETTINGS="$settings" -DDEPFILE="$depfile" -DSOURCE="$source" -DBASE="$PWD" -P "$check" && exit 0
 rm -f "$object" "$depfile"
 exit 1

@@ -41,10 +41,12 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+            const QString &workingDirectory = QString())
 {
     QProcess p;
     p.setProcessEnvironment(env);
+    p.setWorkingDirectory(workingDirectory);
     p.start(program, arguments);
     Outcome o;
     if (!p.waitForFinished(60000)) {
@@ -290,39 +292,45 @@ protected:
         include.replace("@multiarch@", qt.mid(QStringLiteral("/usr/include/").size()).toUtf8());
         // Beside the case, what every layer may write.
         put(dir.filePath(QStringLiteral("src/%1/Case.cpp").arg(layer)),
-            "#include \"records/Text.h\"\n#include <QString>\n#include <vector>\n#include <sys/stat.h>\n" + include +
-                "\n");
+            "#include \"records/Text.h\"\n#include <QString>\n#include <vector>\n#include <sys/stat.h>\n" + include
+                + "\n");
 
         const bool report = layer == QStringLiteral("report");
+        QString modules = QStringLiteral("QtCore");
+        if (layer != QStringLiteral("core"))
+            modules += QStringLiteral(";QtGui;QtWidgets");
+        if (report)
+            modules += QStringLiteral(";QtPrintSupport");
         const QString settings = dir.filePath(QStringLiteral("build/layers/%1.includes.cmake").arg(layer));
         put(settings, QStringLiteral("set(LAYER %1)\nset(SOURCE_DIR \"%2\")\nset(BINARY_DIR \"%3\")\n"
                                      "set(FOLDERS %1;records)\nset(QT_HEADERS \"%4\")\nset(QT_MODULES %5)\n"
                                      "set(CUPS_HEADERS \"" VELMORA_CUPS_HEADERS "\")\nset(CUPS %6)\n")
-                          .arg(layer, dir.path(), dir.filePath(QStringLiteral("build")), qt,
-                               layer == QStringLiteral("core") ? QStringLiteral("QtCore")
-                               : report ? QStringLiteral("QtCore;QtGui;QtWidgets;QtPrintSupport")
-                                        : QStringLiteral("QtCore;QtGui;QtWidgets"),
+                          .arg(layer, dir.path(), dir.filePath(QStringLiteral("build")), qt, modules,
                                report ? QStringLiteral("ON") : QStringLiteral("OFF"))
                           .toUtf8());
-        QProcess p;
-        p.setWorkingDirectory(dir.filePath(QStringLiteral("build")));
-        p.start(QStringLiteral("sh"),
-                {kSource + QStringLiteral("/cmake/CompileChecked.sh"), QStringLiteral(VELMORA_CMAKE_COMMAND),
-                 kSource + QStringLiteral("/cmake/CheckIncludes.cmake"), settings,
-                 QStringLiteral(VELMORA_CXX_COMPILER), QStringLiteral("-std=c++20"), QStringLiteral("-I") + root,
-                 QStringLiteral("-isystem"), qt + QStringLiteral("/QtCore"), QStringLiteral("-isystem"), qt,
-                 QStringLiteral("-E"), QStringLiteral("-MD"), QStringLiteral("-MT"), QStringLiteral("Case.o"),
-                 QStringLiteral("-MF"), QStringLiteral("Case.o.d"), QStringLiteral("-o"), QStringLiteral("Case.o"),
-                 dir.filePath(QStringLiteral("src/%1/Case.cpp").arg(layer))});
-        Outcome o;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            o.err = QStringLiteral("<did not end>");
-            return o;
-        }
-        o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        o.err = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        Outcome o = run(QStringLiteral("sh"),
+                        {kSource + QStringLiteral("/cmake/CompileChecked.sh"),
+                         QStringLiteral(VELMORA_CMAKE_COMMAND),
+                         kSource + QStringLiteral("/cmake/CheckIncludes.cmake"),
+                         settings,
+                         QStringLiteral(VELMORA_CXX_COMPILER),
+                         QStringLiteral("-std=c++20"),
+                         QStringLiteral("-I") + root,
+                         QStringLiteral("-isystem"),
+                         qt + QStringLiteral("/QtCore"),
+                         QStringLiteral("-isystem"),
+                         qt,
+                         QStringLiteral("-E"),
+                         QStringLiteral("-MD"),
+                         QStringLiteral("-MT"),
+                         QStringLiteral("Case.o"),
+                         QStringLiteral("-MF"),
+                         QStringLiteral("Case.o.d"),
+                         QStringLiteral("-o"),
+                         QStringLiteral("Case.o"),
+                         dir.filePath(QStringLiteral("src/%1/Case.cpp").arg(layer))},
+                        QProcessEnvironment::systemEnvironment(), dir.filePath(QStringLiteral("build")));
+        o.err += o.out;
         return o;
     }
     bool objectLeft() const { return QFileInfo::exists(dir.filePath(QStringLiteral("build/Case.o"))); }
@@ -332,15 +340,16 @@ protected:
 
 TEST_P(IncludeCheckTest, ALayerOpensOnlyTheFoldersItSeesAndTheModulesItLinks)
 {
-    if (QByteArray(GetParam().include).contains("@multiarch@") &&
-        !QStringLiteral(VELMORA_QT_HEADERS).startsWith(QStringLiteral("/usr/include/")))
+    if (QByteArray(GetParam().include).contains("@multiarch@")
+        && !QStringLiteral(VELMORA_QT_HEADERS).startsWith(QStringLiteral("/usr/include/")))
         GTEST_SKIP() << "Qt's headers are not in a folder below /usr/include";
     const Outcome o = compile(QString::fromLatin1(GetParam().layer), GetParam().include);
     if (GetParam().named) {
         EXPECT_NE(o.code, 0);
         EXPECT_FALSE(objectLeft()) << "a refused object would be linked by the next build";
-        EXPECT_TRUE(o.err.contains(QStringLiteral("src/%1/Case.cpp includes ").arg(QString::fromLatin1(GetParam().layer))) &&
-                    o.err.contains(QString::fromLatin1(GetParam().named)))
+        EXPECT_TRUE(
+            o.err.contains(QStringLiteral("src/%1/Case.cpp includes ").arg(QString::fromLatin1(GetParam().layer)))
+            && o.err.contains(QString::fromLatin1(GetParam().named)))
             << o.err.toStdString();
         EXPECT_FALSE(o.err.contains(QStringLiteral("Text.h")) || o.err.contains(QStringLiteral("QtCore/")))
             << o.err.toStdString();
@@ -352,25 +361,26 @@ TEST_P(IncludeCheckTest, ALayerOpensOnlyTheFoldersItSeesAndTheModulesItLinks)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeCheckTest,
-    ::testing::Values(IncludeCase{"core", "#include <@multiarch@/QtGui/QColor>", "QtGui/QColor"},
-                      IncludeCase{"core", "#include /* x */ <QtGui/QColor>", "QtGui/QColor"},
-                      IncludeCase{"core", "#define VELMORA_COLOR <QtGui/QColor>\n#include VELMORA_COLOR", "QtGui/QColor"},
-                      IncludeCase{"core", "#include \"qt/QtGui/QColor\"", "QtGui/QColor"},
-                      IncludeCase{"core", "#include <QtWidgets/QWidget>", "QtWidgets/QWidget"},
-                      IncludeCase{"core", "#include \"core/../app/Globals.h\"", "app/Globals.h"},
-                      IncludeCase{"core", "#include \"../app/Globals.h\"", "app/Globals.h"},
-                      IncludeCase{"quotes", "#include /**/ <cups/cups.h>", "cups/cups.h"},
-                      IncludeCase{"quotes", "#include <QtPrintSupport/QPrinter>", "QtPrintSupport/QPrinter"},
-                      IncludeCase{"core", "#include <QtCore/QDate>", nullptr},
-                      IncludeCase{"quotes", "#include <QtWidgets/QWidget>", nullptr},
-                      IncludeCase{"report", "#include /**/ <cups/cups.h>\n#include <QtPrintSupport/QPrinter>", nullptr}));
+    ::testing::Values(
+        IncludeCase{"core", "#include <@multiarch@/QtGui/QColor>", "QtGui/QColor"},
+        IncludeCase{"core", "#include /* x */ <QtGui/QColor>", "QtGui/QColor"},
+        IncludeCase{"core", "#define VELMORA_COLOR <QtGui/QColor>\n#include VELMORA_COLOR", "QtGui/QColor"},
+        IncludeCase{"core", "#include \"qt/QtGui/QColor\"", "QtGui/QColor"},
+        IncludeCase{"core", "#include <QtWidgets/QWidget>", "QtWidgets/QWidget"},
+        IncludeCase{"core", "#include \"core/../app/Globals.h\"", "app/Globals.h"},
+        IncludeCase{"core", "#include \"../app/Globals.h\"", "app/Globals.h"},
+        IncludeCase{"quotes", "#include /**/ <cups/cups.h>", "cups/cups.h"},
+        IncludeCase{"quotes", "#include <QtPrintSupport/QPrinter>", "QtPrintSupport/QPrinter"},
+        IncludeCase{"core", "#include <QtCore/QDate>", nullptr},
+        IncludeCase{"quotes", "#include <QtWidgets/QWidget>", nullptr},
+        IncludeCase{"report", "#include /**/ <cups/cups.h>\n#include <QtPrintSupport/QPrinter>", nullptr}));
 
 TEST_F(IncludeCheckTest, AFailedCompileEndsWithTheCompilersOwnWords)
 {
     const Outcome o = compile(QStringLiteral("core"), "#include \"records/Missing.h\"");
     EXPECT_NE(o.code, 0);
     EXPECT_TRUE(o.err.contains(QStringLiteral("records/Missing.h"))) << o.err.toStdString();
-    EXPECT_FALSE(o.err.contains(QStringLiteral("break the layers"))) << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains(QStringLiteral("CMake"))) << o.err.toStdString();
 }
 
 } // namespace
