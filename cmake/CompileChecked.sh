@@ -25,6 +25,12 @@ if [ -z "$depfile" ]; then
   rm -f "$object"
   exit 1
 fi
-"$cmake" -DSETTINGS="$settings" -DDEPFILE="$depfile" -DSOURCE="$source" -DBASE="$PWD" -P "$check" && exit 0
-rm -f "$object" "$depfile"
-exit 1
+if ! "$cmake" -DSETTINGS="$settings" -DDEPFILE="$depfile" -DSOURCE="$source" -DBASE="$PWD" -P "$check"; then
+  rm -f "$object" "$depfile"
+  exit 1
+fi
+# Only preprocessed (a header compiled alone): the text is not needed, only
+# the dependency file, so it takes no room.
+case " $* " in
+  *" -E "*) : >"$object" ;;
+esac
