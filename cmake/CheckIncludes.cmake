@@ -72,7 +72,7 @@ endfunction()
 resolve("${SOURCE}" source)
 below("${BINARY_DIR}/layers" "${source}" stubs)
 if(stubs MATCHES "\\.headers$")
-  # A header compiled alone (layers/core.headers/Text.h.cpp): name the header.
+  # A header taken alone (layers/core.headers/Text.h.cpp): name the header.
   get_filename_component(header "${source}" NAME_WLE)
   set(source "src/${LAYER}/${header}")
 else()
