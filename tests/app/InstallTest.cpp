@@ -28,10 +28,12 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+            const QString &workingDirectory = QString())
 {
     QProcess p;
     p.setProcessEnvironment(env);
+    p.setWorkingDirectory(workingDirectory);
     p.start(program, arguments);
     Outcome o;
     if (!p.waitForFinished(60000)) {
@@ -245,57 +247,127 @@ TEST_F(FileSizeLimitTest, ASavePastTheLimitIsCutBackAndReportedNotKilled)
 
 // --- the layers' include check -------------------------------------------------
 
+// A source tree of its own (src/records, src/app, the layer's folder), the
+// layer's include root of links, and the build's compile step around the real
+// compiler, which then judges the headers the compiler opened. The compiler
+// only preprocesses: the headers it opens, and so its dependency file, are
+// those of a full compile.
 struct IncludeCase {
-    const char *modules; // the Qt modules the layer links
+    const char *layer; // core (Qt Core), quotes (Qt Widgets) or report (Print Support, libcups)
     const char *include;
-    bool refused;
+    const char *named; // the header the refusal names; nullptr when the include is fine
 };
 
-void PrintTo(const IncludeCase &c, std::ostream *os) { *os << c.include << " with " << c.modules; }
+void PrintTo(const IncludeCase &c, std::ostream *os) { *os << c.include << " in " << c.layer; }
 
-class IncludeCheckTest : public ::testing::TestWithParam<IncludeCase> {};
+class IncludeCheckTest : public ::testing::TestWithParam<IncludeCase> {
+protected:
+    Outcome compile(const QString &layer, QByteArray include)
+    {
+        const QString qt = QStringLiteral(VELMORA_QT_HEADERS);
+        const QString root = dir.filePath(QStringLiteral("build/layers/") + layer);
+        QDir().mkpath(root);
+        for (const QString &folder : {layer, QStringLiteral("records")}) {
+            put(dir.filePath(QStringLiteral("src/%1/.keep").arg(folder)), "");
+            QFile::link(dir.filePath(QStringLiteral("src/") + folder), root + QLatin1Char('/') + folder);
+        }
+        // A link of the root that leads into Qt's folder by another way.
+        QFile::link(qt, root + QStringLiteral("/qt"));
+        // Not alike: gcc takes two alike files under "#pragma once" for one.
+        put(dir.filePath(QStringLiteral("src/records/Text.h")), "#pragma once\n// records\n");
+        put(dir.filePath(QStringLiteral("src/app/Globals.h")), "#pragma once\n// app\n");
+        include.replace("@multiarch@", qt.mid(QStringLiteral("/usr/include/").size()).toUtf8());
+        // Beside the case, what every layer may write.
+        put(dir.filePath(QStringLiteral("src/%1/Case.cpp").arg(layer)),
+            "#include \"records/Text.h\"\n#include <QString>\n#include <vector>\n#include <sys/stat.h>\n" + include
+                + "\n");
 
-TEST_P(IncludeCheckTest, ALayerIncludesThroughItsRootAndFromTheModulesItLinks)
-{
+        const bool report = layer == QStringLiteral("report");
+        QString modules = QStringLiteral("QtCore");
+        if (layer != QStringLiteral("core"))
+            modules += QStringLiteral(";QtGui;QtWidgets");
+        if (report)
+            modules += QStringLiteral(";QtPrintSupport");
+        const QString settings = dir.filePath(QStringLiteral("build/layers/%1.includes.cmake").arg(layer));
+        put(settings, QStringLiteral("set(LAYER %1)\nset(SOURCE_DIR \"%2\")\nset(BINARY_DIR \"%3\")\n"
+                                     "set(FOLDERS %1;records)\nset(QT_HEADERS \"%4\")\nset(QT_MODULES %5)\n"
+                                     "set(CUPS_HEADERS \"" VELMORA_CUPS_HEADERS "\")\nset(CUPS %6)\n")
+                          .arg(layer, dir.path(), dir.filePath(QStringLiteral("build")), qt, modules,
+                               report ? QStringLiteral("ON") : QStringLiteral("OFF"))
+                          .toUtf8());
+        Outcome o = run(QStringLiteral("sh"),
+                        {kSource + QStringLiteral("/cmake/CompileChecked.sh"),
+                         QStringLiteral(VELMORA_CMAKE_COMMAND),
+                         kSource + QStringLiteral("/cmake/CheckIncludes.cmake"),
+                         settings,
+                         QStringLiteral(VELMORA_CXX_COMPILER),
+                         QStringLiteral("-std=c++20"),
+                         QStringLiteral("-I") + root,
+                         QStringLiteral("-isystem"),
+                         qt + QStringLiteral("/QtCore"),
+                         QStringLiteral("-isystem"),
+                         qt,
+                         QStringLiteral("-E"),
+                         QStringLiteral("-MD"),
+                         QStringLiteral("-MT"),
+                         QStringLiteral("Case.o"),
+                         QStringLiteral("-MF"),
+                         QStringLiteral("Case.o.d"),
+                         QStringLiteral("-o"),
+                         QStringLiteral("Case.o"),
+                         dir.filePath(QStringLiteral("src/%1/Case.cpp").arg(layer))},
+                        QProcessEnvironment::systemEnvironment(), dir.filePath(QStringLiteral("build")));
+        o.err += o.out;
+        return o;
+    }
+    bool objectLeft() const { return QFileInfo::exists(dir.filePath(QStringLiteral("build/Case.o"))); }
+
     QTemporaryDir dir;
-    const QString layer = dir.filePath(QStringLiteral("core"));
-    const QString stamp = dir.filePath(QStringLiteral("checked"));
-    // Beside it, what every layer may write.
-    put(layer + QStringLiteral("/Fine.h"), "#include \"records/Text.h\"\n#include <QString>\n#include <QtCore/QDate>\n"
-                                           "#include <vector>\n#include <sys/stat.h>\n");
-    put(layer + QStringLiteral("/Case.cpp"), QByteArray("#pragma once\n") + GetParam().include + "\n");
-    const Outcome o = run(QStringLiteral(VELMORA_CMAKE_COMMAND),
-                          {QStringLiteral("-DFOLDER=") + layer, QStringLiteral("-DSTAMP=") + stamp,
-                           QStringLiteral("-DQT_HEADERS=" VELMORA_QT_HEADERS),
-                           QStringLiteral("-DQT_MODULES=") + QString::fromLatin1(GetParam().modules),
-                           QStringLiteral("-P"), kSource + QStringLiteral("/cmake/CheckIncludes.cmake")},
-                          QProcessEnvironment::systemEnvironment());
-    if (GetParam().refused) {
+};
+
+TEST_P(IncludeCheckTest, ALayerOpensOnlyTheFoldersItSeesAndTheModulesItLinks)
+{
+    if (QByteArray(GetParam().include).contains("@multiarch@")
+        && !QStringLiteral(VELMORA_QT_HEADERS).startsWith(QStringLiteral("/usr/include/")))
+        GTEST_SKIP() << "Qt's headers are not in a folder below /usr/include";
+    const Outcome o = compile(QString::fromLatin1(GetParam().layer), GetParam().include);
+    if (GetParam().named) {
         EXPECT_NE(o.code, 0);
-        EXPECT_FALSE(QFileInfo::exists(stamp));
-        EXPECT_TRUE(o.err.contains(QStringLiteral("Case.cpp: ") + QString::fromLatin1(GetParam().include)))
+        EXPECT_FALSE(objectLeft()) << "a refused object would be linked by the next build";
+        EXPECT_TRUE(
+            o.err.contains(QStringLiteral("src/%1/Case.cpp includes ").arg(QString::fromLatin1(GetParam().layer)))
+            && o.err.contains(QString::fromLatin1(GetParam().named)))
             << o.err.toStdString();
-        EXPECT_FALSE(o.err.contains(QStringLiteral("/Fine.h: "))) << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(QStringLiteral("Text.h")) || o.err.contains(QStringLiteral("QtCore/")))
+            << o.err.toStdString();
     } else {
         EXPECT_EQ(o.code, 0) << o.err.toStdString();
-        EXPECT_TRUE(QFileInfo::exists(stamp));
+        EXPECT_TRUE(objectLeft());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeCheckTest,
-    ::testing::Values(IncludeCase{"QtCore", "#include \"quotes/../app/Globals.h\"", true},
-                      IncludeCase{"QtCore", "#include \"../app/Globals.h\"", true},
-                      IncludeCase{"QtCore", "#include \"./Fine.h\"", true},
-                      IncludeCase{"QtCore", "#include \"/work/src/app/Globals.h\"", true},
-                      IncludeCase{"QtCore", "#include <QtGui/QColor>", true},
-                      IncludeCase{"QtCore", "#include <QColor>", true},
-                      IncludeCase{"QtCore", "#include <QtWidgets/QWidget>", true},
-                      IncludeCase{"QtCore", "#  include <QtGui>", true},
-                      IncludeCase{"QtCore,QtGui,QtWidgets", "#include <QtPrintSupport/QPrinter>", true},
-                      IncludeCase{"QtCore,QtGui,QtWidgets", "#include <cups/cups.h>", true},
-                      IncludeCase{"QtCore", "#include <QtCore>", false},
-                      IncludeCase{"QtCore,QtGui,QtWidgets", "#include <QColor>", false},
-                      IncludeCase{"QtCore,QtGui,QtWidgets", "#include <QtWidgets/QWidget>", false}));
+    ::testing::Values(
+        IncludeCase{"core", "#include <@multiarch@/QtGui/QColor>", "QtGui/QColor"},
+        IncludeCase{"core", "#include /* x */ <QtGui/QColor>", "QtGui/QColor"},
+        IncludeCase{"core", "#define VELMORA_COLOR <QtGui/QColor>\n#include VELMORA_COLOR", "QtGui/QColor"},
+        IncludeCase{"core", "#include \"qt/QtGui/QColor\"", "QtGui/QColor"},
+        IncludeCase{"core", "#include <QtWidgets/QWidget>", "QtWidgets/QWidget"},
+        IncludeCase{"core", "#include \"core/../app/Globals.h\"", "app/Globals.h"},
+        IncludeCase{"core", "#include \"../app/Globals.h\"", "app/Globals.h"},
+        IncludeCase{"quotes", "#include /**/ <cups/cups.h>", "cups/cups.h"},
+        IncludeCase{"quotes", "#include <QtPrintSupport/QPrinter>", "QtPrintSupport/QPrinter"},
+        IncludeCase{"core", "#include <QtCore/QDate>", nullptr},
+        IncludeCase{"quotes", "#include <QtWidgets/QWidget>", nullptr},
+        IncludeCase{"report", "#include /**/ <cups/cups.h>\n#include <QtPrintSupport/QPrinter>", nullptr}));
+
+TEST_F(IncludeCheckTest, AFailedCompileEndsWithTheCompilersOwnWords)
+{
+    const Outcome o = compile(QStringLiteral("core"), "#include \"records/Missing.h\"");
+    EXPECT_NE(o.code, 0);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("records/Missing.h"))) << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains(QStringLiteral("CMake"))) << o.err.toStdString();
+}
 
 } // namespace
