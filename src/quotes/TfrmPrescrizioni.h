@@ -8,8 +8,8 @@
 
 #include "core/QuoteRecord.h"
 #include "core/QuoteTotals.h"
+#include "core/CustomerCard.h"
 #include "ui/CardWorkspace.h"
-#include "ui/Receivers.h"
 
 #include <array>
 #include <optional>
@@ -17,7 +17,7 @@
 class QLabel;
 class QLineEdit;
 
-class TfrmPrescrizioni : public ui::CardWorkspace, public ui::CustomerReceiver {
+class TfrmPrescrizioni : public ui::CardWorkspace {
     Q_OBJECT
 public:
     explicit TfrmPrescrizioni(QWidget *parent = nullptr);
@@ -50,8 +50,8 @@ public:
     // warning has been shown and the focus is on that field.
     std::optional<quotes::QuoteRecord> quoteForPrinting();
 
-    // CustomerReceiver: the nine values the customer search picks into the quote.
-    void receiveCustomer(const customers::CustomerCard &card, qint64 number) override;
+    // The nine values the customer picker brings into the quote.
+    void receiveCustomer(const customers::CustomerCard &card);
 
 protected:
     void build() override;

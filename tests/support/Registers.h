@@ -19,7 +19,7 @@ protected:
         prescrizioni.ensureBuilt();
     }
 
-    // The register a dialog names by its word ("fornitori", "istruttori", "preventivi").
+    // A register by a test case's name for it ("fornitori", "istruttori", "preventivi").
     QWidget *card(const std::string &keyword)
     {
         if (keyword == "fornitori")
