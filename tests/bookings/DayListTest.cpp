@@ -5,6 +5,7 @@
 #include "app/TfrmAvvio.h"
 #include "bookings/DateChooser.h"
 #include "bookings/DaySheet.h"
+#include "bookings/MealValues.h"
 #include "records/Cp1252.h"
 #include "support/VelmoraTest.h"
 #include "ui/Navigation.h"
