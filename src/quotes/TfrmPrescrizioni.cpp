@@ -126,7 +126,7 @@ QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent, in
 
 TfrmPrescrizioni::TfrmPrescrizioni(QWidget *parent) : ui::CardWorkspace(quoteShape(), parent)
 {
-    lblFile = ui::makeHiddenLabel(QStringLiteral("lblFile"), this);
+    m_archiveLabel = ui::makeHiddenLabel(QStringLiteral("lblFile"), this);
     for (int i = 0; i < 7; ++i)
         m_amountFields << QString::fromLatin1(kCourses[i].price);
     m_amountFields << QStringLiteral("txtAcconto");
@@ -135,7 +135,7 @@ TfrmPrescrizioni::TfrmPrescrizioni(QWidget *parent) : ui::CardWorkspace(quoteSha
 void TfrmPrescrizioni::setArchive(const QString &path)
 {
     m_archive = path;
-    lblFile->setText(path);
+    m_archiveLabel->setText(path);
 }
 
 // ---------------------------------------------------------------------------

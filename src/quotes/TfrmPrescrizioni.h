@@ -6,9 +6,9 @@
 // the quote its automatic number and today's date; the calculate button and
 // the save work out the menu total, the quote total and the balance.
 
+#include "core/CustomerCard.h"
 #include "core/QuoteRecord.h"
 #include "core/QuoteTotals.h"
-#include "core/CustomerCard.h"
 #include "ui/CardWorkspace.h"
 
 #include <array>
@@ -22,8 +22,6 @@ class TfrmPrescrizioni : public ui::CardWorkspace {
 public:
     explicit TfrmPrescrizioni(QWidget *parent = nullptr);
 
-    // Shows the full path of the open year's archive.
-    QLabel *lblFile = nullptr;
     // txtRistorante, txtIntRigo02, txtIntRigo03, txtIntRigo04 (made with the card).
     std::array<QLineEdit *, 4> headingEdits{};
 
@@ -80,4 +78,6 @@ private:
     bool m_headingRead = false;
     QStringList m_headingAtShow;
     QString m_archive;
+    // The hidden "lblFile", showing m_archive's full path (CardWorkspace::lblFile shows the attachments).
+    QLabel *m_archiveLabel = nullptr;
 };
