@@ -16,8 +16,8 @@
 // attachments, printouts, export), since those windows live in layers above.
 
 #include "records/RecordLayout.h"
-#include "ui/Form.h"
 #include "ui/CardReceivers.h"
+#include "ui/Form.h"
 
 #include <QHash>
 #include <QList>

@@ -151,15 +151,15 @@ TEST_F(Attachments, PathsTheCardCannotHoldAreRefused)
 
 namespace {
 struct Target {
-    const char *keyword;
+    const char *name;
 };
-std::ostream &operator<<(std::ostream &os, const Target &t) { return os << t.keyword; }
+std::ostream &operator<<(std::ostream &os, const Target &t) { return os << t.name; }
 class ApplyInto : public Attachments, public ::testing::WithParamInterface<Target> {};
 } // namespace
 
 TEST_P(ApplyInto, WritesSixTrimmedValuesIntoThatCardOnly)
 {
-    QWidget *target = card(GetParam().keyword);
+    QWidget *target = card(GetParam().name);
     const QStringList before{"/a/uno.pdf", "Uno", "/a/due.pdf", "Due", "", "Tre"};
     for (QWidget *card : {static_cast<QWidget *>(frmFornitori), static_cast<QWidget *>(frmIstruttori),
                           static_cast<QWidget *>(frmPrescrizioni)})

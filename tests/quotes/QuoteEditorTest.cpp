@@ -413,6 +413,7 @@ TEST_F(EditorTest, TheCustomerSearchFillsTheNineCustomerFieldsOnly)
         search->lstRecords->setCurrentRow(0);
         search->lstRecordsDblClick();
     });
+    std::make_unique<TfrmPrescrizioni>()->ensureBuilt(); // another quote editor came and went
     click("impCliente");
     const std::pair<const char *, const char *> expected[] = {
         {"txtCliente", "Rossi Mario"},

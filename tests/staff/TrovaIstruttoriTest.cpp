@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <memory>
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST_F(TrovaIstruttoriTest, EachFilterSearchesItsOwnFieldAndEveryFilledOneMustMa
 TEST_F(TrovaIstruttoriTest, TheChosenCardIsLoadedWholeWithItsNumber)
 {
     storeStaff();
+    std::make_unique<TfrmIstruttori>()->ensureBuilt(); // another staff register came and went
     fake.onModal([](QDialog *d) {
         auto *s = qobject_cast<ui::ListDialog *>(d);
         search(s, {{"txtFamiliari", "sabato"}});

@@ -20,11 +20,11 @@ protected:
     }
 
     // A register by a test case's name for it ("fornitori", "istruttori", "preventivi").
-    QWidget *card(const std::string &keyword)
+    QWidget *card(const std::string &name)
     {
-        if (keyword == "fornitori")
+        if (name == "fornitori")
             return frmFornitori;
-        if (keyword == "istruttori")
+        if (name == "istruttori")
             return frmIstruttori;
         return frmPrescrizioni;
     }

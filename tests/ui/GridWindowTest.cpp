@@ -78,7 +78,8 @@ GridShape recordColumns()
     s.columns = {
         {QStringLiteral("colNum"), QStringLiteral("N."), 50, false},
         {QStringLiteral("colNome"), QStringLiteral("Nome"), 150, false, {kProva.field("Nome")}},
-        {QStringLiteral("colCitta"), QStringLiteral("Città"), 150, true, {kProva.field("Citta"), kProva.field("Prov")}}};
+        {QStringLiteral("colCitta"), QStringLiteral("Città"), 150, true, {kProva.field("Citta"), kProva.field("Prov")}},
+    };
     s.exportLayout.columns = {{QStringLiteral("Nome"), 150}, {QStringLiteral("Città"), 150}};
     s.rows = 10;
     return s;
