@@ -105,6 +105,12 @@ void buildArchive(const QString &path, int n)
     f.write(all);
 }
 
+// The lists are measured without a register to load a card into.
+class NoCard : public ui::CardReceiver {
+public:
+    void loadCard(qint64) override {}
+};
+
 void report(const char *what, int cards, const Sample &s, const Sample &base, const QString &extra = {})
 {
     std::printf("%-34s %6d cards  %9.2f ms  %5.2fx read  layer %10lld B  rchar %10lld B  %s\n", what, cards, s.ms,
@@ -125,6 +131,7 @@ int main(int argc, char **argv)
     ui::setWorld(&world);
     const QString path = customers::customerArchivePath();
     const int size = customers::kCustomerCard.size();
+    NoCard nowhere;
 
     std::printf("platform %s, %d repetitions, median times\n", qPrintable(QGuiApplication::platformName()),
                 repetitions);
@@ -155,8 +162,7 @@ int main(int argc, char **argv)
 
         int lines = 0;
         const Sample search = measure(repetitions, [&] {
-            TfrmTrovaFornitori dialog;
-            dialog.setCaller(QStringLiteral("fornitori"));
+            TfrmTrovaFornitori dialog(nowhere, nullptr);
             dialog.findChild<QLineEdit *>(QStringLiteral("txtDitta"))->setText(QStringLiteral("ross"));
             dialog.findChild<QLineEdit *>(QStringLiteral("txtComuneRes"))->setText(QStringLiteral("mil"));
             dialog.btnCercaClick();
@@ -165,7 +171,7 @@ int main(int argc, char **argv)
         report("search, two filters", cards, search, base, QStringLiteral("%1 lines").arg(lines));
 
         const Sample everyone = measure(repetitions, [&] {
-            TfrmTrovaFornitori dialog;
+            TfrmTrovaFornitori dialog(nowhere, nullptr);
             dialog.btnCercaClick();
             lines = dialog.lstRecords->count();
         });
@@ -184,7 +190,7 @@ int main(int argc, char **argv)
         report("  its scan, lines and sort alone", cards, bare, base, QStringLiteral("%1 lines").arg(lines));
 
         const Sample callBack = measure(repetitions, [&] {
-            TfrmRicontattaFor dialog;
+            TfrmRicontattaFor dialog(nowhere, nullptr);
             dialog.show(); // fills itself
             lines = dialog.lstRecords->count();
             dialog.hide();

@@ -12,16 +12,10 @@
 #include "tables/TfrmTavoli.h"
 #include "tables/WaiterPicker.h"
 #include "ui/Navigation.h"
-#include "ui/Receivers.h"
 
 namespace app {
 
-QDialog *waiterPicker(QWidget *owner)
-{
-    auto *picker = new TfrmTrovaIstruttori(owner);
-    picker->setCaller(ui::kTavoli);
-    return picker;
-}
+QDialog *waiterPicker(QWidget *owner, WaiterChoice choice) { return new TfrmTrovaIstruttori(std::move(choice), owner); }
 
 Shell::Shell()
     : frmPassword(std::make_unique<TfrmPassword>()), frmAvvio(std::make_unique<TfrmAvvio>()),

@@ -3,6 +3,8 @@
 // below, hands each the windows it works with, and ends them in reverse order
 // when it goes; no window looks another up.
 
+#include "tables/WaiterPicker.h"
+
 #include <memory>
 
 class TfrmPassword;
@@ -23,8 +25,8 @@ class QWidget;
 namespace app {
 
 // The table register's waiter picker: the staff search, owned by `owner`,
-// told to hand its choice to the table register.
-QDialog *waiterPicker(QWidget *owner);
+// handing the person chosen to `choice`.
+QDialog *waiterPicker(QWidget *owner, WaiterChoice choice);
 
 class Shell {
 public:

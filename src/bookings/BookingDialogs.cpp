@@ -1,6 +1,7 @@
 #include "bookings/BookingDialogs.h"
 
 #include "bookings/BookingPictures.h"
+#include "bookings/MealValues.h"
 #include "records/Text.h"
 #include "tables/TableInformation.h"
 #include "ui/ArchiveAction.h"

@@ -1,6 +1,7 @@
 #include "bookings/DateChooser.h"
 
 #include "bookings/BookingPictures.h"
+#include "bookings/MealValues.h"
 #include "ui/Fields.h"
 #include "ui/Guida.h"
 #include "ui/HelpTexts.h"

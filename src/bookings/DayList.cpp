@@ -1,5 +1,6 @@
 #include "bookings/DayList.h"
 
+#include "bookings/MealValues.h"
 #include "records/Text.h"
 #include "ui/HelpTexts.h"
 

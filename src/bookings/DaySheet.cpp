@@ -3,6 +3,7 @@
 #include "bookings/BookingDialogs.h"
 #include "bookings/BookingPictures.h"
 #include "bookings/DayList.h"
+#include "bookings/MealValues.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/Navigation.h"

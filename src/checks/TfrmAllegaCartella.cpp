@@ -5,7 +5,6 @@
 #include "ui/MessageBox.h"
 #include "ui/Misc.h"
 #include "ui/Pictures.h"
-#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -29,8 +28,8 @@ QString twoLines(const QString &first, const QString &second) { return first + Q
 
 } // namespace
 
-TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner)
-    : ui::Dialog(QStringLiteral("frmAllegaCartella"), QStringLiteral(" Allega file"), 720, 500, owner)
+TfrmAllegaCartella::TfrmAllegaCartella(ui::AttachmentReceiver &card, QWidget *owner)
+    : ui::Dialog(QStringLiteral("frmAllegaCartella"), QStringLiteral(" Allega file"), 720, 500, owner), m_card(card)
 {
     setGradient(Qt::white, QColor(0xBF, 0xD8, 0xEF));
     ui::Panel *pan = makePanel(700, 480);
@@ -94,19 +93,10 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner)
     lblMemory = ui::makeHiddenLabel(QStringLiteral("lblMemory"), pan);
 }
 
-void TfrmAllegaCartella::setCaller(const QString &keyword)
+void TfrmAllegaCartella::open(ui::AttachmentReceiver &card, QWidget *owner)
 {
-    m_caller = keyword;
-    lblMemory->setText(keyword);
-}
-
-void TfrmAllegaCartella::open(QWidget *workspace, const QString &keyword)
-{
-    ui::Attachments values;
-    if (const auto *card = dynamic_cast<const ui::AttachmentReceiver *>(workspace))
-        values = card->attachments();
-    auto dialog = std::make_unique<TfrmAllegaCartella>(workspace);
-    dialog->setCaller(keyword);
+    const ui::Attachments values = card.attachments();
+    auto dialog = std::make_unique<TfrmAllegaCartella>(card, owner);
     for (int i = 0; i < 3; ++i) {
         dialog->txtFile[i]->setText(records::trimText(values[i].file));
         dialog->txtDesc[i]->setText(records::trimText(values[i].description));
@@ -154,19 +144,10 @@ void TfrmAllegaCartella::btnApriClick(int slot)
 
 void TfrmAllegaCartella::btnApplicaClick()
 {
-    const QString &keyword = m_caller;
-    auto *workspace = ui::receiver<ui::AttachmentReceiver>(keyword);
-    if (!workspace) {
-        // A caller that names no card with attachments is a fault of the program.
-        ui::world().unexpectedError(
-            QStringLiteral("Allega file: nessuna scheda da aggiornare per \"%1\".").arg(keyword));
-        close();
-        return;
-    }
     ui::Attachments values;
     for (int i = 0; i < 3; ++i)
         values[i] = {records::trimText(txtFile[i]->text()), records::trimText(txtDesc[i]->text())};
-    workspace->receiveAttachments(values);
+    m_card.receiveAttachments(values);
     close();
 }
 

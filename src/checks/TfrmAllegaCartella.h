@@ -1,10 +1,11 @@
 #pragma once
 // The attachments dialog of the customer, staff and quote cards: up to three
 // file paths with their descriptions. It stores nothing itself: "Applica e
-// chiudi" hands the six values to the workspace named by its caller's word
-// (shown in lblMemory), and that workspace's save stores them with the card.
+// chiudi" hands the six values to the card it was made for, and that card's
+// save stores them with the record.
 
 #include "core/AttachmentPath.h"
+#include "ui/CardReceivers.h"
 #include "ui/Form.h"
 
 #include <array>
@@ -19,15 +20,12 @@ class Picture;
 class TfrmAllegaCartella : public ui::Dialog {
     Q_OBJECT
 public:
-    explicit TfrmAllegaCartella(QWidget *owner = nullptr);
+    // A dialog whose "Applica e chiudi" writes into `card`, which must outlive it.
+    explicit TfrmAllegaCartella(ui::AttachmentReceiver &card, QWidget *owner = nullptr);
 
-    // The opening of every card workspace: a new dialog owned by `workspace`,
-    // `keyword` ("fornitori", "istruttori", "preventivi") its caller, the
-    // slots filled from the workspace's attachments, shown modally, destroyed.
-    static void open(QWidget *workspace, const QString &keyword);
-
-    // The word of the workspace the attachments go back to.
-    void setCaller(const QString &keyword);
+    // The opening of every card workspace: a new dialog owned by `owner` for
+    // `card`, the slots filled from the card's attachments, shown modally, destroyed.
+    static void open(ui::AttachmentReceiver &card, QWidget *owner);
 
     static const QString kTitle;  // of the file-open dialog
     static const QString kFilter; // every file, with or without an extension
@@ -39,6 +37,7 @@ public:
     std::array<ui::Picture *, 3> imgCancella{};
     QPushButton *btnApplica;
     QPushButton *btnAnnulla;
+    // Hidden and empty: the dialog is handed the card it writes to.
     QLabel *lblMemory;
     QLabel *lblRigo01, *lblRigo02, *lblRigo03;
 
@@ -51,5 +50,5 @@ public:
     void btnAnnullaClick();
 
 private:
-    QString m_caller;
+    ui::AttachmentReceiver &m_card;
 };

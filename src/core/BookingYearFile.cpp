@@ -28,7 +28,7 @@ DayBookings decodeDay(const QByteArray &record)
 
 QString yearFilePath(const QString &folder, const QString &dateText, MealService service)
 {
-    return folder + trimText(MidStr(dateText, 7, 4)) + mealValues(service).extension;
+    return folder + trimText(MidStr(dateText, 7, 4)) + yearFileExtension(service);
 }
 
 DayLookup findDay(records::RecordFile &file, const QString &dateText)

@@ -1,27 +1,10 @@
 #pragma once
-// Lunch and dinner are one booking component; these are the only values in
-// which the two services differ.
+// Lunch and dinner keep their bookings in year files of the same layout; the
+// extension tells the two apart.
 
 #include <QString>
 
 enum class MealService { Lunch, Dinner };
 
-struct MealServiceValues {
-    QString extension; // year files: the year followed by this
-    QString caption;   // date chooser and day sheet
-    QString sheetName; // object names of the long-lived windows
-    QString chooserName;
-    QString chooserWord;  // the chooser's word that opens the day sheet
-    QString titlePrefix;  // day sheet title before the date
-    QString info01;       // day sheet first instruction line
-    QString chooserTitle; // words of the chooser's title picture
-    QString listCaption;  // day list
-    QString listHeading;
-    QString listStatus; // day list status at opening and help title
-    QString exportFile;
-    QString worksheet;
-    QString servicePicture; // the booking dialogs' picture: icoPranzo / icoCena
-    QString serviceBox;     // its white box: bkgPranzo / bkgCena
-};
-
-const MealServiceValues &mealValues(MealService service);
+// The extension of a year file of the service: the year followed by ".pra" or ".cen".
+QString yearFileExtension(MealService service);

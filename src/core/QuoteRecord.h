@@ -44,10 +44,8 @@ inline const QString kYearWarning = QStringLiteral("Attenzione: indicare l'anno 
 // The archive of `year` in the program folder: the year followed by ".mnu".
 // `year` must pass isQuoteYear.
 QString quoteArchivePath(const QString &year);
-// The editor's caption for `year`.
-QString quoteEditorCaption(const QString &year);
 
-// The quotes of one year: `path` as the editor's hidden label holds it, trimmed.
+// The quotes of one year: `path` as the editor keeps it, trimmed.
 records::Archive quoteArchive(const QString &path);
 
 } // namespace quotes

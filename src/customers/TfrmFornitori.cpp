@@ -14,7 +14,6 @@
 #include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/Misc.h"
-#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -37,7 +36,6 @@ ui::CardShape customerShape()
     ui::CardShape s;
     s.name = QStringLiteral("frmFornitori");
     s.caption = QStringLiteral(" Velmora 2.0 - Clienti Abituali");
-    s.keyword = ui::kFornitori;
     s.archiveFile = customers::kCustomerArchive;
     s.record = customers::kCustomerCard;
     s.attachments = F("File01").index;
@@ -140,14 +138,13 @@ bool TfrmFornitori::readyToSave()
 
 void TfrmFornitori::cmdTrovaClick()
 {
-    TfrmTrovaFornitori search(this);
-    search.setCaller(ui::kFornitori);
+    TfrmTrovaFornitori search(*this, this);
     ui::showModal(&search);
 }
 
 void TfrmFornitori::cmdRicontattaClick()
 {
-    TfrmRicontattaFor list(this);
+    TfrmRicontattaFor list(*this, this);
     ui::showModal(&list);
 }
 
@@ -157,7 +154,7 @@ void TfrmFornitori::cmdEsportaClick()
     ui::showModal(&grid);
 }
 
-void TfrmFornitori::cmdFileClick() { TfrmAllegaCartella::open(this, shape().keyword); }
+void TfrmFornitori::cmdFileClick() { TfrmAllegaCartella::open(*this, this); }
 
 void TfrmFornitori::btnEmailClick() { sendMail(QStringLiteral("txtEmail")); }
 

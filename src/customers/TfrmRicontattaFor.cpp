@@ -2,7 +2,6 @@
 
 #include "core/CustomerCard.h"
 #include "report/ListReport.h"
-#include "ui/Receivers.h"
 
 namespace {
 
@@ -13,14 +12,15 @@ ui::ListShape callBackShape()
     s.caption = QStringLiteral(" Riepilogo Clienti da ricontattare");
     s.printTitle = QStringLiteral("Riepilogo Clienti da ricontattare");
     s.record = customers::kCustomerCard;
-    s.cardKeyword = ui::kFornitori;
     s.print = &report::printList;
     return s;
 }
 
 } // namespace
 
-TfrmRicontattaFor::TfrmRicontattaFor(QWidget *owner) : ui::ListDialog(callBackShape(), owner) {}
+TfrmRicontattaFor::TfrmRicontattaFor(ui::CardReceiver &card, QWidget *owner)
+    : ui::ListDialog(callBackShape(), owner, ui::loadInto(card))
+{}
 
 QString TfrmRicontattaFor::archivePath() const { return customers::customerArchivePath(); }
 

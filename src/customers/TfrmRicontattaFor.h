@@ -8,7 +8,8 @@
 class TfrmRicontattaFor : public ui::ListDialog {
     Q_OBJECT
 public:
-    explicit TfrmRicontattaFor(QWidget *owner = nullptr);
+    // A chosen card loads into `card`.
+    TfrmRicontattaFor(ui::CardReceiver &card, QWidget *owner);
 
 protected:
     QString archivePath() const override;

@@ -1,9 +1,7 @@
 #include "customers/TfrmTrovaFornitori.h"
 
-#include "core/CustomerCard.h"
 #include "customers/CustomerCardFields.h"
 #include "report/ListReport.h"
-#include "ui/Receivers.h"
 
 namespace {
 
@@ -33,25 +31,20 @@ ui::ListShape searchShape()
         filter("txtNote", "Note:"),
     };
     s.record = customers::kCustomerCard;
-    s.cardKeyword = ui::kFornitori;
     s.print = &report::printList;
     return s;
 }
 
 } // namespace
 
-TfrmTrovaFornitori::TfrmTrovaFornitori(QWidget *owner) : ui::ListDialog(searchShape(), owner) {}
+TfrmTrovaFornitori::TfrmTrovaFornitori(ui::CardReceiver &card, QWidget *owner)
+    : ui::ListDialog(searchShape(), owner, ui::loadInto(card))
+{}
+
+TfrmTrovaFornitori::TfrmTrovaFornitori(CustomerChoice choice, QWidget *owner)
+    : ui::ListDialog(searchShape(), owner, handRecordTo<customers::CustomerCard>(this, std::move(choice)))
+{}
 
 QString TfrmTrovaFornitori::archivePath() const { return customers::customerArchivePath(); }
 
 QString TfrmTrovaFornitori::line(const QByteArray &record) const { return customers::CustomerListLine(record); }
-
-void TfrmTrovaFornitori::loadElsewhere(const QString &keyword, qint64 number, const QByteArray &record)
-{
-    if (keyword != ui::kPreventivi)
-        return;
-    auto *quote = ui::receiver<ui::CustomerReceiver>(keyword);
-    if (!quote)
-        return;
-    quote->receiveCustomer(customers::CustomerCard::read(record), number);
-}

@@ -1,18 +1,26 @@
 #pragma once
 // The customer search: ten filters over "Clienti.pro", then the sorted list
-// of the matching customers. Opened with "fornitori" it loads the chosen card
-// into the customer register; opened with "preventivi" it is the quotes'
-// customer picker and hands nine of the card's values to the quote editor.
+// of the matching customers. The customer register's search loads the chosen
+// card into the register; the quotes' customer picker hands the chosen card to
+// the quote editor, which takes nine of its values.
 
+#include "core/CustomerCard.h"
 #include "ui/ListDialog.h"
+
+#include <functional>
+
+// What the customer picker does with the chosen customer.
+using CustomerChoice = std::function<void(const customers::CustomerCard &card)>;
 
 class TfrmTrovaFornitori : public ui::ListDialog {
     Q_OBJECT
 public:
-    explicit TfrmTrovaFornitori(QWidget *owner = nullptr);
+    // The register's search: a chosen card loads into `card`.
+    TfrmTrovaFornitori(ui::CardReceiver &card, QWidget *owner);
+    // The picker: a chosen customer goes to `choice`.
+    TfrmTrovaFornitori(CustomerChoice choice, QWidget *owner);
 
 protected:
     QString archivePath() const override;
     QString line(const QByteArray &record) const override;
-    void loadElsewhere(const QString &keyword, qint64 number, const QByteArray &record) override;
 };

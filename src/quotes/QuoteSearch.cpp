@@ -2,7 +2,6 @@
 
 #include "quotes/QuoteCardFields.h"
 #include "records/Text.h"
-#include "ui/Receivers.h"
 
 namespace quotes {
 
@@ -49,7 +48,6 @@ ui::ListShape quoteSearchShape()
     shape.printTitle = QStringLiteral("Riepilogo preventivi");
     shape.filters = quoteSearchFilters();
     shape.record = kQuoteLayout;
-    shape.cardKeyword = ui::kPreventivi;
     return shape;
 }
 

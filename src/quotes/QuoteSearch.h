@@ -22,8 +22,7 @@ const QList<ui::ListFilter> &quoteSearchFilters();
 QString quoteListLine(const QuoteRecord &quote);
 
 // The search's shape, but for the list printer, which the window gives
-// (the report layer): name, caption, print title, filters, record codec and
-// the workspace that loads a chosen quote ("preventivi").
+// (the report layer): name, caption, print title, filters and record codec.
 ui::ListShape quoteSearchShape();
 
 } // namespace quotes

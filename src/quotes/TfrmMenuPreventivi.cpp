@@ -102,7 +102,7 @@ void TfrmMenuPreventivi::btnApriPreventiviClick()
     }
     if (m_editor) {
         m_editor->setArchive(quotes::quoteArchivePath(year));
-        m_editor->setWindowTitle(quotes::quoteEditorCaption(year));
+        m_editor->setWindowTitle(QStringLiteral(" Velmora 2.0 - Archivio preventivi anno ") + year);
     }
     m_openEditor = true;
     lblMemory->setText(kPreventivi);

@@ -4,7 +4,6 @@
 #include "records/Text.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
-#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 
 #include <QCheckBox>
@@ -67,22 +66,12 @@ TfrmNumerazione::TfrmNumerazione(QWidget *owner)
     ui::enableButtonKeys(this);
 }
 
-void TfrmNumerazione::setCaller(const QString &keyword)
-{
-    m_caller = keyword;
-    lblMemory->setText(keyword);
-}
-
-bool TfrmNumerazione::forQuotes() const { return m_caller == ui::kPreventivi; }
-
 void TfrmNumerazione::FormShow()
 {
-    if (forQuotes()) {
-        quotes::NumberingSettings settings;
-        if (ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] { settings = quotes::readNumbering(); })) {
-            txtInizio->setText(settings.Inizio);
-            chkTipo->setChecked(quotes::yearFollows(settings));
-        }
+    quotes::NumberingSettings settings;
+    if (ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] { settings = quotes::readNumbering(); })) {
+        txtInizio->setText(settings.Inizio);
+        chkTipo->setChecked(quotes::yearFollows(settings));
     }
     if (records::trimText(txtInizio->text()).isEmpty())
         txtInizio->setText(QStringLiteral("1"));
@@ -111,9 +100,8 @@ void TfrmNumerazione::txtInizioExit()
 void TfrmNumerazione::btnApplicaClick()
 {
     // Written first; the dialog closes only once the settings are on disk.
-    if (forQuotes() && !ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] {
-            quotes::writeNumbering(txtInizio->text(), chkTipo->isChecked());
-        }))
+    if (!ui::archiveAction(this, ui::FailurePolicy::ArchiveError,
+                           [&] { quotes::writeNumbering(txtInizio->text(), chkTipo->isChecked()); }))
         return;
     accept();
 }

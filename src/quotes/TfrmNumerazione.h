@@ -1,8 +1,7 @@
 #pragma once
 // The numbering dialog of the quotes: the number the automatic numbering
-// starts from, and whether the current year follows the number. It reads and
-// writes the settings file only when its caller is the quote editor (the word
-// "preventivi", shown in lblMemory).
+// starts from, and whether the current year follows the number, read from the
+// settings file when it is shown and written there when applied.
 
 #include "ui/Form.h"
 
@@ -22,10 +21,8 @@ public:
     QCheckBox *chkTipo;
     QPushButton *btnAnnulla;
     QPushButton *btnApplica;
+    // Hidden and empty: only the quote editor opens the dialog.
     QLabel *lblMemory;
-
-    // The caller's word, before the dialog is shown.
-    void setCaller(const QString &keyword);
 
     void txtInizioExit();
     void btnApplicaClick();
@@ -34,9 +31,4 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool forQuotes() const;
-
-    QString m_caller;
 };

@@ -18,7 +18,6 @@
 #include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/Pictures.h"
-#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -62,7 +61,6 @@ ui::CardShape quoteShape()
     ui::CardShape s;
     s.name = QStringLiteral("frmPrescrizioni");
     s.caption = QStringLiteral(" Velmora 2.0 - Archivio preventivi");
-    s.keyword = ui::kPreventivi;
     s.record = quotes::kQuoteLayout;
     s.attachments = F("File01").index;
     s.fields = quotes::kQuoteCardFields.list();
@@ -128,7 +126,7 @@ QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent, in
 
 TfrmPrescrizioni::TfrmPrescrizioni(QWidget *parent) : ui::CardWorkspace(quoteShape(), parent)
 {
-    lblFile = ui::makeHiddenLabel(QStringLiteral("lblFile"), this);
+    m_archiveLabel = ui::makeHiddenLabel(QStringLiteral("lblFile"), this);
     for (int i = 0; i < 7; ++i)
         m_amountFields << QString::fromLatin1(kCourses[i].price);
     m_amountFields << QStringLiteral("txtAcconto");
@@ -137,7 +135,7 @@ TfrmPrescrizioni::TfrmPrescrizioni(QWidget *parent) : ui::CardWorkspace(quoteSha
 void TfrmPrescrizioni::setArchive(const QString &path)
 {
     m_archive = path;
-    lblFile->setText(path);
+    m_archiveLabel->setText(path);
 }
 
 // ---------------------------------------------------------------------------
@@ -343,21 +341,19 @@ void TfrmPrescrizioni::fieldLeft(const QString &control)
 
 void TfrmPrescrizioni::cmdTrovaClick()
 {
-    TfrmTrovaPrescrizioni search(this, archivePath());
-    search.setCaller(ui::kPreventivi);
+    TfrmTrovaPrescrizioni search(*this, this, archivePath());
     ui::showModal(&search);
 }
 
 void TfrmPrescrizioni::impClienteClick()
 {
-    TfrmTrovaFornitori search(this);
-    search.setCaller(ui::kPreventivi);
+    TfrmTrovaFornitori search([this](const customers::CustomerCard &card) { receiveCustomer(card); }, this);
     ui::showModal(&search);
 }
 
-void TfrmPrescrizioni::receiveCustomer(const customers::CustomerCard &card, qint64 number)
+void TfrmPrescrizioni::receiveCustomer(const customers::CustomerCard &card)
 {
-    Q_UNUSED(number); // the quote keeps its own record number
+    // The quote keeps its own record number.
     // Each value goes through the quote field's rules as it is copied: the editor shows what a save stores.
     copyIntoField(F("Cliente").index, card["Ditta"]);
     copyIntoField(F("PartitaIva").index, card["PartitaIva"]);
@@ -375,7 +371,7 @@ void TfrmPrescrizioni::impDataClick()
     setText(QStringLiteral("txtData"), ui::today().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-void TfrmPrescrizioni::cmdFileClick() { TfrmAllegaCartella::open(this, shape().keyword); }
+void TfrmPrescrizioni::cmdFileClick() { TfrmAllegaCartella::open(*this, this); }
 
 void TfrmPrescrizioni::btnLogoClick()
 {
@@ -386,7 +382,6 @@ void TfrmPrescrizioni::btnLogoClick()
 void TfrmPrescrizioni::cmdNumerazioneClick()
 {
     TfrmNumerazione numbering(this);
-    numbering.setCaller(ui::kPreventivi);
     numbering.setWindowTitle(QStringLiteral("Impostazione inizio numerazione preventivi"));
     ui::showModal(&numbering);
 }

@@ -6,10 +6,10 @@
 // the quote its automatic number and today's date; the calculate button and
 // the save work out the menu total, the quote total and the balance.
 
+#include "core/CustomerCard.h"
 #include "core/QuoteRecord.h"
 #include "core/QuoteTotals.h"
 #include "ui/CardWorkspace.h"
-#include "ui/Receivers.h"
 
 #include <array>
 #include <optional>
@@ -17,13 +17,11 @@
 class QLabel;
 class QLineEdit;
 
-class TfrmPrescrizioni : public ui::CardWorkspace, public ui::CustomerReceiver {
+class TfrmPrescrizioni : public ui::CardWorkspace {
     Q_OBJECT
 public:
     explicit TfrmPrescrizioni(QWidget *parent = nullptr);
 
-    // Shows the full path of the open year's archive.
-    QLabel *lblFile = nullptr;
     // txtRistorante, txtIntRigo02, txtIntRigo03, txtIntRigo04 (made with the card).
     std::array<QLineEdit *, 4> headingEdits{};
 
@@ -50,8 +48,8 @@ public:
     // warning has been shown and the focus is on that field.
     std::optional<quotes::QuoteRecord> quoteForPrinting();
 
-    // CustomerReceiver: the nine values the customer search picks into the quote.
-    void receiveCustomer(const customers::CustomerCard &card, qint64 number) override;
+    // The nine values the customer picker brings into the quote.
+    void receiveCustomer(const customers::CustomerCard &card);
 
 protected:
     void build() override;
@@ -80,4 +78,6 @@ private:
     bool m_headingRead = false;
     QStringList m_headingAtShow;
     QString m_archive;
+    // The hidden "lblFile", showing m_archive's full path (CardWorkspace::lblFile shows the attachments).
+    QLabel *m_archiveLabel = nullptr;
 };

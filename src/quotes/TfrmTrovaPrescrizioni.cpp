@@ -14,8 +14,8 @@ ui::ListShape searchShape()
 
 } // namespace
 
-TfrmTrovaPrescrizioni::TfrmTrovaPrescrizioni(QWidget *owner, const QString &archivePath)
-    : ui::ListDialog(searchShape(), owner), m_archivePath(archivePath)
+TfrmTrovaPrescrizioni::TfrmTrovaPrescrizioni(ui::CardReceiver &editor, QWidget *owner, const QString &archivePath)
+    : ui::ListDialog(searchShape(), owner, ui::loadInto(editor)), m_archivePath(archivePath)
 {}
 
 // Taken from the editor each time the archive is read.

@@ -10,9 +10,9 @@
 class TfrmTrovaPrescrizioni : public ui::ListDialog {
     Q_OBJECT
 public:
-    // The quotes of the archive at `archivePath`; a chosen one loads into the
-    // workspace named "preventivi" (the quote editor, normally the owner).
-    TfrmTrovaPrescrizioni(QWidget *owner, const QString &archivePath);
+    // The quotes of the archive at `archivePath`; a chosen one loads into
+    // `editor` (the quote editor, normally the owner).
+    TfrmTrovaPrescrizioni(ui::CardReceiver &editor, QWidget *owner, const QString &archivePath);
 
 protected:
     QString archivePath() const override;

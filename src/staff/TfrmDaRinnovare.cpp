@@ -4,7 +4,6 @@
 #include "core/StaffCard.h"
 #include "report/ListReport.h"
 #include "ui/MessageBox.h"
-#include "ui/Receivers.h"
 #include "ui/World.h"
 
 namespace {
@@ -16,14 +15,15 @@ ui::ListShape renewalShape()
     s.caption = QStringLiteral(" Riepilogo contratti in scadenza o scaduti");
     s.printTitle = QStringLiteral("Riepilogo contratti in scadenza o scaduti");
     s.record = staff::kStaffLayout;
-    s.cardKeyword = ui::kIstruttori;
     s.print = &report::printList;
     return s;
 }
 
 } // namespace
 
-TfrmDaRinnovare::TfrmDaRinnovare(QWidget *owner) : ui::ListDialog(renewalShape(), owner) {}
+TfrmDaRinnovare::TfrmDaRinnovare(ui::CardReceiver &card, QWidget *owner)
+    : ui::ListDialog(renewalShape(), owner, ui::loadInto(card))
+{}
 
 QString TfrmDaRinnovare::archivePath() const { return staff::staffArchivePath(); }
 

@@ -13,7 +13,8 @@
 class TfrmDaRinnovare : public ui::ListDialog {
     Q_OBJECT
 public:
-    explicit TfrmDaRinnovare(QWidget *owner = nullptr);
+    // A chosen card loads into `card`.
+    TfrmDaRinnovare(ui::CardReceiver &card, QWidget *owner);
 
 protected:
     QString archivePath() const override;

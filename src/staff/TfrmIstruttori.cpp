@@ -12,7 +12,6 @@
 #include "ui/Fields.h"
 #include "ui/HelpTexts.h"
 #include "ui/MessageBox.h"
-#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
@@ -92,7 +91,6 @@ ui::CardShape staffShape()
     ui::CardShape s;
     s.name = QStringLiteral("frmIstruttori");
     s.caption = QStringLiteral(" Velmora 2.0 - Personale Interno");
-    s.keyword = ui::kIstruttori;
     s.archiveFile = staff::kStaffArchiveName;
     s.record = staff::kStaffLayout;
     s.attachments = F("File01").index;
@@ -213,14 +211,13 @@ void TfrmIstruttori::fieldLeft(const QString &control)
 
 void TfrmIstruttori::cmdTrovaClick()
 {
-    TfrmTrovaIstruttori search(this);
-    search.setCaller(ui::kIstruttori);
+    TfrmTrovaIstruttori search(*this, this);
     ui::showModal(&search);
 }
 
 void TfrmIstruttori::cmdScadutiClick()
 {
-    TfrmDaRinnovare list(this);
+    TfrmDaRinnovare list(*this, this);
     ui::showModal(&list);
 }
 
@@ -242,7 +239,7 @@ void TfrmIstruttori::cmdStampaClick()
     ui::showModal(&dialog);
 }
 
-void TfrmIstruttori::cmdFileClick() { TfrmAllegaCartella::open(this, shape().keyword); }
+void TfrmIstruttori::cmdFileClick() { TfrmAllegaCartella::open(*this, this); }
 
 void TfrmIstruttori::btnEmailClick() { sendMail(QStringLiteral("txtEmail")); }
 

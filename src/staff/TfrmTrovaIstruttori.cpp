@@ -3,7 +3,6 @@
 #include "core/StaffCard.h"
 #include "report/ListReport.h"
 #include "staff/StaffSearch.h"
-#include "ui/Receivers.h"
 
 namespace {
 
@@ -15,27 +14,23 @@ ui::ListShape searchShape()
     s.printTitle = QStringLiteral("Riepilogo personale interno in archivio");
     s.filters = staff::staffSearchFilters();
     s.record = staff::kStaffLayout;
-    s.cardKeyword = ui::kIstruttori;
     s.print = &report::printList;
     return s;
 }
 
 } // namespace
 
-TfrmTrovaIstruttori::TfrmTrovaIstruttori(QWidget *owner) : ui::ListDialog(searchShape(), owner) {}
+TfrmTrovaIstruttori::TfrmTrovaIstruttori(ui::CardReceiver &card, QWidget *owner)
+    : ui::ListDialog(searchShape(), owner, ui::loadInto(card))
+{}
+
+TfrmTrovaIstruttori::TfrmTrovaIstruttori(WaiterChoice choice, QWidget *owner)
+    : ui::ListDialog(searchShape(), owner, handRecordTo<staff::StaffCard>(this, std::move(choice)))
+{}
 
 QString TfrmTrovaIstruttori::archivePath() const { return staff::staffArchivePath(); }
 
 QString TfrmTrovaIstruttori::line(const QByteArray &record) const
 {
     return staff::StaffListLine(staff::StaffCard::read(record));
-}
-
-void TfrmTrovaIstruttori::loadElsewhere(const QString &keyword, qint64 number, const QByteArray &record)
-{
-    Q_UNUSED(number); // the table card keeps no staff record number
-    if (keyword != ui::kTavoli)
-        return;
-    if (auto *table = ui::receiver<ui::WaiterReceiver>(keyword))
-        table->receiveWaiter(staff::StaffCard::read(record));
 }

@@ -13,7 +13,6 @@
 #include "ui/MessageBox.h"
 #include "ui/Navigation.h"
 #include "ui/Pictures.h"
-#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 
 #include <QDialog>
@@ -61,8 +60,6 @@ TfrmTavoli::TfrmTavoli(QWidget *parent)
     ui::setFormatSettings();
     setWorkspace(); // opens maximised
     setGradient(QColor(0x9D, 0xB5, 0xCA), Qt::white);
-    // The waiter picker finds the table card by this word.
-    ui::registerReceiver(ui::kTavoli, this);
 }
 
 void TfrmTavoli::build()
@@ -206,14 +203,10 @@ void TfrmTavoli::buildFields(QWidget *pan)
     ui::setReturnChain(QList<QWidget *>(m_fields.begin(), m_fields.end()), true);
 }
 
-int TfrmTavoli::currentTable() const
+void TfrmTavoli::showTable(int n)
 {
-    const QString title = records::trimText(titTavolo->text());
-    for (int n = 1; n <= tables::kTableCount; ++n) {
-        if (title == kNoTable + QLatin1Char(' ') + QString::number(n))
-            return n;
-    }
-    return 0;
+    m_table = n;
+    titTavolo->setText(n == 0 ? kNoTable : kNoTable + QLatin1Char(' ') + QString::number(n));
 }
 
 void TfrmTavoli::FormShow()
@@ -221,7 +214,7 @@ void TfrmTavoli::FormShow()
     lstTavoli->scrollToTop();
     lstTavoli->setCurrentItem(nullptr);
     lstTavoli->clearSelection();
-    titTavolo->setText(kNoTable);
+    showTable(0);
     for (QLineEdit *field : m_fields)
         field->clear();
     txtNome->setFocus();
@@ -247,7 +240,7 @@ void TfrmTavoli::lstTavoliClick()
     const int i = selected.isEmpty() ? -1 : lstTavoli->row(selected.first());
     if (i >= 0 && i < tables::kTableCount) {
         const int n = i + 1;
-        titTavolo->setText(kNoTable + QLatin1Char(' ') + QString::number(n));
+        showTable(n);
         const tables::TableCard card = tables::ReadTableCard(*ini, n);
         for (int k = 0; k < tables::kCardValues; ++k)
             m_fields[k]->setText(card[k]);
@@ -257,7 +250,7 @@ void TfrmTavoli::lstTavoliClick()
 
 void TfrmTavoli::btnSalvaClick()
 {
-    if (records::trimText(titTavolo->text()) == kNoTable) {
+    if (m_table == 0) {
         ui::warning(QStringLiteral("Attenzione: non è stato selezionato nessun tavolo dall'elenco."), this);
         lstTavoli->setFocus();
         return;
@@ -275,9 +268,7 @@ void TfrmTavoli::btnSalvaClick()
         txtCapienza->setFocus();
         return;
     }
-    const int n = currentTable();
-    if (n == 0)
-        return; // the title names no table: nothing to write
+    const int n = m_table;
     tables::TableCard card;
     for (int k = 0; k < tables::kCardValues; ++k)
         card[k] = m_fields[k]->text();
@@ -295,7 +286,8 @@ void TfrmTavoli::btnSalvaClick()
 
 void TfrmTavoli::impCameriereClick()
 {
-    std::unique_ptr<QDialog> picker(createWaiterPicker(this));
+    std::unique_ptr<QDialog> picker(
+        createWaiterPicker(this, [this](const staff::StaffCard &card) { receiveWaiter(card); }));
     if (!picker)
         return; // no staff register to pick from
     ui::showModal(picker.get());

@@ -1,9 +1,9 @@
 #pragma once
 // The table register: one description card per table, kept in the settings file.
 
+#include "core/StaffCard.h"
 #include "core/TableCard.h"
 #include "ui/Form.h"
-#include "ui/Receivers.h"
 
 #include <QList>
 
@@ -15,11 +15,12 @@ namespace ui {
 class Picture;
 }
 
-class TfrmTavoli : public ui::Form, public ui::WaiterReceiver {
+class TfrmTavoli : public ui::Form {
     Q_OBJECT
 public:
     explicit TfrmTavoli(QWidget *parent = nullptr);
 
+    // Shows the table whose card is on screen.
     QLabel *titTavolo = nullptr;
     QListWidget *lstTavoli = nullptr;
     QLineEdit *txtNome = nullptr;
@@ -55,7 +56,7 @@ public:
 
     // The waiter picker: the six waiter fields of the card on screen take the
     // chosen person's values; nothing else changes and nothing is saved.
-    void receiveWaiter(const staff::StaffCard &card) override;
+    void receiveWaiter(const staff::StaffCard &card);
 
 protected:
     // The card's controls are made when the register is first shown.
@@ -66,8 +67,9 @@ protected:
 
 private:
     void buildFields(QWidget *pan);
-    // The table the title names, 0 when none.
-    int currentTable() const;
+    // The card on screen is table `n`'s (0: none), as the title shows.
+    void showTable(int n);
 
     QList<QLineEdit *> m_fields;
+    int m_table = 0; // the table whose card is on screen, 0 when none
 };

@@ -8,4 +8,7 @@ WaiterPickerFactory g_factory = nullptr;
 
 void setWaiterPickerFactory(WaiterPickerFactory factory) { g_factory = factory; }
 
-QDialog *createWaiterPicker(QWidget *owner) { return g_factory ? g_factory(owner) : nullptr; }
+QDialog *createWaiterPicker(QWidget *owner, WaiterChoice choice)
+{
+    return g_factory ? g_factory(owner, std::move(choice)) : nullptr;
+}

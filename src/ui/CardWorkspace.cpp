@@ -112,8 +112,6 @@ CardWorkspace::CardWorkspace(const CardShape &shape, QWidget *parent)
     setFormatSettings();
     setWorkspace();
     setGradient(shape.top, shape.bottom);
-    // The list dialogs and the attachments dialog find this card by its word.
-    registerReceiver(shape.keyword, this);
 }
 
 CardWorkspace::~CardWorkspace()
@@ -121,8 +119,6 @@ CardWorkspace::~CardWorkspace()
     // The focus leaves the fields while the window is taken down: by then the
     // register is gone and must not be told.
     qDeleteAll(m_leaveHooks);
-    if (registeredWindow(m_shape.keyword) == this)
-        registerReceiver(m_shape.keyword, nullptr);
 }
 
 void CardWorkspace::build()

@@ -16,8 +16,8 @@
 // attachments, printouts, export), since those windows live in layers above.
 
 #include "records/RecordLayout.h"
+#include "ui/CardReceivers.h"
 #include "ui/Form.h"
-#include "ui/Receivers.h"
 
 #include <QHash>
 #include <QList>
@@ -118,7 +118,6 @@ struct CardSection {
 struct CardShape {
     QString name;        // objectName of the window ("frmFornitori")
     QString caption;     // " Velmora 2.0 - Clienti Abituali"
-    QString keyword;     // the registry's word for this window and the attachments' word ("fornitori")
     QString archiveFile; // in the program folder ("Clienti.pro"); a register may override archivePath()
     records::LayoutView record;
     // The first of the six attachment fields (three paths, then three

@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
-#include <string_view>
 
 namespace ui {
 
@@ -28,23 +27,10 @@ struct RecordCell {
     records::Field joined{-1, 0};
 };
 
-// The cell of field `name` of `layout` (and `joined` after a blank). Evaluated
-// by the compiler: a name the layout lacks fails the build.
-template <std::size_t N>
-consteval RecordCell recordCell(const records::RecordLayout<N> &layout, std::string_view name)
-{
-    return {layout.field(layout.at(name))};
-}
-template <std::size_t N>
-consteval RecordCell recordCell(const records::RecordLayout<N> &layout, std::string_view name, std::string_view joined)
-{
-    return {layout.field(layout.at(name)), layout.field(layout.at(joined))};
-}
-
 } // namespace ui
 
 struct GridColumn {
-    QString name;   // "colNum", "colNome"... (the header's Qt::UserRole, see GridWindow::column())
+    QString name;   // "colNum", "colNome"... (the header's Qt::UserRole)
     QString header; // the grid's header text
     int width = 100;
     bool editable = false; // typing reaches the next export, never the records

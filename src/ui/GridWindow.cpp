@@ -89,15 +89,6 @@ void GridWindow::setCell(int row, int column, const QString &text) { grdRecords-
 
 QString GridWindow::cell(int row, int column) const { return grdRecords->cells()->cell(row, column); }
 
-int GridWindow::column(const QString &name) const
-{
-    for (int c = 0; c < m_shape.columns.size(); ++c) {
-        if (m_shape.columns.at(c).name == name)
-            return c;
-    }
-    return -1;
-}
-
 QVector<QStringList> GridWindow::exportRows() const
 {
     QVector<QStringList> rows;

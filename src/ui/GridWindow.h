@@ -101,8 +101,6 @@ public:
     int rowCount() const;
     void setCell(int row, int column, const QString &text);
     QString cell(int row, int column) const;
-    // Index of the column named `name` ("colCapienza"), or -1.
-    int column(const QString &name) const;
     // The grid as it is exported: columns 1 to n of every row.
     QVector<QStringList> exportRows() const;
     const GridShape &shape() const { return m_shape; }

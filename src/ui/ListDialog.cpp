@@ -6,7 +6,6 @@
 #include "ui/ClosedByButton.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
-#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 
 #include <QHash>
@@ -74,8 +73,13 @@ void sortEntries(QVector<ListEntry> &entries)
                      [](const ListEntry &a, const ListEntry &b) { return listLineLess(a.line, b.line); });
 }
 
-ListDialog::ListDialog(const ListShape &shape, QWidget *owner)
-    : Dialog(shape.name, shape.caption, 862, 560, owner), m_shape(shape)
+RecordChoice loadInto(CardReceiver &card)
+{
+    return [&card](qint64 number) { card.loadCard(number); };
+}
+
+ListDialog::ListDialog(const ListShape &shape, QWidget *owner, RecordChoice choice)
+    : Dialog(shape.name, shape.caption, 862, 560, owner), m_shape(shape), m_choice(std::move(choice))
 {
     setFormatSettings();
     setGradient(QColor(0xBF, 0xD8, 0xEF), Qt::white);
@@ -353,27 +357,13 @@ void ListDialog::btnTrovaClick()
     }
 }
 
-void ListDialog::setCaller(const QString &keyword)
-{
-    m_caller = keyword;
-    lblMemory->setText(keyword);
-}
-
 void ListDialog::lstRecordsDblClick()
 {
     const int row = selectedRow();
-    if (row >= 0) {
+    if (row >= 0 && m_choice) {
         const qint64 number = recordAt(row);
-        const QString keyword = isSearch() ? m_caller : m_shape.cardKeyword;
         // A record that cannot be read is simply not loaded; the list closes.
-        archiveAction(this, FailurePolicy::Silent, [&] {
-            if (keyword == m_shape.cardKeyword) {
-                if (auto *card = receiver<CardReceiver>(keyword))
-                    card->loadCard(number);
-            } else {
-                loadElsewhere(keyword, number, readRecord(number));
-            }
-        });
+        archiveAction(this, FailurePolicy::Silent, [&] { m_choice(number); });
     }
     closeList();
 }

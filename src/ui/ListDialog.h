@@ -7,19 +7,21 @@
 // Every line keeps the number of the record it was built from, so a
 // double-click loads exactly that record, whatever other line looks alike.
 //
-// An instance gives its shape (filters, titles, the archive's codec, the
-// workspace that loads a chosen card, the list printer) and three hooks: the
-// archive's path, the line of a record and, for a list, which records it
-// takes. A search also gets a filter panel with ten filters; its caller's word
-// (setCaller, shown in lblMemory) chooses the window that receives the record.
+// An instance gives its shape (filters, titles, the archive's codec, the list
+// printer), what a double-click does with the chosen record (its opener hands
+// it the window that receives the record) and three hooks: the archive's
+// path, the line of a record and, for a list, which records it takes. A search
+// also gets a filter panel with ten filters.
 
 #include "records/RecordLayout.h"
+#include "ui/CardReceivers.h"
 #include "ui/Form.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -59,16 +61,21 @@ struct ListShape {
     QString printTitle;        // the printout's title ("Riepilogo Clienti abituali")
     QList<ListFilter> filters; // a search's ten filters; none for a list that fills itself when shown
     records::LayoutView record;
-    QString cardKeyword; // the workspace a double-click loads the record into ("fornitori")
     ListPrinter print = nullptr;
 };
+
+// What a double-click does with the chosen record, given its 1-based number.
+// A records::FileError it throws closes the list without a word.
+using RecordChoice = std::function<void(qint64 number)>;
+// The choice of a list whose records load into the card workspace `card`.
+RecordChoice loadInto(CardReceiver &card);
 
 class ListDialog : public Dialog {
     Q_OBJECT
 public:
     static const QString kEmptyList;
 
-    ListDialog(const ListShape &shape, QWidget *owner);
+    ListDialog(const ListShape &shape, QWidget *owner, RecordChoice choice);
 
     const ListShape &shape() const { return m_shape; }
     bool isSearch() const { return !m_shape.filters.isEmpty(); }
@@ -81,6 +88,7 @@ public:
     QPushButton *btnAnnulla = nullptr;
     QLabel *lblAttendere = nullptr;
     QLabel *lblConta = nullptr;
+    // Hidden and empty: the search is handed the window it writes to.
     QLabel *lblMemory = nullptr;
     QLabel *lblTrovate = nullptr;
     QLineEdit *txtTrova = nullptr;
@@ -88,11 +96,6 @@ public:
     QListWidget *lstRecords = nullptr;
     QPushButton *btnStampa = nullptr;
     QPushButton *btnChiudi = nullptr;
-
-    // The word of the window that opened a search ("fornitori", "preventivi",
-    // "tavoli"...): a double-click loads the record there.
-    void setCaller(const QString &keyword);
-    const QString &caller() const { return m_caller; }
 
     void btnCercaClick();
     void btnTrovaClick();
@@ -119,16 +122,15 @@ protected:
         Q_UNUSED(record);
         return Pick::Take;
     }
-    // Loads a chosen record into a window other than the card workspace (a
-    // picker). `keyword` is the caller's word; an unknown word loads nothing.
-    virtual void loadElsewhere(const QString &keyword, qint64 number, const QByteArray &record)
-    {
-        Q_UNUSED(keyword);
-        Q_UNUSED(number);
-        Q_UNUSED(record);
-    }
     // Record `number` of the archive; throws records::FileError.
     QByteArray readRecord(qint64 number) const;
+    // The choice of a picker: the chosen record of `list`, read as a `Card`,
+    // handed to `take`. Static, so that a constructor can pass it on.
+    template <class Card>
+    static RecordChoice handRecordTo(const ListDialog *list, std::function<void(const Card &)> take)
+    {
+        return [list, take = std::move(take)](qint64 number) { take(Card::read(list->readRecord(number))); };
+    }
 
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -143,7 +145,7 @@ private:
     void closeList();
 
     ListShape m_shape;
-    QString m_caller;
+    RecordChoice m_choice;
     QVector<qint64> m_records; // the record of each row, in list order
 };
 

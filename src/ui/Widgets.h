@@ -99,7 +99,7 @@ QFont font(const QString &family, int size, bool bold = false);
 QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y,
                   const QString &family = QStringLiteral("Verdana"), int size = 12, bool bold = false);
 QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent, int x, int y, int w, int h);
-// A hidden label for a value exchanged between windows (lblMemory, lblFile...).
+// A hidden label that shows a value its window keeps in a member (lblFile, lblPosizione...).
 QLabel *makeHiddenLabel(const QString &name, QWidget *parent);
 
 } // namespace ui

@@ -21,6 +21,7 @@
 #include "records/IniFile.h"
 #include "staff/TfrmIstruttori.h"
 #include "support/Gui.h"
+#include "support/GridColumns.h"
 #include "support/Records.h"
 #include "support/VelmoraTest.h"
 #include "tables/TfrmTavoli.h"
@@ -154,7 +155,7 @@ TEST_P(ReadOnlyFolderTest, TheWindowsShowWhatTheFolderHolds)
         TfrmExpFornitori grid;
         grid.show();
         ASSERT_EQ(grid.rowCount(), 2);
-        EXPECT_EQ(grid.cell(1, grid.column(QStringLiteral("colDitta"))), QStringLiteral("Bianchi Srl"));
+        EXPECT_EQ(grid.cell(1, columnOf(grid, QStringLiteral("colDitta"))), QStringLiteral("Bianchi Srl"));
     }
     EXPECT_TRUE(fake.messages.empty()) << fake.lastMessage().toStdString();
 }

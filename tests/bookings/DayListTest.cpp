@@ -5,7 +5,9 @@
 #include "app/TfrmAvvio.h"
 #include "bookings/DateChooser.h"
 #include "bookings/DaySheet.h"
+#include "bookings/MealValues.h"
 #include "records/Cp1252.h"
+#include "support/GridColumns.h"
 #include "support/VelmoraTest.h"
 #include "ui/Navigation.h"
 #include "ui/Widgets.h"
@@ -49,8 +51,8 @@ TEST_P(DayListTest, ListsTheSheetsDayAndExportsItEscaped)
         EXPECT_EQ(list->cell(99, 0), QStringLiteral("100"));
         QAbstractItemModel *model = list->grdRecords->model();
         EXPECT_TRUE(
-            model->setData(model->index(0, list->column(QStringLiteral("colTotPersone"))), QStringLiteral("7")));
-        EXPECT_FALSE(model->flags(model->index(0, list->column(QStringLiteral("colCliente")))) & Qt::ItemIsEditable);
+            model->setData(model->index(0, columnOf(*list, QStringLiteral("colTotPersone"))), QStringLiteral("7")));
+        EXPECT_FALSE(model->flags(model->index(0, columnOf(*list, QStringLiteral("colCliente")))) & Qt::ItemIsEditable);
         list->cmdEsportaClick();
     });
     sheet->cmdRiepilogoClick();

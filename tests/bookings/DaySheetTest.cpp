@@ -7,6 +7,7 @@
 #include "app/TfrmAvvio.h"
 #include "bookings/BookingDialogs.h"
 #include "bookings/DateChooser.h"
+#include "bookings/MealValues.h"
 #include "core/BookingYearFile.h"
 #include "records/RecordFile.h"
 #include "support/FaultGuard.h"
@@ -48,7 +49,7 @@ protected:
         ServiceTest::TearDown();
     }
     MealService service() const { return GetParam(); }
-    QString ext() const { return mealValues(service()).extension; }
+    QString ext() const { return yearFileExtension(service()); }
     QString other() const { return service() == MealService::Lunch ? QStringLiteral(".cen") : QStringLiteral(".pra"); }
 
     // The main menu's tile, a day in the calendar, "Visualizza prenotazioni".

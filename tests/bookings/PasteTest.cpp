@@ -75,7 +75,7 @@ TEST_F(PasteTest, OnlyRecordFieldsRefuseWhatTheCodePageCannotHold)
 {
     TfrmPrenotaCena entry(nullptr, *frmCene, 1);
     TfrmAnnullaPranzo change(nullptr, *frmPranzi, 1);
-    TfrmAllegaCartella attachments;
+    TfrmAllegaCartella attachments(*frmFornitori);
     frmTavoli->show(); // its fields are made when it is first shown
     const struct {
         QWidget *window;
@@ -104,7 +104,7 @@ TEST_F(PasteTest, OnlyRecordFieldsRefuseWhatTheCodePageCannotHold)
 
 TEST_F(PasteTest, AnAttachmentDescriptionIsCutWhenEnteredNotWhenStored)
 {
-    TfrmAllegaCartella attachments;
+    TfrmAllegaCartella attachments(*frmFornitori);
     auto *description = child<QLineEdit>(&attachments, "txtDesc02");
     pasteInto(description, QString(300, QLatin1Char('d')));
     EXPECT_EQ(description->text(), QString(250, QLatin1Char('d')));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -66,7 +67,6 @@ TEST_F(Attachments, OpensWithTheCardsValues)
     setValues(frmFornitori, {"", " Contratto ", "  /srv/doc/patente.pdf ", "Patente", "", ""});
     openFrom(frmFornitori, [](TfrmAllegaCartella *d) {
         EXPECT_EQ(d->windowTitle(), " Allega file");
-        EXPECT_EQ(d->findChild<QLabel *>("lblMemory")->text(), "fornitori");
         EXPECT_EQ(path(d, 1)->text(), "");
         EXPECT_EQ(d->findChild<QLineEdit *>("txtDesc01")->text(), "Contratto");
         EXPECT_EQ(path(d, 2)->text(), "/srv/doc/patente.pdf");
@@ -78,7 +78,6 @@ TEST_F(Attachments, OpensWithTheCardsValues)
 TEST_F(Attachments, EmptyCardOpensEmpty)
 {
     openFrom(frmIstruttori, [](TfrmAllegaCartella *d) {
-        EXPECT_EQ(d->findChild<QLabel *>("lblMemory")->text(), "istruttori");
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(path(d, i)->text(), "");
         EXPECT_EQ(openButtons(d), (QList<bool>{false, false, false}));
@@ -152,15 +151,15 @@ TEST_F(Attachments, PathsTheCardCannotHoldAreRefused)
 
 namespace {
 struct Target {
-    const char *keyword;
+    const char *name;
 };
-std::ostream &operator<<(std::ostream &os, const Target &t) { return os << t.keyword; }
+std::ostream &operator<<(std::ostream &os, const Target &t) { return os << t.name; }
 class ApplyInto : public Attachments, public ::testing::WithParamInterface<Target> {};
 } // namespace
 
 TEST_P(ApplyInto, WritesSixTrimmedValuesIntoThatCardOnly)
 {
-    QWidget *target = card(GetParam().keyword);
+    QWidget *target = card(GetParam().name);
     const QStringList before{"/a/uno.pdf", "Uno", "/a/due.pdf", "Due", "", "Tre"};
     for (QWidget *card : {static_cast<QWidget *>(frmFornitori), static_cast<QWidget *>(frmIstruttori),
                           static_cast<QWidget *>(frmPrescrizioni)})
@@ -213,13 +212,14 @@ TEST_F(Attachments, AnnullaWritesNothing)
     EXPECT_EQ(frmFornitori->findChildren<TfrmAllegaCartella *>().size(), 0);
 }
 
-TEST_F(Attachments, ApplyForAnUnknownWordIsAFaultNotASilentLoss)
+TEST_F(Attachments, ACardStillReceivesThemAfterAnotherCustomerRegisterCameAndWent)
 {
-    expectErrors = true;
-    TfrmAllegaCartella d(frmFornitori);
-    d.setCaller("Fornitori"); // the comparison is case-sensitive
-    d.txtFile[0]->setText("/a/uno.pdf");
-    d.btnApplica->click();
-    EXPECT_EQ(fake.errors.size(), 1u);
-    EXPECT_EQ(values(frmFornitori)[0], "");
+    std::make_unique<TfrmFornitori>()->ensureBuilt();
+    fake.fileAnswers = {"/a/uno.pdf"};
+    openFrom(frmFornitori, [](TfrmAllegaCartella *d) {
+        button(d, "btnSfoglia01")->click();
+        button(d, "btnApplica")->click();
+    });
+    EXPECT_EQ(values(frmFornitori), (QStringList{"/a/uno.pdf", "", "", "", "", ""}));
+    EXPECT_TRUE(fake.errors.empty());
 }

@@ -133,8 +133,6 @@ TEST_F(QuoteRecordTest, TheYearIsFourAsciiDigits)
     for (const auto &[text, valid] : cases)
         EXPECT_EQ(quotes::isQuoteYear(text), valid) << text.toStdString();
     EXPECT_EQ(quotes::quoteArchivePath(QStringLiteral("2014")), path(QStringLiteral("2014.mnu")));
-    EXPECT_EQ(quotes::quoteEditorCaption(QStringLiteral("2014")),
-              QStringLiteral(" Velmora 2.0 - Archivio preventivi anno 2014"));
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "customers/TfrmTrovaFornitori.h"
 #include "report/Document.h"
 #include "ui/MessageBox.h"
-#include "ui/Receivers.h"
 
 #include "support/CardTest.h"
 #include "support/CardViews.h"
@@ -32,11 +31,10 @@ const QList<CardValues> kCustomers = {
 
 class CustomerListsTest : public CardTest<TfrmFornitori> {
 protected:
-    // A search as its caller opens it, with the caller's word.
-    std::unique_ptr<TfrmTrovaFornitori> openSearch(const QString &keyword = QStringLiteral("fornitori"))
+    // The register's search as the register opens it.
+    std::unique_ptr<TfrmTrovaFornitori> openSearch()
     {
-        auto search = std::make_unique<TfrmTrovaFornitori>(window.get());
-        search->setCaller(keyword);
+        auto search = std::make_unique<TfrmTrovaFornitori>(*window, window.get());
         search->show();
         return search;
     }
@@ -224,7 +222,7 @@ TEST_F(CustomerListsTest, FindNextGoesOnFromTheCurrentLineAndWrapsAround)
 
 TEST_F(CustomerListsTest, FindNextOnAnEmptyListSaysSo)
 {
-    auto list = std::make_unique<TfrmRicontattaFor>(window.get());
+    auto list = std::make_unique<TfrmRicontattaFor>(*window, window.get());
     list->show();
     list->txtTrova->setText(QStringLiteral("x"));
     clickOn(list->btnTrova);
@@ -285,23 +283,9 @@ TEST_F(CustomerListsTest, ADoubleClickWithNoLineSelectedLoadsNothing)
     EXPECT_EQ(edit("txtDitta")->text(), "");
 }
 
-class FakeQuote : public QObject, public ui::CustomerReceiver {
-public:
-    void receiveCustomer(const customers::CustomerCard &c, qint64 n) override
-    {
-        card = c;
-        number = n;
-        ++calls;
-    }
-    customers::CustomerCard card;
-    qint64 number = 0;
-    int calls = 0;
-};
-
 TEST_F(CustomerListsTest, TheQuotesPickerHandsTheChosenCard)
 {
-    FakeQuote quote;
-    ui::registerReceiver(QStringLiteral("preventivi"), &quote);
+    QList<customers::CustomerCard> picked;
     storeCards({{{"Ditta", "Rossi Mario"},
                  {"PartitaIva", "01234567890"},
                  {"CodFisc", "RSSMRA80A01H501U"},
@@ -313,18 +297,33 @@ TEST_F(CustomerListsTest, TheQuotesPickerHandsTheChosenCard)
                  {"Pagamento", "Bonifico"},
                  {"TelCel", "333"},
                  {"Note", "non va al preventivo"}}});
-    auto search = openSearch(QStringLiteral("preventivi"));
-    clickOn(search->btnCerca);
-    doubleClickRow(*search, 0);
-    ui::registerReceiver(QStringLiteral("preventivi"), nullptr);
+    TfrmTrovaFornitori search([&](const customers::CustomerCard &card) { picked << card; }, window.get());
+    search.show();
+    clickOn(search.btnCerca);
+    doubleClickRow(search, 0);
 
-    ASSERT_EQ(quote.calls, 1);
-    EXPECT_EQ(quote.number, 1);
-    EXPECT_EQ(quote.card["Ditta"], "Rossi Mario");
-    EXPECT_EQ(quote.card["Pagamento"], "Bonifico");
-    EXPECT_EQ(quote.card["Note"], "non va al preventivo");
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0]["Ditta"], "Rossi Mario");
+    EXPECT_EQ(picked[0]["Pagamento"], "Bonifico");
+    EXPECT_EQ(picked[0]["Note"], "non va al preventivo");
     EXPECT_EQ(shownPosition(), ""); // the customer register is not touched
     EXPECT_EQ(edit("txtDitta")->text(), "");
+}
+
+TEST_F(CustomerListsTest, TheSearchLoadsIntoItsRegisterAfterAnotherRegisterCameAndWent)
+{
+    storeCards(kCustomers);
+    std::make_unique<TfrmFornitori>()->ensureBuilt();
+    fake.onModal([](QDialog *d) {
+        auto *search = qobject_cast<TfrmTrovaFornitori *>(d);
+        ASSERT_NE(search, nullptr);
+        clickOn(search->btnCerca);
+        doubleClickRow(*search, rowOf(*search, 3));
+    });
+    click("cmdTrova");
+    ASSERT_EQ(fake.modalsShown.size(), 1u);
+    EXPECT_EQ(shownPosition(), "3");
+    EXPECT_EQ(edit("txtDitta")->text(), "Grossi Luca");
 }
 
 // --- the call-back list -----------------------------------------------------
@@ -334,7 +333,7 @@ TEST_F(CustomerListsTest, TheCallBackListShowsTheTickedCardsWithTheirOpenIssues)
     storeCards(kCustomers);
     storeCards({{{"Ditta", "Neri"}, {"Ricontatta", " Sì "}, {"Questioni", "Preventivo"}},
                 {{"Ditta", "Gialli"}, {"Ricontatta", "SI"}}});
-    TfrmRicontattaFor list(window.get());
+    TfrmRicontattaFor list(*window, window.get());
     list.show();
     EXPECT_EQ(list.windowTitle(), " Riepilogo Clienti da ricontattare");
     EXPECT_EQ(list.findChild<QLineEdit *>("txtDitta"), nullptr); // no filters
@@ -358,7 +357,7 @@ TEST_F(CustomerListsTest, AListThatCannotBeReadWholeSaysSoOnceAndKeepsWhatWasRea
     FaultGuard failing([&](records::FileOp op, const QString &) {
         return records::Fault(op == records::FileOp::Read && ++reads > 3);
     });
-    TfrmRicontattaFor list(window.get());
+    TfrmRicontattaFor list(*window, window.get());
     list.show();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
@@ -383,7 +382,7 @@ TEST_F(CustomerListsTest, PrintingTheListPrintsItsLinesUnderItsTitle)
     EXPECT_EQ(doc.text("txtRiepilogo"), search->lines().join(QLatin1Char('\n')));
     EXPECT_EQ(doc.text("txtPagina"), "Stampa eseguita in data 12/12/2026");
 
-    TfrmRicontattaFor list(window.get());
+    TfrmRicontattaFor list(*window, window.get());
     list.show();
     clickOn(list.btnStampa);
     EXPECT_EQ(printing.lastDocument().text("txtTitolo"), "Riepilogo Clienti da ricontattare");

@@ -10,6 +10,7 @@
 #include "support/CardTest.h"
 #include "support/CardViews.h"
 #include "support/FaultGuard.h"
+#include "support/GridColumns.h"
 #include "support/Records.h"
 #include "support/Spreadsheet.h"
 #include "support/VelmoraTest.h"
@@ -56,13 +57,13 @@ TEST_F(ExpFornitoriTest, EveryCardIsARowAndTheCityCarriesItsProvince)
     ASSERT_EQ(w.rowCount(), 3);
     EXPECT_EQ(w.cell(0, 0), "1");
     EXPECT_EQ(w.cell(2, 0), "3");
-    const int city = w.column("colComuneRes");
+    const int city = columnOf(w, "colComuneRes");
     EXPECT_EQ(w.cell(0, city), "Roma RM");
     EXPECT_EQ(w.cell(1, city), "Roma ");
     EXPECT_EQ(w.cell(2, city), " MI");
-    EXPECT_EQ(w.cell(1, w.column("colCapRes")), "00100");
-    EXPECT_EQ(w.cell(2, w.column("colIban")), "IT60X0542811101000000123456");
-    EXPECT_EQ(w.cell(0, w.column("colNote")), "a < b & c");
+    EXPECT_EQ(w.cell(1, columnOf(w, "colCapRes")), "00100");
+    EXPECT_EQ(w.cell(2, columnOf(w, "colIban")), "IT60X0542811101000000123456");
+    EXPECT_EQ(w.cell(0, columnOf(w, "colNote")), "a < b & c");
     QStringList editable;
     const QAbstractItemModel *model = w.grdRecords->model();
     for (int c = 0; c < 23; ++c) {

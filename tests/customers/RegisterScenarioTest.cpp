@@ -69,7 +69,6 @@ TEST_F(RegisterScenario, AddBrowseSearchCallBackAttachPdfAndExport)
     fake.onModal([](QDialog *d) {
         auto *search = qobject_cast<TfrmTrovaFornitori *>(d);
         ASSERT_NE(search, nullptr);
-        EXPECT_EQ(search->lblMemory->text(), "fornitori");
         typeInto(search->filters.first(), QStringLiteral("verdi"));
         clickOn(search->btnCerca);
         chooseLine(search, QStringLiteral("Verdi Luca"));

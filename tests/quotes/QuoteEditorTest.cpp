@@ -214,7 +214,6 @@ TEST_F(EditorTest, TheNumberingDialogSetsTheStartThatNewUses)
         auto *n = qobject_cast<TfrmNumerazione *>(d);
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->windowTitle(), QStringLiteral("Impostazione inizio numerazione preventivi"));
-        EXPECT_EQ(n->lblMemory->text(), QStringLiteral("preventivi"));
         EXPECT_EQ(n->txtInizio->text(), QStringLiteral("1"));
         EXPECT_FALSE(n->chkTipo->isChecked());
         n->txtInizio->clear();
@@ -408,13 +407,13 @@ TEST_F(EditorTest, TheCustomerSearchFillsTheNineCustomerFieldsOnly)
     fake.onModal([](QDialog *d) {
         auto *search = qobject_cast<TfrmTrovaFornitori *>(d);
         ASSERT_NE(search, nullptr);
-        EXPECT_EQ(search->lblMemory->text(), QStringLiteral("preventivi"));
         search->filters[0]->setText(QStringLiteral("rossi"));
         search->btnCerca->click();
         ASSERT_EQ(search->lstRecords->count(), 1);
         search->lstRecords->setCurrentRow(0);
         search->lstRecordsDblClick();
     });
+    std::make_unique<TfrmPrescrizioni>()->ensureBuilt(); // another quote editor came and went
     click("impCliente");
     const std::pair<const char *, const char *> expected[] = {
         {"txtCliente", "Rossi Mario"},

@@ -41,7 +41,6 @@ TEST(QuoteSearch, ShapeNamesRealFields)
     EXPECT_EQ(QString::fromLatin1(shape.filters.last().highlight), QStringLiteral("effCampo04"));
     EXPECT_EQ(shape.record.name(shape.filters.at(4).field), "Cliente");
     EXPECT_EQ(shape.record.size(), 4841);
-    EXPECT_EQ(shape.cardKeyword, QStringLiteral("preventivi"));
 }
 
 TEST(QuoteGrid, ColumnsAndExportLayout)

@@ -14,6 +14,7 @@
 #include "support/CardViews.h"
 #include "support/FakePrinting.h"
 #include "support/FaultGuard.h"
+#include "support/GridColumns.h"
 #include "support/Spreadsheet.h"
 
 #include <QLabel>
@@ -254,11 +255,11 @@ TEST_F(OutputTest, TheGridShowsTheYearsQuotesAndExportsThem)
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.windowTitle(), QStringLiteral(" Esporta archivio preventivi in Microsoft Excel"));
     EXPECT_EQ(grid.cell(2, 0), QStringLiteral("3"));
-    EXPECT_EQ(grid.cell(2, grid.column(QStringLiteral("colNumFatt"))), QStringLiteral("3"));
-    EXPECT_EQ(grid.cell(0, grid.column(QStringLiteral("colComuneRes"))), QStringLiteral("Roma"));
-    EXPECT_EQ(grid.cell(1, grid.column(QStringLiteral("colTotale"))), QStringLiteral("70,00"));
-    EXPECT_EQ(grid.cell(2, grid.column(QStringLiteral("colTotale"))), QStringLiteral("70,5")) << "not reformatted";
-    EXPECT_EQ(grid.cell(2, grid.column(QStringLiteral("colAperitivi"))), QStringLiteral("Prosecco"));
+    EXPECT_EQ(grid.cell(2, columnOf(grid, QStringLiteral("colNumFatt"))), QStringLiteral("3"));
+    EXPECT_EQ(grid.cell(0, columnOf(grid, QStringLiteral("colComuneRes"))), QStringLiteral("Roma"));
+    EXPECT_EQ(grid.cell(1, columnOf(grid, QStringLiteral("colTotale"))), QStringLiteral("70,00"));
+    EXPECT_EQ(grid.cell(2, columnOf(grid, QStringLiteral("colTotale"))), QStringLiteral("70,5")) << "not reformatted";
+    EXPECT_EQ(grid.cell(2, columnOf(grid, QStringLiteral("colAperitivi"))), QStringLiteral("Prosecco"));
     grid.cmdEsportaClick();
     const QByteArray doc = readFile(QStringLiteral("Archivio_Preventivi.xls"));
     EXPECT_TRUE(doc.contains("<x:Name>Archivio Preventivi</x:Name>"));

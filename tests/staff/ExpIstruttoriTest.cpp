@@ -10,6 +10,7 @@
 
 #include "StaffFixture.h"
 #include "support/FaultGuard.h"
+#include "support/GridColumns.h"
 #include "support/Spreadsheet.h"
 
 #include <QLabel>
@@ -51,8 +52,8 @@ TEST_F(ExpIstruttoriTest, EveryCardIsARowAndTheFileHoldsTheTwentyFiveColumns)
     EXPECT_EQ(w.panInfo->text(), "Esportazione archivio in Microsoft Excel.");
     ASSERT_EQ(w.rowCount(), 3);
     EXPECT_EQ(w.cell(2, 0), "3");
-    EXPECT_EQ(w.cell(0, w.column("colDipendente")), "Rossi "); // no name: the surname and a blank
-    EXPECT_EQ(w.cell(1, w.column("colIban")), "IT60X0542811101000000123456");
+    EXPECT_EQ(w.cell(0, columnOf(w, "colDipendente")), "Rossi "); // no name: the surname and a blank
+    EXPECT_EQ(w.cell(1, columnOf(w, "colIban")), "IT60X0542811101000000123456");
     QStringList editable;
     const QAbstractItemModel *model = w.grdRecords->model();
     for (int c = 0; c < 26; ++c) {
@@ -64,7 +65,7 @@ TEST_F(ExpIstruttoriTest, EveryCardIsARowAndTheFileHoldsTheTwentyFiveColumns)
 
     // A note typed into the grid reaches the file and nowhere else, also when
     // the export picture is clicked while the cell is still being typed into.
-    const QModelIndex note = model->index(2, w.column("colNote"));
+    const QModelIndex note = model->index(2, columnOf(w, "colNote"));
     w.grdRecords->scrollTo(note);
     QTest::mouseClick(w.grdRecords->viewport(), Qt::LeftButton, {}, w.grdRecords->visualRect(note).center());
     QTest::keyClick(w.grdRecords, Qt::Key_S); // typing opens the cell's editor

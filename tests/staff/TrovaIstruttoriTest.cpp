@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <memory>
 
 namespace {
 
@@ -73,7 +74,6 @@ TEST_F(TrovaIstruttoriTest, EachFilterSearchesItsOwnFieldAndEveryFilledOneMustMa
             auto *s = qobject_cast<TfrmTrovaIstruttori *>(d);
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(s->windowTitle(), " Trova personale interno in archivio");
-            EXPECT_EQ(s->lblMemory->text(), "istruttori");
             search(s, c.filters);
             for (const QString &line : s->lines())
                 listed << line.section(QLatin1Char(' '), 0, 0);
@@ -88,6 +88,7 @@ TEST_F(TrovaIstruttoriTest, EachFilterSearchesItsOwnFieldAndEveryFilledOneMustMa
 TEST_F(TrovaIstruttoriTest, TheChosenCardIsLoadedWholeWithItsNumber)
 {
     storeStaff();
+    std::make_unique<TfrmIstruttori>()->ensureBuilt(); // another staff register came and went
     fake.onModal([](QDialog *d) {
         auto *s = qobject_cast<ui::ListDialog *>(d);
         search(s, {{"txtFamiliari", "sabato"}});
@@ -142,7 +143,6 @@ TEST_F(WaiterPicker, TheChosenPersonFillsTheSixWaiterFieldsAndNothingIsWritten)
     fake.onModal([](QDialog *d) {
         auto *s = qobject_cast<TfrmTrovaIstruttori *>(d);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->lblMemory->text(), "tavoli");
         search(s, {});
         ASSERT_EQ(s->lines().size(), 2);
         ASSERT_EQ(s->lines()[0], s->lines()[1]);

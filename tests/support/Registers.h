@@ -19,12 +19,12 @@ protected:
         prescrizioni.ensureBuilt();
     }
 
-    // The register a dialog names by its word ("fornitori", "istruttori", "preventivi").
-    QWidget *card(const std::string &keyword)
+    // A register by a test case's name for it ("fornitori", "istruttori", "preventivi").
+    QWidget *card(const std::string &name)
     {
-        if (keyword == "fornitori")
+        if (name == "fornitori")
             return frmFornitori;
-        if (keyword == "istruttori")
+        if (name == "istruttori")
             return frmIstruttori;
         return frmPrescrizioni;
     }

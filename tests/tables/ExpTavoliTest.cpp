@@ -6,6 +6,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
+#include "support/GridColumns.h"
 #include "support/Spreadsheet.h"
 #include "support/VelmoraTest.h"
 
@@ -113,7 +114,7 @@ TEST_F(ExpTavoliTest, TypingReachesTheExportOnlyInTheThreeEditableColumns)
     EXPECT_EQ(editable, (QStringList{"colCapienza", "colDifetti", "colRecapito"}));
 
     // Type a new capacity and press the export picture while the cell is still being edited.
-    const int cap = w.column(QStringLiteral("colCapienza"));
+    const int cap = columnOf(w, QStringLiteral("colCapienza"));
     w.grdRecords->setCurrentIndex(model->index(36, cap));
     w.grdRecords->edit(model->index(36, cap));
     QWidget *editor = w.grdRecords->indexWidget(w.grdRecords->currentIndex());
@@ -128,7 +129,7 @@ TEST_F(ExpTavoliTest, TypingReachesTheExportOnlyInTheThreeEditableColumns)
                                   "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">12</td>"));
 
     // A column that is not editable takes no typing.
-    const int name = w.column(QStringLiteral("colNome"));
+    const int name = columnOf(w, QStringLiteral("colNome"));
     w.grdRecords->setCurrentIndex(model->index(36, name));
     QTest::keyClicks(w.grdRecords, QStringLiteral("xy"));
     QTest::keyClick(w.grdRecords, Qt::Key_F2);

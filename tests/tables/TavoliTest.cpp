@@ -9,7 +9,6 @@
 #include "tables/TfrmTavoli.h"
 #include "tables/WaiterPicker.h"
 #include "ui/MessageBox.h"
-#include "ui/Receivers.h"
 #include "ui/Widgets.h"
 
 #include "support/Hints.h"
@@ -150,11 +149,13 @@ TEST_F(TavoliTest, SaveChecksRunInOrderWithTheirMessageAndFocus)
     }
 }
 
-TEST_F(TavoliTest, SaveWritesTheTrimmedCardOfTheTitledTableAndThenConfirms)
+TEST_F(TavoliTest, SaveWritesTheTrimmedCardOfTheTableShownAndThenConfirms)
 {
     writeFile(QStringLiteral("Velmora.ini"), kBom + "[Descrizione Tavolo 3]\nNome=Tre\nCapienza=2\n\n");
     clickTable(100);
-    w.lstTavoli->clearSelection(); // saving goes by the title, not by the list
+    // The table shown is saved, whatever the list's selection or the title's text.
+    w.lstTavoli->clearSelection();
+    w.titTavolo->setText(QStringLiteral("SCHEDA TAVOLO 3"));
     for (int i = 0; i < 13; ++i)
         w.fields()[i]->setText(QStringLiteral("  v%1 ").arg(i + 1));
     w.txtCapienza->setText(QStringLiteral("0"));
@@ -171,7 +172,6 @@ TEST_F(TavoliTest, SaveWritesTheTrimmedCardOfTheTitledTableAndThenConfirms)
     EXPECT_EQ(card[12], QStringLiteral("v13"));
     EXPECT_EQ(stored(3)[0], QStringLiteral("Tre"));
     // The screen stays as it was, blanks included.
-    EXPECT_EQ(w.titTavolo->text(), QStringLiteral("SCHEDA TAVOLO 100"));
     EXPECT_EQ(w.txtNome->text(), QStringLiteral("  v1 "));
 }
 
@@ -243,13 +243,12 @@ TEST_F(TavoliTest, TheStatusLineFollowsThePointer)
                 });
 }
 
-TEST_F(TavoliTest, TheWaiterPickerIsToldItsCallerAndWritesNothingWhenClosed)
+TEST_F(TavoliTest, TheWaiterPickerWritesNothingWhenClosed)
 {
     setWaiterPickerFactory(&app::waiterPicker);
-    QString caption, memory;
+    QString caption;
     fake.onModal([&](QDialog *d) {
         caption = d->windowTitle();
-        memory = d->findChild<QLabel *>(QStringLiteral("lblMemory"))->text();
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
     });
     w.txtCameriere->setText(QStringLiteral("prima"));
@@ -257,35 +256,34 @@ TEST_F(TavoliTest, TheWaiterPickerIsToldItsCallerAndWritesNothingWhenClosed)
     setWaiterPickerFactory(nullptr);
     ASSERT_EQ(fake.modalsShown.size(), 1u);
     EXPECT_EQ(caption, QStringLiteral(" Trova personale interno in archivio"));
-    EXPECT_EQ(memory, QStringLiteral("tavoli"));
     EXPECT_EQ(w.txtCameriere->text(), QStringLiteral("prima"));
 }
 
-TfrmTavoli *g_register = nullptr;
+// A picker that, once shown, hands on a person whose values are longer than
+// the fields take from the keyboard.
+WaiterChoice g_choice;
 
-QDialog *fakePicker(QWidget *owner)
+QDialog *fakePicker(QWidget *owner, WaiterChoice choice)
 {
-    auto *d = new QDialog(owner);
-    ui::makeHiddenLabel(QStringLiteral("lblMemory"), d)->setText(ui::kTavoli);
-    return d;
+    g_choice = std::move(choice);
+    return new QDialog(owner);
 }
 
 TEST_F(TavoliTest, AnInstalledPickerFillsTheWaiterFieldsWhichReachTheFileOnSave)
 {
     setWaiterPickerFactory(&fakePicker);
-    g_register = &w;
-    QString memory;
     fake.onModal([&](QDialog *d) {
-        memory = d->findChild<QLabel *>(QStringLiteral("lblMemory"))->text();
-        g_register->txtCameriere->setText(QString(50, QLatin1Char('C')) + QLatin1Char(' ')
-                                          + QString(50, QLatin1Char('N')));
-        g_register->txtTelCel->setText(QString(50, QLatin1Char('3')));
+        staff::StaffCard person;
+        person["Cognome"] = QString(50, QLatin1Char('C'));
+        person["Nome"] = QString(50, QLatin1Char('N'));
+        person["TelCel"] = QString(50, QLatin1Char('3'));
+        g_choice(person);
         d->accept();
     });
     clickTable(5);
     w.impCameriereClick();
     setWaiterPickerFactory(nullptr);
-    EXPECT_EQ(memory, QStringLiteral("tavoli"));
+    g_choice = nullptr;
     w.txtNome->setText(QStringLiteral("Cinque"));
     w.txtCapienza->setText(QStringLiteral("2"));
     w.btnSalvaClick();

@@ -22,7 +22,6 @@ ui::CardShape miniShape()
     ui::CardShape s;
     s.name = QStringLiteral("frmMini");
     s.caption = QStringLiteral(" Prova");
-    s.keyword = QStringLiteral("prova");
     s.record = kMiniLayout;
     s.fields = {
         {.control = "txtIntestazione",
@@ -109,7 +108,6 @@ TEST_F(CardWorkspaceTest, ReturnEndsOnTheButtonAndANewCardKeepsItsHeading)
 
 TEST_F(CardWorkspaceTest, TheRegistersOwnArchiveAndARecordWithoutAttachments)
 {
-    EXPECT_EQ(ui::receiver<ui::CardReceiver>(QStringLiteral("prova")), window.get());
     window->setText("txtIntestazione", QStringLiteral("Trattoria"));
     window->setText("txtNome", QStringLiteral("Rossi"));
     window->setText("txtProv", QStringLiteral("zz"));        // set by the program: kept as it is
@@ -126,9 +124,6 @@ TEST_F(CardWorkspaceTest, TheRegistersOwnArchiveAndARecordWithoutAttachments)
     EXPECT_EQ(edit("txtNome")->text(), "Rossi");
     EXPECT_EQ(window->text("txtProv"), "zz");
     EXPECT_EQ(shownPosition(), "1");
-
-    window.reset();
-    EXPECT_EQ(ui::registeredWindow(QStringLiteral("prova")), nullptr);
 }
 
 } // namespace

@@ -47,7 +47,6 @@ TEST_F(GridWindowTest, CellsReadWriteAndAnnounceEachChangeOnce)
     w.show();
     QAbstractItemModel *model = w.grdRecords->model();
     EXPECT_EQ(model->headerData(1, Qt::Horizontal), QVariant(QStringLiteral("Nome")));
-    EXPECT_EQ(w.column(QStringLiteral("colNome")), 1);
     EXPECT_EQ(w.grdRecords->columnWidth(1), 150);
     EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole), QVariant(QStringLiteral("Rossi")));
     EXPECT_EQ(model->data(model->index(0, 1), Qt::EditRole), QVariant(QStringLiteral("Rossi")));
@@ -78,8 +77,9 @@ GridShape recordColumns()
     GridShape s = twoColumns();
     s.columns = {
         {QStringLiteral("colNum"), QStringLiteral("N."), 50, false},
-        {QStringLiteral("colNome"), QStringLiteral("Nome"), 150, false, ui::recordCell(kProva, "Nome")},
-        {QStringLiteral("colCitta"), QStringLiteral("Città"), 150, true, ui::recordCell(kProva, "Citta", "Prov")}};
+        {QStringLiteral("colNome"), QStringLiteral("Nome"), 150, false, {kProva.field("Nome")}},
+        {QStringLiteral("colCitta"), QStringLiteral("Città"), 150, true, {kProva.field("Citta"), kProva.field("Prov")}},
+    };
     s.exportLayout.columns = {{QStringLiteral("Nome"), 150}, {QStringLiteral("Città"), 150}};
     s.rows = 10;
     return s;
