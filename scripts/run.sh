@@ -20,6 +20,7 @@ x_may_answer() {
   if [ -z "$host" ] || [ "$host" = unix ]; then
     [ -S "/tmp/.X11-unix/X$number" ] || grep -qs " @/tmp/.X11-unix/X$number\$" /proc/net/unix
   else
+    # shellcheck disable=SC2016 # the inner shell expands its own arguments
     timeout 5 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "$host" $((6000 + number)) 2>/dev/null || rc=$?
     [ "$rc" -ne 1 ]
   fi
