@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build (and, with --tests, the tests) need, then configures
-# and builds Velmora into build/. The build assembles a runnable program folder
-# in build/Velmora for development and the tests; the run command installs the
-# program into the restaurant's own folder (scripts/install.sh).
+# and builds Velmora into build/: the program, its guide and the tool that
+# writes the password store, which the run command installs into the
+# restaurant's own folder (scripts/install.sh); with --tests, also the tests
+# and the benchmarks. The build assembles a runnable program folder in
+# build/Velmora for development and the tests.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +15,7 @@ build="${VELMORA_BUILD_DIR:-$here/build}"
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-wayland
   libcups2-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2
@@ -26,11 +29,21 @@ if [ "${1:-}" = "--tests" ]; then
   # A print system of the tests' own: each printing test starts a private CUPS
   # scheduler and reads back the jobs it receives.
   packages+=(cups cups-client)
+  # A Wayland compositor without a screen, to start the program under Wayland.
+  packages+=(weston)
 fi
 install_missing "${packages[@]}"
 
-# Warnings are errors under CI, and wherever VELMORA_WERROR=ON asks for it.
-werror="${VELMORA_WERROR:-OFF}"
-[ "${CI:-}" = "true" ] && werror=ON
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR="$werror" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# Warnings are errors under CI, and wherever VELMORA_WERROR asks for it.
+# Otherwise the build folder keeps the setting it has: the flag is in every
+# object's command line, so flipping it between a checked test run and the run
+# command would rebuild them all.
+werror=()
+[ -n "${VELMORA_WERROR:-}" ] && werror=(-DVELMORA_WERROR="$VELMORA_WERROR")
+[ "${CI:-}" = "true" ] && werror=(-DVELMORA_WERROR=ON)
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
+if [ "${1:-}" = "--tests" ]; then
+  cmake --build "$build" -j"$(nproc)"
+else
+  cmake --build "$build" -j"$(nproc)" --target program_folder make_store
+fi

@@ -2,13 +2,15 @@
 
 #include "app/Startup.h"
 #include "ui/Application.h"
+#include "ui/Screen.h"
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    if (!ui::Application::desktopAvailable(argc, argv)) {
-        std::fprintf(stderr, "%s\n", ui::kNoDesktop);
+    const QString noScreen = ui::screenProblem(argc, argv);
+    if (!noScreen.isEmpty()) {
+        std::fprintf(stderr, "%s\n", noScreen.toUtf8().constData());
         return 1;
     }
     ui::Application app(argc, argv);

@@ -6,23 +6,9 @@
 
 #include <QLibraryInfo>
 #include <csignal>
-#include <cstring>
 #include <exception>
 
 namespace ui {
-
-bool Application::desktopAvailable(int argc, char **argv)
-{
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (!qEnvironmentVariableIsEmpty(name))
-            return true;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    }
-    return false;
-}
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {

@@ -13,18 +13,8 @@
 
 namespace ui {
 
-// Said on the standard error, and by the run command, when no desktop session
-// is there to show the windows in.
-inline constexpr char kNoDesktop[] = "Velmora 2.0 ha bisogno di una sessione desktop: nessuno schermo disponibile "
-                                     "(DISPLAY e WAYLAND_DISPLAY non sono impostate).";
-
 class Application : public QApplication {
 public:
-    // Whether a screen can be asked for: a desktop session (DISPLAY or
-    // WAYLAND_DISPLAY) or a Qt platform chosen (QT_QPA_PLATFORM, -platform).
-    // Without one, Qt would abort the process while making the application.
-    static bool desktopAvailable(int argc, char **argv);
-
     Application(int &argc, char **argv);
     ~Application() override;
     bool notify(QObject *receiver, QEvent *event) override;
