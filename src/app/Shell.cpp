@@ -10,7 +10,6 @@
 #include "staff/TfrmIstruttori.h"
 #include "staff/TfrmTrovaIstruttori.h"
 #include "tables/TfrmTavoli.h"
-#include "tables/WaiterPicker.h"
 #include "ui/Navigation.h"
 
 namespace app {
@@ -36,12 +35,12 @@ Shell::Shell()
                         .cena = frmMenuCene.get(),
                         .preventivi = frmMenuPreventivi.get()});
     // The table register picks its waiters with the staff search.
-    setWaiterPickerFactory(&waiterPicker);
+    frmTavoli->setWaiterPicker(&waiterPicker);
     frmMenuPranzi->setDaySheet(frmPranzi.get());
     frmMenuCene->setDaySheet(frmCene.get());
     frmMenuPreventivi->setEditor(frmPrescrizioni.get());
 }
 
-Shell::~Shell() { setWaiterPickerFactory(nullptr); }
+Shell::~Shell() = default;
 
 } // namespace app

@@ -5,7 +5,6 @@
 #include "records/Text.h"
 #include "tables/ExpTavoli.h"
 #include "tables/TablePictures.h"
-#include "tables/WaiterPicker.h"
 #include "ui/ArchiveAction.h"
 #include "ui/Fields.h"
 #include "ui/Guida.h"
@@ -286,10 +285,10 @@ void TfrmTavoli::btnSalvaClick()
 
 void TfrmTavoli::impCameriereClick()
 {
-    std::unique_ptr<QDialog> picker(
-        createWaiterPicker(this, [this](const staff::StaffCard &card) { receiveWaiter(card); }));
-    if (!picker)
+    if (!m_waiterPicker)
         return; // no staff register to pick from
+    std::unique_ptr<QDialog> picker(
+        m_waiterPicker(this, [this](const staff::StaffCard &card) { receiveWaiter(card); }));
     ui::showModal(picker.get());
 }
 

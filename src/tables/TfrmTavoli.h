@@ -3,6 +3,7 @@
 
 #include "core/StaffCard.h"
 #include "core/TableCard.h"
+#include "tables/WaiterPicker.h"
 #include "ui/Form.h"
 
 #include <QList>
@@ -47,6 +48,9 @@ public:
     // The thirteen fields in key order.
     const QList<QLineEdit *> &fields() const { return m_fields; }
 
+    // The picker `impCameriere` opens; without one the icon does nothing.
+    void setWaiterPicker(WaiterPickerFactory picker) { m_waiterPicker = picker; }
+
     void lstTavoliClick();
     void btnSalvaClick();
     void impCameriereClick();
@@ -72,4 +76,5 @@ private:
 
     QList<QLineEdit *> m_fields;
     int m_table = 0; // the table whose card is on screen, 0 when none
+    WaiterPickerFactory m_waiterPicker = nullptr;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The waiter picker the table register opens from its icon `impCameriere`:
-// the staff register's search, which the shell installs here at start-up
-// (the staff register stands above the table register and cannot be named
-// from it).
+// the staff register's search, which the shell hands to the register when it
+// makes it (the staff register stands above the table register and cannot be
+// named from it).
 
 #include "core/StaffCard.h"
 
@@ -18,8 +18,3 @@ using WaiterChoice = std::function<void(const staff::StaffCard &card)>;
 // Creates the picker owned by `owner`, handing the chosen person to
 // `choice`; the caller shows it modally and destroys it.
 using WaiterPickerFactory = QDialog *(*)(QWidget *owner, WaiterChoice choice);
-
-// Installs the picker; nullptr removes it.
-void setWaiterPickerFactory(WaiterPickerFactory factory);
-// A new picker owned by `owner`, or nullptr while none is installed.
-QDialog *createWaiterPicker(QWidget *owner, WaiterChoice choice);

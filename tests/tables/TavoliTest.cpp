@@ -245,7 +245,7 @@ TEST_F(TavoliTest, TheStatusLineFollowsThePointer)
 
 TEST_F(TavoliTest, TheWaiterPickerWritesNothingWhenClosed)
 {
-    setWaiterPickerFactory(&app::waiterPicker);
+    w.setWaiterPicker(&app::waiterPicker);
     QString caption;
     fake.onModal([&](QDialog *d) {
         caption = d->windowTitle();
@@ -253,7 +253,6 @@ TEST_F(TavoliTest, TheWaiterPickerWritesNothingWhenClosed)
     });
     w.txtCameriere->setText(QStringLiteral("prima"));
     QTest::mouseClick(w.impCameriere, Qt::LeftButton);
-    setWaiterPickerFactory(nullptr);
     ASSERT_EQ(fake.modalsShown.size(), 1u);
     EXPECT_EQ(caption, QStringLiteral(" Trova personale interno in archivio"));
     EXPECT_EQ(w.txtCameriere->text(), QStringLiteral("prima"));
@@ -271,7 +270,7 @@ QDialog *fakePicker(QWidget *owner, WaiterChoice choice)
 
 TEST_F(TavoliTest, AnInstalledPickerFillsTheWaiterFieldsWhichReachTheFileOnSave)
 {
-    setWaiterPickerFactory(&fakePicker);
+    w.setWaiterPicker(&fakePicker);
     fake.onModal([&](QDialog *d) {
         staff::StaffCard person;
         person["Cognome"] = QString(50, QLatin1Char('C'));
@@ -282,7 +281,6 @@ TEST_F(TavoliTest, AnInstalledPickerFillsTheWaiterFieldsWhichReachTheFileOnSave)
     });
     clickTable(5);
     w.impCameriereClick();
-    setWaiterPickerFactory(nullptr);
     g_choice = nullptr;
     w.txtNome->setText(QStringLiteral("Cinque"));
     w.txtCapienza->setText(QStringLiteral("2"));
