@@ -123,13 +123,15 @@ public:
     // Opens the file for reading and writing at record 0. Only a file that does
     // not exist is created (empty, and its folder flushed so that it stays);
     // an existing file is never truncated, and one that cannot be opened is a
-    // failure, never a reason to create it anew.
+    // failure, never a reason to create it anew. A symbolic link at the name
+    // is not followed: it may lead out of the folder, so LinkRefused.
     void openOrCreate();
     // Opens the file for reading only, at record 0: a folder or file the user
     // may only read (a read-only share, a write-protected stick) is read all
-    // the same. A missing file is created as openOrCreate() does; where the
-    // folder allows no new file, it reads as an empty file, without records,
-    // and nothing is created. A write through this handle is refused.
+    // the same, and so is a file reached through a symbolic link. A missing
+    // file is created as openOrCreate() does; where the folder allows no new
+    // file, it reads as an empty file, without records, and nothing is
+    // created. A write through this handle is refused.
     void openForReading();
     // Waits for an advisory lock on the whole file, held until close:
     // workstations sharing the folder take turns on one archive, and nobody
