@@ -158,8 +158,7 @@ private:
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
-        struct stat named {};
-        if (error == ELOOP && ::lstat(QFile::encodeName(m_path).constData(), &named) == 0 && S_ISLNK(named.st_mode))
+        if (error == ELOOP && isSymbolicLink(m_path))
             throw LinkRefused(m_path);
         throw FileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, QString::fromLocal8Bit(std::strerror(error))));

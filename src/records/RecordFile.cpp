@@ -131,6 +131,12 @@ void syncFolderOf(const QString &filePath)
         fail(error);
 }
 
+bool isSymbolicLink(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 namespace {
 
 // The stored bytes of the field's text, read in place: the length byte clamped
@@ -216,12 +222,6 @@ namespace {
 // The refusals of a new file in a folder the user may only read.
 bool folderReadOnly(int error) { return error == EROFS || error == EACCES || error == EPERM; }
 
-bool isLink(const QByteArray &name)
-{
-    struct stat info {};
-    return ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 } // namespace
 
 void RecordFile::openOrCreate() { open(O_RDWR); }
@@ -257,7 +257,7 @@ void RecordFile::open(int access)
     }
     if (fd < 0) {
         const int error = errno;
-        if (error == ELOOP && !m_readOnly && isLink(name))
+        if (error == ELOOP && !m_readOnly && isSymbolicLink(m_path))
             throw LinkRefused(m_path);
         fail(QStringLiteral("Cannot open file"), error);
     }

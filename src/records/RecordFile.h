@@ -108,6 +108,11 @@ void setShortWriteHook(ShortWriteHook hook);
 // Throws FileError ("Cannot create file ...").
 void syncFolderOf(const QString &filePath);
 
+// Whether the name `path` itself is a symbolic link. A file is written only
+// under its own name, never through a link, which may lead out of the folder
+// to a file of another user who shares it.
+bool isSymbolicLink(const QString &path);
+
 enum class LockMode {
     Shared,    // readers: several at once, never while a writer holds the file
     Exclusive, // one writer, alone
