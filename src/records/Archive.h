@@ -9,7 +9,8 @@
 // Reads hold a shared lock and writes an exclusive one, so no reader sees a
 // record half written by another workstation.
 // Records are numbered from 1 and are appended or overwritten in place: a
-// write never leaves a hole and never truncates.
+// write never leaves a hole and never truncates. A read follows a symbolic
+// link at the archive's name; a write refuses it (LinkRefused).
 
 #include "records/RecordFile.h"
 

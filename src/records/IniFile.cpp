@@ -99,7 +99,9 @@ public:
         for (;;) {
             if (const Fault f = injectedFault(FileOp::Open, path))
                 fail(f.errorNumber());
-            m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            // Never through a link: it may lead out of the folder, and
+            // O_CREAT would make a file wherever a dangling one points.
+            m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (m_fd < 0)
                 fail(errno);
             const int error = waitForLock(m_fd, LOCK_EX, path);
@@ -111,7 +113,7 @@ public:
                 fail(error);
             struct stat held {
             }, named{};
-            if (::fstat(m_fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
+            if (::fstat(m_fd, &held) == 0 && ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
                 && held.st_ino == named.st_ino)
                 return;
             ::close(m_fd);
@@ -156,6 +158,8 @@ private:
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
+        if (error == ELOOP && isSymbolicLink(m_path))
+            throw LinkRefused(m_path);
         throw FileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, QString::fromLocal8Bit(std::strerror(error))));
     }

@@ -32,7 +32,9 @@ public:
     // this object's writes are applied to it, so what another workstation
     // wrote since the opening is kept.
     // Throws FileError ("Cannot create file ...") and leaves the old file whole on failure;
-    // LockBusy when another workstation held the file's lock too long.
+    // LockBusy when another workstation held the file's lock too long;
+    // LinkRefused, writing nothing, when the file's name is a symbolic link
+    // (which the opening reads through).
     void close();
     // The close() of a use that only read: the file is rewritten as close()
     // does, but a rewrite that fails (full disk, a folder where no file can be

@@ -131,6 +131,12 @@ void syncFolderOf(const QString &filePath)
         fail(error);
 }
 
+bool isSymbolicLink(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 namespace {
 
 // The stored bytes of the field's text, read in place: the length byte clamped
@@ -229,15 +235,19 @@ void RecordFile::open(int access)
     check(FileOp::Open);
     m_readOnly = access == O_RDONLY;
     const QByteArray name = QFile::encodeName(m_path);
-    int fd = ::open(name.constData(), access | O_CLOEXEC);
+    // A file opened for writing is never reached through a link, which may
+    // lead out of the folder to a file of another user who shares it; a read
+    // may follow one.
+    const int flags = access | O_CLOEXEC | (m_readOnly ? 0 : O_NOFOLLOW);
+    int fd = ::open(name.constData(), flags);
     bool created = false;
     if (fd < 0 && errno == ENOENT) {
         // Only a missing file is created; O_EXCL keeps a file that another
-        // workstation has just created from being touched.
+        // workstation has just created from being touched, and follows no link.
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created = fd >= 0;
         if (fd < 0 && errno == EEXIST) {
-            fd = ::open(name.constData(), access | O_CLOEXEC);
+            fd = ::open(name.constData(), flags);
         } else if (fd < 0 && m_readOnly && folderReadOnly(errno)) {
             // Nothing was ever written there, and nothing can be: no records.
             m_absent = true;
@@ -245,8 +255,12 @@ void RecordFile::open(int access)
             return;
         }
     }
-    if (fd < 0)
-        fail(QStringLiteral("Cannot open file"), errno);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP && !m_readOnly && isSymbolicLink(m_path))
+            throw LinkRefused(m_path);
+        fail(QStringLiteral("Cannot open file"), error);
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;

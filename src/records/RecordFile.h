@@ -108,6 +108,11 @@ void setShortWriteHook(ShortWriteHook hook);
 // Throws FileError ("Cannot create file ...").
 void syncFolderOf(const QString &filePath);
 
+// Whether the name `path` itself is a symbolic link. A file is written only
+// under its own name, never through a link, which may lead out of the folder
+// to a file of another user who shares it.
+bool isSymbolicLink(const QString &path);
+
 enum class LockMode {
     Shared,    // readers: several at once, never while a writer holds the file
     Exclusive, // one writer, alone
@@ -123,13 +128,15 @@ public:
     // Opens the file for reading and writing at record 0. Only a file that does
     // not exist is created (empty, and its folder flushed so that it stays);
     // an existing file is never truncated, and one that cannot be opened is a
-    // failure, never a reason to create it anew.
+    // failure, never a reason to create it anew. A symbolic link at the name
+    // is not followed: it may lead out of the folder, so LinkRefused.
     void openOrCreate();
     // Opens the file for reading only, at record 0: a folder or file the user
     // may only read (a read-only share, a write-protected stick) is read all
-    // the same. A missing file is created as openOrCreate() does; where the
-    // folder allows no new file, it reads as an empty file, without records,
-    // and nothing is created. A write through this handle is refused.
+    // the same, and so is a file reached through a symbolic link. A missing
+    // file is created as openOrCreate() does; where the folder allows no new
+    // file, it reads as an empty file, without records, and nothing is
+    // created. A write through this handle is refused.
     void openForReading();
     // Waits for an advisory lock on the whole file, held until close:
     // workstations sharing the folder take turns on one archive, and nobody

@@ -33,7 +33,7 @@ constexpr char kPendingEnd[] = ".tmp";
 // other way out.
 class PendingFile {
 public:
-    PendingFile(const QString &shownPath, const QString &target) : m_shown(shownPath), m_target(target) {}
+    explicit PendingFile(const QString &path) : m_path(path) {}
     ~PendingFile()
     {
         if (m_fd >= 0)
@@ -47,24 +47,27 @@ public:
     void create()
     {
         injected(FileOp::Open);
-        const QByteArray target = QFile::encodeName(m_target);
+        const QByteArray native = QFile::encodeName(m_path);
         struct stat old {};
-        const bool exists = ::stat(target.constData(), &old) == 0;
+        const bool exists = ::lstat(native.constData(), &old) == 0;
+        // A link is never written through: it may lead out of the folder, to
+        // a file of another user who shares it.
+        if (exists && S_ISLNK(old.st_mode))
+            throw LinkRefused(m_path);
         // As a plain save does: a file the user may not write is not replaced.
-        if (exists && ::access(target.constData(), W_OK) != 0)
+        if (exists && ::access(native.constData(), W_OK) != 0)
             fail(errno);
         for (int attempt = 0; m_fd < 0; ++attempt) {
             const QByteArray name =
-                target + kPendingMark + QByteArray::number(QRandomGenerator::global()->generate(), 36) + kPendingEnd;
+                native + kPendingMark + QByteArray::number(QRandomGenerator::global()->generate(), 36) + kPendingEnd;
             m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd >= 0)
                 m_name = name;
             else if (errno != EEXIST || attempt == 20)
                 fail(errno);
         }
-        // The new file keeps the old one's permissions.
-        if (exists && ::fchmod(m_fd, old.st_mode & 07777) != 0)
-            fail(errno);
+        if (exists)
+            keepGroupAndMode(old);
     }
 
     void write(const QByteArray &bytes)
@@ -88,7 +91,7 @@ public:
             fail(errno);
         const int fd = m_fd;
         m_fd = -1;
-        const Fault fault = injectedFault(FileOp::Close, m_shown);
+        const Fault fault = injectedFault(FileOp::Close, m_path);
         if (::close(fd) != 0)
             fail(errno);
         if (fault)
@@ -98,51 +101,61 @@ public:
     void commit()
     {
         injected(FileOp::Commit);
-        if (::rename(m_name.constData(), QFile::encodeName(m_target).constData()) != 0)
+        if (::rename(m_name.constData(), QFile::encodeName(m_path).constData()) != 0)
             fail(errno);
         m_name.clear(); // it is the file now
     }
 
 private:
+    // The new file would belong to the saver's primary group: in a folder
+    // shared through a group the other users could no longer replace it.
+    // The group is changed first, since a change of group may clear the
+    // set-group-ID bit of the mode.
+    void keepGroupAndMode(const struct stat &old)
+    {
+        // A group the saver is not a member of cannot be given (nor on some
+        // file systems any group): the save goes on without it.
+        if (::fchown(m_fd, uid_t(-1), old.st_gid) != 0 && !groupRefused(errno))
+            fail(errno);
+        if (::fchmod(m_fd, old.st_mode & 07777) != 0)
+            fail(errno);
+    }
+    static bool groupRefused(int error)
+    {
+        return error == EPERM || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+    }
     void injected(FileOp op)
     {
-        if (const Fault f = injectedFault(op, m_shown))
+        if (const Fault f = injectedFault(op, m_path))
             fail(f.errorNumber());
     }
     [[noreturn]] void fail(int error)
     {
         throw FileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(m_shown, QString::fromLocal8Bit(std::strerror(error))));
+            QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, QString::fromLocal8Bit(std::strerror(error))));
     }
 
-    QString m_shown;  // the path as the caller named it
-    QString m_target; // the file that is replaced
+    QString m_path; // the file replaced, by its name: never what a link there points to
     QByteArray m_name;
     int m_fd = -1;
 };
-
-// A symbolic link stays a link: the file it points to is replaced.
-QString replacedFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : path;
-}
 
 } // namespace
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
-    const QString target = replacedFile(path);
     {
-        PendingFile file(path, target);
+        PendingFile file(path);
         file.create();
         file.write(bytes);
         file.syncAndClose();
+        // The rename replaces the name itself: a link planted there after the
+        // check above is replaced, never written through.
         file.commit();
     }
     // The rename is on the disk only once its folder is: until then a power
     // cut could bring the old file back, so this failure is reported too.
-    syncFolderOf(target);
+    syncFolderOf(path);
 }
 
 int removeLeftoverRewrites(const QString &folder, std::chrono::seconds age)

@@ -4,6 +4,10 @@
 // is flushed to the disk, the new file is renamed over the old one and the
 // folder is flushed so that the rename stays. Until the rename the old file is
 // untouched, so any failure before it leaves the old file whole.
+//
+// The folder may be shared by several users: the new file keeps the old one's
+// group (where the saver may give it) and mode, so that the others can still
+// replace it; and a symbolic link at the name is never written through.
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +15,8 @@
 
 namespace records {
 
-// Throws FileError ("Cannot create file \"<path>\". <reason>") on failure.
+// Throws FileError ("Cannot create file \"<path>\". <reason>") on failure;
+// LinkRefused, writing nothing, when `path` is a symbolic link.
 // Every step can be failed by the fault injector (Open, Write, Sync, Close,
 // Commit, SyncFolder), with `path` as the path it is told.
 void writeWholeFile(const QString &path, const QByteArray &bytes);

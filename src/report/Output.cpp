@@ -57,10 +57,26 @@ Result writeFile(const QString &path, const QByteArray &pdf)
 {
     try {
         records::writeWholeFile(path, pdf);
+    } catch (const records::LinkRefused &) {
+        throw; // said in its own words by refusedLink()
     } catch (const records::FileError &) {
         return Result::Failed;
     }
     return Result::Done;
+}
+
+// Runs an output that may write a file: a file refused because its name is a
+// symbolic link is said with its own message, naming the file, and counts as
+// an output already answered (Cancelled), so no second box follows.
+template <typename Run>
+Result refusedLink(QWidget *parent, Run run)
+{
+    try {
+        return run();
+    } catch (const records::LinkRefused &e) {
+        ui::error(e.message(), parent);
+        return Result::Cancelled;
+    }
 }
 
 // Qt's print dialog, whose "Pagine" field the program reads itself: Qt 6.4
@@ -165,7 +181,7 @@ void printFromPreview(QPrintPreviewDialog &dialog, const Document &document)
     print->setObjectName(QStringLiteral("actStampa"));
     QObject::disconnect(print, nullptr, &dialog, nullptr);
     QObject::connect(print, &QAction::triggered, &dialog, [&dialog, &document] {
-        const Result result = printThroughDialog(document, &dialog);
+        const Result result = refusedLink(&dialog, [&] { return printThroughDialog(document, &dialog); });
         if (result == Result::Failed)
             ui::error(kPrintError, &dialog);
         else if (result == Result::Done)
@@ -249,7 +265,7 @@ bool preview(const Document &document, QWidget *parent)
 
 bool print(const Document &document, QWidget *parent)
 {
-    const Result result = output().print(document, parent);
+    const Result result = refusedLink(parent, [&] { return output().print(document, parent); });
     if (result == Result::Failed)
         ui::error(kPrintError, parent);
     return result == Result::Done;
@@ -257,11 +273,12 @@ bool print(const Document &document, QWidget *parent)
 
 bool savePdf(const Document &document, const QString &path, QWidget *parent)
 {
-    if (output().savePdf(document, path) == Result::Failed) {
+    const Result result = refusedLink(parent, [&] { return output().savePdf(document, path); });
+    if (result == Result::Failed) {
         ui::error(kPdfError, parent);
         return false;
     }
-    return true;
+    return result == Result::Done;
 }
 
 } // namespace report

@@ -77,6 +77,7 @@ inline const QString kPdfError =
 // The calls of the windows. Each returns true when the output was done; on a
 // failure it first shows the matching error box above (ui::error), so the
 // caller only has to stop; a cancelled print dialog returns false silently.
+// A PDF file whose name is a symbolic link is not written: its own box says so.
 bool preview(const Document &document, QWidget *parent = nullptr);
 bool print(const Document &document, QWidget *parent = nullptr);
 bool savePdf(const Document &document, const QString &path, QWidget *parent = nullptr);

@@ -50,6 +50,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
     } catch (const records::LockBusy &) {
         // Never a fault of the program: said as every archive action says it.
         error(kArchiveBusy);
+    } catch (const records::LinkRefused &e) {
+        error(e.message());
     } catch (const std::exception &e) {
         world().unexpectedError(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -21,7 +21,9 @@ enum class FailurePolicy {
 };
 
 // An archive in use by another workstation (records::LockBusy) shows
-// kArchiveBusy instead, in the box the policy names, and nothing for Silent.
+// kArchiveBusy instead, and a save refused at a symbolic link
+// (records::LinkRefused) its own message naming the file, in the box the
+// policy names, and nothing for Silent.
 
 // How an action ended; true when it ended without a file failure.
 class ActionOutcome {

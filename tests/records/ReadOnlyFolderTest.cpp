@@ -15,6 +15,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using readonly::Way;
 using records::Archive;
@@ -48,6 +49,7 @@ TEST_P(ReadOnlyFolderTest, ArchivesAndSettingsAreReadAndEveryWriteFails)
     if (!readonly::inChild()) {
         put(QStringLiteral("Clienti.pro"), card("Rossi") + card("Verdi") + card("Bruni"));
         put(QStringLiteral("Velmora.ini"), "[Numerazione Preventivi]\nInizio=12\n");
+        ASSERT_EQ(::symlink("Clienti.pro", QFile::encodeName(file(QStringLiteral("Dipendenti.pro"))).constData()), 0);
         readonly::runInChild(dir.path(), GetParam());
         return;
     }
@@ -66,6 +68,8 @@ TEST_P(ReadOnlyFolderTest, ArchivesAndSettingsAreReadAndEveryWriteFails)
         EXPECT_TRUE(f.lock(records::LockMode::Shared)) << "a shared lock needs no right to write";
         f.close();
     }
+    // Read through a link as well.
+    EXPECT_EQ(Archive(file(QStringLiteral("Dipendenti.pro")), kCard.size()).read(3), card("Bruni"));
 
     // No archive of the year yet, and none can be made: no quotes, nothing created.
     Archive quotes(file(QStringLiteral("2026.mnu")), kCard.size());
