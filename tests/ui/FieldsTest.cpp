@@ -141,6 +141,13 @@ TEST_F(FieldsTest, PastedAndDroppedTextObeysTheFieldsRules)
              ui::setKeyFilter(e, ui::KeyFilter::Code);
          },
          "", "  rssmra80a01h501u ", "RSSMRA80A01H501U"},
+        // A code the program set in lower case is all capitals once something comes in.
+        {"a lower-case code the program set",
+         [](QLineEdit *e) {
+             ui::setTypingLimit(e, 16);
+             ui::setKeyFilter(e, ui::KeyFilter::Code);
+         },
+         "rssmra80a01", "h501u", "RSSMRA80A01H501U"},
         {"upper case keeps blanks inside", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Upper); }, "A", "bc d",
          "ABC D"},
         {"an e-mail trimmed", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Trimmed); }, "",
