@@ -242,12 +242,14 @@ private:
                                   QStringView(all).mid(at.selectionEnd()), text);
     }
 
-    // Inserts what the rules keep of `text` at `at`; the characters taken, or
-    // -1 when nothing comes in.
+    // Inserts what the rules keep of `text` at `at`, in place of its selection;
+    // the characters taken, or -1 when nothing changes. Blanks a save would
+    // trim bring nothing, yet the selection they were brought over gives way,
+    // as in a line edit; an entry refused whole leaves it.
     qsizetype insert(const QString &text, QTextCursor at)
     {
         const std::optional<QString> kept = admit(text, at);
-        if (!kept || kept->isEmpty())
+        if (!kept || (kept->isEmpty() && !at.hasSelection()))
             return -1;
         at.insertText(*kept);
         withMemo([&at](auto *m) { m->setTextCursor(at); });
