@@ -7,7 +7,7 @@
 #include "records/IniFile.h"
 #include "staff/TfrmTrovaIstruttori.h"
 #include "tables/TfrmTavoli.h"
-#include "tables/WaiterPicker.h"
+#include "tables/WaiterChoice.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
