@@ -89,7 +89,8 @@ FieldEdit editBetween(const QString &before, const QString &after, std::optional
 // at the limit (never between the two halves of a character) and trimmed
 // again. Characters the field would refuse when typed (a letter in a digits
 // field, a lower-case letter, a blank inside a code) stay as the source holds
-// them: a copy never turns one identifier into another.
+// them: a copy never turns one identifier into another (the capitals of an
+// upper-case field come with the user's next key, as settledText says).
 QString copiedValue(const FieldRules &rules, const QString &value);
 
 } // namespace core
