@@ -6,12 +6,15 @@
 # - in Qt's include folder, in the folder of a module the layer links (or one
 #   that module builds on): every module is reachable through that shared folder;
 # - a header of libcups only in the layer that links it;
+# - in the build folder, only in what the build generates for the layer (moc's
+#   output, the headers' stubs): a header written by hand there is refused;
 # anything else outside the source tree (the standard library, the system) is fine.
 # Called by CompileChecked.sh after each compile with
 #   -DDEPFILE=<the dependency file>  -DSOURCE=<the source compiled>
 #   -DBASE=<the folder the compile ran in, where relative paths start>
 #   -DSETTINGS=<the layer's settings, written by velmora_layer()>, which sets
-#     LAYER, SOURCE_DIR, BINARY_DIR, FOLDERS (the src/ folders the layer may see),
+#     LAYER, SOURCE_DIR, BINARY_DIR, GENERATED (the folders the build writes
+#     for the layer), FOLDERS (the src/ folders the layer may see),
 #     QT_HEADERS, QT_MODULES (QtCore;QtGui...), CUPS_HEADERS (libcups's folder), CUPS (ON/OFF).
 cmake_minimum_required(VERSION 3.25)
 include("${SETTINGS}")
@@ -29,6 +32,11 @@ list(TRANSFORM deps REPLACE "\r" " ")
 
 foreach(dir SOURCE_DIR BINARY_DIR QT_HEADERS CUPS_HEADERS)
   file(REAL_PATH "${${dir}}" ${dir})
+endforeach()
+set(generated_dirs "")
+foreach(dir ${GENERATED})
+  file(REAL_PATH "${dir}" dir)
+  list(APPEND generated_dirs "${dir}")
 endforeach()
 
 # Sets <folder> to the first folder of <path> below <dir>, or to "" when
@@ -92,12 +100,22 @@ foreach(header ${deps})
       set(why "src/${folder}/ is not among the folders ${LAYER}/ may see")
     endif()
   else()
-    below("${BINARY_DIR}" "${path}" generated)
+    set(generated "")
+    foreach(dir ${generated_dirs})
+      below("${dir}" "${path}" inside)
+      if(inside)
+        set(generated "${inside}")
+      endif()
+    endforeach()
+    below("${BINARY_DIR}" "${path}" built)
     below("${SOURCE_DIR}" "${path}" elsewhere)
     below("${QT_HEADERS}" "${path}" module)
     below("${CUPS_HEADERS}" "${path}" cups)
     if(generated)
       # What the build generates for the layer (moc's output, the headers' stubs).
+    elseif(built)
+      set(what "build")
+      set(why "it lies in the build folder but not among what the build writes for ${LAYER}/ (moc's output, the headers' stubs)")
     elseif(elsewhere)
       set(what "source")
       set(why "it lies outside the layers' folders of src/")

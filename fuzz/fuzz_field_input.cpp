@@ -2,8 +2,9 @@
 // length, any characters), the user replaces a selection with a paste (or
 // nothing), presses Backspace or types a key. The bytes choose the rules
 // (limit, digits, capitals, trimming, record, memo) and every edit. After each
-// edit the field holds the text outside the replaced range as it was, and what
-// came in holds no control character (a memo's line breaks aside), obeys the
+// edit the field holds the text outside the replaced range as it was (but for
+// the trimming and capitals of its whole text the rules ask), and what came in
+// holds no control character (a memo's line breaks aside), obeys the
 // rules and is as much of the entry as the room allows; blanks a save would
 // trim at the start take none of the room. A value copied from another record
 // loses only its control characters, what a record cannot hold, the blanks a
@@ -90,7 +91,10 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
     const QString suffix = before.mid(edit.at + edit.replaced);
     // What the entry brings once its control characters are taken out.
     const QString in = core::withoutControls(edit.inserted, rules.lines);
-    const auto tidy = [&rules](const QString &text) { return rules.trim ? records::trimText(text) : text; };
+    const auto tidy = [&rules](const QString &text) {
+        const QString trimmed = rules.trim ? records::trimText(text) : text;
+        return rules.upper ? upperAZ(trimmed) : trimmed;
+    };
 
     const QString core = records::trimText(in);
     bool badChars = rules.chars != FieldChars::Any && core.isEmpty();
@@ -115,8 +119,10 @@ void check(const FieldRules &rules, const QString &before, const FieldEdit &edit
 
     const QString &text = result->text;
     const QString &came = result->came;
-    // Outside the replaced range nothing changed but what trimming removes.
+    // Outside the replaced range nothing changed but what trimming removes and
+    // the capitals of an upper-case field; the text is settled whole.
     FUZZ_REQUIRE(text == tidy(prefix + came + suffix));
+    FUZZ_REQUIRE(core::settledText(rules, text) == text);
     FUZZ_REQUIRE(result->cursor >= 0 && result->cursor <= text.size());
     if (!rules.trim)
         FUZZ_REQUIRE(result->cursor == prefix.size() + came.size());

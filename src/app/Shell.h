@@ -3,7 +3,7 @@
 // below, hands each the windows it works with, and ends them in reverse order
 // when it goes; no window looks another up.
 
-#include "tables/WaiterPicker.h"
+#include "tables/WaiterChoice.h"
 
 #include <memory>
 

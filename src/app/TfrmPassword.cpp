@@ -1,6 +1,7 @@
 #include "app/TfrmPassword.h"
 
 #include "app/Crypt.h"
+#include "core/FieldRules.h"
 #include "records/Error.h"
 #include "records/IniFile.h"
 #include "records/Text.h"
@@ -140,6 +141,12 @@ QString storedPassword(const records::TIniFile &store)
     }
 }
 
+// The stored password as an entry is compared with. A store written before
+// the fields took no control character may hold a pasted tab or ESC: it is
+// taken as the fields take a paste now (a tab a blank, the rest dropped), so
+// the password typed then is the one the login takes.
+QString comparedForm(const QString &stored) { return records::trimText(core::withoutControls(stored, false)); }
+
 } // namespace
 
 void TfrmPassword::cmdOKClick()
@@ -156,7 +163,7 @@ void TfrmPassword::cmdOKClick()
                               records::TIniFile store(ui::programFolder() + kStore);
                               const QString stored = storedPassword(store);
                               lblMemory->setText(stored);
-                              matches = records::trimText(stored) == storedPasswordForm(txtPassword->text());
+                              matches = comparedForm(stored) == storedPasswordForm(txtPassword->text());
                           });
     if (!read)
         return;
@@ -260,7 +267,7 @@ void TfrmCambiaPassword::cmdOKClick()
         records::TIniFile store(ui::programFolder() + kStore);
         const QString stored = storedPassword(store);
         lblMemory->setText(stored);
-        if (records::trimText(stored) != storedPasswordForm(txtPasswordOld->text())) {
+        if (comparedForm(stored) != storedPasswordForm(txtPasswordOld->text())) {
             ui::plain(QStringLiteral("Attenzione: vecchia password errata."), this);
             txtPasswordOld->clear();
             txtPasswordOld->setFocus();

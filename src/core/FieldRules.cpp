@@ -131,12 +131,18 @@ std::optional<FieldText> applyEdit(const FieldRules &rules, const QString &befor
         return std::nullopt;
 
     FieldText result{prefix + *inserted + suffix, at + inserted->size(), *inserted};
-    if (rules.trim) {
-        const qsizetype lead = leadingBlanks(result.text);
-        result.text = records::trimText(result.text);
-        result.cursor = qBound<qsizetype>(0, result.cursor - lead, result.text.size());
-    }
+    const qsizetype lead = rules.trim ? leadingBlanks(result.text) : 0;
+    result.text = settledText(rules, result.text);
+    result.cursor = qBound<qsizetype>(0, result.cursor - lead, result.text.size());
     return result;
+}
+
+QString settledText(const FieldRules &rules, const QString &text)
+{
+    QString settled = rules.trim ? records::trimText(text) : text;
+    if (rules.upper)
+        upperAZ(settled);
+    return settled;
 }
 
 FieldEdit editBetween(const QString &before, const QString &after, std::optional<FieldRange> where)

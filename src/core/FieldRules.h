@@ -13,7 +13,7 @@ enum class FieldChars { Any, Digits, DigitsComma };
 struct FieldRules {
     int max = -1; // characters the user can bring in, in all; -1: no limit
     FieldChars chars = FieldChars::Any;
-    bool upper = false;  // a..z entered become capitals
+    bool upper = false;  // the whole text's a..z become capitals at every change of the user
     bool trim = false;   // the whole text is trimmed after every change of the user
     bool record = false; // only what Windows-1252 holds
     bool lines = false;  // a memo: a line break is part of the text
@@ -67,9 +67,15 @@ std::optional<QString> admitBetween(const FieldRules &rules, QStringView prefix,
 
 // `before` after `edit`, as the rules take it; nothing when the edit is
 // refused and the field keeps `before`. The text outside the replaced range
-// is kept (a trimmed field loses only what trimming removes), and only what
-// came in is cut or checked: a longer text the program set stays as it is.
+// is kept but for what settledText changes (a trimmed field loses its outer
+// blanks, an upper-case field's letters become capitals), and only what came
+// in is cut or checked: a longer text the program set stays as long.
 std::optional<FieldText> applyEdit(const FieldRules &rules, const QString &before, const FieldEdit &edit);
+
+// The whole text as a field holds it once its user has touched it: with
+// `trim` trimmed, with `upper` a..z made capitals. A text the program set
+// (a loaded record, a picked value) takes this form at the user's next key.
+QString settledText(const FieldRules &rules, const QString &text);
 
 // The edit that turned `before` into `after`. `where` is the range it took
 // place in, when known: used when `after` keeps the text around it, else the
@@ -83,7 +89,8 @@ FieldEdit editBetween(const QString &before, const QString &after, std::optional
 // at the limit (never between the two halves of a character) and trimmed
 // again. Characters the field would refuse when typed (a letter in a digits
 // field, a lower-case letter, a blank inside a code) stay as the source holds
-// them: a copy never turns one identifier into another.
+// them: a copy never turns one identifier into another (the capitals of an
+// upper-case field come with the user's next key, as settledText says).
 QString copiedValue(const FieldRules &rules, const QString &value);
 
 } // namespace core

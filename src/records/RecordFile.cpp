@@ -439,7 +439,7 @@ void RecordFile::putBack(const QByteArray &left, const QByteArray &replaced, qin
         QByteArray now(qBound<qint64>(0, qint64(info.st_size) - offset, m_recordSize), '\0');
         bool examined = true;
         try {
-            readAt(now.data(), now.size(), offset);
+            pread(now.data(), now.size(), offset); // a read like any other: an injected fault reaches it
         } catch (const FileError &) {
             examined = false; // unknown: taken for this write's own bytes, as under a lock
         }

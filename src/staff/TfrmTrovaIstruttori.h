@@ -4,7 +4,7 @@
 // into the register; the table register's waiter picker hands the chosen
 // person to the table card on screen, writing nothing to disk.
 
-#include "tables/WaiterPicker.h"
+#include "tables/WaiterChoice.h"
 #include "ui/ListDialog.h"
 
 class TfrmTrovaIstruttori : public ui::ListDialog {

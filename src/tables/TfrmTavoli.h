@@ -3,7 +3,7 @@
 
 #include "core/StaffCard.h"
 #include "core/TableCard.h"
-#include "tables/WaiterPicker.h"
+#include "tables/WaiterChoice.h"
 #include "ui/Form.h"
 
 #include <QList>

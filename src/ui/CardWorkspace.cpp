@@ -53,34 +53,6 @@ namespace {
 const char *const kFileLabels[3] = {"lblFile01", "lblFile02", "lblFile03"};
 const char *const kDescLabels[3] = {"lblDesc01", "lblDesc02", "lblDesc03"};
 
-QString upperAZ(const QString &text)
-{
-    QString t = text;
-    for (QChar &c : t) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    }
-    return t;
-}
-
-// Leaving a code field trims it (and puts it in capitals) also when the
-// program set the text; the cursor stays among the characters kept.
-void tidy(QLineEdit *edit, bool upper)
-{
-    const QString old = edit->text();
-    QString t = records::trimText(old);
-    if (upper)
-        t = upperAZ(t);
-    if (t == old)
-        return;
-    qsizetype lead = 0;
-    while (lead < old.size() && old.at(lead).unicode() <= 0x20)
-        ++lead;
-    const int cursor = int(qBound<qsizetype>(0, edit->cursorPosition() - lead, t.size()));
-    edit->setText(t);
-    edit->setCursorPosition(cursor);
-}
-
 // Runs `fn` for the events of `watched`; true swallows the event.
 class Hook : public QObject {
 public:
@@ -242,11 +214,11 @@ void CardWorkspace::buildField(Panel *pan, const CardField &f)
     case FieldRule::Plain:
         break;
     }
+    // Leaving the field settles also a text the program set.
     if (f.tidyOnLeave && (f.rule == FieldRule::Upper || f.rule == FieldRule::Trim)) {
-        const bool upper = f.rule == FieldRule::Upper;
-        new Hook(field, [line, upper](QEvent *event) {
+        new Hook(field, [line](QEvent *event) {
             if (event->type() == QEvent::FocusOut)
-                tidy(line, upper);
+                settleField(line);
             return false;
         });
     }

@@ -47,8 +47,8 @@ enum class FieldRule {
     Plain,
     Digits,      // the digits, Backspace, Delete, Left and Right only
     DigitsComma, // as Digits, and the comma
-    Upper,       // after every change the text is trimmed and a-z made capitals
-    Trim,        // after every change the text is trimmed
+    Upper,       // at every change and every key released, the whole text is trimmed and a-z made capitals
+    Trim,        // at every change and every key released, the whole text is trimmed
 };
 
 // One field of the card, in the order of the Return chain and the tab order.

@@ -6,6 +6,7 @@
 #include "ui/Fields.h"
 
 #include "core/FieldRules.h"
+#include "records/Text.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -44,6 +45,10 @@ public:
         remember();
         edit->setValidator(this);
         edit->installEventFilter(this);
+        // An editable combo box takes the keys and hands them to its edit
+        // past the edit's filters.
+        if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget()); combo && combo->lineEdit() == edit)
+            combo->installEventFilter(this);
     }
 
     FieldRules rules;
@@ -81,13 +86,22 @@ public:
         return Acceptable;
     }
 
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // At every key released in the field its whole text takes the form the
+        // rules give it, also a text the program set (a loaded record, a
+        // picked value) and whatever key it was.
+        if (event->type() == QEvent::KeyRelease && (rules.upper || rules.trim) && !m_edit->isReadOnly())
+            settleField(m_edit);
+        return watched == m_edit && event->type() == QEvent::Drop && !m_dropping
+               && drop(static_cast<QDropEvent *>(event));
+    }
+
+private:
     // A drop goes to the edit's own handling from here, so that the outcome
     // can be told to the drag's source.
-    bool eventFilter(QObject *, QEvent *event) override
+    bool drop(QDropEvent *drop)
     {
-        if (event->type() != QEvent::Drop || m_dropping)
-            return false;
-        auto *drop = static_cast<QDropEvent *>(event);
         // The edit inserts moved text before it removes the original: a full
         // field would refuse the copy and lose the original.
         m_moving = drop->source() == m_edit && drop->dropAction() == Qt::MoveAction;
@@ -108,7 +122,6 @@ public:
         return true;
     }
 
-private:
     void settled()
     {
         const QString now = m_edit->text();
@@ -229,12 +242,14 @@ private:
                                   QStringView(all).mid(at.selectionEnd()), text);
     }
 
-    // Inserts what the rules keep of `text` at `at`; the characters taken, or
-    // -1 when nothing comes in.
+    // Inserts what the rules keep of `text` at `at`, in place of its selection;
+    // the characters taken, or -1 when nothing changes. Blanks a save would
+    // trim bring nothing, yet the selection they were brought over gives way,
+    // as in a line edit; an entry refused whole leaves it.
     qsizetype insert(const QString &text, QTextCursor at)
     {
         const std::optional<QString> kept = admit(text, at);
-        if (!kept || kept->isEmpty())
+        if (!kept || (kept->isEmpty() && !at.hasSelection()))
             return -1;
         at.insertText(*kept);
         withMemo([&at](auto *m) { m->setTextCursor(at); });
@@ -456,6 +471,30 @@ void setTypingLimit(QWidget *field, int max) { rulesOf(field).max = max; }
 void setRecordField(QWidget *field) { rulesOf(field).record = true; }
 
 void setPlainField(QWidget *field) { rulesOf(field); }
+
+void settleField(QLineEdit *field)
+{
+    const core::FieldRules rules = fieldRules(field);
+    const QString before = field->text();
+    const QString settled = core::settledText(rules, before);
+    if (settled == before)
+        return;
+    // Trimming takes blanks from the start: the cursor and the selection stay
+    // on the same characters.
+    qsizetype lead = 0;
+    while (rules.trim && lead < before.size() && records::trimmedAway(before.at(lead)))
+        ++lead;
+    const auto place = [&](int at) { return int(qBound<qsizetype>(0, at - lead, settled.size())); };
+    const bool selected = field->hasSelectedText();
+    const int start = place(field->selectionStart());
+    const int end = place(field->selectionEnd());
+    const int cursor = place(field->cursorPosition());
+    field->setText(settled);
+    if (selected)
+        field->setSelection(cursor == start ? end : start, cursor == start ? start - end : end - start);
+    else
+        field->setCursorPosition(cursor);
+}
 
 core::FieldRules fieldRules(QWidget *field)
 {

@@ -27,7 +27,8 @@ void onReturn(QWidget *field, std::function<void()> action);
 // What a field lets the user enter. Every rule holds for each way text comes
 // in: typed, pasted (keys, context menu, middle button), dropped, or composed
 // by an input method. Text the program sets (setText, setPlainText) is never
-// cut, refused or changed, and the user may still shorten it. Each call adds
+// cut or refused, and the user may still shorten it; only the capitals and
+// trimming of Upper, Code and Trimmed reach it, at the user's next key. Each call adds
 // its rule to those the field already has. A field given any rule also takes
 // no control character from its user: a tab or a line break becomes a blank
 // (a memo keeps a line break as one), any other is dropped.
@@ -35,9 +36,10 @@ enum class KeyFilter {
     Digits,      // the digits only; of the other keys Backspace, Delete, Left,
                  // Right, Return and Tab, and the clipboard shortcuts
     DigitsComma, // as Digits, and the comma
-    Upper,       // the letters a..z entered become capitals
-    Code,        // as Upper, and the text is trimmed as it is typed (tax code, IBAN)
-    Trimmed,     // the text is trimmed as it is typed (e-mail)
+    Upper,       // the letters a..z become capitals, in the whole text at every change
+                 // and every key released (also a text the program set)
+    Code,        // as Upper, and the text is trimmed as well (tax code, IBAN)
+    Trimmed,     // the whole text is trimmed at every change and key released (e-mail)
 };
 void setKeyFilter(QLineEdit *field, KeyFilter filter);
 
@@ -61,6 +63,12 @@ void setPlainField(QWidget *field);
 
 // The rules `field` holds its user to (none: a field that takes anything).
 core::FieldRules fieldRules(QWidget *field);
+
+// Gives the whole text of `field` the form its rules settle a text in
+// (core::settledText: trimmed, capitals), with the cursor and the selection
+// on the same characters. Done at every key released in a field with such a
+// rule, so a text the program set takes that form at the user's next key.
+void settleField(QLineEdit *field);
 
 // In `window`, Return or Space on a focused button (no modifier held) presses it.
 void enableButtonKeys(QWidget *window);

@@ -89,6 +89,18 @@ TEST(Crypt, LowerCaseDigitsGiveTheSameText)
     EXPECT_EQ(TCrypt::Desencripta(mixed), plain);
 }
 
+TEST(Crypt, LowerCaseFIsTheDigitFifteenInEitherPlaceOfAPair)
+{
+    const QString plain = QStringLiteral("TAVOLO 12"); // 6E 7F 85 2F 92 D8 3B AD F2
+    const QString digits = TCrypt::Encripta(plain);
+    // The fixture's point: an F as the first and as the second digit of a pair.
+    bool first = false, second = false;
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        (i % 2 == 0 ? first : second) |= digits.at(i) == QLatin1Char('F');
+    ASSERT_TRUE(first && second) << digits.toStdString();
+    EXPECT_EQ(TCrypt::Desencripta(digits.toLower()), plain);
+}
+
 TEST(Crypt, OddLastDigitIsIgnored)
 {
     const QString plain = QStringLiteral("SEGRETO");

@@ -615,7 +615,14 @@ protected:
         // Not alike: gcc takes two alike files under "#pragma once" for one.
         put(dir.filePath(QStringLiteral("src/records/Text.h")), "#pragma once\n// records\n");
         put(dir.filePath(QStringLiteral("src/app/Globals.h")), "#pragma once\n// app\n");
+        // In the build folder: what moc writes for the layer, and headers
+        // written there by hand, loose and in the layer's own root.
+        put(dir.filePath(QStringLiteral("build/velmora_%1_autogen/include/Mocced.h").arg(layer)),
+            "#pragma once\n// moc\n");
+        put(dir.filePath(QStringLiteral("build/Planted.h")), "#pragma once\n// by hand\n");
+        put(root + QStringLiteral("/Rooted.h"), "#pragma once\n// by hand, in the root\n");
         include.replace("@multiarch@", qt.mid(QStringLiteral("/usr/include/").size()).toUtf8());
+        include.replace("@build@", dir.filePath(QStringLiteral("build")).toUtf8());
         // Beside the case, what every layer may write.
         put(dir.filePath(QStringLiteral("src/%1/Case.cpp").arg(layer)),
             "#include \"records/Text.h\"\n#include <QString>\n#include <vector>\n#include <sys/stat.h>\n" + include
@@ -629,6 +636,7 @@ protected:
             modules += QStringLiteral(";QtPrintSupport");
         const QString settings = dir.filePath(QStringLiteral("build/layers/%1.includes.cmake").arg(layer));
         put(settings, QStringLiteral("set(LAYER %1)\nset(SOURCE_DIR \"%2\")\nset(BINARY_DIR \"%3\")\n"
+                                     "set(GENERATED \"%3/velmora_%1_autogen;%3/layers/%1.headers\")\n"
                                      "set(FOLDERS %1;records)\nset(QT_HEADERS \"%4\")\nset(QT_MODULES %5)\n"
                                      "set(CUPS_HEADERS \"" VELMORA_CUPS_HEADERS "\")\nset(CUPS %6)\n")
                           .arg(layer, dir.path(), dir.filePath(QStringLiteral("build")), qt, modules,
@@ -697,6 +705,9 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"core", "#include \"../app/Globals.h\"", "app/Globals.h"},
         IncludeCase{"quotes", "#include /**/ <cups/cups.h>", "cups/cups.h"},
         IncludeCase{"quotes", "#include <QtPrintSupport/QPrinter>", "QtPrintSupport/QPrinter"},
+        IncludeCase{"core", "#include \"@build@/Planted.h\"", "Planted.h"},
+        IncludeCase{"quotes", "#include \"Rooted.h\"", "Rooted.h"},
+        IncludeCase{"core", "#include \"@build@/velmora_core_autogen/include/Mocced.h\"", nullptr},
         IncludeCase{"core", "#include <QtCore/QDate>", nullptr},
         IncludeCase{"quotes", "#include <QtWidgets/QWidget>", nullptr},
         IncludeCase{"report", "#include /**/ <cups/cups.h>\n#include <QtPrintSupport/QPrinter>", nullptr}));

@@ -189,6 +189,37 @@ TEST_F(LoginTest, APastedPasswordIsStoredAsTheLoginTypesIt)
     EXPECT_TRUE(frmAvvio->isVisible());
 }
 
+// A store written before the fields took no control character: the pasted
+// tab and ESC were stored as they came (trimmed, a to z in capitals).
+TEST_F(LoginTest, APasswordStoredWithATabAndAnEscStillOpensAndChanges)
+{
+    storePassword(QStringLiteral("NUOVA\tPAROLA\x1B!"));
+    const QByteArray store = readFile("unins000.dll");
+    for (const char *refused : {"nuovaparola!", "nuova  parola!"}) {
+        login(QString::fromLatin1(refused));
+        EXPECT_EQ(fake.lastMessage(), QStringLiteral("Attenzione: password errata.")) << refused;
+    }
+    // The same paste again, and the text as the field shows it.
+    for (const QString &entry : {QStringLiteral("nuova\tparola\x1B!"), QStringLiteral("nuova parola!")}) {
+        frmAvvio->hide();
+        frmPassword->show();
+        frmPassword->txtPassword->clear();
+        frmPassword->txtPassword->setFocus();
+        QGuiApplication::clipboard()->setText(entry);
+        QTest::keySequence(frmPassword->txtPassword, QKeySequence(QKeySequence::Paste));
+        pressReturn(frmPassword->txtPassword);
+        EXPECT_TRUE(frmAvvio->isVisible()) << entry.toStdString();
+    }
+    EXPECT_EQ(readFile("unins000.dll"), store) << "the login never rewrites the store";
+
+    frmAvvio->hide();
+    frmPassword->show();
+    change(QStringLiteral("Nuova Parola!"), QStringLiteral("segreta"), QStringLiteral("segreta"));
+    EXPECT_EQ(fake.lastMessage(), QStringLiteral("Modifica della password completata con successo."));
+    login(QStringLiteral("segreta"));
+    EXPECT_TRUE(frmAvvio->isVisible());
+}
+
 TEST_F(LoginTest, ANewPasswordOf255CharactersIsTheLongestStored)
 {
     const QString longest(255, QLatin1Char('a'));

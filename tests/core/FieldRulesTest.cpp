@@ -80,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 0, "smra80  "},
                  "RSSMRA",
                  6},
+        // A code the program loaded in lower case is all capitals once edited.
+        EditCase{"a lower-case code the program set, edited",
+                 {.max = 16, .upper = true, .trim = true},
+                 "rssmra80a01h501",
+                 {15, 0, "x"},
+                 "RSSMRA80A01H501X",
+                 16},
+        EditCase{"a lower-case code shortened", {.upper = true}, "rssmra", {5, 1, ""}, "RSSMR", 5},
         // A save trims them: they would push the last digit out.
         EditCase{"a paste's leading blanks take no room", kCap5, "", {0, 0, "\t20100\r\n"}, "20100", 5},
         EditCase{"a blank typed before the text", kCap5, "201", {0, 0, " "}, "201", 0},
@@ -167,6 +175,19 @@ TEST(EditBetween, TakesTheRememberedPlaceWhenItFitsAndGuessesOtherwise)
     EXPECT_EQ(core::editBetween("abc", "abYY", core::FieldRange{3, 3}), (FieldEdit{2, 1, "YY"}));
     // Backspace at the end.
     EXPECT_EQ(core::editBetween("abc", "ab", core::FieldRange{3, 3}), (FieldEdit{2, 1, ""}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettledText, TrimsAndCapitalisesOnlyAsTheRulesSay)
+{
+    const QString loaded = QStringLiteral(" rssmra80a01h501x è ");
+    EXPECT_EQ(core::settledText({.upper = true, .trim = true}, loaded), QStringLiteral("RSSMRA80A01H501X è"));
+    EXPECT_EQ(core::settledText({.upper = true}, loaded), QStringLiteral(" RSSMRA80A01H501X è "));
+    EXPECT_EQ(core::settledText({.trim = true}, loaded), QStringLiteral("rssmra80a01h501x è"));
+    EXPECT_EQ(core::settledText({.max = 3}, loaded), loaded);
 }
 
 } // namespace

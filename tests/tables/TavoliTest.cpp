@@ -7,7 +7,7 @@
 #include "records/IniFile.h"
 #include "staff/TfrmTrovaIstruttori.h"
 #include "tables/TfrmTavoli.h"
-#include "tables/WaiterPicker.h"
+#include "tables/WaiterChoice.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
@@ -83,6 +83,8 @@ TEST_F(TavoliTest, ShowingStartsWithNoTableAndEmptyFields)
     EXPECT_EQ(w.windowTitle(), QStringLiteral(" Velmora 2.0 - Descrizione Tavoli"));
     EXPECT_EQ(w.panInfo->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
 
+    writeFile(QStringLiteral("Velmora.ini"), kBom + "[Descrizione Tavolo 4]\nNome=Quattro\nCapienza=6\n\n");
+    const QByteArray before = readFile(QStringLiteral("Velmora.ini"));
     clickTable(4);
     w.txtNome->setText(QStringLiteral("typed"));
     w.hide();
@@ -91,6 +93,13 @@ TEST_F(TavoliTest, ShowingStartsWithNoTableAndEmptyFields)
     EXPECT_TRUE(w.lstTavoli->selectedItems().isEmpty());
     EXPECT_EQ(texts(), QStringList(13, QString()));
     EXPECT_EQ(w.focusWidget(), w.txtNome);
+    // No table is chosen any more: a card typed now goes nowhere.
+    typeText(w.txtNome, QStringLiteral("Nuovo"));
+    typeText(w.txtCapienza, QStringLiteral("2"));
+    QTest::mouseClick(w.btnSalva, Qt::LeftButton);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, kNoTable);
+    EXPECT_EQ(readFile(QStringLiteral("Velmora.ini")), before);
 
     // Each field's highlight stands 4 pixels out on every side and waits for the focus.
     auto *effCapienza = w.findChild<QWidget *>(QStringLiteral("effCapienza"));
@@ -173,6 +182,29 @@ TEST_F(TavoliTest, SaveWritesTheTrimmedCardOfTheTableShownAndThenConfirms)
     EXPECT_EQ(stored(3)[0], QStringLiteral("Tre"));
     // The screen stays as it was, blanks included.
     EXPECT_EQ(w.txtNome->text(), QStringLiteral("  v1 "));
+}
+
+// The card on screen is the table clicked: moving the list's current row
+// with the keyboard changes neither the card nor the table a save writes.
+TEST_F(TavoliTest, TheKeyboardMovesTheListNotTheCardThatIsSaved)
+{
+    writeFile(QStringLiteral("Velmora.ini"),
+              kBom + "[Descrizione Tavolo 3]\nNome=Tre\nCapienza=2\n\n[Descrizione Tavolo 5]\nNome=Cinque\n\n");
+    clickTable(3);
+    w.lstTavoli->setFocus();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space})
+        QTest::keyClick(w.lstTavoli, key);
+    ASSERT_EQ(w.lstTavoli->currentRow(), 4) << "the row moved to table 5";
+    EXPECT_EQ(w.titTavolo->text(), QStringLiteral("SCHEDA TAVOLO 3"));
+    EXPECT_EQ(w.txtNome->text(), QStringLiteral("Tre"));
+
+    w.txtNome->setText(QStringLiteral("Tre bis"));
+    QTest::mouseClick(w.btnSalva, Qt::LeftButton);
+    ASSERT_EQ(fake.lastMessage(), kSaved);
+    EXPECT_EQ(stored(3)[0], QStringLiteral("Tre bis"));
+    EXPECT_EQ(stored(3)[1], QStringLiteral("2"));
+    EXPECT_EQ(stored(5)[0], QStringLiteral("Cinque"));
+    EXPECT_EQ(stored(5)[1], QString());
 }
 
 TEST_F(TavoliTest, ASaveThatCannotBeWrittenIsReportedWithoutConfirmationAndKeepsTheFields)

@@ -141,6 +141,13 @@ TEST_F(FieldsTest, PastedAndDroppedTextObeysTheFieldsRules)
              ui::setKeyFilter(e, ui::KeyFilter::Code);
          },
          "", "  rssmra80a01h501u ", "RSSMRA80A01H501U"},
+        // A code the program set in lower case is all capitals once something comes in.
+        {"a lower-case code the program set",
+         [](QLineEdit *e) {
+             ui::setTypingLimit(e, 16);
+             ui::setKeyFilter(e, ui::KeyFilter::Code);
+         },
+         "rssmra80a01", "h501u", "RSSMRA80A01H501U"},
         {"upper case keeps blanks inside", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Upper); }, "A", "bc d",
          "ABC D"},
         {"an e-mail trimmed", [](QLineEdit *e) { ui::setKeyFilter(e, ui::KeyFilter::Trimmed); }, "",
@@ -263,6 +270,65 @@ TEST_F(FieldsTest, MemosKeepLineBreaksAndNoOtherControlCharacter)
     QTest::keyClick(&memo, Qt::Key_Tab);
     QTest::keyClicks(&memo, QStringLiteral("y"));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("x y")) << "Tab";
+}
+
+// Blanks a save would trim bring nothing at the start of a field, but the
+// selection they are pasted over gives way, in a memo as in a line edit.
+TEST_F(FieldsTest, BlanksPastedOverASelectionReplaceIt)
+{
+    const struct {
+        int start;
+        QString pasted, after;
+    } cases[] = {
+        {0, QStringLiteral(" \t "), QStringLiteral(" bene")},
+        {5, QStringLiteral("  "), QStringLiteral("Nota   ")},
+        {0, QStringLiteral("Łódź"), QStringLiteral("Nota bene")}, // refused whole: the selection stays
+    };
+    const std::function<QWidget *()> makers[] = {[this] { return new QLineEdit(pan); },
+                                                 [this] { return new QPlainTextEdit(pan); },
+                                                 [this] { return new QTextEdit(pan); }};
+    for (const auto &make : makers) {
+        for (const auto &k : cases) {
+            for (const bool menu : {false, true}) {
+                std::unique_ptr<QWidget> field(make());
+                const char *kind = field->metaObject()->className();
+                field->setGeometry(10, 130, 300, 100);
+                field->show();
+                field->setFocus();
+                ui::setTypingLimit(field.get(), 50);
+                ui::setRecordField(field.get());
+                QWidget *target = field.get();
+                QString text;
+                if (auto *line = qobject_cast<QLineEdit *>(field.get())) {
+                    line->setText(QStringLiteral("Nota bene"));
+                    line->setSelection(k.start, 4);
+                } else {
+                    auto *memo = static_cast<QAbstractScrollArea *>(field.get());
+                    target = memo->viewport();
+                    auto *plain = qobject_cast<QPlainTextEdit *>(memo);
+                    auto *rich = qobject_cast<QTextEdit *>(memo);
+                    plain ? plain->setPlainText(QStringLiteral("Nota bene"))
+                          : rich->setPlainText(QStringLiteral("Nota bene"));
+                    QTextCursor cursor = plain ? plain->textCursor() : rich->textCursor();
+                    cursor.setPosition(k.start);
+                    cursor.setPosition(k.start + 4, QTextCursor::KeepAnchor);
+                    plain ? plain->setTextCursor(cursor) : rich->setTextCursor(cursor);
+                }
+                QGuiApplication::clipboard()->setText(k.pasted);
+                if (menu)
+                    pasteFromContextMenu(target);
+                else
+                    QTest::keySequence(field.get(), QKeySequence(QStringLiteral("Ctrl+V")));
+                if (auto *line = qobject_cast<QLineEdit *>(field.get()))
+                    text = line->text();
+                else if (auto *plain = qobject_cast<QPlainTextEdit *>(field.get()))
+                    text = plain->toPlainText();
+                else
+                    text = static_cast<QTextEdit *>(field.get())->toPlainText();
+                EXPECT_EQ(text, k.after) << kind << (menu ? " menu " : " Ctrl+V ") << k.start;
+            }
+        }
+    }
 }
 
 TEST_F(FieldsTest, TypingLimitNeverCutsWhatTheProgramSets)

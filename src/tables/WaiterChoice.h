@@ -1,8 +1,8 @@
 #pragma once
-// The waiter picker the table register opens from its icon `impCameriere`:
-// the staff register's search, which the shell hands to the register when it
-// makes it (the staff register stands above the table register and cannot be
-// named from it).
+// The two types by which the table register is handed its waiter picker (the
+// staff register's search, opened from the icon `impCameriere`): the shell
+// makes the picker, since the staff register stands above the table register
+// and cannot be named from it.
 
 #include "core/StaffCard.h"
 
