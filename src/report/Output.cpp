@@ -142,6 +142,8 @@ Result printThroughDialog(const Document &document, QWidget *parent)
     // Making the printer and the dialog asks the print system for its queues.
     PrintServerWatch watch;
     QPrinter printer(QPrinter::HighResolution);
+    if (watch.silent())
+        return Result::Failed; // the dialog would ask again
     prepare(printer, document);
     PrintDialogWithPageList dialog(&printer, watch, parent);
     dialog.setObjectName(QStringLiteral("dlgStampa"));

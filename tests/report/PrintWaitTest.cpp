@@ -135,6 +135,24 @@ TEST_F(PrintWaitTest, APrintServerSilentAfterTheQueueQuestionIsToldWithinSeconds
     EXPECT_EQ(unfinishedJobs(), QString());
 }
 
+TEST_F(PrintWaitTest, APrintServerSilentRightAfterTheQueueQuestionIsToldWithoutADialog)
+{
+    // The worker's question is the first connection; Qt's own, on the
+    // window's thread, the second: there the server hangs.
+    Watched window;
+    proxy.silenceFromConnection(2);
+    clicked.start();
+    EXPECT_FALSE(print(smallList(), &window));
+    report("silent right after the queue question");
+
+    EXPECT_TRUE(fake.modalsShown.empty());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, kPrintError);
+    EXPECT_LT(toMessage, 10000);
+    EXPECT_TRUE(window.waitCursor);
+    EXPECT_GT(window.paints, 2);
+}
+
 TEST_F(PrintWaitTest, APrintServerSilentDuringTheDocumentIsToldAndTheJobCancelled)
 {
     Watched window;

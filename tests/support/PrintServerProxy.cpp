@@ -100,7 +100,8 @@ void PrintServerProxy::relay()
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
-                ++m_connections;
+                if (++m_connections == m_silentFrom)
+                    m_silent = true;
                 Pair pair{client, -1, m_silent.load()};
                 if (!pair.silent) {
                     pair.server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

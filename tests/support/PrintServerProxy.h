@@ -36,11 +36,15 @@ public:
     // falls silent there, with the rest of what it sends held back; the
     // other connections, open or to come, are still relayed.
     void silenceAfterBytes(qint64 bytes) { m_budget = bytes; }
+    // Everything falls silent as the `number`th connection since the start
+    // comes in: the print server answered the first ones, then hung.
+    void silenceFromConnection(int number) { m_silentFrom = number; }
     // Everything relayed again, on new connections.
     void speak()
     {
         m_silent = false;
         m_budget = -1;
+        m_silentFrom = 0;
     }
     // The connections taken so far.
     int connections() const { return m_connections; }
@@ -55,5 +59,6 @@ private:
     std::atomic<bool> m_silent{false};
     std::atomic<qint64> m_budget{-1};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_silentFrom{0};
     std::thread m_thread;
 };
