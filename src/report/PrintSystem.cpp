@@ -75,8 +75,9 @@ public:
 
     void watch(http_t *http) { httpSetTimeout(http, kTickSeconds, &Patience::waitOn, this); }
     void abandon() { m_abandoned = true; }
-    // The print server left a wait unanswered, or the deadline came.
-    bool gaveUp() const { return m_gaveUp; }
+    // The print server left a wait unanswered, the deadline came, or the
+    // window stopped waiting: a job going on steadily is stopped too.
+    bool gaveUp() const { return m_gaveUp || m_abandoned; }
 
 private:
     static int waitOn(http_t *, void *self) { return static_cast<Patience *>(self)->waitOn() ? 1 : 0; }
