@@ -180,7 +180,9 @@ QueueAnswer queuesOn(const Scheduler &scheduler)
 // --- Qt's own questions on the window's thread ---
 
 // libcups's connection of the calling thread, the one Qt's questions go
-// through. libcups exports no public call for it; its own tools use this one.
+// through (CUPS_HTTP_DEFAULT), opened when needed. libcups has no public call
+// for it; it exports this one, which all its calls on that connection use.
+// Without it, Qt's questions wait as libcups does.
 http_t *threadConnection()
 {
     using Connect = http_t *(*)();
@@ -210,7 +212,7 @@ int waitOnQt(http_t *, void *data)
     const qint64 now = watch.clock.elapsed();
     if (now - watch.lastTick > qint64(3000 * kTickSeconds))
         watch.waitStart = now - qint64(1000 * kTickSeconds);
-    if (watch.silent || now - watch.waitStart >= kSilenceMs) {
+    if ((watch.silent && watch.depth > 0) || now - watch.waitStart >= kSilenceMs) {
         // Each next question of the same step gives up at once.
         watch.silent = watch.depth > 0;
         watch.lastTick = now;
@@ -240,7 +242,11 @@ PrintServerWatch::PrintServerWatch()
     rearm();
 }
 
-PrintServerWatch::~PrintServerWatch() { --threadWatch.depth; }
+PrintServerWatch::~PrintServerWatch()
+{
+    if (--threadWatch.depth == 0)
+        threadWatch.silent = false;
+}
 
 void PrintServerWatch::rearm()
 {

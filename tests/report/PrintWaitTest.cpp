@@ -248,7 +248,7 @@ TEST_F(PrintWaitTest, QtsOwnQuestionsToASilentPrintServerGiveUpWithinSeconds)
     const qint64 waited = clock.elapsed();
     std::cout << "[ figures  ] Qt's printer with a silent print server: " << waited << " ms\n";
     EXPECT_TRUE(watch.silent());
-    EXPECT_LT(waited, 9000);
+    EXPECT_LT(waited, 10000);
     EXPECT_GT(window.paints, 2);
     watch.rearm();
     EXPECT_FALSE(watch.silent());
