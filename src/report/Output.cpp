@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -23,6 +25,7 @@
 #include <QStyle>
 #include <QtMath>
 #include <algorithm>
+#include <optional>
 
 namespace report {
 
@@ -79,58 +82,93 @@ Result refusedLink(QWidget *parent, Run run)
     }
 }
 
+// How long the print system has for a job after the click on the print
+// dialog's Stampa, Qt's own questions included; the cancelling of a job it
+// did not take follows within a few seconds. The program's own drawing of
+// the document is not counted: a long list on a slow machine still prints.
+constexpr qint64 kJobMs = 7000;
+
 // Qt's print dialog, whose "Pagine" field the program reads itself: Qt 6.4
 // refuses every list typed there with an English box, and would leave the
 // list to the print system, which the program does not let apply page choices.
 class PrintDialogWithPageList : public QPrintDialog {
 public:
-    using QPrintDialog::QPrintDialog;
+    PrintDialogWithPageList(QPrinter *printer, PrintServerWatch &watch, QWidget *parent)
+        : QPrintDialog(printer, parent), m_watch(watch)
+    {}
     // The pages of the field when it was chosen, or none.
     const QPageRanges &listed() const { return m_listed; }
+    // Until when the print system may take a job started now: a few seconds,
+    // less what Qt's own questions took after the click.
+    QDeadlineTimer jobDeadline() const { return QDeadlineTimer(std::max<qint64>(0, kJobMs - m_askedMs)); }
 
     void accept() override
     {
+        m_askedMs = 0;
         m_listed = {};
         auto *field = findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
         auto *list = findChild<QAbstractButton *>(QStringLiteral("pagesRadioButton"));
         auto *every = findChild<QAbstractButton *>(QStringLiteral("printAll"));
         if (!field || !list || !every || !list->isChecked()) {
-            QPrintDialog::accept();
+            acceptAsQt();
             return;
         }
-        m_listed = pageList(field->text());
-        if (m_listed.isEmpty()) {
-            ui::warning(kBadPageList, this);
+        const QPageRanges listed = pageList(field->text());
+        if (listed.isEmpty() || listed.lastPage() > maxPage()) {
+            ui::warning(listed.isEmpty() ? kBadPageList : pagesBeyondEnd(maxPage()), this);
             field->setFocus();
             return;
         }
         // Qt's own check of the field is passed by: the list is applied with
-        // the other page choices, on every page of the document.
+        // the other page choices, on every page of the document. The dialog
+        // keeps showing the list meanwhile, and again when Qt refuses (a file
+        // the user would not overwrite).
+        setUpdatesEnabled(false);
         every->setChecked(true);
-        QPrintDialog::accept();
+        acceptAsQt();
         list->setChecked(true);
+        setUpdatesEnabled(true);
+        if (result() == QDialog::Accepted)
+            m_listed = listed;
     }
 
 private:
+    // Qt's accept asks the print system about the queue on the window's
+    // thread: bounded by the watch, the window painting under the wait cursor.
+    void acceptAsQt()
+    {
+        const WaitCursor wait;
+        m_watch.rearm();
+        QElapsedTimer asked;
+        asked.start();
+        QPrintDialog::accept();
+        m_askedMs += asked.elapsed();
+    }
+
+    PrintServerWatch &m_watch;
     QPageRanges m_listed;
+    qint64 m_askedMs = 0;
 };
 
 // The print dialog, then the chosen pages as a PDF: written to the file the
 // dialog names, or handed to the print system, whose answer decides. Without
 // a queue to print on, the dialog would offer only a file in the home folder,
 // and "Stampa" would write it there without a word: the print fails instead.
+// So does a print server that falls silent at any step.
 Result printThroughDialog(const Document &document, QWidget *parent)
 {
     std::vector<Page> pages;
-    {
-        const WaitCursor wait;
-        if (!havePrintQueue())
-            return Result::Failed;
-        pages = document.pages();
-    }
+    std::optional<WaitCursor> wait(std::in_place);
+    if (!havePrintQueue())
+        return Result::Failed;
+    pages = document.pages();
+    // Making the printer and the dialog asks the print system for its queues.
+    PrintServerWatch watch;
     QPrinter printer(QPrinter::HighResolution);
+    if (watch.silent())
+        return Result::Failed; // the dialog would ask again
     prepare(printer, document);
-    PrintDialogWithPageList dialog(&printer, parent);
+    PrintDialogWithPageList dialog(&printer, watch, parent);
     dialog.setObjectName(QStringLiteral("dlgStampa"));
     dialog.setWindowTitle(QStringLiteral(" Stampa"));
     // Only choices the program applies: a file, a range or a list of the
@@ -138,23 +176,29 @@ Result printThroughDialog(const Document &document, QWidget *parent)
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                       | QAbstractPrintDialog::PrintCollateCopies);
     dialog.setMinMax(1, std::max(1, int(pages.size())));
+    wait.reset();
+    if (watch.silent())
+        return Result::Failed;
     if (ui::showModal(&dialog) != QDialog::Accepted)
         return Result::Cancelled;
+    if (watch.silent())
+        return Result::Failed;
 
     const std::vector<size_t> sequence = pageSequence(pages.size(), pageChoice(printer, dialog.listed()));
     if (sequence.empty()) {
         ui::warning(kNoPageChosen, parent);
         return Result::Cancelled;
     }
-    const WaitCursor wait;
+    wait.emplace();
     const Ink ink = printer.colorMode() == QPrinter::GrayScale ? Ink::Grey : Ink::Colour;
     const QByteArray pdf = pdfBytes(document, pages, sequence, ink);
     if (pdf.isEmpty())
         return Result::Failed;
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return writeFile(printer.outputFileName(), pdf);
-    return sendToPrintSystem(printer.printerName(), document.name(), pdf, jobOptions(printer)) ? Result::Done
-                                                                                               : Result::Failed;
+    return sendToPrintSystem(printer.printerName(), document.name(), pdf, jobOptions(printer), dialog.jobDeadline())
+               ? Result::Done
+               : Result::Failed;
 }
 
 // The action of the preview's tool bar that Qt names `text`, or nullptr.
@@ -180,8 +224,13 @@ void printFromPreview(QPrintPreviewDialog &dialog, const Document &document)
         return;
     print->setObjectName(QStringLiteral("actStampa"));
     QObject::disconnect(print, nullptr, &dialog, nullptr);
-    QObject::connect(print, &QAction::triggered, &dialog, [&dialog, &document] {
+    QObject::connect(print, &QAction::triggered, &dialog, [&dialog, &document, print] {
+        // Not again while this one waits on the print system.
+        if (!print->isEnabled())
+            return;
+        print->setEnabled(false);
         const Result result = refusedLink(&dialog, [&] { return printThroughDialog(document, &dialog); });
+        print->setEnabled(true);
         if (result == Result::Failed)
             ui::error(kPrintError, &dialog);
         else if (result == Result::Done)
@@ -212,6 +261,15 @@ void openAtFullSize(QPrintPreviewDialog &dialog, const Document &document, QWidg
 
 } // namespace
 
+QString pagesBeyondEnd(int pageCount)
+{
+    return pageCount == 1 ? QStringLiteral("Attenzione: il documento ha una sola pagina.\r\n\r\n"
+                                           "Indicare la pagina 1 oppure scegliere di stampare tutte le pagine.")
+                          : QStringLiteral("Attenzione: il documento ha %1 pagine.\r\n\r\n"
+                                           "Indicare soltanto pagine comprese tra 1 e %1.")
+                                .arg(pageCount);
+}
+
 Output &output() { return current ? *current : realOutput(); }
 
 Output *setOutput(Output *replacement)
@@ -223,9 +281,20 @@ Output *setOutput(Output *replacement)
 
 Result PrinterOutput::preview(const Document &document, QWidget *parent)
 {
+    // The printer of the preview asks the print system for its queues on the
+    // window's thread: not at all when it is known to be silent, otherwise
+    // bounded by the watch. With no print system at all, the preview shows
+    // the document on its own paper.
+    std::optional<WaitCursor> asking(std::in_place);
+    if (askForQueues() == QueueAnswer::Silent)
+        return Result::Failed;
+    PrintServerWatch watch;
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, document);
     QPrintPreviewDialog dialog(&printer, parent);
+    asking.reset();
+    if (watch.silent())
+        return Result::Failed;
     dialog.setObjectName(QStringLiteral("dlgAnteprima"));
     dialog.setWindowTitle(QStringLiteral(" Anteprima di stampa"));
     bool failed = false;

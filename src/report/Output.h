@@ -46,7 +46,11 @@ Output *setOutput(Output *replacement);
 // own answer decides between Done and Failed. The PDF file is written whole
 // (records/WholeFile.h). Every PDF carries the document's name as title and
 // subject and "Velmora 2.0" as author and creator. The wait cursor shows
-// while a printout is prepared and sent.
+// while a printout is prepared and sent, and while the print system is asked.
+// A print server that stops answering fails the print (or the preview) within
+// seconds of the click, whether it falls silent before the dialog, during
+// Qt's own questions when the dialog is accepted, or during the job, which is
+// then cancelled where the server can be reached (report/PrintSystem.h).
 class PrinterOutput : public Output {
 public:
     Result preview(const Document &document, QWidget *parent) override;
@@ -69,6 +73,8 @@ inline const QString kNoPageChosen =
 inline const QString kBadPageList =
     QStringLiteral("Attenzione: l'elenco delle pagine non è valido.\r\n\r\n"
                    "Indicare le pagine separate da virgole e gli intervalli con il trattino, ad esempio 1,3-5.");
+// The "Pagine" field lists a page the document does not have: the dialog stays open.
+QString pagesBeyondEnd(int pageCount);
 inline const QString kPdfError =
     QStringLiteral("Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
                    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "

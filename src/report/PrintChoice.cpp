@@ -4,6 +4,7 @@
 
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
 
@@ -130,7 +131,23 @@ std::vector<size_t> pageSequence(size_t pageCount, const PageChoice &choice)
     return sequence;
 }
 
-QPageRanges pageList(const QString &text) { return QPageRanges::fromString(text); }
+QPageRanges pageList(const QString &text)
+{
+    static const QRegularExpression item(QStringLiteral("^\\s*(\\d{1,6})\\s*(?:-\\s*(\\d{1,6})\\s*)?$"));
+    QPageRanges pages;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = item.match(part);
+        if (!match.hasMatch())
+            return {};
+        const int first = match.captured(1).toInt();
+        const int last = match.hasCaptured(2) ? match.captured(2).toInt() : first;
+        if (first < 1 || last < 1)
+            return {};
+        // The pages print in the document's order anyway: "7-5" are pages 5 to 7.
+        pages.addRange(std::min(first, last), std::max(first, last));
+    }
+    return pages;
+}
 
 PageChoice pageChoice(const QPrinter &printer, const QPageRanges &listed)
 {

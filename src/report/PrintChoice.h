@@ -38,8 +38,9 @@ inline constexpr size_t kBlankPage = std::numeric_limits<size_t>::max();
 std::vector<size_t> pageSequence(size_t pageCount, const PageChoice &choice);
 
 // The pages of a list typed in the print dialog's "Pagine" field: pages and
-// ranges separated by commas ("3", "2-3,5"), blanks allowed, counted from 1.
-// Empty when the text is no such list.
+// ranges separated by commas ("3", "2-3,5"), blanks allowed, counted from 1;
+// a range may be written from its last page ("7-5" is 5 to 7). Empty when
+// the text is no such list.
 QPageRanges pageList(const QString &text);
 
 // The dialog's choice of pages on `printer`. `listed` holds the pages of the

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace report {
 
@@ -72,6 +73,11 @@ PrintDialog::PrintDialog(const PrintDialogLook &look, const PrintDialogShape &sh
 
 void PrintDialog::btnStampaClick()
 {
+    // A click that comes while the print system is waited for (the window
+    // keeps painting meanwhile) does not start another printout.
+    if (m_busy)
+        return;
+    const QScopedValueRollback busy(m_busy, true);
     const std::optional<Document> document = m_prepare();
     if (!document) {
         reject();

@@ -101,6 +101,7 @@ public:
 private:
     bool m_preview;
     Prepare m_prepare;
+    bool m_busy = false;
 };
 
 } // namespace report

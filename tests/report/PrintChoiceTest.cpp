@@ -57,6 +57,21 @@ TEST(PageSequence, ThePagesOfTheRangeComeInTheChosenOrderAndCopies)
         EXPECT_EQ(pageSequence(c.pages, c.choice), c.expected) << c.what;
 }
 
+TEST(PageList, PagesAndRangesSeparatedByCommasInEitherDirection)
+{
+    const std::vector<std::pair<const char *, const char *>> lists{
+        {"3", "3"},         {" 2 - 3 , 5 ", "2-3,5"},
+        {"7-5", "5-7"},     {"5-7,1", "1,5-7"},
+        {"2-4,3-6", "2-6"}, {"", ""},
+        {"0", ""},          {"3-0", ""},
+        {"2-", ""},         {"1;3", ""},
+        {"tutte", ""},      {"1,,2", ""},
+        {"-2", ""},         {"9999999", ""},
+    };
+    for (const auto &[text, pages] : lists)
+        EXPECT_EQ(pageList(QString::fromLatin1(text)).toString(), QString::fromLatin1(pages)) << text;
+}
+
 TEST(JobOptions, PaperAndSidesGoToThePrintSystemButNotTheCopiesThePdfHolds)
 {
     QPrinter printer(QPrinter::HighResolution);

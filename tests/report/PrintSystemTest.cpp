@@ -21,14 +21,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -196,7 +201,7 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
         {"even pages in reverse, converted", pdf, 200, {.reverse = true, .pageSet = even}, {4, 2}},
         {"two copies of a range, converted", pdf, 200, {.from = 1, .to = 2, .copies = 2}, {1, 2, 1, 2}},
         {"a page listed", raw, 200, {.pageList = QStringLiteral("3")}, {3}},
-        {"pages listed, one past the end", raw, 200, {.pageList = QStringLiteral("2-3,5")}, {2, 3}},
+        {"a range written from its last page", raw, 200, {.pageList = QStringLiteral("4-2")}, {2, 3, 4}},
         {"odd pages of a list from an even page", raw, 200, {.pageList = QStringLiteral("2-4"), .pageSet = odd}, {3}},
         {"even pages of a list in reverse",
          raw,
@@ -231,8 +236,13 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
     EXPECT_EQ(fake.messages[0].text, kNoPageChosen);
     EXPECT_EQ(newJobs().size(), jobs);
 
-    // A "Pagine" field that holds no list: told in Italian, and the dialog stays.
-    for (const char *list : {" ", "0", "3-1", "2-", "1;3", "tutte"}) {
+    // A "Pagine" field that holds no list, or pages the document lacks: told
+    // in Italian, and the dialog stays.
+    const std::vector<std::pair<const char *, QString>> refused{
+        {" ", kBadPageList},     {"0", kBadPageList},   {"2-", kBadPageList},         {"1;3", kBadPageList},
+        {"tutte", kBadPageList}, {"1-0", kBadPageList}, {"2-3,5", pagesBeyondEnd(4)}, {"1,99", pagesBeyondEnd(4)},
+    };
+    for (const auto &[list, told] : refused) {
         fake.messages.clear();
         PrintAnswer answer = prova;
         answer.pageList = QString::fromLatin1(list);
@@ -245,7 +255,7 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
         EXPECT_TRUE(stayed) << list;
         ASSERT_EQ(fake.messages.size(), 1u) << list;
         EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
-        EXPECT_EQ(fake.messages[0].text, kBadPageList);
+        EXPECT_EQ(fake.messages[0].text, told) << list;
     }
     EXPECT_EQ(newJobs().size(), jobs);
     if (!converting)
@@ -295,6 +305,44 @@ TEST_F(PrintSystemTest, OnlyThePagesOfTheChosenRangeArriveInTheChosenOrder)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Cliente 150")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Cliente 054")));
+}
+
+// Clicks `button` of the box Qt's print dialog is about to show; `text` gets
+// the question.
+void answerQtsBox(QDialog *dialog, QMessageBox::StandardButton button, QString *text)
+{
+    QTimer::singleShot(200, dialog, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "the print dialog asked nothing";
+        *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+TEST_F(PrintSystemTest, APageListStaysInTheDialogWhenQtsOwnCheckHoldsItOpen)
+{
+    const QString file = path(QStringLiteral("stampa.pdf"));
+    writeFile(QStringLiteral("stampa.pdf"), "una stampa di prima");
+    QString asked;
+    bool stayed = false, listChosen = false;
+    QString listed;
+    fake.onModal([&](QDialog *dialog) {
+        // Qt asks whether to replace the file: not this time.
+        answerQtsBox(dialog, QMessageBox::No, &asked);
+        answerPrintDialog(dialog, {.file = file, .pageList = QStringLiteral("2")});
+        stayed = dialog->isVisible();
+        listChosen = dialog->findChild<QAbstractButton *>(QStringLiteral("pagesRadioButton"))->isChecked();
+        listed = dialog->findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"))->text();
+        // Now yes: the list still holds.
+        answerQtsBox(dialog, QMessageBox::Yes, &asked);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(print(listReport(QStringLiteral("Riepilogo"), customers(150))));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(listChosen);
+    EXPECT_EQ(listed, QStringLiteral("2"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("stampa.pdf"))) << asked.toStdString();
+    EXPECT_EQ(listPages(file), (std::vector<int>{2}));
 }
 
 TEST_F(PrintSystemTest, AutomaticBothSidesBindALandscapeDocumentOnTheShortEdge)
@@ -501,6 +549,8 @@ TEST_F(PrintSystemTest, APrintSystemThatNeverAnswersIsGivenUpWithinSecondsWhileT
     PrivateCups::useServer(cups->socket().toLocal8Bit());
 
     EXPECT_LT(waited, 5000);
+    // The worker that asked gave up by itself, before the window did.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
     EXPECT_TRUE(waitCursor);
     EXPECT_GT(window.paints, paintsBefore);
     EXPECT_TRUE(fake.modalsShown.empty());
