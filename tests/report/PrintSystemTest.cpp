@@ -73,12 +73,14 @@ struct Sequence {
     std::vector<int> pages;
 };
 
-// The pages of the list `pdf` holds, written to a file to read them back.
+// The pages of the list `pdf` holds, written to a file to read them back;
+// a strict reader must read it without repairing it first.
 std::vector<int> listPages(const QByteArray &pdf, const QString &file)
 {
     QFile out(file);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size());
     out.close();
+    EXPECT_EQ(strictPdfFaults(file).toStdString(), "");
     return listPages(file);
 }
 
@@ -86,8 +88,8 @@ class PdfCopies : public VelmoraTest {};
 
 TEST_F(PdfCopies, EachPageIsDrawnOnceAndRepeatedByReference)
 {
-    if (!havePdfTools())
-        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    if (!havePdfTools() || !haveQpdf())
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) or qpdf are not installed";
     const Document list = listReport(QStringLiteral("Riepilogo"), customers(150)); // three pages
     const std::vector<Page> pages = list.pages();
     const QByteArray once = pdfBytes(list, pages, pageSequence(pages.size(), {}));
@@ -132,8 +134,8 @@ protected:
     {
         if (!cups->running())
             GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
-        if (!havePdfTools())
-            GTEST_SKIP() << "pdftotext, pdfinfo and pdfimages (poppler-utils) are not installed";
+        if (!havePdfTools() || !haveQpdf())
+            GTEST_SKIP() << "pdftotext, pdfinfo and pdfimages (poppler-utils) or qpdf are not installed";
         ASSERT_TRUE(cups->resetQueue());
         before = cups->jobFiles();
     }
@@ -218,6 +220,9 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
         QFile::remove(cups->printedFile());
         ASSERT_TRUE(printOn(listReport(QStringLiteral("Riepilogo"), customers(c.customers)), answer)) << c.what;
         EXPECT_EQ(listPages(lastPrinted(c.queue)), c.pages) << c.what;
+        if (c.queue == raw) { // the document as the program sent it
+            EXPECT_EQ(strictPdfFaults(lastPrinted(raw)).toStdString(), "") << c.what;
+        }
     }
     EXPECT_TRUE(fake.messages.empty());
 
@@ -571,6 +576,7 @@ TEST_F(PrintSystemTest, APdfFileChosenInThePrintDialogHoldsTheChosenPagesCopiesA
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    EXPECT_EQ(strictPdfFaults(file).toStdString(), "");
     const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 4);
     for (const int i : {0, 1})
