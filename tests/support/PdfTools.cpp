@@ -47,6 +47,21 @@ QString pdfInfo(const QString &path)
     return run(QStringLiteral("pdfinfo"), {path}) + run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
 }
 
+QStringList pdfPageSizes(const QString &path)
+{
+    static const QRegularExpression size(QStringLiteral("^Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"),
+                                         QRegularExpression::MultilineOption);
+    const int pages = pdfPages(path);
+    QStringList sizes;
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QString::number(pages), path});
+    for (auto it = size.globalMatch(info); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sizes << QStringLiteral("%1x%2").arg(qRound(m.captured(1).toDouble())).arg(qRound(m.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
 QStringList pdfPictureTypes(const QString &path)
 {
     // page num type width height color comp bpc enc interp object ID ...; two heading lines.

@@ -13,6 +13,8 @@ QString pdfText(const QString &path, bool layout = true);
 int pdfPages(const QString &path);
 // The document information and XMP metadata as pdfinfo prints them.
 QString pdfInfo(const QString &path);
+// The size of each page in points, rounded, as pdfinfo gives it ("595x842").
+QStringList pdfPageSizes(const QString &path);
 // The type column of every picture row of `pdfimages -list`: "image", "smask", ...
 QStringList pdfPictureTypes(const QString &path);
 
