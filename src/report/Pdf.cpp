@@ -324,15 +324,19 @@ QByteArray withPageOrder(const QByteArray &pdf, const std::vector<size_t> &order
     QByteArray update = pdf.endsWith('\n') ? QByteArray() : QByteArray("\n");
     update.reserve(update.size() + kids.size() + qsizetype(added.size()) * 100 + 1024);
     const QByteArray parent = QByteArray::number(tree.number) + " 0 R";
+    // The tree gives the first page's paper to every new page on the same
+    // paper (most documents have one); a new page on other paper names its own.
+    const QByteArray &paper = tree.pages.front().mediaBox;
     QByteArray sections = QByteArray::number(tree.number) + " 1\n" + xrefEntry(pdf.size() + update.size());
     update += QByteArray::number(tree.number) + " 0 obj\n<<\n/Type /Pages\n/Kids [" + kids + "]\n/Count "
-              + QByteArray::number(qint64(order.size())) + "\n>>\nendobj\n";
+              + QByteArray::number(qint64(order.size())) + "\n/MediaBox " + paper + "\n>>\nendobj\n";
     if (!added.empty())
         sections += QByteArray::number(trailer.size) + ' ' + QByteArray::number(qint64(added.size())) + '\n';
     for (size_t i = 0; i < added.size(); ++i) {
         sections += xrefEntry(pdf.size() + update.size());
-        update += QByteArray::number(trailer.size + qint64(i)) + " 0 obj\n<</Type /Page /Parent " + parent
-                  + " /MediaBox " + tree.pages[added[i].paperOf].mediaBox;
+        update += QByteArray::number(trailer.size + qint64(i)) + " 0 obj\n<</Type /Page /Parent " + parent;
+        if (const QByteArray &own = tree.pages[added[i].paperOf].mediaBox; own != paper)
+            update += " /MediaBox " + own;
         if (added[i].page == kBlankPage)
             update += " /Resources <<>>";
         else
