@@ -25,7 +25,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   # Real peers the tests compare against: a spreadsheet program, a PDF reader,
   # an independent implementation of the number checks.
-  packages+=(libreoffice-calc-nogui poppler-utils python3 python3-stdnum)
+  packages+=(libreoffice-calc-nogui poppler-utils qpdf python3 python3-stdnum)
   # A print system of the tests' own: each printing test starts a private CUPS
   # scheduler and reads back the jobs it receives.
   packages+=(cups cups-client)

@@ -18,6 +18,7 @@
 #include "ui/World.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <memory>
@@ -28,6 +29,10 @@ const QString TfrmFornitori::kPdfDone =
     QStringLiteral("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\nSi vuole aprire il file?");
 
 namespace {
+
+// Said where the desktop found no program to open the PDF, with the file's place.
+const QString kPdfNotOpened = QStringLiteral("Attenzione: nessun programma del computer ha potuto aprire il file "
+                                             "PDF.\r\n\r\nIl file è stato salvato in:\r\n%1");
 
 using F = records::FieldOf<customers::kCustomerCard>;
 
@@ -181,6 +186,10 @@ void TfrmFornitori::cmdPDFClick()
     // A file that could not be written has been reported: no success question follows.
     if (!report::savePdf(customers::cardReport(printedCard()), path, this))
         return;
-    if (ui::ask(kPdfDone, this))
-        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+    if (!ui::ask(kPdfDone, this))
+        return;
+    // Without a program that opens PDFs the desktop does nothing visible: say
+    // where the file is, so that it can be taken elsewhere.
+    if (!TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"')))
+        ui::warning(kPdfNotOpened.arg(QDir::toNativeSeparators(path)), this);
 }

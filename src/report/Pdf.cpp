@@ -1,4 +1,10 @@
-// The PDF of a printout and its document properties.
+// The PDF of a printout and its document properties, and a small reader of
+// the PDF that Qt writes: its last trailer, its one cross-reference table and
+// its one page tree, just what an incremental update needs to repeat pages by
+// reference and to add the document information. It reads Qt's layout only
+// and gives up on anything else (an empty result, or the PDF left as it is);
+// no offset, count or number it reads is trusted before it is checked
+// against the file (the fuzz harness fuzz_pdf_pages holds that).
 
 #include "report/Pdf.h"
 
@@ -98,8 +104,8 @@ QByteArray xrefEntry(qint64 offset) { return QByteArray::number(offset).rightJus
 QByteArray updateEnd(const Trailer &previous, qint64 size, const QByteArray &info, const QByteArray &sections,
                      qint64 xrefAt)
 {
-    QByteArray end = "xref\n" + sections + "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root "
-                     + previous.root + "\n";
+    QByteArray end =
+        "xref\n" + sections + "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + previous.root + "\n";
     if (!info.isEmpty())
         end += "/Info " + info + "\n";
     if (!previous.id.isEmpty())
@@ -290,39 +296,52 @@ QByteArray withPageOrder(const QByteArray &pdf, const std::vector<size_t> &order
         return {};
 
     // A page keeps its own object where it first comes; where it comes again,
-    // and for a blank page, a new page object follows the last one.
+    // and for a blank page, a new page object follows the last one. Each new
+    // page has the paper of the page it repeats; a blank page that of the page
+    // before it (the other side of its sheet), or of the first page.
+    struct Added {
+        size_t page;    // or kBlankPage
+        size_t paperOf; // the page whose /MediaBox it takes
+    };
     std::vector<bool> placed(tree.pages.size(), false);
-    std::vector<size_t> added; // the pages of the new objects, in number order
+    std::vector<Added> added; // the new objects, in number order
     QByteArray kids;
+    size_t previous = 0;
     for (const size_t page : order) {
         if (page != kBlankPage && page >= tree.pages.size())
             return {};
+        if (page != kBlankPage)
+            previous = page;
         if (page != kBlankPage && !placed[page]) {
             placed[page] = true;
             kids += tree.pages[page].reference + ' ';
             continue;
         }
         kids += QByteArray::number(trailer.size + qint64(added.size())) + " 0 R ";
-        added.push_back(page);
+        added.push_back({page, previous});
     }
 
     QByteArray update = pdf.endsWith('\n') ? QByteArray() : QByteArray("\n");
     update.reserve(update.size() + kids.size() + qsizetype(added.size()) * 100 + 1024);
     const QByteArray parent = QByteArray::number(tree.number) + " 0 R";
-    // Every page has the paper of the first: the tree gives it to the new pages.
+    // The tree gives the first page's paper to every new page on the same
+    // paper (most documents have one); a new page on other paper names its own.
+    const QByteArray &paper = tree.pages.front().mediaBox;
     QByteArray sections = QByteArray::number(tree.number) + " 1\n" + xrefEntry(pdf.size() + update.size());
     update += QByteArray::number(tree.number) + " 0 obj\n<<\n/Type /Pages\n/Kids [" + kids + "]\n/Count "
-              + QByteArray::number(qint64(order.size())) + "\n/MediaBox " + tree.pages.front().mediaBox
-              + "\n>>\nendobj\n";
+              + QByteArray::number(qint64(order.size())) + "\n/MediaBox " + paper + "\n>>\nendobj\n";
     if (!added.empty())
         sections += QByteArray::number(trailer.size) + ' ' + QByteArray::number(qint64(added.size())) + '\n';
     for (size_t i = 0; i < added.size(); ++i) {
         sections += xrefEntry(pdf.size() + update.size());
         update += QByteArray::number(trailer.size + qint64(i)) + " 0 obj\n<</Type /Page /Parent " + parent;
-        if (added[i] == kBlankPage)
+        if (const QByteArray &own = tree.pages[added[i].paperOf].mediaBox; own != paper)
+            update += " /MediaBox " + own;
+        if (added[i].page == kBlankPage)
             update += " /Resources <<>>";
         else
-            update += " /Contents " + tree.pages[added[i]].contents + " /Resources " + tree.pages[added[i]].resources;
+            update += " /Contents " + tree.pages[added[i].page].contents + " /Resources "
+                      + tree.pages[added[i].page].resources;
         update += ">>\nendobj\n";
     }
     const qint64 xrefAt = pdf.size() + update.size();
@@ -353,7 +372,7 @@ QByteArray drawnPdf(const Document &document, const std::vector<Page> &pages, co
 } // namespace
 
 QByteArray pdfBytes(const Document &document, const std::vector<Page> &pages, const std::vector<size_t> &sequence,
-                    Ink ink)
+                    Ink ink, PageOrdering ordering)
 {
     // Each page is drawn once, in the order it first comes; the job repeats
     // it by reference wherever it comes again (copies), and leaves sides blank
@@ -378,7 +397,7 @@ QByteArray pdfBytes(const Document &document, const std::vector<Page> &pages, co
     if (pdf.isEmpty())
         return {};
     if (drawn != sequence) {
-        pdf = withPageOrder(pdf, order);
+        pdf = ordering(pdf, order);
         if (pdf.isEmpty()) // not laid out as expected: every page drawn where it comes
             pdf = drawnPdf(document, pages, sequence, ink);
         if (pdf.isEmpty())

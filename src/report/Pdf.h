@@ -30,15 +30,22 @@ QByteArray withDocumentInfo(const QByteArray &pdf, const QString &title);
 // incremental update that orders its pages as `order` says: indices of its
 // pages, which may come several times, or kBlankPage (report/PrintChoice.h)
 // for a blank page. A page that comes again is a new page object on the same
-// content and resources: a copy costs about a hundred bytes, not its drawing.
+// content, resources and paper: a copy costs about a hundred bytes, not its
+// drawing. A blank page has the paper of the page before it.
 // Empty when the PDF is not laid out so.
 QByteArray withPageOrder(const QByteArray &pdf, const std::vector<size_t> &order);
 
+// What repeats the pages of Qt's PDF by reference: withPageOrder, or in a
+// test one that gives up, to see the way taken when Qt's PDF cannot be read.
+using PageOrdering = QByteArray (*)(const QByteArray &pdf, const std::vector<size_t> &order);
+
 // The chosen pages of the laid-out document as a PDF (report/Render.h:
 // paintPages), with its properties; empty when Qt could not make it. Each
-// page is drawn once however often `sequence` holds it.
+// page is drawn once however often `sequence` holds it, and repeated by
+// `ordering`; where that cannot read Qt's PDF, every page is drawn where it
+// comes instead.
 QByteArray pdfBytes(const Document &document, const std::vector<Page> &pages, const std::vector<size_t> &sequence,
-                    Ink ink = Ink::Colour);
+                    Ink ink = Ink::Colour, PageOrdering ordering = withPageOrder);
 // Every page, in colour.
 QByteArray pdfBytes(const Document &document);
 

@@ -35,14 +35,14 @@ bool hasScheme(const QString &target)
 
 } // namespace
 
-void TMisc::Open(const QString &target)
+bool TMisc::Open(const QString &target)
 {
     QString t = target;
     // Callers enclose paths and mail links in double quotes: one pair goes.
     if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
         t = t.mid(1, t.size() - 2);
     if (t.isEmpty())
-        return; // nothing to open; nothing is reported
+        return false; // nothing to open
 
     QUrl url;
     if (hasScheme(t)) {
@@ -52,7 +52,7 @@ void TMisc::Open(const QString &target)
         // A relative path (empty program folder) is taken from the current folder.
         url = QUrl::fromLocalFile(QFileInfo(t).isRelative() ? QFileInfo(t).absoluteFilePath() : t);
     }
-    ui::world().openUrl(url);
+    return ui::world().openUrl(url);
 }
 
 // ---------------------------------------------------------------------------

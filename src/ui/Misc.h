@@ -7,8 +7,9 @@
 
 // Hands a web address, a "mailto:" link or a file path to the desktop, which opens
 // it with the default application. One pair of enclosing double quotes that
-// callers add around paths and mail links is removed. No shell runs; nothing is
-// reported back.
+// callers add around paths and mail links is removed. No shell runs. False
+// when the desktop says that no program could open the target; callers that
+// offer to open a file they wrote say so.
 struct TMisc {
-    static void Open(const QString &target);
+    static bool Open(const QString &target);
 };

@@ -4,11 +4,15 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 
 namespace ui {
@@ -77,7 +81,52 @@ Answer RealWorld::message(BoxKind kind, const QString &text, QWidget *parent)
 
 int RealWorld::showModal(QDialog *dialog) { return dialog->exec(); }
 
-void RealWorld::openUrl(const QUrl &url) { QDesktopServices::openUrl(url); }
+bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs)
+{
+    // A local file goes as its path, which starts with "/": no argument is
+    // ever taken for an option of the opener.
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    bool ended = false;
+    {
+        QEventLoop wait;
+        QObject::connect(process, &QProcess::finished, &wait, [&] {
+            ended = true;
+            wait.quit();
+        });
+        QTimer::singleShot(limitMs, &wait, &QEventLoop::quit);
+        const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+        if (cursor)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        if (cursor)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    if (!ended) { // the opener stays with the program it started: it is not stopped
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    process->deleteLater();
+    return opened;
+}
+
+bool RealWorld::openUrl(const QUrl &url)
+{
+    // Qt hands the target to xdg-open too, but does not wait for its answer.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    return openThroughDesktop(url, opener, 3000);
+}
 
 QSize fileDialogSize(const QSize &available)
 {

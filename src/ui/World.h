@@ -30,8 +30,9 @@ public:
     virtual Answer message(BoxKind kind, const QString &text, QWidget *parent) = 0;
     // Shows a dialog modally and returns its result code when it closes.
     virtual int showModal(QDialog *dialog) = 0;
-    // Hands a URL (web, mailto or file) to the desktop; nothing is reported back.
-    virtual void openUrl(const QUrl &url) = 0;
+    // Hands a URL (web, mailto or file) to the desktop; false when the
+    // desktop says that no program could open it.
+    virtual bool openUrl(const QUrl &url) = 0;
     // The file-open dialog; the empty text when the user cancels.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
@@ -51,7 +52,7 @@ class RealWorld : public World {
 public:
     Answer message(BoxKind kind, const QString &text, QWidget *parent) override;
     int showModal(QDialog *dialog) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QDateTime now() override;
     QString programFolder() override;
@@ -67,6 +68,14 @@ inline QString openFileName(QWidget *parent, const QString &caption, const QStri
 {
     return world().openFileName(parent, caption, dir, filter);
 }
+
+// Hands `url` to the desktop's opener program `opener` (xdg-open) as its one
+// argument, no shell between, and reads its answer: false when it cannot be
+// started or ends with a failure (no program opens such a file); true when it
+// ends well or is still at work after `limitMs`, as an opener that waits for
+// the program it started is. Meanwhile the window paints under the wait
+// cursor and user input waits; an opener still at work is left running.
+bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs);
 
 // The file-open dialog's size on a screen whose free area is `available`:
 // large enough to read its columns, within nine tenths of the screen.

@@ -2,15 +2,15 @@
 // own receives the jobs of the real print path, driven through Qt's print
 // dialog as a person would. The spool keeps each job's document as sent, and
 // a queue that converts as a printer's does shows what comes out; both are
-// read back with poppler. Without a queue to print on, or a scheduler,
-// printing says so and opens no dialog; a job the print system does not take
-// is reported in Italian and leaves no job behind. The job's PDF draws each
-// page once and repeats it by reference for copies.
+// read back with poppler, and the documents as sent with a strict reader too.
+// Without a queue to print on, or a scheduler, printing says so and opens no
+// dialog; a job the print system does not take is reported in Italian and
+// leaves no job behind.
 
-#include "report/Pdf.h"
 #include "report/PrintChoice.h"
 #include "report/Report.h"
 
+#include "support/CustomerList.h"
 #include "support/FaultGuard.h"
 #include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
@@ -46,89 +46,6 @@ using namespace report;
 
 namespace {
 
-QStringList customers(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0')).leftJustified(32)
-                     + QStringLiteral("Tel. 0331");
-    return lines;
-}
-
-// The pages of a printed list of customers by their page number in the list
-// (53 customers on the first page, 56 on each next one), 0 for a blank page.
-// Blank pages at the end are no page: they only finish the last sheet.
-std::vector<int> listPages(const QString &pdf)
-{
-    static const QRegularExpression customer(QStringLiteral("Cliente (\\d{3})"));
-    std::vector<int> numbers;
-    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
-    for (qsizetype i = 0; i < pdfPages(pdf) && i < pages.size(); ++i) {
-        const QRegularExpressionMatch first = customer.match(pages[i]);
-        numbers.push_back(first.hasMatch() ? (first.captured(1).toInt() + 2) / 56 + 1 : 0);
-    }
-    while (!numbers.empty() && numbers.back() == 0)
-        numbers.pop_back();
-    return numbers;
-}
-
-struct Sequence {
-    const char *what;
-    PageChoice choice;
-    std::vector<int> pages;
-};
-
-// The pages of the list `pdf` holds, written to a file to read them back.
-std::vector<int> listPages(const QByteArray &pdf, const QString &file)
-{
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size());
-    out.close();
-    return listPages(file);
-}
-
-class PdfCopies : public VelmoraTest {};
-
-TEST_F(PdfCopies, EachPageIsDrawnOnceAndRepeatedByReference)
-{
-    if (!havePdfTools())
-        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
-    const Document list = listReport(QStringLiteral("Riepilogo"), customers(150)); // three pages
-    const std::vector<Page> pages = list.pages();
-    const QByteArray once = pdfBytes(list, pages, pageSequence(pages.size(), {}));
-    const QString file = path(QStringLiteral("copie.pdf"));
-    const QByteArray copies = pdfBytes(list, pages, pageSequence(pages.size(), {.copies = 20}));
-    std::vector<int> expected;
-    for (int copy = 0; copy < 20; ++copy)
-        expected.insert(expected.end(), {1, 2, 3});
-    EXPECT_EQ(listPages(copies, file), expected);
-    // Twenty copies cost a little more than one, not twenty times as much.
-    EXPECT_LT(copies.size(), 2 * once.size()) << once.size() << " " << copies.size();
-    EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression(QStringLiteral("Subject: +Riepilogo dati\n"))));
-
-    const std::vector<Sequence> orders{
-        {"uncollated, last first", {.reverse = true, .copies = 2, .collate = false}, {3, 3, 2, 2, 1, 1}},
-        {"both sides, each copy from a new sheet", {.copies = 2, .pagesPerSheet = 2}, {1, 2, 3, 0, 1, 2, 3}},
-        {"a range last page first: reordered, no page added", {.ranges = QPageRanges::fromString(QStringLiteral("2-3")), .reverse = true}, {3, 2}},
-    };
-    for (const Sequence &c : orders)
-        EXPECT_EQ(listPages(pdfBytes(list, pages, pageSequence(pages.size(), c.choice)), file), c.pages) << c.what;
-}
-
-TEST(PdfPageOrder, APdfNotLaidOutAsQtWritesItIsLeftToBeDrawnInFull)
-{
-    const Document list = listReport(QStringLiteral("Riepilogo"), customers(60));
-    const std::vector<Page> pages = list.pages();
-    const QByteArray withInfo = pdfBytes(list, pages, {0, 1}); // an update after Qt's table
-    const std::vector<std::pair<const char *, QByteArray>> unreadable{
-        {"no PDF", "Riepilogo"},
-        {"cut short", withInfo.left(withInfo.size() / 2)},
-        {"updated already", withInfo},
-    };
-    for (const auto &[what, pdf] : unreadable)
-        EXPECT_TRUE(withPageOrder(pdf, {0, 1, 0, 1}).isEmpty()) << what;
-}
-
 class PrintSystemTest : public VelmoraTest {
 protected:
     static void SetUpTestSuite() { cups = std::make_unique<PrivateCups>(); }
@@ -137,8 +54,8 @@ protected:
     {
         if (!cups->running())
             GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
-        if (!havePdfTools())
-            GTEST_SKIP() << "pdftotext, pdfinfo and pdfimages (poppler-utils) are not installed";
+        if (!havePdfTools() || !haveQpdf())
+            GTEST_SKIP() << "pdftotext, pdfinfo and pdfimages (poppler-utils) or qpdf are not installed";
         ASSERT_TRUE(cups->resetQueue());
         before = cups->jobFiles();
     }
@@ -223,6 +140,9 @@ TEST_F(PrintSystemTest, ThePagesChosenComeOutInTheChosenOrderOnEveryQueue)
         QFile::remove(cups->printedFile());
         ASSERT_TRUE(printOn(listReport(QStringLiteral("Riepilogo"), customers(c.customers)), answer)) << c.what;
         EXPECT_EQ(listPages(lastPrinted(c.queue)), c.pages) << c.what;
+        if (c.queue == raw) { // the document as the program sent it
+            EXPECT_EQ(strictPdfFaults(lastPrinted(raw)).toStdString(), "") << c.what;
+        }
     }
     EXPECT_TRUE(fake.messages.empty());
 
@@ -621,6 +541,7 @@ TEST_F(PrintSystemTest, APdfFileChosenInThePrintDialogHoldsTheChosenPagesCopiesA
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    EXPECT_EQ(strictPdfFaults(file).toStdString(), "");
     const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 4);
     for (const int i : {0, 1})

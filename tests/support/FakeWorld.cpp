@@ -42,7 +42,11 @@ int FakeWorld::showModal(QDialog *dialog)
     return dialog->result();
 }
 
-void FakeWorld::openUrl(const QUrl &url) { opened.push_back(url); }
+bool FakeWorld::openUrl(const QUrl &url)
+{
+    opened.push_back(url);
+    return !openFails;
+}
 
 QString FakeWorld::openFileName(QWidget *, const QString &, const QString &, const QString &filter)
 {

@@ -25,7 +25,7 @@ public:
 
     ui::Answer message(ui::BoxKind kind, const QString &text, QWidget *parent) override;
     int showModal(QDialog *dialog) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QDateTime now() override { return clock; }
     QString programFolder() override { return folder; }
@@ -49,6 +49,7 @@ public:
 
     std::vector<ShownMessage> messages;
     std::vector<QUrl> opened;
+    bool openFails = false; // the opener says that no program could open the target
     std::vector<QString> errors;
     bool ended = false; // the program was told to end
     QDateTime clock;
