@@ -8,6 +8,7 @@
 #include "app/TfrmPassword.h"
 #include "support/PrivateX.h"
 #include "ui/Application.h"
+#include "ui/FontsAhead.h"
 #include "ui/Screen.h"
 
 #include <QElapsedTimer>
@@ -44,8 +45,11 @@ enum class Mode { Minimal, MinimalWithField, Velmora };
 int child(int argc, char **argv, Mode mode)
 {
     std::optional<ui::ScreenWatch> screen;
-    if (mode == Mode::Velmora)
+    std::optional<ui::FontsAhead> fonts;
+    if (mode == Mode::Velmora) {
         screen.emplace();
+        fonts.emplace();
+    }
     ui::Application application(argc, argv);
     if (screen)
         screen->answered();
