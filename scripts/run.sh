@@ -3,30 +3,36 @@
 # (~/Velmora, or VELMORA_PROGRAM_FOLDER; scripts/install.sh) and starts it there.
 set -euo pipefail
 
+# Under sudo the program would be installed in root's home, beside the user's
+# own installation, and the build would leave files of root's in build/.
+if [ "$(id -u 2>/dev/null)" = 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  echo "Eseguire ./scripts/run.sh senza sudo: quando mancano dei pacchetti li installa chiedendo da sé la password di sudo." >&2
+  exit 1
+fi
+
 # Before anything is built: the program shows windows, so it needs a screen.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "Velmora 2.0 ha bisogno di una sessione desktop: nessuno schermo disponibile (DISPLAY e WAYLAND_DISPLAY non sono impostate)." >&2
   exit 1
 fi
 
-# Whether an X display may answer: a local one has its socket (a file in
-# /tmp/.X11-unix, or the abstract name the server also listens on); a TCP one
-# (host:10.0, as ssh forwards it) takes a connection. A refusal is certain; a
-# form not known here or a connection that neither comes nor is refused is
-# left to the program, which asks the display itself when it starts.
+# Whether a display may answer, judged by its listening socket alone: no
+# connection is opened (an X server whose last client leaves resets, and the
+# program would then meet the reset). A local X display has its socket (a file
+# in /tmp/.X11-unix, or the abstract name the server also listens on) or, for
+# ":N" only, its TCP port on this machine; a compositor has its socket in
+# XDG_RUNTIME_DIR, or the path named. A display over the network, one handed
+# over as WAYLAND_SOCKET and a form not known here are left to the program,
+# which says in one line when it finds no screen.
 x_may_answer() {
-  [[ $1 =~ ^([A-Za-z0-9._-]*):([0-9]+)(\.[0-9]+)?$ ]] || return 0
-  local host=${BASH_REMATCH[1]} number=${BASH_REMATCH[2]} rc=0
-  if [ -z "$host" ] || [ "$host" = unix ]; then
-    [ -S "/tmp/.X11-unix/X$number" ] || grep -qs " @/tmp/.X11-unix/X$number\$" /proc/net/unix
-  else
-    # shellcheck disable=SC2016 # the inner shell expands its own arguments
-    timeout 5 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "$host" $((6000 + number)) 2>/dev/null || rc=$?
-    [ "$rc" -ne 1 ]
-  fi
+  [[ $1 =~ ^(unix)?:([0-9]+)(\.[0-9]+)?$ ]] || return 0
+  local number=${BASH_REMATCH[2]} port
+  [ -S "/tmp/.X11-unix/X$number" ] && return 0
+  grep -qs " @/tmp/.X11-unix/X$number\$" /proc/net/unix && return 0
+  [ -z "${BASH_REMATCH[1]}" ] || return 1
+  printf -v port '%04X' $((6000 + number))
+  grep -qsE "^ *[0-9]+: [0-9A-F]+:$port [0-9A-F]+:[0-9A-F]+ 0A " /proc/net/tcp /proc/net/tcp6
 }
-# Whether a Wayland compositor may answer: its socket, named as the program's
-# Wayland library finds it.
 wayland_may_answer() {
   [ -z "${WAYLAND_SOCKET:-}" ] || return 0
   case $1 in

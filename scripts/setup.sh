@@ -12,25 +12,29 @@ build="${VELMORA_BUILD_DIR:-$here/build}"
 # shellcheck source=scripts/packages.sh
 . "$here/scripts/packages.sh"
 
+# What the program needs to be built and to run.
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-wayland
   libcups2-dev
-  googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2
   qt6-translations-l10n
   xdg-utils
 )
+tests=OFF
 if [ "${1:-}" = "--tests" ]; then
+  tests=ON
+  packages+=(googletest libgtest-dev)
   # Real peers the tests compare against: a spreadsheet program, a PDF reader,
   # an independent implementation of the number checks.
   packages+=(libreoffice-calc-nogui poppler-utils qpdf python3 python3-stdnum)
   # A print system of the tests' own: each printing test starts a private CUPS
   # scheduler and reads back the jobs it receives.
   packages+=(cups cups-client)
-  # A Wayland compositor without a screen, to start the program under Wayland.
-  packages+=(weston)
+  # Screens of the tests' own: a Wayland compositor and an X server without a
+  # screen, and the X clients that ask the server what it shows.
+  packages+=(weston xvfb x11-utils)
 fi
 install_missing "${packages[@]}"
 
@@ -41,7 +45,8 @@ install_missing "${packages[@]}"
 werror=()
 [ -n "${VELMORA_WERROR:-}" ] && werror=(-DVELMORA_WERROR="$VELMORA_WERROR")
 [ "${CI:-}" = "true" ] && werror=(-DVELMORA_WERROR=ON)
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
+# The tests' part of the build needs GoogleTest, which only the test command installs.
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS="$tests" "${werror[@]}" >/dev/null
 if [ "${1:-}" = "--tests" ]; then
   cmake --build "$build" -j"$(nproc)"
 else

@@ -38,40 +38,40 @@ run_tests() {
 list_skips() {
   [ "${CI:-}" != "true" ] && [ ${#skip_lists[@]} -gt 0 ] || return 0
   local list any=false
-  echo "== Skipped tests"
+  echo "== Test saltati"
   for list in "${skip_lists[@]}"; do
     if [ -s "$list" ]; then
       any=true
       sort "$list" | sed "s|^|  $(basename "$(dirname "$list")")/|"
     fi
   done
-  $any || echo "  none"
+  $any || echo "  nessuno"
 }
 trap list_skips EXIT
 
 "$here/scripts/setup.sh" --tests
 export QT_QPA_PLATFORM=offscreen
-echo "== Tests (built in ${SECONDS}s)"
+echo "== Test (compilati in ${SECONDS} s)"
 run_tests "$build"
 
 $checked || exit 0
 
-echo "== The suite again, with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
+echo "== Di nuovo tutti i test, con AddressSanitizer e UndefinedBehaviorSanitizer (build-asan/)"
 # Unoptimised: it builds in 60% of the time -O2 takes, the tests run as fast
 # to a second, and the reports' stacks keep every frame; without NDEBUG every
 # assert() is checked too.
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g" \
   -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON >/dev/null
 cmake --build "$here/build-asan" -j"$jobs"
-echo "== Sanitized tests (${SECONDS}s so far)"
+echo "== Test con i sanitizer (${SECONDS} s finora)"
 run_tests "$here/build-asan"
 
-echo "== Each fuzz harness briefly on its seeds (build-fuzz/, clang++)"
+echo "== Ogni fuzzer per pochi secondi sui suoi input di partenza (build-fuzz/, clang++)"
 # clang with libFuzzer and its sanitizer runtimes, and the symbolizer that
 # names the lines of a crash: only this pass needs them.
 install_missing clang libclang-rt-dev llvm
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DVELMORA_FUZZ_SECONDS=10 \
   -DVELMORA_WERROR=ON >/dev/null
 cmake --build "$here/build-fuzz" --target fuzzers -j"$jobs"
-echo "== Fuzz runs (${SECONDS}s so far)"
+echo "== Esecuzione dei fuzzer (${SECONDS} s finora)"
 (cd "$here/build-fuzz" && ctest --output-on-failure -j"$jobs")

@@ -2,17 +2,15 @@
 
 #include "app/Startup.h"
 #include "ui/Application.h"
+#include "ui/FontsAhead.h"
 #include "ui/Screen.h"
-
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
-    const QString noScreen = ui::screenProblem(argc, argv);
-    if (!noScreen.isEmpty()) {
-        std::fprintf(stderr, "%s\n", noScreen.toUtf8().constData());
-        return 1;
-    }
+    // A display that cannot be reached is said in Italian, never an abort.
+    ui::ScreenWatch screen;
+    const ui::FontsAhead fonts;
     ui::Application app(argc, argv);
+    screen.answered();
     return app::run(app);
 }

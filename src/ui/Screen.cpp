@@ -1,86 +1,16 @@
 #include "ui/Screen.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLibraryInfo>
-#include <QStringList>
-#include <cstring>
-#include <dlfcn.h>
+#include <QList>
+#include <QRegularExpression>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace ui {
 
 namespace {
-
-// A display is asked through the very library Qt's platform connects with,
-// loaded here only for the question: it reads the same variables, the
-// authority file and TCP displays as Qt will. A machine without the library
-// has no working platform for that display either.
-class Library {
-public:
-    explicit Library(const char *name) : m_handle(::dlopen(name, RTLD_NOW | RTLD_LOCAL)) {}
-    ~Library()
-    {
-        if (m_handle)
-            ::dlclose(m_handle);
-    }
-    Library(const Library &) = delete;
-    Library &operator=(const Library &) = delete;
-
-    template <typename F>
-    F *function(const char *name) const
-    {
-        return m_handle ? reinterpret_cast<F *>(::dlsym(m_handle, name)) : nullptr;
-    }
-
-private:
-    void *m_handle;
-};
-
-bool xAnswers(const QByteArray &display)
-{
-    const Library xcb("libxcb.so.1");
-    auto *connect = xcb.function<void *(const char *, int *)>("xcb_connect");
-    auto *hasError = xcb.function<int(void *)>("xcb_connection_has_error");
-    auto *disconnect = xcb.function<void(void *)>("xcb_disconnect");
-    if (!connect || !hasError || !disconnect)
-        return false;
-    void *connection = connect(display.constData(), nullptr);
-    const bool answered = connection && hasError(connection) == 0;
-    if (connection)
-        disconnect(connection);
-    return answered;
-}
-
-bool waylandAnswers()
-{
-    // A socket handed over by the compositor can be taken only once: by Qt.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
-        return true;
-    const Library wayland("libwayland-client.so.0");
-    auto *connect = wayland.function<void *(const char *)>("wl_display_connect");
-    auto *disconnect = wayland.function<void(void *)>("wl_display_disconnect");
-    if (!connect || !disconnect)
-        return false;
-    void *display = connect(nullptr);
-    if (display)
-        disconnect(display);
-    return display != nullptr;
-}
-
-// Qt's Wayland platform comes in a package of its own (qt6-wayland).
-bool waylandPlatformInstalled()
-{
-    QStringList folders = {QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")};
-    for (const QString &folder : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        folders << folder + QStringLiteral("/platforms");
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
-        folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
-    for (const QString &folder : folders) {
-        if (!QDir(folder).entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty())
-            return true;
-    }
-    return false;
-}
 
 QString setting(const char *name) { return QLatin1String(name) + QLatin1Char('=') + qEnvironmentVariable(name); }
 
@@ -88,6 +18,65 @@ QString waylandMissing()
 {
     return QStringLiteral("Velmora 2.0 non può aprire le finestre su Wayland (%1): manca il pacchetto qt6-wayland.")
         .arg(setting("WAYLAND_DISPLAY"));
+}
+
+// A message of Qt's, kept whole until it is known whether it goes to the
+// terminal.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+
+// Shared by the message handler, which Qt may call on any thread, and the
+// watchdog. A handler is a plain function: its state cannot be anyone's member.
+struct Held {
+    std::mutex mutex;
+    QList<HeldMessage> messages;
+    QtMessageHandler previous = nullptr;
+    bool watching = false;
+};
+
+Held &held()
+{
+    static Held h;
+    return h;
+}
+
+QStringList heldTexts(const Held &h)
+{
+    QStringList texts;
+    for (const HeldMessage &m : h.messages)
+        texts << m.text;
+    return texts;
+}
+
+// Called with the mutex held, which is never given back: whatever else is
+// under way (Qt still waiting on the display, the other of the two ends)
+// stops with the process.
+[[noreturn]] void sayAndEnd(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    Held &h = held();
+    std::unique_lock lock(h.mutex);
+    if (!h.watching) {
+        // A message from a thread that read the handler just as the watch ended.
+        lock.unlock();
+        h.previous(type, context, text);
+        return;
+    }
+    // Before the application object exists, a fatal message is Qt giving up
+    // its platform: no display it tried could show a window.
+    if (type == QtFatalMsg)
+        sayAndEnd(screenProblem(heldTexts(h)));
+    h.messages.append({type, context.file, context.function, context.category, context.line, text});
 }
 
 } // namespace
@@ -98,50 +87,100 @@ QString screenSilent(const QStringList &displays)
         .arg(displays.join(QStringLiteral(", ")));
 }
 
-QString screenProblem(int argc, char **argv)
+QString screenProblem(const QStringList &qtSaid)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return {};
+    // Qt names each platform it gave up: one it could not find is not
+    // installed, one it found and could not load did not reach its display.
+    static const QRegularExpression platform(
+        QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
+    bool xFailed = false, waylandFailed = false, waylandNotInstalled = false;
+    for (const QString &said : qtSaid) {
+        const QRegularExpressionMatch match = platform.match(said);
+        if (!match.hasMatch())
+            continue;
+        const QString name = match.captured(2);
+        const bool found = match.captured(1) == QLatin1String("load");
+        if (name == QLatin1String("xcb"))
+            xFailed = true;
+        else if (name.startsWith(QLatin1String("wayland")))
+            (found ? waylandFailed : waylandNotInstalled) = true;
     }
-    // The platforms Qt will try, in order ("wayland;xcb"); none named, Qt
-    // chooses between the two itself.
-    bool tryX = true, tryWayland = true;
-    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!chosen.isEmpty()) {
-        tryX = tryWayland = false;
-        for (const QString &entry : chosen.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString name = entry.section(QLatin1Char(':'), 0, 0);
-            if (name == QLatin1String("xcb"))
-                tryX = true;
-            else if (name.startsWith(QLatin1String("wayland")))
-                tryWayland = true;
-            else
-                return {};
-        }
-    }
-    const bool xNamed = tryX && !qEnvironmentVariableIsEmpty("DISPLAY");
-    const bool waylandNamed = tryWayland && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    // Unnamed, Wayland's socket is "wayland-0": a platform chosen by hand may count on it.
-    const bool waylandAsked = waylandNamed || (tryWayland && !chosen.isEmpty());
-    if (!xNamed && !waylandAsked)
-        return QString::fromUtf8(kNoDesktop);
-
-    // Qt tries its platforms in turn and takes the first that connects.
-    const bool x = xNamed && xAnswers(qgetenv("DISPLAY"));
-    const bool waylandUp = waylandAsked && waylandAnswers();
-    if (x || (waylandUp && waylandPlatformInstalled()))
-        return {};
-    if (waylandUp)
+    const bool xNamed = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // A Wayland session whose platform is not installed: nothing else would mend it.
+    if (waylandNotInstalled && waylandNamed)
         return waylandMissing();
+    // When Qt named no display platform (it is still waiting on one, or
+    // another was chosen), every display named may be the one.
+    const bool named = xFailed || waylandFailed;
     QStringList silent;
-    if (xNamed)
+    if (xNamed && (xFailed || !named))
         silent << setting("DISPLAY");
-    if (waylandNamed)
+    if (waylandNamed && (waylandFailed || !named))
         silent << setting("WAYLAND_DISPLAY");
     if (silent.isEmpty())
         return QString::fromUtf8(kNoDesktop);
     return screenSilent(silent);
+}
+
+struct ScreenWatch::Watchdog {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool answered = false;
+    std::thread thread;
+};
+
+ScreenWatch::ScreenWatch(std::chrono::milliseconds limit) : m_watchdog(std::make_unique<Watchdog>())
+{
+    Held &h = held();
+    {
+        const std::lock_guard lock(h.mutex);
+        h.messages.clear();
+        h.watching = true;
+    }
+    h.previous = qInstallMessageHandler(holdBack);
+    // A plain thread: Qt's event loop does not exist yet, and the thread
+    // making the application object may be waiting on the display for ever.
+    m_watchdog->thread = std::thread([watchdog = m_watchdog.get(), limit] {
+        {
+            std::unique_lock wait(watchdog->mutex);
+            if (watchdog->ended.wait_for(wait, limit, [watchdog] { return watchdog->answered; }))
+                return;
+        }
+        Held &shared = held();
+        shared.mutex.lock();
+        if (shared.watching)
+            sayAndEnd(screenProblem({}));
+        shared.mutex.unlock();
+    });
+}
+
+ScreenWatch::~ScreenWatch() { answered(); }
+
+void ScreenWatch::answered()
+{
+    if (!m_watchdog->thread.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_watchdog->mutex);
+        m_watchdog->answered = true;
+    }
+    m_watchdog->ended.notify_one();
+    m_watchdog->thread.join();
+
+    Held &h = held();
+    QList<HeldMessage> messages;
+    {
+        const std::lock_guard lock(h.mutex);
+        h.watching = false;
+        messages.swap(h.messages);
+    }
+    qInstallMessageHandler(h.previous);
+    for (const HeldMessage &m : messages) {
+        const auto text = [](const QByteArray &b) { return b.isNull() ? nullptr : b.constData(); };
+        const QMessageLogContext context(text(m.file), m.line, text(m.function), text(m.category));
+        h.previous(m.type, context, m.text);
+    }
 }
 
 } // namespace ui

@@ -1,10 +1,17 @@
 #pragma once
-// The screen the windows are shown on, found before the application object is
-// made: Qt ends the process with an abort when its platform cannot reach its
-// display, so a session that is not there, or a display that does not answer,
-// is found first and said in one Italian line.
+// The screen the windows are shown on. Qt chooses its platform and makes the
+// only connection to the display; when no platform can start it ends the
+// process with an abort and English advice to reinstall, and a display that
+// takes a connection and never answers holds the start for ever. The watch
+// kept while the application object is made says either in one Italian line
+// and ends the program with code 1. The program opens no connection of its own
+// first: an X server resets when its last client leaves, and Qt's connection
+// would land in that reset.
 
 #include <QString>
+#include <QStringList>
+#include <chrono>
+#include <memory>
 
 namespace ui {
 
@@ -17,9 +24,32 @@ inline constexpr char kNoDesktop[] = "Velmora 2.0 ha bisogno di una sessione des
 // command says the same line.
 QString screenSilent(const QStringList &displays);
 
-// Checks the displays Qt's platform will use and returns the line to say when
-// none can show a window; an empty string when one can. A platform chosen by
-// the user that is neither X nor Wayland (offscreen, vnc...) is taken as it is.
-QString screenProblem(int argc, char **argv);
+// The line for a start that found no screen, from the environment and what Qt
+// said while it tried its platforms (its messages, as given to a handler).
+QString screenProblem(const QStringList &qtSaid);
+
+// How long the making of the application object may take before the display
+// is taken for one that does not answer.
+inline constexpr std::chrono::seconds kScreenWait{12};
+
+// Kept from before the application object is made until it is. Meanwhile Qt's
+// messages are held back: a fatal one (no platform could start) is said as the
+// Italian line and ends the process with code 1, as does a watchdog thread
+// when the wait passes its limit. Once the object is made, the messages held
+// back go on to the terminal as Qt would have printed them.
+class ScreenWatch {
+public:
+    explicit ScreenWatch(std::chrono::milliseconds limit = kScreenWait);
+    ~ScreenWatch();
+    ScreenWatch(const ScreenWatch &) = delete;
+    ScreenWatch &operator=(const ScreenWatch &) = delete;
+
+    // The application object is made: its platform reached the display.
+    void answered();
+
+private:
+    struct Watchdog;
+    std::unique_ptr<Watchdog> m_watchdog;
+};
 
 } // namespace ui

@@ -1,13 +1,14 @@
 // Installing and starting the program without losing anything: the install
-// step into a program folder of the restaurant's own, the packages, the start
-// without a screen or with one that does not answer, the start under Wayland,
-// a write past the file-size limit, and the layers' include check.
+// step into a program folder of the restaurant's own, the packages, the run
+// command under sudo, a write past the file-size limit, and the layers'
+// include check.
 
 #include "app/Crypt.h"
 #include "customers/TfrmFornitori.h"
 #include "records/IniFile.h"
 #include "support/CardTest.h"
 #include "support/Files.h"
+#include "support/Processes.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
 
@@ -17,44 +18,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kSource = QStringLiteral(VELMORA_SOURCE_DIR);
 
-struct Outcome {
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QString out, err;
-};
+using Outcome = ProcessOutcome;
 
 Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
             const QString &workingDirectory = QString())
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(workingDirectory);
-    p.start(program, arguments);
-    Outcome o;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        o.err = QStringLiteral("<did not end>");
-        return o;
-    }
-    o.status = p.exitStatus();
-    o.code = p.exitCode();
-    o.out = QString::fromUtf8(p.readAllStandardOutput());
-    o.err = QString::fromUtf8(p.readAllStandardError());
-    return o;
+    return runProcess(program, arguments, env, workingDirectory);
 }
 
 // --- the install step -------------------------------------------------------
@@ -185,363 +161,43 @@ TEST(Packages, WithoutRootAndWithoutSudoOnlyTheItalianRefusalIsSaid)
                                    "o installare sudo.\n");
 }
 
-// --- the screen ---------------------------------------------------------------
+// --- the run command under sudo --------------------------------------------
 
-const char *const kScreenVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                                        "XDG_RUNTIME_DIR"};
-
-// The environment of a program started with no screen but the one given.
-QProcessEnvironment screenEnvironment(const QString &runtime, const QStringList &settings)
+// Under sudo the run command would install into root's home, a second
+// installation beside the user's, and leave files of root's in the build.
+TEST(RunCommandUnderSudo, NothingIsBuiltOrInstalledAndTheUserIsToldToRunItWithoutSudo)
 {
+    // root as the id says it; an empty build folder and program folder of the test's own.
+    QTemporaryDir bin, build, home;
+    put(bin.filePath(QStringLiteral("id")), "#!/bin/sh\necho 0\n");
+    QFile::setPermissions(bin.filePath(QStringLiteral("id")), QFile::ReadOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : kScreenVariables)
+    env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("VELMORA_BUILD_DIR"), build.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("VELMORA_PROGRAM_FOLDER"));
+    // No screen either: should the refusal fail, the run command stops there.
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    for (const QString &setting : settings)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    return env;
-}
 
-// The screen variables of this process set as given, and put back after.
-class ScreenVariables {
-public:
-    ScreenVariables(const QString &runtime, const QStringList &settings)
-    {
-        for (const char *name : kScreenVariables) {
-            m_saved.append({name, qgetenv(name)});
-            qunsetenv(name);
-        }
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-        for (const QString &setting : settings)
-            qputenv(setting.section(QLatin1Char('='), 0, 0).toLatin1().constData(),
-                    setting.section(QLatin1Char('='), 1).toLocal8Bit());
+    env.insert(QStringLiteral("SUDO_USER"), QStringLiteral("mario"));
+    const Outcome underSudo = run(QStringLiteral("/bin/bash"), {kSource + QStringLiteral("/scripts/run.sh")}, env);
+    EXPECT_EQ(underSudo.code, 1);
+    EXPECT_EQ(underSudo.out.toStdString(), "");
+    EXPECT_EQ(underSudo.err.toStdString(), "Eseguire ./scripts/run.sh senza sudo: quando mancano dei pacchetti li "
+                                           "installa chiedendo da sé la password di sudo.\n");
+    EXPECT_TRUE(QDir(build.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+    // Root's own session, not through sudo, goes on to look at the screen.
+    for (const QString &sudoUser : {QString(), QStringLiteral("root")}) {
+        if (sudoUser.isEmpty())
+            env.remove(QStringLiteral("SUDO_USER"));
+        else
+            env.insert(QStringLiteral("SUDO_USER"), sudoUser);
+        const Outcome asRoot = run(QStringLiteral("/bin/bash"), {kSource + QStringLiteral("/scripts/run.sh")}, env);
+        EXPECT_EQ(asRoot.err.toStdString(), std::string(ui::kNoDesktop) + "\n") << sudoUser.toStdString();
     }
-    ~ScreenVariables()
-    {
-        for (const auto &[name, value] : m_saved) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-    }
-    ScreenVariables(const ScreenVariables &) = delete;
-    ScreenVariables &operator=(const ScreenVariables &) = delete;
-
-private:
-    QList<std::pair<const char *, QByteArray>> m_saved;
-};
-
-QString programBuilt() { return qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/Velmora/Velmora"); }
-
-struct SilentCase {
-    const char *settings; // space-separated NAME=value
-    const char *said;     // what is said, the displays not answering in brackets; "" when one answers
-};
-
-void PrintTo(const SilentCase &c, std::ostream *os) { *os << '"' << c.settings << '"'; }
-
-QString expectedLine(const char *said)
-{
-    if (QByteArray(said) == "none")
-        return QString::fromUtf8(ui::kNoDesktop);
-    return QByteArray(said).isEmpty() ? QString()
-                                      : ui::screenSilent(QString::fromUtf8(said).split(QStringLiteral(", ")));
-}
-
-class ScreenCheckTest : public ::testing::TestWithParam<SilentCase> {
-protected:
-    QStringList settings() const { return QString::fromUtf8(GetParam().settings).split(' ', Qt::SkipEmptyParts); }
-    QTemporaryDir runtime;
-};
-
-// Asked in this process: what the program decides before making its
-// application object. No display answers on this machine but those the test
-// makes, so a display named is one that does not answer.
-TEST_P(ScreenCheckTest, ADisplayThatDoesNotAnswerIsSaidBeforeQtIsAsked)
-{
-    const ScreenVariables screen(runtime.path(), settings());
-    char program[] = "Velmora";
-    char *argv[] = {program, nullptr};
-    EXPECT_EQ(ui::screenProblem(1, argv).toStdString(), expectedLine(GetParam().said).toStdString());
-    char option[] = "-platform", offscreen[] = "offscreen";
-    char *chosen[] = {program, option, offscreen, nullptr};
-    EXPECT_EQ(ui::screenProblem(3, chosen), QString()) << "a platform given on the command line is Qt's to open";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenCheckTest,
-    ::testing::Values(SilentCase{"", "none"}, SilentCase{"DISPLAY=:97", "DISPLAY=:97"},
-                      SilentCase{"DISPLAY=localhost:97.0", "DISPLAY=localhost:97.0"},
-                      SilentCase{"WAYLAND_DISPLAY=velmora-none", "WAYLAND_DISPLAY=velmora-none"},
-                      SilentCase{"WAYLAND_DISPLAY=/nonexistent/wayland-0", "WAYLAND_DISPLAY=/nonexistent/wayland-0"},
-                      SilentCase{"DISPLAY=:97 WAYLAND_DISPLAY=velmora-none",
-                                 "DISPLAY=:97, WAYLAND_DISPLAY=velmora-none"},
-                      SilentCase{"QT_QPA_PLATFORM=xcb DISPLAY=:97 WAYLAND_DISPLAY=velmora-none", "DISPLAY=:97"},
-                      SilentCase{"QT_QPA_PLATFORM=wayland;xcb DISPLAY=:97", "DISPLAY=:97"},
-                      SilentCase{"QT_QPA_PLATFORM=xcb", "none"}, SilentCase{"QT_QPA_PLATFORM=wayland", "none"},
-                      SilentCase{"QT_QPA_PLATFORM=offscreen DISPLAY=:97", ""}, SilentCase{"QT_QPA_PLATFORM=vnc", ""}));
-
-// The program started with such a screen, and the run command before it
-// builds anything: both say the same line and end with an error.
-TEST(SilentScreen, TheProgramAndTheRunCommandSayItInOneLineAndBuildNothing)
-{
-    if (!QFileInfo(programBuilt()).isExecutable())
-        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
-    const SilentCase cases[] = {
-        {"", "none"},
-        {"DISPLAY=:97", "DISPLAY=:97"},
-        {"WAYLAND_DISPLAY=velmora-none", "WAYLAND_DISPLAY=velmora-none"},
-        {"DISPLAY=:97 WAYLAND_DISPLAY=velmora-none", "DISPLAY=:97, WAYLAND_DISPLAY=velmora-none"}};
-    for (const SilentCase &c : cases) {
-        SCOPED_TRACE(c.settings);
-        const std::string line = expectedLine(c.said).toStdString() + "\n";
-        QTemporaryDir runtime, build, home;
-        const QProcessEnvironment env =
-            screenEnvironment(runtime.path(), QString::fromUtf8(c.settings).split(' ', Qt::SkipEmptyParts));
-        const Outcome started = run(programBuilt(), {}, env);
-        EXPECT_EQ(started.status, QProcess::NormalExit) << "not an abort";
-        EXPECT_EQ(started.code, 1);
-        EXPECT_EQ(started.err.toStdString(), line);
-
-        // The run command with a build folder of its own, empty: nothing is
-        // built into it, no program folder is made.
-        QProcessEnvironment scriptEnv = env;
-        scriptEnv.insert(QStringLiteral("VELMORA_BUILD_DIR"), build.path());
-        scriptEnv.insert(QStringLiteral("VELMORA_PROGRAM_FOLDER"), home.filePath(QStringLiteral("Velmora")));
-        const Outcome script =
-            run(QStringLiteral("/bin/bash"), {kSource + QStringLiteral("/scripts/run.sh")}, scriptEnv);
-        EXPECT_EQ(script.code, 1);
-        EXPECT_EQ(script.err.toStdString(), line);
-        EXPECT_EQ(script.out.toStdString(), "");
-        EXPECT_TRUE(QDir(build.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-        EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Velmora"))));
-    }
-}
-
-TEST(NoScreen, TheRunCommandSaysItBeforeAnythingElse)
-{
-    // With no PATH the script could not even build.
-    QTemporaryDir runtime;
-    QProcessEnvironment bare = screenEnvironment(runtime.path(), {});
-    bare.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
-    const Outcome script = run(QStringLiteral("/bin/bash"), {kSource + QStringLiteral("/scripts/run.sh")}, bare);
-    EXPECT_EQ(script.code, 1);
-    EXPECT_EQ(script.err.toStdString(), std::string(ui::kNoDesktop) + "\n");
-    EXPECT_EQ(script.out.toStdString(), "");
-}
-
-// A socket listening where a display would: connections are taken by the
-// system's backlog, which is all the run command's check asks for.
-class Listening {
-public:
-    // A TCP port on this machine's loopback; 0 for any free one.
-    bool tcp(int port)
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(quint16(port));
-        return open(AF_INET, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    }
-    // A Unix socket: a file, or a name in the abstract namespace.
-    bool local(const QByteArray &name, bool abstract)
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + (abstract ? 1 : 0), name.constData(), size_t(name.size()));
-        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + name.size());
-        return open(AF_UNIX, reinterpret_cast<sockaddr *>(&address), length);
-    }
-    int port() const
-    {
-        sockaddr_in address{};
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
-        return ntohs(address.sin_port);
-    }
-    Listening() = default;
-    Listening(const Listening &) = delete;
-    Listening &operator=(const Listening &) = delete;
-    ~Listening() { close(); }
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    bool open(int domain, const sockaddr *address, socklen_t length)
-    {
-        close();
-        m_fd = ::socket(domain, SOCK_STREAM, 0);
-        if (m_fd >= 0 && ::bind(m_fd, address, length) == 0 && ::listen(m_fd, 4) == 0)
-            return true;
-        close();
-        return false;
-    }
-    int m_fd = -1;
-};
-
-// Displays that answer, made by the test: the run command goes on to build.
-// Its copy stands in a tree of its own whose build step only says it ran.
-class RunCommandScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDir().mkpath(tree.filePath(QStringLiteral("scripts")));
-        ASSERT_TRUE(
-            QFile::copy(kSource + QStringLiteral("/scripts/run.sh"), tree.filePath(QStringLiteral("scripts/run.sh"))));
-        put(tree.filePath(QStringLiteral("scripts/setup.sh")), "#!/bin/sh\necho building\nexit 3\n");
-        QFile::setPermissions(tree.filePath(QStringLiteral("scripts/setup.sh")), QFile::ReadOwner | QFile::ExeOwner);
-    }
-    Outcome runCommand(const QStringList &settings)
-    {
-        return run(QStringLiteral("/bin/bash"), {tree.filePath(QStringLiteral("scripts/run.sh"))},
-                   screenEnvironment(runtime.path(), settings));
-    }
-    QTemporaryDir tree, runtime;
-};
-
-TEST_F(RunCommandScreenTest, DisplaysThatAnswerAreNotRefusedAndOnesThatRefuseAre)
-{
-    // An X display over TCP, as ssh forwards it (host:10.0 is port 6010).
-    Listening tcp;
-    int tcpDisplay = 90;
-    while (tcpDisplay < 200 && !tcp.tcp(6000 + tcpDisplay))
-        ++tcpDisplay;
-    ASSERT_LT(tcpDisplay, 200);
-    Listening closed; // a port that refuses: one that was free a moment ago
-    ASSERT_TRUE(closed.tcp(0));
-    const int refusing = closed.port() - 6000;
-    closed.close();
-    // A local X display listening only on its abstract socket, as in a
-    // container that does not see the host's /tmp/.X11-unix.
-    Listening abstract;
-    int localDisplay = 90;
-    while (localDisplay < 200
-           && (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(localDisplay + 1))
-               || !abstract.local("/tmp/.X11-unix/X" + QByteArray::number(localDisplay), true)))
-        ++localDisplay;
-    ASSERT_LT(localDisplay, 200);
-    // A Wayland compositor's socket.
-    Listening compositor;
-    ASSERT_TRUE(compositor.local(QFile::encodeName(runtime.filePath(QStringLiteral("velmora-test"))), false));
-
-    const struct {
-        QStringList settings;
-        bool goesOn;
-    } cases[] = {
-        {{QStringLiteral("DISPLAY=127.0.0.1:%1").arg(tcpDisplay)}, true},
-        {{QStringLiteral("DISPLAY=localhost:%1.0").arg(tcpDisplay)}, true},
-        {{QStringLiteral("DISPLAY=:%1").arg(localDisplay)}, true},
-        {{QStringLiteral("DISPLAY=unix:%1.0").arg(localDisplay)}, true},
-        {{QStringLiteral("WAYLAND_DISPLAY=velmora-test")}, true},
-        {{QStringLiteral("WAYLAND_DISPLAY=") + runtime.filePath(QStringLiteral("velmora-test"))}, true},
-        {{QStringLiteral("DISPLAY=:97"), QStringLiteral("WAYLAND_DISPLAY=velmora-test")}, true},
-        {{QStringLiteral("DISPLAY=localhost:%1").arg(refusing)}, false},
-        {{QStringLiteral("DISPLAY=:%1").arg(localDisplay + 1)}, false},
-    };
-    for (const auto &c : cases) {
-        const Outcome o = runCommand(c.settings);
-        if (c.goesOn) {
-            EXPECT_EQ(o.code, 3) << c.settings.join(' ').toStdString() << ": " << o.err.toStdString();
-            EXPECT_EQ(o.out.toStdString(), "building\n") << c.settings.join(' ').toStdString();
-        } else {
-            EXPECT_EQ(o.code, 1) << c.settings.join(' ').toStdString();
-            EXPECT_EQ(o.err.toStdString(), ui::screenSilent(c.settings).toStdString() + "\n");
-            EXPECT_EQ(o.out.toStdString(), "") << c.settings.join(' ').toStdString();
-        }
-    }
-}
-
-// --- Wayland --------------------------------------------------------------------
-
-// A compositor without a screen (weston's headless back end) in a runtime
-// folder of the test's own; its debug stream tells the windows it shows.
-class WaylandTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
-        westonDebug = QStandardPaths::findExecutable(QStringLiteral("weston-debug"));
-        if (weston.isEmpty() || westonDebug.isEmpty())
-            GTEST_SKIP() << "weston not installed (scripts/setup.sh --tests installs it)";
-        if (!QFileInfo(programBuilt()).isExecutable())
-            GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        compositor.setProcessEnvironment(screenEnvironment(runtime.path(), {}));
-        compositor.setStandardOutputFile(QProcess::nullDevice());
-        compositor.setStandardErrorFile(QProcess::nullDevice());
-        compositor.start(weston,
-                         {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + kSocket,
-                          QStringLiteral("--idle-time=0"), QStringLiteral("--no-config"), QStringLiteral("--debug"),
-                          QStringLiteral("--log=") + runtime.filePath("weston.log")});
-        ASSERT_TRUE(compositor.waitForStarted(10000));
-        for (int i = 0; i < 200 && !QFileInfo::exists(runtime.filePath(kSocket)); ++i)
-            QThread::msleep(50);
-        ASSERT_TRUE(QFileInfo::exists(runtime.filePath(kSocket)))
-            << contentOf(runtime.filePath("weston.log")).toStdString();
-    }
-    void TearDown() override
-    {
-        if (compositor.state() != QProcess::NotRunning) {
-            compositor.terminate();
-            if (!compositor.waitForFinished(10000)) {
-                compositor.kill();
-                compositor.waitForFinished();
-            }
-        }
-    }
-    // What the compositor shows now: its scene graph, one line a window.
-    QString sceneGraph() const
-    {
-        QProcess ask;
-        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=") + kSocket});
-        ask.setProcessEnvironment(env);
-        ask.start(westonDebug, {QStringLiteral("scene-graph")});
-        if (!ask.waitForFinished(10000)) {
-            ask.kill();
-            ask.waitForFinished();
-        }
-        return QString::fromUtf8(ask.readAllStandardOutput());
-    }
-
-    const QString kSocket = QStringLiteral("velmora-test");
-    QString weston, westonDebug;
-    QTemporaryDir runtime;
-    QProcess compositor;
-};
-
-TEST_F(WaylandTest, TheProgramShowsItsLoginWindowOnASessionWithoutX)
-{
-    // Of two displays only the compositor answers: enough.
-    {
-        const ScreenVariables screen(runtime.path(),
-                                     {QStringLiteral("DISPLAY=:97"), QStringLiteral("WAYLAND_DISPLAY=") + kSocket});
-        char program[] = "Velmora";
-        char *argv[] = {program, nullptr};
-        EXPECT_EQ(ui::screenProblem(1, argv), QString());
-    }
-
-    // The program in a folder of its own, as installed.
-    QTemporaryDir folder;
-    ASSERT_TRUE(QFile::copy(programBuilt(), folder.filePath(QStringLiteral("Velmora"))));
-    QProcess velmora;
-    velmora.setProcessEnvironment(screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=") + kSocket}));
-    velmora.start(folder.filePath(QStringLiteral("Velmora")), {});
-    ASSERT_TRUE(velmora.waitForStarted(10000));
-    const QString loginWindow = QStringLiteral("top-level window ' Velmora 2.0'");
-    QString shown;
-    for (int i = 0; i < 150 && velmora.state() == QProcess::Running && !shown.contains(loginWindow); ++i) {
-        QThread::msleep(200);
-        shown = sceneGraph();
-    }
-    EXPECT_TRUE(shown.contains(loginWindow)) << shown.toStdString();
-    EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
-    velmora.kill();
-    velmora.waitForFinished();
 }
 
 // --- the file-size limit -------------------------------------------------------

@@ -1,0 +1,533 @@
+// Starting on the screen there is: a screen that cannot be reached, or a
+// display that never answers, is said by the program in one Italian line; the
+// run command looks at the displays' sockets before it builds and never
+// refuses one that may answer; the program shows its login window on a bare X
+// server that resets, and on a Wayland session without X.
+
+#include "ui/Screen.h"
+#include "support/Files.h"
+#include "support/PrivateX.h"
+#include "support/Processes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kSource = QStringLiteral(VELMORA_SOURCE_DIR);
+
+QString programBuilt() { return qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/Velmora/Velmora"); }
+
+const char *const kScreenVariables[] = {"DISPLAY",         "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                        "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"};
+
+// The environment of a program started with no screen but the one given
+// ("NAME=value" each).
+QProcessEnvironment screenEnvironment(const QString &runtime, const QStringList &settings)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : kScreenVariables)
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    for (const QString &setting : settings)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    return env;
+}
+
+// What the program says for `said`: "none" for no display named, otherwise
+// the displays that do not answer.
+std::string expectedLine(const QString &said)
+{
+    if (said == QLatin1String("none"))
+        return std::string(ui::kNoDesktop) + "\n";
+    return ui::screenSilent(said.split(QStringLiteral(", "))).toStdString() + "\n";
+}
+
+// A socket listening where a display would, that never answers: connections
+// are taken by the system's backlog and nothing is ever read or written.
+class Listening {
+public:
+    // A TCP port on this machine's loopback; 0 for any free one.
+    bool tcp(int port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(quint16(port));
+        return open(AF_INET, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    // An X display over TCP (127.0.0.1:N is port 6000 + N), the first free from `first`.
+    int tcpDisplay(int first = 90)
+    {
+        for (int number = first; number < 200; ++number) {
+            if (tcp(6000 + number))
+                return number;
+        }
+        return -1;
+    }
+    // A Unix socket: a file, or a name in the abstract namespace.
+    bool local(const QByteArray &name, bool abstract)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), name.constData(), size_t(name.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + name.size());
+        return open(AF_UNIX, reinterpret_cast<sockaddr *>(&address), length);
+    }
+    int port() const
+    {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
+        return ntohs(address.sin_port);
+    }
+    Listening() = default;
+    Listening(const Listening &) = delete;
+    Listening &operator=(const Listening &) = delete;
+    ~Listening() { close(); }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    bool open(int domain, const sockaddr *address, socklen_t length)
+    {
+        close();
+        m_fd = ::socket(domain, SOCK_STREAM, 0);
+        if (m_fd >= 0 && ::bind(m_fd, address, length) == 0 && ::listen(m_fd, 4) == 0)
+            return true;
+        close();
+        return false;
+    }
+    int m_fd = -1;
+};
+
+// An X display number over TCP that refuses: a port that was free a moment ago.
+int refusingTcpDisplay()
+{
+    for (int tries = 0; tries < 20; ++tries) {
+        Listening closed;
+        if (closed.tcp(0) && closed.port() > 6000)
+            return closed.port() - 6000;
+    }
+    return -1;
+}
+
+void stop(QProcess &process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+// --- a screen that cannot be reached ------------------------------------------
+
+struct SilentCase {
+    const char *settings; // space-separated NAME=value; "%tcp" is a TCP display that refuses
+    const char *said;     // the displays not answering, as the line names them; "none" for no display
+};
+
+void PrintTo(const SilentCase &c, std::ostream *os) { *os << '"' << c.settings << '"'; }
+
+class SilentScreenTest : public ::testing::TestWithParam<SilentCase> {
+protected:
+    QStringList settings(const QString &tcp) const
+    {
+        return QString::fromUtf8(GetParam().settings)
+            .replace(QStringLiteral("%tcp"), tcp)
+            .split(' ', Qt::SkipEmptyParts);
+    }
+    QTemporaryDir runtime;
+};
+
+// Whichever platform Qt tries, in whatever order: the program ends with one
+// Italian line and code 1, instead of Qt's abort and its English advice.
+TEST_P(SilentScreenTest, TheProgramSaysInOneItalianLineThatNoScreenAnswers)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const int refusing = refusingTcpDisplay();
+    ASSERT_GT(refusing, 0);
+    const QString tcp = QStringLiteral("127.0.0.1:%1").arg(refusing);
+    const ProcessOutcome o = runProcess(programBuilt(), {}, screenEnvironment(runtime.path(), settings(tcp)));
+    EXPECT_EQ(o.status, QProcess::NormalExit) << "not an abort";
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.toStdString(),
+              expectedLine(QString::fromUtf8(GetParam().said).replace(QStringLiteral("%tcp"), tcp)));
+    EXPECT_EQ(o.out.toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SilentScreenTest,
+    ::testing::Values(
+        SilentCase{"", "none"}, SilentCase{"DISPLAY=:97", "DISPLAY=:97"},
+        SilentCase{"DISPLAY=unix:97.0", "DISPLAY=unix:97.0"}, SilentCase{"DISPLAY=%tcp", "DISPLAY=%tcp"},
+        SilentCase{"DISPLAY=:x", "DISPLAY=:x"},
+        SilentCase{"WAYLAND_DISPLAY=velmora-none", "WAYLAND_DISPLAY=velmora-none"},
+        SilentCase{"WAYLAND_DISPLAY=/nonexistent/wayland-0", "WAYLAND_DISPLAY=/nonexistent/wayland-0"},
+        SilentCase{"DISPLAY=:97 WAYLAND_DISPLAY=velmora-none", "DISPLAY=:97, WAYLAND_DISPLAY=velmora-none"},
+        SilentCase{"QT_QPA_PLATFORM=xcb DISPLAY=:97 WAYLAND_DISPLAY=velmora-none", "DISPLAY=:97"},
+        SilentCase{"QT_QPA_PLATFORM=wayland;xcb DISPLAY=:97", "DISPLAY=:97"},
+        SilentCase{"QT_QPA_PLATFORM=wayland-egl WAYLAND_DISPLAY=velmora-none", "WAYLAND_DISPLAY=velmora-none"},
+        SilentCase{"QT_QPA_PLATFORM=xcb", "none"}, SilentCase{"QT_QPA_PLATFORM=wayland", "none"}));
+
+// A display that takes the connection and never answers (an ssh forwarding
+// whose far end is gone, a compositor that hangs) is said within seconds; a
+// screen that answers is never cut short by that wait.
+TEST(SilentScreen, ADisplayThatNeverAnswersIsSaidWithinFifteenSeconds)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    QTemporaryDir runtime;
+    Listening tcp, compositor;
+    const int tcpDisplay = tcp.tcpDisplay();
+    ASSERT_GT(tcpDisplay, 0);
+    ASSERT_TRUE(compositor.local(QFile::encodeName(runtime.filePath(QStringLiteral("velmora-silent"))), false));
+
+    const QStringList silent[] = {{QStringLiteral("DISPLAY=127.0.0.1:%1").arg(tcpDisplay)},
+                                  {QStringLiteral("WAYLAND_DISPLAY=velmora-silent")}};
+    QProcess started[2], answers;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 2; ++i) {
+        started[i].setProcessEnvironment(screenEnvironment(runtime.path(), silent[i]));
+        started[i].start(programBuilt(), {});
+    }
+    // A platform that needs no display: the program goes on past the limit.
+    answers.setProcessEnvironment(screenEnvironment(
+        runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("DISPLAY=:97")}));
+    answers.start(programBuilt(), {});
+    ASSERT_TRUE(answers.waitForStarted(10000));
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(silent[i].join(' ').toStdString());
+        ASSERT_TRUE(started[i].waitForFinished(int(std::max<qint64>(1, 20000 - clock.elapsed()))));
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(started[i].exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(started[i].exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(started[i].readAllStandardError()).toStdString(), expectedLine(silent[i][0]));
+    }
+    while (clock.elapsed() < 14000)
+        QThread::msleep(100);
+    EXPECT_FALSE(answers.waitForFinished(100)) << answers.readAllStandardError().toStdString();
+    stop(answers);
+}
+
+// Qt's Wayland platform is a package of its own: a Wayland session without it
+// is told which package is missing. The program's own qt.conf stands for a
+// machine without it: a folder of Qt's platforms that holds only X's.
+TEST(SilentScreen, AWaylandSessionWithoutQtsWaylandPlatformIsToldThePackage)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const QString xPlatform = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
+    if (!QFileInfo::exists(xPlatform))
+        GTEST_SKIP() << "Qt's X platform not found in " << xPlatform.toStdString();
+    QTemporaryDir folder, runtime;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("plugins/platforms"))));
+    ASSERT_TRUE(QFile::link(xPlatform, folder.filePath(QStringLiteral("plugins/platforms/libqxcb.so"))));
+    put(folder.filePath(QStringLiteral("qt.conf")),
+        "[Paths]\nPlugins=" + QFile::encodeName(folder.filePath("plugins")) + "\n");
+    ASSERT_TRUE(QFile::copy(programBuilt(), folder.filePath(QStringLiteral("Velmora"))));
+    Listening compositor;
+    ASSERT_TRUE(compositor.local(QFile::encodeName(runtime.filePath(QStringLiteral("wayland-velmora"))), false));
+
+    for (const QStringList &settings :
+         {QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora")},
+          QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora"), QStringLiteral("DISPLAY=:97")}}) {
+        SCOPED_TRACE(settings.join(' ').toStdString());
+        const ProcessOutcome o =
+            runProcess(folder.filePath(QStringLiteral("Velmora")), {}, screenEnvironment(runtime.path(), settings));
+        EXPECT_EQ(o.code, 1);
+        EXPECT_EQ(o.err.toStdString(), "Velmora 2.0 non può aprire le finestre su Wayland "
+                                       "(WAYLAND_DISPLAY=wayland-velmora): manca il pacchetto qt6-wayland.\n");
+    }
+}
+
+// --- the run command's look before it builds -----------------------------------
+
+TEST(RunCommandScreen, NoScreenIsSaidBeforeAnythingElse)
+{
+    // With no PATH the script could not even build.
+    QTemporaryDir runtime;
+    QProcessEnvironment bare = screenEnvironment(runtime.path(), {});
+    bare.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+    const ProcessOutcome script =
+        runProcess(QStringLiteral("/bin/bash"), {kSource + QStringLiteral("/scripts/run.sh")}, bare);
+    EXPECT_EQ(script.code, 1);
+    EXPECT_EQ(script.err.toStdString(), std::string(ui::kNoDesktop) + "\n");
+    EXPECT_EQ(script.out.toStdString(), "");
+}
+
+// The run command's copy stands in a tree of its own whose build step only
+// says it ran.
+class RunCommandScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(tree.filePath(QStringLiteral("scripts")));
+        ASSERT_TRUE(
+            QFile::copy(kSource + QStringLiteral("/scripts/run.sh"), tree.filePath(QStringLiteral("scripts/run.sh"))));
+        put(tree.filePath(QStringLiteral("scripts/setup.sh")), "#!/bin/sh\necho building\nexit 3\n");
+        QFile::setPermissions(tree.filePath(QStringLiteral("scripts/setup.sh")), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ProcessOutcome runCommand(const QStringList &settings)
+    {
+        return runProcess(QStringLiteral("/bin/bash"), {tree.filePath(QStringLiteral("scripts/run.sh"))},
+                          screenEnvironment(runtime.path(), settings));
+    }
+    QTemporaryDir tree, runtime;
+};
+
+// Only sockets are looked at, and no connection is opened: a display that may
+// answer goes on to the build, and what cannot be judged so (a display over
+// the network, a form not known here) is left to the program. A local display
+// without its socket, or a compositor's socket that is not there, is said in
+// the program's own line before anything is built.
+TEST_F(RunCommandScreenTest, DisplaysThatMayAnswerGoOnAndMissingSocketsAreSaid)
+{
+    // A local X display listening only on its abstract socket, as in a
+    // container that does not see the host's /tmp/.X11-unix.
+    Listening abstract;
+    int localDisplay = 90;
+    while (localDisplay < 200
+           && (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(localDisplay + 1))
+               || !abstract.local("/tmp/.X11-unix/X" + QByteArray::number(localDisplay), true)))
+        ++localDisplay;
+    ASSERT_LT(localDisplay, 200);
+    // A local X display reached only over TCP on this machine, as ":N" falls back to.
+    Listening tcp;
+    const int tcpDisplay = tcp.tcpDisplay(localDisplay + 2);
+    ASSERT_GT(tcpDisplay, 0);
+    const int refusing = refusingTcpDisplay();
+    ASSERT_GT(refusing, 0);
+    // A Wayland compositor's socket.
+    Listening compositor;
+    ASSERT_TRUE(compositor.local(QFile::encodeName(runtime.filePath(QStringLiteral("velmora-test"))), false));
+
+    const struct {
+        QStringList settings;
+        bool goesOn;
+    } cases[] = {
+        {{QStringLiteral("DISPLAY=:%1").arg(localDisplay)}, true},
+        {{QStringLiteral("DISPLAY=unix:%1.0").arg(localDisplay)}, true},
+        {{QStringLiteral("DISPLAY=:%1.0").arg(tcpDisplay)}, true},
+        {{QStringLiteral("DISPLAY=127.0.0.1:%1").arg(tcpDisplay)}, true},
+        {{QStringLiteral("DISPLAY=127.0.0.1:%1.0").arg(refusing)}, true},
+        {{QStringLiteral("DISPLAY=velmora-no-such-host.invalid:10.0")}, true},
+        {{QStringLiteral("DISPLAY=:x")}, true},
+        {{QStringLiteral("WAYLAND_DISPLAY=velmora-test")}, true},
+        {{QStringLiteral("WAYLAND_DISPLAY=") + runtime.filePath(QStringLiteral("velmora-test"))}, true},
+        {{QStringLiteral("WAYLAND_DISPLAY=velmora-none"), QStringLiteral("WAYLAND_SOCKET=3")}, true},
+        {{QStringLiteral("DISPLAY=:97"), QStringLiteral("WAYLAND_DISPLAY=velmora-test")}, true},
+        {{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=:97")}, true},
+        {{QStringLiteral("DISPLAY=unix:%1").arg(tcpDisplay)}, false},
+        {{QStringLiteral("DISPLAY=:%1").arg(localDisplay + 1)}, false},
+        {{QStringLiteral("WAYLAND_DISPLAY=velmora-none")}, false},
+        {{QStringLiteral("DISPLAY=:%1").arg(localDisplay + 1), QStringLiteral("WAYLAND_DISPLAY=velmora-none")}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.settings.join(' ').toStdString());
+        const ProcessOutcome o = runCommand(c.settings);
+        if (c.goesOn) {
+            EXPECT_EQ(o.code, 3) << o.err.toStdString();
+            EXPECT_EQ(o.out.toStdString(), "building\n");
+        } else {
+            EXPECT_EQ(o.code, 1);
+            EXPECT_EQ(o.err.toStdString(), ui::screenSilent(c.settings).toStdString() + "\n");
+            EXPECT_EQ(o.out.toStdString(), "");
+        }
+    }
+}
+
+// --- a bare X server that resets ------------------------------------------------
+
+// A CPU kept busy by a thread of the test's own, for as long as it lives.
+class BusyCpu {
+public:
+    explicit BusyCpu(int cpu)
+        : m_thread([this] {
+              while (!m_stop.load(std::memory_order_relaxed)) {
+              }
+          })
+    {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ::pthread_setaffinity_np(m_thread.native_handle(), sizeof one, &one);
+    }
+    ~BusyCpu()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    BusyCpu(const BusyCpu &) = delete;
+    BusyCpu &operator=(const BusyCpu &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The last CPU this process may run on.
+int lastCpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 0;
+    int last = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            last = cpu;
+    }
+    return last;
+}
+
+// An X server resets when its last client leaves, and a connection that comes
+// as it does so is cut. A kiosk script waits for the server with a client
+// (xdpyinfo) and starts the program as that client leaves: the program must
+// make no connection of its own before Qt's, which would leave and set off
+// a reset just as Qt connects. The server shares its CPU with busy work, which
+// makes the reset slow.
+TEST(BareXServer, TheProgramShowsItsLoginWindowEachTimeRightAfterAProbe)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const QString probe = QStandardPaths::findExecutable(QStringLiteral("xdpyinfo"));
+    if (probe.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "xdpyinfo and xwininfo not installed (x11-utils; scripts/setup.sh --tests installs it)";
+    const int cpu = lastCpu();
+    PrivateX x({.resets = true, .cpu = cpu, .audit = true});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    const BusyCpu busy(cpu);
+
+    QTemporaryDir folder, runtime;
+    ASSERT_TRUE(QFile::copy(programBuilt(), folder.filePath(QStringLiteral("Velmora"))));
+    const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    for (int start = 1; start <= 5; ++start) {
+        SCOPED_TRACE(start);
+        // The previous start has just left: the probe may meet its reset.
+        bool answered = false;
+        for (int i = 0; i < 50 && !answered; ++i)
+            answered = x.client(probe, {});
+        ASSERT_TRUE(answered);
+        QProcess velmora;
+        velmora.setProcessEnvironment(screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display()}));
+        velmora.start(folder.filePath(QStringLiteral("Velmora")), {});
+        ASSERT_TRUE(velmora.waitForStarted(10000));
+        bool shown = false;
+        for (int i = 0; i < 150 && !shown && velmora.state() == QProcess::Running; ++i) {
+            velmora.waitForFinished(200);
+            shown = x.windows().contains(loginWindow);
+        }
+        EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
+        EXPECT_EQ(x.connectionsOf(velmora.processId()), 1) << "Qt's is the program's only connection";
+        stop(velmora);
+    }
+}
+
+// --- Wayland --------------------------------------------------------------------
+
+// A compositor without a screen (weston's headless back end) in a runtime
+// folder of the test's own; its debug stream tells the windows it shows.
+class WaylandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+        westonDebug = QStandardPaths::findExecutable(QStringLiteral("weston-debug"));
+        if (weston.isEmpty() || westonDebug.isEmpty())
+            GTEST_SKIP() << "weston not installed (scripts/setup.sh --tests installs it)";
+        if (!QFileInfo(programBuilt()).isExecutable())
+            GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        compositor.setProcessEnvironment(screenEnvironment(runtime.path(), {}));
+        compositor.setStandardOutputFile(QProcess::nullDevice());
+        compositor.setStandardErrorFile(QProcess::nullDevice());
+        compositor.start(weston,
+                         {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + kSocket,
+                          QStringLiteral("--idle-time=0"), QStringLiteral("--no-config"), QStringLiteral("--debug"),
+                          QStringLiteral("--log=") + runtime.filePath("weston.log")});
+        ASSERT_TRUE(compositor.waitForStarted(10000));
+        for (int i = 0; i < 200 && !QFileInfo::exists(runtime.filePath(kSocket)); ++i)
+            QThread::msleep(50);
+        ASSERT_TRUE(QFileInfo::exists(runtime.filePath(kSocket)))
+            << contentOf(runtime.filePath("weston.log")).toStdString();
+    }
+    void TearDown() override
+    {
+        if (compositor.state() != QProcess::NotRunning) {
+            compositor.terminate();
+            if (!compositor.waitForFinished(10000)) {
+                compositor.kill();
+                compositor.waitForFinished();
+            }
+        }
+    }
+    // What the compositor shows now: its scene graph, one line a window.
+    QString sceneGraph() const
+    {
+        QProcess ask;
+        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=") + kSocket});
+        ask.setProcessEnvironment(env);
+        ask.start(westonDebug, {QStringLiteral("scene-graph")});
+        if (!ask.waitForFinished(10000)) {
+            ask.kill();
+            ask.waitForFinished();
+        }
+        return QString::fromUtf8(ask.readAllStandardOutput());
+    }
+
+    const QString kSocket = QStringLiteral("velmora-test");
+    QString weston, westonDebug;
+    QTemporaryDir runtime;
+    QProcess compositor;
+};
+
+TEST_F(WaylandTest, TheProgramShowsItsLoginWindowOnASessionWithoutX)
+{
+    // The program in a folder of its own, as installed; of two displays only
+    // the compositor answers: enough.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(programBuilt(), folder.filePath(QStringLiteral("Velmora"))));
+    QProcess velmora;
+    velmora.setProcessEnvironment(screenEnvironment(
+        runtime.path(), {QStringLiteral("DISPLAY=:97"), QStringLiteral("WAYLAND_DISPLAY=") + kSocket}));
+    velmora.start(folder.filePath(QStringLiteral("Velmora")), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    const QString loginWindow = QStringLiteral("top-level window ' Velmora 2.0'");
+    QString shown;
+    for (int i = 0; i < 150 && velmora.state() == QProcess::Running && !shown.contains(loginWindow); ++i) {
+        QThread::msleep(200);
+        shown = sceneGraph();
+    }
+    EXPECT_TRUE(shown.contains(loginWindow)) << shown.toStdString();
+    EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
+    stop(velmora);
+}
+
+} // namespace
