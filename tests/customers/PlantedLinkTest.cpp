@@ -16,14 +16,6 @@
 
 namespace {
 
-QString linkMessage(const QString &path)
-{
-    return QStringLiteral("Attenzione: il file \"%1\" è un collegamento simbolico ad un altro file, quindi per "
-                          "sicurezza non viene sovrascritto.\r\n\r\n"
-                          "Eliminare il collegamento dalla cartella del programma e ripetere l'operazione.")
-        .arg(path);
-}
-
 // Another user's file, two customer records long.
 const QByteArray kSecret = QByteArray(2 * customers::kCustomerCard.size(), 'r');
 

@@ -29,15 +29,6 @@ using records::LinkRefused;
 
 namespace {
 
-// The refusal the user reads, naming the file.
-QString linkMessage(const QString &path)
-{
-    return QStringLiteral("Attenzione: il file \"%1\" è un collegamento simbolico ad un altro file, quindi per "
-                          "sicurezza non viene sovrascritto.\r\n\r\n"
-                          "Eliminare il collegamento dalla cartella del programma e ripetere l'operazione.")
-        .arg(path);
-}
-
 constexpr qint64 kRecordSize = 16;
 // Another user's file, outside the folder: two records' worth of bytes, so an
 // archive planted on it has records to overwrite.

@@ -27,6 +27,15 @@ inline void put(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
 }
 
+// The refusal of a save whose file name is a symbolic link, naming the file.
+inline QString linkMessage(const QString &path)
+{
+    return QStringLiteral("Attenzione: il file \"%1\" è un collegamento simbolico ad un altro file, quindi per "
+                          "sicurezza non viene sovrascritto.\r\n\r\n"
+                          "Eliminare il collegamento dalla cartella del programma e ripetere l'operazione.")
+        .arg(path);
+}
+
 // A temporary folder, removed with its files at the end of the test.
 class InFolder {
 protected:
