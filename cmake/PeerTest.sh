@@ -11,10 +11,10 @@ printf '%s\n' "$out"
 [ "$rc" -eq 77 ] || exit "$rc"
 reason=$(printf '%s\n' "$out" | sed -n 's/^SKIP: //p' | head -n 1)
 if [ "${CI:-}" = "true" ]; then
-  echo "Under CI a skipped test fails the run: $name did not run (${reason:-no reason given})."
+  echo "Con CI un test saltato fa fallire l'esecuzione: $name non è stato eseguito (${reason:-nessun motivo indicato})."
   exit 1
 fi
 if [ -n "${VELMORA_SKIPS_FILE:-}" ]; then
-  echo "$name: ${reason:-no reason given}" >>"$VELMORA_SKIPS_FILE"
+  echo "$name: ${reason:-nessun motivo indicato}" >>"$VELMORA_SKIPS_FILE"
 fi
 exit 77

@@ -33,7 +33,7 @@ public:
         }
         const QString line = m_program + QStringLiteral(": ") + QString::fromLatin1(test.test_suite_name())
                              + QLatin1Char('.') + QString::fromLatin1(test.name()) + QStringLiteral(": ")
-                             + (reason.isEmpty() ? QStringLiteral("(no reason given)") : reason);
+                             + (reason.isEmpty() ? QStringLiteral("(nessun motivo indicato)") : reason);
         skipped << line;
         record(line);
     }
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale::c());
     const int result = RUN_ALL_TESTS();
     if (qEnvironmentVariable("CI") == QLatin1String("true") && !skips->skipped.isEmpty()) {
-        std::fprintf(stderr, "\nUnder CI a skipped test fails the run; %lld did not run:\n",
+        std::fprintf(stderr, "\nCon CI un test saltato fa fallire l'esecuzione; %lld non eseguiti:\n",
                      static_cast<long long>(skips->skipped.size()));
         for (const QString &line : skips->skipped)
             std::fprintf(stderr, "  %s\n", qPrintable(line));
