@@ -30,10 +30,6 @@ const QString TfrmFornitori::kPdfDone =
 
 namespace {
 
-// Said where the desktop found no program to open the PDF, with the file's place.
-const QString kPdfNotOpened = QStringLiteral("Attenzione: nessun programma del computer ha potuto aprire il file "
-                                             "PDF.\r\n\r\nIl file è stato salvato in:\r\n%1");
-
 using F = records::FieldOf<customers::kCustomerCard>;
 
 ui::CardShape customerShape()
@@ -188,8 +184,5 @@ void TfrmFornitori::cmdPDFClick()
         return;
     if (!ui::ask(kPdfDone, this))
         return;
-    // Without a program that opens PDFs the desktop does nothing visible: say
-    // where the file is, so that it can be taken elsewhere.
-    if (!TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"')))
-        ui::warning(kPdfNotOpened.arg(QDir::toNativeSeparators(path)), this);
+    ui::openSavedFile(path, QStringLiteral("PDF"), this);
 }

@@ -1,8 +1,10 @@
 #include "ui/Misc.h"
 
+#include "ui/MessageBox.h"
 #include "ui/World.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -53,6 +55,15 @@ bool TMisc::Open(const QString &target)
         url = QUrl::fromLocalFile(QFileInfo(t).isRelative() ? QFileInfo(t).absoluteFilePath() : t);
     }
     return ui::world().openUrl(url);
+}
+
+void ui::openSavedFile(const QString &path, const QString &kind, QWidget *parent)
+{
+    if (!TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"')))
+        ui::warning(QStringLiteral("Attenzione: nessun programma del computer ha potuto aprire il file %1.\r\n\r\n"
+                                   "Il file è stato salvato in:\r\n%2")
+                        .arg(kind, QDir::toNativeSeparators(path)),
+                    parent);
 }
 
 // ---------------------------------------------------------------------------

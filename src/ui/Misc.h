@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // Hands a web address, a "mailto:" link or a file path to the desktop, which opens
 // it with the default application. One pair of enclosing double quotes that
 // callers add around paths and mail links is removed. No shell runs. False
@@ -13,3 +15,13 @@
 struct TMisc {
     static bool Open(const QString &target);
 };
+
+namespace ui {
+
+// Opens a file the program has just saved, as the user asked. Where no program
+// of the machine opens it the desktop does nothing visible: a warning says so,
+// naming the kind of file ("PDF", "di Excel") and where the file is, so that
+// it can be taken elsewhere.
+void openSavedFile(const QString &path, const QString &kind, QWidget *parent);
+
+} // namespace ui

@@ -29,5 +29,5 @@ void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVecto
     if (!ui::archiveAction(parent, ui::FailurePolicy::ExportPlain, [&] { records::writeWholeFile(path, document); }))
         return;
     if (ui::ask(partial ? kPartialDone : kDone, parent))
-        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+        ui::openSavedFile(path, QStringLiteral("di Excel"), parent);
 }

@@ -170,6 +170,20 @@ TEST_F(SpreadsheetExportTest, NoToTheSuccessQuestionKeepsTheFileAndOpensNothing)
     EXPECT_TRUE(fake.opened.empty());
 }
 
+TEST_F(SpreadsheetExportTest, WithNoProgramToOpenItTheUserIsToldWhereTheFileIs)
+{
+    fake.openFails = true;
+    SpreadsheetExport(nullptr, smallSpec(), kSmallRows);
+    EXPECT_EQ(fileBytes(), spreadsheetDocument(smallSpec(), kSmallRows));
+    ASSERT_EQ(fake.opened.size(), 1u);
+    ASSERT_EQ(fake.messages.size(), 3u);
+    EXPECT_EQ(fake.messages[2].kind, ui::BoxKind::Warning);
+    EXPECT_EQ(fake.messages[2].text,
+              QStringLiteral("Attenzione: nessun programma del computer ha potuto aprire il file di Excel.\r\n\r\n"
+                             "Il file è stato salvato in:\r\n")
+                  + file());
+}
+
 TEST_F(SpreadsheetExportTest, ASecondExportReplacesTheFirstCompletely)
 {
     SpreadsheetExport(nullptr, smallSpec(), kSmallRows + kSmallRows + kSmallRows);
