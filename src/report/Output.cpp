@@ -9,11 +9,11 @@
 #include "report/PrintSystem.h"
 #include "report/Render.h"
 #include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
 #include "ui/World.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -40,14 +40,8 @@ PrinterOutput &realOutput()
 }
 
 // The wait cursor while a printout is laid out, rendered and sent: a long
-// list takes a while, and the window must not look frozen meanwhile.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
+// list takes a while.
+using ui::WaitCursor;
 
 void prepare(QPrinter &printer, const Document &document)
 {

@@ -66,12 +66,36 @@ bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE
 
 QString lastAnswer() { return QString::fromUtf8(cupsLastErrorString()); }
 
-// A connection's patience: libcups asks it after each tick without an
-// answer whether to wait on. It gives up after a silence of kSilenceMs, at
-// the deadline, or when the window no longer waits.
+// How long a print server has been silent, told by libcups's ticks: it asks
+// after each tick without an answer whether to wait on. Ticks close together
+// belong to one wait; an answer in between starts another.
+class Silence {
+public:
+    // At a tick: whether the server has now been silent for kSilenceMs.
+    bool tick()
+    {
+        if (!m_clock.isValid())
+            m_clock.start();
+        const qint64 now = m_clock.elapsed();
+        if (now - m_lastTick > qint64(3000 * kTickSeconds))
+            m_waitStart = now - qint64(1000 * kTickSeconds);
+        m_lastTick = now;
+        return now - m_waitStart >= kSilenceMs;
+    }
+    // Work done at a tick (painting the window) is no gap between ticks.
+    void resumed() { m_lastTick = m_clock.elapsed(); }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = -1000000;
+    qint64 m_waitStart = 0;
+};
+
+// A connection's patience: it gives up after a silence, at the deadline, or
+// when the window no longer waits.
 class Patience {
 public:
-    explicit Patience(const QDeadlineTimer &deadline) : m_deadline(deadline) { m_clock.start(); }
+    explicit Patience(const QDeadlineTimer &deadline) : m_deadline(deadline) {}
 
     void watch(http_t *http) { httpSetTimeout(http, kTickSeconds, &Patience::waitOn, this); }
     void abandon() { m_abandoned = true; }
@@ -83,20 +107,13 @@ private:
     static int waitOn(http_t *, void *self) { return static_cast<Patience *>(self)->waitOn() ? 1 : 0; }
     bool waitOn()
     {
-        // Ticks close together belong to one wait; an answer in between starts another.
-        const qint64 now = m_clock.elapsed();
-        if (now - m_lastTick > qint64(3000 * kTickSeconds))
-            m_waitStart = now - qint64(1000 * kTickSeconds);
-        m_lastTick = now;
-        if (m_abandoned || m_deadline.hasExpired() || now - m_waitStart >= kSilenceMs)
+        if (m_silence.tick() || m_abandoned || m_deadline.hasExpired())
             m_gaveUp = true;
         return !m_gaveUp;
     }
 
     QDeadlineTimer m_deadline;
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = -1000000;
-    qint64 m_waitStart = 0;
+    Silence m_silence;
     std::atomic<bool> m_abandoned{false};
     bool m_gaveUp = false;
 };
@@ -197,9 +214,7 @@ http_t *threadConnection()
 struct ThreadWatch {
     int depth = 0;
     bool silent = false;
-    QElapsedTimer clock;
-    qint64 lastTick = -1000000;
-    qint64 waitStart = 0;
+    Silence silence;
 };
 
 thread_local ThreadWatch threadWatch;
@@ -207,20 +222,14 @@ thread_local ThreadWatch threadWatch;
 int waitOnQt(http_t *, void *data)
 {
     auto &watch = *static_cast<ThreadWatch *>(data);
-    if (!watch.clock.isValid())
-        watch.clock.start();
-    const qint64 now = watch.clock.elapsed();
-    if (now - watch.lastTick > qint64(3000 * kTickSeconds))
-        watch.waitStart = now - qint64(1000 * kTickSeconds);
-    if ((watch.silent && watch.depth > 0) || now - watch.waitStart >= kSilenceMs) {
+    if (watch.silence.tick() || (watch.silent && watch.depth > 0)) {
         // Each next question of the same step gives up at once.
         watch.silent = watch.depth > 0;
-        watch.lastTick = now;
         return 0;
     }
     if (watch.depth > 0)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    watch.lastTick = watch.clock.elapsed();
+    watch.silence.resumed();
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/World.h"
 
+#include "ui/WaitCursor.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -103,12 +105,8 @@ bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs)
             wait.quit();
         });
         QTimer::singleShot(limitMs, &wait, &QEventLoop::quit);
-        const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-        if (cursor)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const WaitCursor cursor;
         wait.exec(QEventLoop::ExcludeUserInputEvents);
-        if (cursor)
-            QGuiApplication::restoreOverrideCursor();
     }
     if (!ended) { // the opener stays with the program it started: it is not stopped
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);

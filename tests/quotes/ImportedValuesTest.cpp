@@ -4,15 +4,12 @@
 // trims, so that a save stores exactly what the editor shows.
 
 #include "core/CustomerCard.h"
-#include "customers/TfrmTrovaFornitori.h"
 #include "quotes/TfrmPrescrizioni.h"
 #include "records/Archive.h"
 #include "records/Cp1252.h"
 
 #include "support/CardTest.h"
-
-#include <QListWidget>
-#include <QPushButton>
+#include "support/CustomerPicker.h"
 
 namespace {
 
@@ -39,14 +36,7 @@ TEST_F(ImportedValuesTest, ACustomerEntersTheQuoteAsItsCardHoldsItAndIsSavedAsSh
                                                       {"CapRes", "2O1OO"},
                                                       {"ProvRes", "mi"},
                                                       {"Pagamento", payment}}));
-    fake.onModal([](QDialog *d) {
-        auto *search = qobject_cast<TfrmTrovaFornitori *>(d);
-        ASSERT_NE(search, nullptr);
-        search->btnCerca->click();
-        ASSERT_EQ(search->lstRecords->count(), 1);
-        search->lstRecords->setCurrentRow(0);
-        search->lstRecordsDblClick();
-    });
+    fake.onModal(pickTheOnlyCustomer);
     click("impCliente");
 
     const struct {

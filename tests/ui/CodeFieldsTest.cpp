@@ -3,8 +3,8 @@
 // customer picker, is in capitals after the user's next key, whichever key,
 // and a save stores what the screen then shows.
 
-#include "customers/TfrmTrovaFornitori.h"
 #include "records/Archive.h"
+#include "support/CustomerPicker.h"
 #include "support/Gui.h"
 #include "support/Records.h"
 #include "support/Registers.h"
@@ -13,8 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QTest>
 #include <functional>
 
@@ -147,14 +145,7 @@ TEST_F(PickedCodeTest, ALowerCaseCodeFromThePickerIsInCapitalsAtTheNextKey)
     const records::LayoutView &customer = fornitori.shape().record;
     records::Archive(fornitori.archivePath(), customer.size())
         .append(recordOf(customer, {{"Ditta", "Rossi"}, {"CodFisc", "rssmra80a01h501"}, {"ProvRes", "mi"}}));
-    fake.onModal([](QDialog *d) {
-        auto *search = qobject_cast<TfrmTrovaFornitori *>(d);
-        ASSERT_NE(search, nullptr);
-        search->btnCerca->click();
-        ASSERT_EQ(search->lstRecords->count(), 1);
-        search->lstRecords->setCurrentRow(0);
-        search->lstRecordsDblClick();
-    });
+    fake.onModal(pickTheOnlyCustomer);
     prescrizioni.show();
     prescrizioni.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&prescrizioni));
