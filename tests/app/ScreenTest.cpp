@@ -478,16 +478,7 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(runtime.filePath(kSocket)))
             << contentOf(runtime.filePath("weston.log")).toStdString();
     }
-    void TearDown() override
-    {
-        if (compositor.state() != QProcess::NotRunning) {
-            compositor.terminate();
-            if (!compositor.waitForFinished(10000)) {
-                compositor.kill();
-                compositor.waitForFinished();
-            }
-        }
-    }
+    void TearDown() override { stopProcess(compositor); }
     // What the compositor shows now: its scene graph, one line a window.
     QString sceneGraph() const
     {

@@ -1,5 +1,7 @@
 #include "support/PrivateCups.h"
 
+#include "support/Processes.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -38,13 +40,7 @@ PrivateCups::PrivateCups()
 
 PrivateCups::~PrivateCups()
 {
-    if (m_cupsd.state() != QProcess::NotRunning) {
-        m_cupsd.terminate(); // SIGTERM to the scheduler's process id
-        if (!m_cupsd.waitForFinished(10000)) {
-            m_cupsd.kill();
-            m_cupsd.waitForFinished(5000);
-        }
-    }
+    stopProcess(m_cupsd);
     if (m_hadServer)
         useServer(m_previousServer);
     else

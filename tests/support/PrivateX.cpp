@@ -1,5 +1,7 @@
 #include "support/PrivateX.h"
 
+#include "support/Processes.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -43,16 +45,7 @@ PrivateX::PrivateX(Options options)
     m_running = true;
 }
 
-PrivateX::~PrivateX()
-{
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate(); // SIGTERM to the server's process id
-        if (!m_server.waitForFinished(10000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
-}
+PrivateX::~PrivateX() { stopProcess(m_server); }
 
 int PrivateX::connectionsOf(qint64 pid) const
 {

@@ -1,5 +1,6 @@
 #pragma once
-// Runs a program to its end (a minute at most) and keeps what it said.
+// Runs a program to its end (a minute at most) and keeps what it said; stops
+// a server a test started.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -31,4 +32,17 @@ inline ProcessOutcome runProcess(const QString &program, const QStringList &argu
     o.out = QString::fromUtf8(p.readAllStandardOutput());
     o.err = QString::fromUtf8(p.readAllStandardError());
     return o;
+}
+
+// Stops a server the test started (a print scheduler, an X server, a
+// compositor) by its process id: asked first, then killed.
+inline void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
