@@ -7,6 +7,7 @@
 #include "support/VelmoraTest.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -52,6 +53,22 @@ TEST_F(DesktopOpenerTest, AnOpenerThatStaysWithItsProgramIsTakenAsOpenedAndLeftR
     EXPECT_FALSE(QFile::exists(done));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 5000)); // not stopped
     QTest::qWait(100); // its end is read and the opener's process let go
+}
+
+TEST_F(DesktopOpenerTest, AnOpenerThatFailsAfterTheWaitIsStillHeardAndTheWaitHoldsInput)
+{
+    // Its answer comes after the program stopped waiting: a failure is said
+    // then, a success is not.
+    for (const QByteArray status : {"3", "0"}) {
+        int failures = 0;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(ui::openThroughDesktop(QUrl::fromLocalFile(path(QStringLiteral("Clienti.pdf"))),
+                                           opener("sleep 0.5\nexit " + status), 100, [&] { ++failures; }));
+        EXPECT_LT(clock.elapsed(), 450);
+        QTest::qWait(1500);
+        EXPECT_EQ(failures, status == "3" ? 1 : 0) << status.data();
+    }
 }
 
 } // namespace
