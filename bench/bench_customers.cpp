@@ -46,7 +46,7 @@ public:
         return text.contains(QStringLiteral("aprire")) ? ui::Answer::No : ui::Answer::Yes;
     }
     int showModal(QDialog *dialog) override { return dialog->result(); }
-    bool openUrl(const QUrl &) override { return true; }
+    bool openUrl(const QUrl &, const std::function<void()> &) override { return true; }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QDateTime now() override { return QDateTime::currentDateTime(); }
     QString programFolder() override { return m_folder; }

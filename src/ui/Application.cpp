@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <csignal>
 #include <exception>
+#include <new>
 
 namespace ui {
 
@@ -26,16 +27,17 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // While a lock held by another workstation is waited for (a few seconds at
     // most), the windows keep painting under the wait cursor; what the user
     // types or clicks meanwhile waits its turn.
-    records::setLockWaitHook([](records::LockWait phase) {
+    records::setLockWaitHook([this](records::LockWait phase) {
         switch (phase) {
         case records::LockWait::Started:
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_lockWait.emplace();
             break;
         case records::LockWait::Waiting:
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (m_lockWait)
+                m_lockWait->pump(std::chrono::milliseconds::zero()); // the retries set the pace
             break;
         case records::LockWait::Ended:
-            QApplication::restoreOverrideCursor();
+            m_lockWait.reset();
             break;
         }
     });
@@ -52,10 +54,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
         error(kArchiveBusy);
     } catch (const records::LinkRefused &e) {
         error(e.message());
+    } catch (const std::bad_alloc &) {
+        world().unexpectedError(kOutOfMemory);
     } catch (const std::exception &e) {
-        world().unexpectedError(QString::fromUtf8(e.what()));
+        // What the exception says is for a developer, not the user.
+        qWarning("Velmora 2.0: errore imprevisto: %s", e.what());
+        world().unexpectedError(kUnexpected);
     } catch (...) {
-        world().unexpectedError(QStringLiteral("Errore sconosciuto."));
+        world().unexpectedError(kUnexpected);
     }
     return false;
 }

@@ -7,9 +7,11 @@
 // program reports as on a full disk, instead of ending the process.
 
 #include "ui/CatalogueGaps.h"
+#include "ui/Wait.h"
 
 #include <QApplication>
 #include <QTranslator>
+#include <optional>
 
 namespace ui {
 
@@ -22,6 +24,7 @@ public:
 private:
     QTranslator m_qtItalian;
     CatalogueGaps m_gaps;
+    std::optional<Wait> m_lockWait; // while a lock held by another workstation is waited for
 };
 
 } // namespace ui

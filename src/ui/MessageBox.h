@@ -29,5 +29,10 @@ inline const QString kExportError = QStringLiteral("Attenzione: il sistema non p
 // An archive whose lock another workstation held too long: nothing was done.
 inline const QString kArchiveBusy = QStringLiteral("Attenzione: l'archivio è in uso da un'altra postazione.\n\r\n\r"
                                                    "Riprovare tra qualche istante.");
+// An error no handler expected reached the top: the action was not completed.
+inline const QString kUnexpected = QStringLiteral("Attenzione: si è verificato un errore imprevisto e l'operazione "
+                                                  "non è stata completata.");
+inline const QString kOutOfMemory =
+    QStringLiteral("Attenzione: la memoria del computer non è sufficiente per completare l'operazione.");
 
 } // namespace ui

@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
 // ---------------------------------------------------------------------------
 // The opener: the target goes to the desktop as one URL, so no shell ever runs
@@ -37,7 +39,7 @@ bool hasScheme(const QString &target)
 
 } // namespace
 
-bool TMisc::Open(const QString &target)
+bool TMisc::Open(const QString &target, const std::function<void()> &failedLater)
 {
     QString t = target;
     // Callers enclose paths and mail links in double quotes: one pair goes.
@@ -54,16 +56,20 @@ bool TMisc::Open(const QString &target)
         // A relative path (empty program folder) is taken from the current folder.
         url = QUrl::fromLocalFile(QFileInfo(t).isRelative() ? QFileInfo(t).absoluteFilePath() : t);
     }
-    return ui::world().openUrl(url);
+    return ui::world().openUrl(url, failedLater);
 }
 
 void ui::openSavedFile(const QString &path, const QString &kind, QWidget *parent)
 {
-    if (!TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"')))
+    const QPointer<QWidget> owner(parent);
+    const auto tell = [path, kind, owner] {
         ui::warning(QStringLiteral("Attenzione: nessun programma del computer ha potuto aprire il file %1.\r\n\r\n"
                                    "Il file è stato salvato in:\r\n%2")
                         .arg(kind, QDir::toNativeSeparators(path)),
-                    parent);
+                    owner);
+    };
+    if (!TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'), tell))
+        tell();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "records/Text.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -13,7 +14,7 @@ class QWidget;
 // when the desktop says that no program could open the target; callers that
 // offer to open a file they wrote say so.
 struct TMisc {
-    static bool Open(const QString &target);
+    static bool Open(const QString &target, const std::function<void()> &failedLater = {});
 };
 
 namespace ui {
@@ -21,7 +22,8 @@ namespace ui {
 // Opens a file the program has just saved, as the user asked. Where no program
 // of the machine opens it the desktop does nothing visible: a warning says so,
 // naming the kind of file ("PDF", "di Excel") and where the file is, so that
-// it can be taken elsewhere.
+// it can be taken elsewhere; also when the desktop says so only after the
+// program stopped waiting for it.
 void openSavedFile(const QString &path, const QString &kind, QWidget *parent);
 
 } // namespace ui

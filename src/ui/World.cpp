@@ -1,12 +1,12 @@
 #include "ui/World.h"
 
-#include "ui/WaitCursor.h"
+#include "ui/Wait.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTreeView>
 
 namespace ui {
@@ -83,7 +82,16 @@ Answer RealWorld::message(BoxKind kind, const QString &text, QWidget *parent)
 
 int RealWorld::showModal(QDialog *dialog) { return dialog->exec(); }
 
-bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs)
+namespace {
+
+bool openedWell(const QProcess &process)
+{
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs, const std::function<void()> &failedLater)
 {
     // A local file goes as its path, which starts with "/": no argument is
     // ever taken for an option of the opener.
@@ -98,32 +106,33 @@ bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs)
         return false;
     }
     bool ended = false;
-    {
-        QEventLoop wait;
-        QObject::connect(process, &QProcess::finished, &wait, [&] {
-            ended = true;
-            wait.quit();
-        });
-        QTimer::singleShot(limitMs, &wait, &QEventLoop::quit);
-        const WaitCursor cursor;
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    const QMetaObject::Connection watching =
+        QObject::connect(process, &QProcess::finished, process, [&ended] { ended = true; });
+    const QDeadlineTimer limit(limitMs);
+    waitUntil([&] { return ended; }, [&] { return !limit.hasExpired(); });
+    QObject::disconnect(watching);
+    if (ended) {
+        const bool opened = openedWell(*process);
+        process->deleteLater();
+        return opened;
     }
-    if (!ended) { // the opener stays with the program it started: it is not stopped
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
-    }
-    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    process->deleteLater();
-    return opened;
+    // An opener that waits for the program it started is not stopped; one
+    // that fails later is still said.
+    QObject::connect(process, &QProcess::finished, process, [process, failedLater] {
+        if (!openedWell(*process) && failedLater)
+            failedLater();
+        process->deleteLater();
+    });
+    return true;
 }
 
-bool RealWorld::openUrl(const QUrl &url)
+bool RealWorld::openUrl(const QUrl &url, const std::function<void()> &failedLater)
 {
     // Qt hands the target to xdg-open too, but does not wait for its answer.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return QDesktopServices::openUrl(url);
-    return openThroughDesktop(url, opener, 3000);
+    return openThroughDesktop(url, opener, 3000, failedLater);
 }
 
 QSize fileDialogSize(const QSize &available)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 class QDialog;
 class QFileDialog;
@@ -31,8 +32,10 @@ public:
     // Shows a dialog modally and returns its result code when it closes.
     virtual int showModal(QDialog *dialog) = 0;
     // Hands a URL (web, mailto or file) to the desktop; false when the
-    // desktop says that no program could open it.
-    virtual bool openUrl(const QUrl &url) = 0;
+    // desktop says that no program could open it. Where the desktop has not
+    // answered by the time the program stops waiting for it, `failedLater`,
+    // when given, runs should it say so afterwards.
+    virtual bool openUrl(const QUrl &url, const std::function<void()> &failedLater = {}) = 0;
     // The file-open dialog; the empty text when the user cancels.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
@@ -52,7 +55,7 @@ class RealWorld : public World {
 public:
     Answer message(BoxKind kind, const QString &text, QWidget *parent) override;
     int showModal(QDialog *dialog) override;
-    bool openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url, const std::function<void()> &failedLater = {}) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QDateTime now() override;
     QString programFolder() override;
@@ -74,8 +77,11 @@ inline QString openFileName(QWidget *parent, const QString &caption, const QStri
 // started or ends with a failure (no program opens such a file); true when it
 // ends well or is still at work after `limitMs`, as an opener that waits for
 // the program it started is. Meanwhile the window paints under the wait
-// cursor and user input waits; an opener still at work is left running.
-bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs);
+// cursor and user input waits (ui/Wait.h). An opener still at work is left
+// running and watched without holding the window: should it end with a
+// failure, `failedLater` runs then.
+bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs,
+                        const std::function<void()> &failedLater = {});
 
 // The file-open dialog's size on a screen whose free area is `available`:
 // large enough to read its columns, within nine tenths of the screen.

@@ -42,9 +42,13 @@ int FakeWorld::showModal(QDialog *dialog)
     return dialog->result();
 }
 
-bool FakeWorld::openUrl(const QUrl &url)
+bool FakeWorld::openUrl(const QUrl &url, const std::function<void()> &failedLater)
 {
     opened.push_back(url);
+    if (openAnswersLater) {
+        lateFailures.push_back(failedLater ? failedLater : [] {});
+        return true;
+    }
     return !openFails;
 }
 

@@ -25,7 +25,7 @@ public:
 
     ui::Answer message(ui::BoxKind kind, const QString &text, QWidget *parent) override;
     int showModal(QDialog *dialog) override;
-    bool openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url, const std::function<void()> &failedLater = {}) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QDateTime now() override { return clock; }
     QString programFolder() override { return folder; }
@@ -50,6 +50,10 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<QUrl> opened;
     bool openFails = false; // the opener says that no program could open the target
+    // The opener has not answered when the program stops waiting; it says
+    // that it failed when the test calls these, in order.
+    bool openAnswersLater = false;
+    std::vector<std::function<void()>> lateFailures;
     std::vector<QString> errors;
     bool ended = false; // the program was told to end
     QDateTime clock;

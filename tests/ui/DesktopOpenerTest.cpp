@@ -7,7 +7,9 @@
 #include "support/VelmoraTest.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -52,6 +54,31 @@ TEST_F(DesktopOpenerTest, AnOpenerThatStaysWithItsProgramIsTakenAsOpenedAndLeftR
     EXPECT_FALSE(QFile::exists(done));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 5000)); // not stopped
     QTest::qWait(100); // its end is read and the opener's process let go
+}
+
+TEST_F(DesktopOpenerTest, AnOpenerThatFailsAfterTheWaitIsStillHeardAndTheWaitHoldsInput)
+{
+    QLineEdit field;
+    field.show();
+    // Its answer comes after the program stopped waiting: a failure is said
+    // then, a success is not. What is typed while the program waits for it
+    // comes after the wait.
+    for (const QByteArray status : {"3", "0"}) {
+        field.clear();
+        int failures = 0;
+        QString typedDuringTheWait = QStringLiteral("?");
+        QTimer::singleShot(30, &field, [&] { QTest::keyClick(&field, Qt::Key_A); });
+        QTimer::singleShot(80, &field, [&] { typedDuringTheWait = field.text(); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(ui::openThroughDesktop(QUrl::fromLocalFile(path(QStringLiteral("Clienti.pdf"))),
+                                           opener("sleep 0.5\nexit " + status), 100, [&] { ++failures; }));
+        EXPECT_LT(clock.elapsed(), 450);
+        EXPECT_EQ(typedDuringTheWait, QString());
+        QTest::qWait(1500);
+        EXPECT_EQ(field.text(), QStringLiteral("a"));
+        EXPECT_EQ(failures, status == "3" ? 1 : 0) << status.data();
+    }
 }
 
 } // namespace
