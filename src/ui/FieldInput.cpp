@@ -82,8 +82,11 @@ public:
             return Acceptable;
         // Qt restores the previous text after Invalid, except when it already
         // holds a text it took as invalid (after an undo); then the repaired
-        // text is handed back instead.
-        if (!change && !m_keptInvalid) {
+        // text is handed back instead. An edit the rules keep nothing of (a
+        // blank a save would trim) is refused too: handing back a repaired
+        // text would wipe the undo history.
+        const bool nothingCame = !change || (where && change->text == m_last);
+        if (nothingCame && !m_keptInvalid) {
             m_refused = input;
             return Invalid;
         }

@@ -189,22 +189,29 @@ protected:
 TEST_F(TypingInCodeFieldsTest, CtrlZUndoesWhatWasTyped)
 {
     const struct {
-        const char *card, *control, *typed;
+        const char *card, *control, *typed, *shown;
     } cases[] = {
-        {"fornitori", "txtCodFisc", "rss"}, {"fornitori", "txtIban", "it60"},    {"fornitori", "txtProvRes", "mi"},
-        {"istruttori", "txtSesso", "f"},    {"istruttori", "txtProvNasc", "rm"}, {"preventivi", "txtCodFisc", "vrd"},
+        {"fornitori", "txtCodFisc", "rss", "RSS"},
+        {"fornitori", "txtIban", "it60", "IT60"},
+        {"fornitori", "txtProvRes", "mi", "MI"},
+        {"istruttori", "txtSesso", "f", "F"},
+        {"istruttori", "txtProvNasc", "rm", "RM"},
+        {"preventivi", "txtCodFisc", "vrd", "VRD"},
+        // The blank the field refuses takes nothing typed before it out of reach.
+        {"istruttori", "txtCodFisc", "rss mra", "RSSMRA"},
     };
     for (const auto &c : cases) {
         ui::CardWorkspace *w = shown(c.card);
+        const QString name = QString::fromLatin1(c.control);
+        const QString typed = QString::fromLatin1(c.shown);
         QWidget *focus = clickInto(w, c.control);
         QTest::keyClicks(focus, QString::fromLatin1(c.typed));
         QTest::keyClick(focus, Qt::Key_Backspace);
-        const QString typed = QString::fromLatin1(c.typed).toUpper();
-        ASSERT_EQ(w->text(QString::fromLatin1(c.control)), typed.chopped(1)) << c.card << ' ' << c.control;
+        ASSERT_EQ(w->text(name), typed.chopped(1)) << c.card << ' ' << c.control;
         QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(w->text(QString::fromLatin1(c.control)), typed) << c.card << ' ' << c.control;
+        EXPECT_EQ(w->text(name), typed) << c.card << ' ' << c.control;
         QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(w->text(QString::fromLatin1(c.control)), QString()) << c.card << ' ' << c.control;
+        EXPECT_EQ(w->text(name), QString()) << c.card << ' ' << c.control;
     }
 }
 
