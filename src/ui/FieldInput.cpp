@@ -32,6 +32,16 @@ namespace {
 using core::FieldChars;
 using core::FieldRules;
 
+// Lets `filter` see the events of `edit`, and the keys typed into it: an
+// editable combo box takes the keys and hands them to its edit past the
+// edit's filters.
+void watchKeysOf(QLineEdit *edit, QObject *filter)
+{
+    edit->installEventFilter(filter);
+    if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget()); combo && combo->lineEdit() == edit)
+        combo->installEventFilter(filter);
+}
+
 // --- line edits -------------------------------------------------------------
 
 class LineRules : public QValidator {
@@ -44,11 +54,7 @@ public:
         connect(edit, &QLineEdit::cursorPositionChanged, this, [this] { remember(); });
         remember();
         edit->setValidator(this);
-        edit->installEventFilter(this);
-        // An editable combo box takes the keys and hands them to its edit
-        // past the edit's filters.
-        if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget()); combo && combo->lineEdit() == edit)
-            combo->installEventFilter(this);
+        watchKeysOf(edit, this);
     }
 
     FieldRules rules;
@@ -76,8 +82,11 @@ public:
             return Acceptable;
         // Qt restores the previous text after Invalid, except when it already
         // holds a text it took as invalid (after an undo); then the repaired
-        // text is handed back instead.
-        if (!change && !m_keptInvalid) {
+        // text is handed back instead. An edit the rules keep nothing of (a
+        // blank a save would trim) is refused too: handing back a repaired
+        // text would wipe the undo history.
+        const bool nothingCame = !change || (where && change->text == m_last);
+        if (nothingCame && !m_keptInvalid) {
             m_refused = input;
             return Invalid;
         }
@@ -374,7 +383,7 @@ FieldRules &rulesOf(QWidget *field)
 class KeyFilterObject : public QObject {
 public:
     using Fn = std::function<bool(QKeyEvent *)>;
-    KeyFilterObject(QWidget *field, Fn fn) : QObject(field), m_fn(std::move(fn)) { field->installEventFilter(this); }
+    KeyFilterObject(QLineEdit *field, Fn fn) : QObject(field), m_fn(std::move(fn)) { watchKeysOf(field, this); }
     bool eventFilter(QObject *, QEvent *event) override
     {
         return event->type() == QEvent::KeyPress && m_fn(static_cast<QKeyEvent *>(event));

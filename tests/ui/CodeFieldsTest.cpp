@@ -163,4 +163,123 @@ TEST_F(PickedCodeTest, ALowerCaseCodeFromThePickerIsInCapitalsAtTheNextKey)
     }
 }
 
+// Typing in the code fields of the three cards: what the user does is kept
+// while the field tidies itself at each key released.
+class TypingInCodeFieldsTest : public RegistersTest {
+protected:
+    ui::CardWorkspace *shown(const char *cardName)
+    {
+        auto *w = static_cast<ui::CardWorkspace *>(card(cardName));
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    // Gives the field the focus as a click does; the keys then go where a
+    // person's keys would.
+    QWidget *clickInto(ui::CardWorkspace *w, const char *control)
+    {
+        QWidget *field = w->findChild<QWidget *>(QString::fromLatin1(control));
+        EXPECT_NE(field, nullptr) << control;
+        field->setFocus(Qt::MouseFocusReason);
+        return w->focusWidget();
+    }
+};
+
+TEST_F(TypingInCodeFieldsTest, CtrlZUndoesWhatWasTyped)
+{
+    const struct {
+        const char *card, *control, *typed, *shown;
+    } cases[] = {
+        {"fornitori", "txtCodFisc", "rss", "RSS"},
+        {"fornitori", "txtIban", "it60", "IT60"},
+        {"fornitori", "txtProvRes", "mi", "MI"},
+        {"istruttori", "txtSesso", "f", "F"},
+        {"istruttori", "txtProvNasc", "rm", "RM"},
+        {"preventivi", "txtCodFisc", "vrd", "VRD"},
+        // The blank the field refuses takes nothing typed before it out of reach.
+        {"istruttori", "txtCodFisc", "rss mra", "RSSMRA"},
+    };
+    for (const auto &c : cases) {
+        ui::CardWorkspace *w = shown(c.card);
+        const QString name = QString::fromLatin1(c.control);
+        const QString typed = QString::fromLatin1(c.shown);
+        QWidget *focus = clickInto(w, c.control);
+        QTest::keyClicks(focus, QString::fromLatin1(c.typed));
+        QTest::keyClick(focus, Qt::Key_Backspace);
+        ASSERT_EQ(w->text(name), typed.chopped(1)) << c.card << ' ' << c.control;
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w->text(name), typed) << c.card << ' ' << c.control;
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w->text(name), QString()) << c.card << ' ' << c.control;
+    }
+}
+
+// A text the program set, with blanks and small letters, is tidied at the key
+// released: the cursor or the selection stays on the characters it was on,
+// and nothing is tidied while the key is still down.
+TEST_F(TypingInCodeFieldsTest, TheKeyReleasedTidiesTheFieldAndTheCursorStaysOnItsCharacters)
+{
+    const struct {
+        const char *card, *control, *set;
+        int cursor, anchor; // where the user left them before the key
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *whileDown, *shown;
+        int cursorAfter;
+        const char *selected;
+    } cases[] = {
+        // Selecting leftwards: the selection and its direction stay.
+        {"fornitori", "txtCodFisc", " rssmra80a01h501", 4, 4, Qt::Key_Left, Qt::ShiftModifier, " rssmra80a01h501",
+         "RSSMRA80A01H501", 2, "S"},
+        {"fornitori", "txtEmail", " mario@x.it ", 6, 6, Qt::Key_Left, {}, " mario@x.it ", "mario@x.it", 4, ""},
+        {"preventivi", "txtCodFisc", "rss mra  ", 2, 2, Qt::Key_Right, {}, "rss mra  ", "RSS MRA", 3, ""},
+        // A letter typed in the middle tidies the field as it comes in.
+        {"istruttori", "txtIban", " it60x054", 3, 3, Qt::Key_K, {}, "ITK60X054", "ITK60X054", 3, ""},
+        // A modifier alone is a key too.
+        {"istruttori", "txtProvNasc", " rm", 3, 0, Qt::Key_Shift, {}, " rm", "RM", 2, "RM"},
+    };
+    for (const auto &c : cases) {
+        ui::CardWorkspace *w = shown(c.card);
+        const QString name = QString::fromLatin1(c.control);
+        w->setText(name, QString::fromLatin1(c.set));
+        QWidget *focus = clickInto(w, c.control);
+        QLineEdit *line = w->edit(name);
+        line->setSelection(c.anchor, c.cursor - c.anchor);
+        const QString letter = c.key == Qt::Key_K ? QStringLiteral("k") : QString();
+        QTest::sendKeyEvent(QTest::Press, focus, c.key, letter, c.modifiers);
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.whileDown)) << c.card << ' ' << c.control;
+        QTest::sendKeyEvent(QTest::Release, focus, c.key, letter, c.modifiers);
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.shown)) << c.card << ' ' << c.control;
+        EXPECT_EQ(line->cursorPosition(), c.cursorAfter) << c.card << ' ' << c.control;
+        EXPECT_EQ(line->selectedText(), QString::fromLatin1(c.selected)) << c.card << ' ' << c.control;
+    }
+}
+
+// Leaving tidies the customer card's province and e-mail and the quote's
+// province, also a text the program set; entering a field tidies nothing,
+// and the other code fields keep what the program set until a key.
+TEST_F(TypingInCodeFieldsTest, OnlyTheFieldsMeantToBeTidiedOnLeavingAreTidiedAndOnlyWhenLeft)
+{
+    const struct {
+        const char *card, *control, *set, *left;
+    } cases[] = {
+        {"fornitori", "txtProvRes", " mi", "MI"},     {"fornitori", "txtEmail", " a@b.it ", "a@b.it"},
+        {"fornitori", "txtCodFisc", " rss", " rss"},  {"fornitori", "txtIban", "it60 ", "it60 "},
+        {"istruttori", "txtCodFisc", "rss ", "rss "}, {"istruttori", "txtSesso", "f", "f"},
+        {"istruttori", "txtProvNasc", "rm", "rm"},    {"istruttori", "txtProvRes", " to", " to"},
+        {"istruttori", "txtIban", " it60", " it60"},  {"istruttori", "txtEmail", " a@b.it", " a@b.it"},
+        {"preventivi", "txtProvRes", "na ", "NA"},    {"preventivi", "txtCodFisc", " vrd", " vrd"},
+    };
+    for (const auto &c : cases) {
+        ui::CardWorkspace *w = shown(c.card);
+        const QString name = QString::fromLatin1(c.control);
+        w->setText(name, QString::fromLatin1(c.set));
+        clickInto(w, c.control);
+        EXPECT_EQ(w->text(name), QString::fromLatin1(c.set)) << "entering " << c.card << ' ' << c.control;
+        clickInto(w, "txtComuneRes");
+        EXPECT_EQ(w->text(name), QString::fromLatin1(c.left)) << "leaving " << c.card << ' ' << c.control;
+    }
+}
+
 } // namespace
