@@ -28,7 +28,9 @@ x_may_answer() {
   [[ $1 =~ ^(unix)?:([0-9]+)(\.[0-9]+)?$ ]] || return 0
   local number=${BASH_REMATCH[2]} port
   [ -S "/tmp/.X11-unix/X$number" ] && return 0
-  grep -qs " @/tmp/.X11-unix/X$number\$" /proc/net/unix && return 0
+  # The abstract name counts only while it listens (flags 00010000), as the TCP port does (state 0A).
+  grep -qsE "^[0-9a-fA-F]+: [0-9A-F]+ [0-9A-F]+ 00010000 [0-9A-F]+ [0-9A-F]+ +[0-9]+ @/tmp/\.X11-unix/X$number\$" /proc/net/unix &&
+    return 0
   [ -z "${BASH_REMATCH[1]}" ] || return 1
   printf -v port '%04X' $((6000 + number))
   grep -qsE "^ *[0-9]+: [0-9A-F]+:$port [0-9A-F]+:[0-9A-F]+ 0A " /proc/net/tcp /proc/net/tcp6

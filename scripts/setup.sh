@@ -2,9 +2,10 @@
 # Installs what the build (and, with --tests, the tests) need, then configures
 # and builds Velmora into build/: the program, its guide and the tool that
 # writes the password store, which the run command installs into the
-# restaurant's own folder (scripts/install.sh); with --tests, also the tests
-# and the benchmarks. The build assembles a runnable program folder in
-# build/Velmora for development and the tests.
+# restaurant's own folder (scripts/install.sh); with --tests, also the tests,
+# the benchmarks and the layers' check of each header taken alone. The build
+# assembles a runnable program folder in build/Velmora for development and
+# the tests.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -45,7 +46,9 @@ install_missing "${packages[@]}"
 werror=()
 [ -n "${VELMORA_WERROR:-}" ] && werror=(-DVELMORA_WERROR="$VELMORA_WERROR")
 [ "${CI:-}" = "true" ] && werror=(-DVELMORA_WERROR=ON)
-# The tests' part of the build needs GoogleTest, which only the test command installs.
+# The tests' part of the build, the layers' check of each header taken alone
+# among it, is the test command's: it needs GoogleTest, which only the test
+# command installs.
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS="$tests" "${werror[@]}" >/dev/null
 if [ "${1:-}" = "--tests" ]; then
   cmake --build "$build" -j"$(nproc)"

@@ -1,7 +1,7 @@
 // Installing and starting the program without losing anything: the install
 // step into a program folder of the restaurant's own, the packages, the run
-// command under sudo, a write past the file-size limit, and the layers'
-// include check.
+// command under sudo, what the run command builds, the test command's list of
+// skips, a write past the file-size limit, and the layers' include check.
 
 #include "app/Crypt.h"
 #include "customers/TfrmFornitori.h"
@@ -15,6 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -200,6 +204,169 @@ TEST(RunCommandUnderSudo, NothingIsBuiltOrInstalledAndTheUserIsToldToRunItWithou
     }
 }
 
+// --- what the run command and the test command build and say -------------------
+
+// An executable script in `folder`.
+void script(const QTemporaryDir &folder, const QString &name, const QByteArray &text)
+{
+    put(folder.filePath(name), "#!/bin/sh\n" + text);
+    QFile::setPermissions(folder.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A tree of the project's own files, reached through links, whose scripts/
+// holds a copy of `name` and a package step that only notes what it would install.
+void scriptTree(const QTemporaryDir &tree, const QString &name, const QString &packagesNoted)
+{
+    for (const QString &entry : QDir(kSource).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry != QStringLiteral("scripts")) {
+            ASSERT_TRUE(QFile::link(kSource + QLatin1Char('/') + entry, tree.filePath(entry)));
+        }
+    }
+    QDir().mkpath(tree.filePath(QStringLiteral("scripts")));
+    ASSERT_TRUE(
+        QFile::copy(kSource + QStringLiteral("/scripts/") + name, tree.filePath(QStringLiteral("scripts/") + name)));
+    put(tree.filePath(QStringLiteral("scripts/packages.sh")),
+        "install_missing() { printf '%s\\n' \"$@\" >>'" + QFile::encodeName(packagesNoted) + "'; }\n");
+}
+
+// The one target's description in the build system's own model (CMake's
+// file API) by name, and the targets each depends on.
+class BuildModel {
+public:
+    explicit BuildModel(const QString &build)
+    {
+        const QString reply = build + QStringLiteral("/.cmake/api/v1/reply/");
+        const QStringList index = QDir(reply).entryList({QStringLiteral("index-*.json")}, QDir::Files, QDir::Name);
+        if (index.isEmpty())
+            return;
+        const QJsonObject codemodel = read(
+            reply
+            + read(reply
+                   + index.last())[QStringLiteral("reply")][QStringLiteral("codemodel-v2")][QStringLiteral("jsonFile")]
+                  .toString());
+        const QJsonArray targets = codemodel[QStringLiteral("configurations")][0][QStringLiteral("targets")].toArray();
+        for (const QJsonValue &target : targets) {
+            m_names[target[QStringLiteral("id")].toString()] = target[QStringLiteral("name")].toString();
+            m_targets[target[QStringLiteral("name")].toString()] =
+                read(reply + target[QStringLiteral("jsonFile")].toString());
+        }
+    }
+    QStringList names() const { return m_targets.keys(); }
+    // The targets a build of `wanted` builds, `wanted` among them.
+    QStringList closure(QStringList wanted) const
+    {
+        QStringList seen;
+        while (!wanted.isEmpty()) {
+            const QString name = wanted.takeLast();
+            if (seen.contains(name))
+                continue;
+            seen << name;
+            for (const QJsonValue &dependency : m_targets[name][QStringLiteral("dependencies")].toArray())
+                wanted << m_names[dependency[QStringLiteral("id")].toString()];
+        }
+        return seen;
+    }
+    // What its link step is given: libraries, options.
+    QString linked(const QString &name) const
+    {
+        QStringList fragments;
+        for (const QJsonValue &fragment :
+             m_targets[name][QStringLiteral("link")][QStringLiteral("commandFragments")].toArray())
+            fragments << fragment[QStringLiteral("fragment")].toString();
+        return fragments.join(' ');
+    }
+
+private:
+    static QJsonObject read(const QString &path) { return QJsonDocument::fromJson(contentOf(path)).object(); }
+    QMap<QString, QString> m_names;
+    QMap<QString, QJsonObject> m_targets;
+};
+
+// The run command's build step, on a machine where GoogleTest cannot be found:
+// a cmake before the real one notes each call, adds that to the configure and
+// builds nothing; the build system's model then tells what the build would
+// make.
+TEST(RunCommandBuild, NeedsNoGoogleTestAndLeavesTheTestsAndTheHeadersTakenAloneToTheTestCommand)
+{
+    QTemporaryDir tree, build, bin, notes;
+    const QString packages = notes.filePath(QStringLiteral("packages")),
+                  calls = notes.filePath(QStringLiteral("cmake"));
+    scriptTree(tree, QStringLiteral("setup.sh"), packages);
+    script(bin, QStringLiteral("cmake"),
+           "printf '%s\\n' \"$*\" >>'" + QFile::encodeName(calls)
+               + "'\n"
+                 "[ \"$1\" != --build ] || exit 0\n"
+                 "exec '" VELMORA_CMAKE_COMMAND "' \"$@\" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON\n");
+    put(build.filePath(QStringLiteral(".cmake/api/v1/query/codemodel-v2")), "");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("VELMORA_BUILD_DIR"), build.path());
+    env.remove(QStringLiteral("CI"));
+
+    const Outcome o = run(QStringLiteral("bash"), {tree.filePath(QStringLiteral("scripts/setup.sh"))}, env);
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QStringList installed = QString::fromUtf8(contentOf(packages)).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(installed.contains(QStringLiteral("qt6-base-dev"))) << installed.join(' ').toStdString();
+    EXPECT_FALSE(installed.contains(QStringLiteral("libgtest-dev"))
+                 || installed.contains(QStringLiteral("googletest")));
+    const QStringList called = QString::fromUtf8(contentOf(calls)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(called.size(), 2) << called.join('\n').toStdString();
+    EXPECT_TRUE(called[0].contains(QStringLiteral(" -DVELMORA_TESTS=OFF"))) << called[0].toStdString();
+    EXPECT_TRUE(called[1].startsWith(QStringLiteral("--build ") + build.path() + QLatin1Char(' '))
+                && called[1].endsWith(QStringLiteral(" --target program_folder make_store")))
+        << called[1].toStdString();
+
+    const BuildModel model(build.path());
+    const QStringList built = model.closure({QStringLiteral("program_folder"), QStringLiteral("make_store")});
+    EXPECT_TRUE(built.contains(QStringLiteral("Velmora")) && built.contains(QStringLiteral("velmora_records")))
+        << built.join(' ').toStdString();
+    for (const QString &target : model.names()) {
+        EXPECT_FALSE(target.endsWith(QStringLiteral("_header_check")) || target.startsWith(QStringLiteral("test_")))
+            << target.toStdString();
+    }
+    for (const QString &target : built)
+        EXPECT_FALSE(model.linked(target).contains(QStringLiteral("gtest"))) << target.toStdString();
+}
+
+// The test command's copy in a tree of its own, its build step done, and a
+// ctest before the real one that writes this run's skips as the areas do.
+TEST(TestCommandSkips, OnlyThisRunsSkipsAreListedAlsoWhenATestFailed)
+{
+    const struct {
+        QByteArray skipped; // what this run's areas write
+        int code;           // ctest's outcome
+        const char *listed;
+    } cases[] = {
+        {"test_app: Nuovo.Saltato: di questo giro", 0, "  %1/test_app: Nuovo.Saltato: di questo giro\n"},
+        {"", 0, "  nessuno\n"},
+        {"test_ui: Altro.Saltato: di questo giro", 8, "  %1/test_ui: Altro.Saltato: di questo giro\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.listed);
+        QTemporaryDir tree, build, bin, notes;
+        scriptTree(tree, QStringLiteral("test.sh"), notes.filePath(QStringLiteral("packages")));
+        script(tree, QStringLiteral("scripts/setup.sh"), "exit 0\n");
+        script(bin, QStringLiteral("ctest"),
+               "[ -z \"$VELMORA_SKIPPED\" ] || printf '%s\\n' \"$VELMORA_SKIPPED\" >>skipped-tests.txt\n"
+               "exit \"$VELMORA_CTEST_CODE\"\n");
+        put(build.filePath(QStringLiteral("skipped-tests.txt")), "test_app: Vecchio.Saltato: di un giro prima\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("VELMORA_BUILD_DIR"), build.path());
+        env.insert(QStringLiteral("VELMORA_SKIPPED"), QString::fromUtf8(c.skipped));
+        env.insert(QStringLiteral("VELMORA_CTEST_CODE"), QString::number(c.code));
+        env.remove(QStringLiteral("CI"));
+
+        const Outcome o = run(QStringLiteral("bash"), {tree.filePath(QStringLiteral("scripts/test.sh"))}, env);
+        EXPECT_EQ(o.code, c.code) << o.err.toStdString();
+        const QString list = o.out.section(QStringLiteral("== Test saltati\n"), 1);
+        EXPECT_EQ(list.toStdString(), QString::fromLatin1(c.listed)
+                                          .replace(QStringLiteral("%1"), QFileInfo(build.path()).fileName())
+                                          .toStdString())
+            << o.out.toStdString();
+    }
+}
+
 // --- the file-size limit -------------------------------------------------------
 
 class FileSizeLimitTest : public CardTest<TfrmFornitori> {
@@ -250,27 +417,35 @@ TEST_F(FileSizeLimitTest, ASavePastTheLimitIsCutBackAndReportedNotKilled)
 struct IncludeCase {
     const char *layer; // core (Qt Core), quotes (Qt Widgets) or report (Print Support, libcups)
     const char *include;
-    const char *named; // the header the refusal names; nullptr when the include is fine
+    const char *named;         // the header the refusal names; nullptr when the include is fine
+    bool buildOutside = false; // the build folder beside the source tree instead of inside it
 };
 
-void PrintTo(const IncludeCase &c, std::ostream *os) { *os << c.include << " in " << c.layer; }
+void PrintTo(const IncludeCase &c, std::ostream *os)
+{
+    *os << c.include << " in " << c.layer << (c.buildOutside ? ", built outside the source tree" : "");
+}
 
 class IncludeCheckTest : public ::testing::TestWithParam<IncludeCase> {
 protected:
-    Outcome compile(const QString &layer, QByteArray include)
+    Outcome compile(const QString &layer, QByteArray include, bool buildOutside = false)
     {
         const QString qt = QStringLiteral(VELMORA_QT_HEADERS);
+        const QString source = buildOutside ? dir.filePath(QStringLiteral("source")) : dir.path();
+        const auto src = [&](const QString &path) { return source + QStringLiteral("/src/") + path; };
         const QString root = dir.filePath(QStringLiteral("build/layers/") + layer);
         QDir().mkpath(root);
         for (const QString &folder : {layer, QStringLiteral("records")}) {
-            put(dir.filePath(QStringLiteral("src/%1/.keep").arg(folder)), "");
-            QFile::link(dir.filePath(QStringLiteral("src/") + folder), root + QLatin1Char('/') + folder);
+            put(src(folder + QStringLiteral("/.keep")), "");
+            QFile::link(src(folder), root + QLatin1Char('/') + folder);
         }
         // A link of the root that leads into Qt's folder by another way.
         QFile::link(qt, root + QStringLiteral("/qt"));
         // Not alike: gcc takes two alike files under "#pragma once" for one.
-        put(dir.filePath(QStringLiteral("src/records/Text.h")), "#pragma once\n// records\n");
-        put(dir.filePath(QStringLiteral("src/app/Globals.h")), "#pragma once\n// app\n");
+        put(src(QStringLiteral("records/Text.h")), "#pragma once\n// records\n");
+        put(src(QStringLiteral("app/Globals.h")), "#pragma once\n// app\n");
+        // A header of the source tree outside src/, as the tools' and the tests' are.
+        put(source + QStringLiteral("/tools/Tool.h"), "#pragma once\n// a tool\n");
         // In the build folder: what moc writes for the layer, and headers
         // written there by hand, loose and in the layer's own root.
         put(dir.filePath(QStringLiteral("build/velmora_%1_autogen/include/Mocced.h").arg(layer)),
@@ -279,8 +454,9 @@ protected:
         put(root + QStringLiteral("/Rooted.h"), "#pragma once\n// by hand, in the root\n");
         include.replace("@multiarch@", qt.mid(QStringLiteral("/usr/include/").size()).toUtf8());
         include.replace("@build@", dir.filePath(QStringLiteral("build")).toUtf8());
+        include.replace("@source@", source.toUtf8());
         // Beside the case, what every layer may write.
-        put(dir.filePath(QStringLiteral("src/%1/Case.cpp").arg(layer)),
+        put(src(layer + QStringLiteral("/Case.cpp")),
             "#include \"records/Text.h\"\n#include <QString>\n#include <vector>\n#include <sys/stat.h>\n" + include
                 + "\n");
 
@@ -295,7 +471,7 @@ protected:
                                      "set(GENERATED \"%3/velmora_%1_autogen;%3/layers/%1.headers\")\n"
                                      "set(FOLDERS %1;records)\nset(QT_HEADERS \"%4\")\nset(QT_MODULES %5)\n"
                                      "set(CUPS_HEADERS \"" VELMORA_CUPS_HEADERS "\")\nset(CUPS %6)\n")
-                          .arg(layer, dir.path(), dir.filePath(QStringLiteral("build")), qt, modules,
+                          .arg(layer, source, dir.filePath(QStringLiteral("build")), qt, modules,
                                report ? QStringLiteral("ON") : QStringLiteral("OFF"))
                           .toUtf8());
         Outcome o = run(QStringLiteral("sh"),
@@ -318,7 +494,7 @@ protected:
                          QStringLiteral("Case.o.d"),
                          QStringLiteral("-o"),
                          QStringLiteral("Case.o"),
-                         dir.filePath(QStringLiteral("src/%1/Case.cpp").arg(layer))},
+                         src(layer + QStringLiteral("/Case.cpp"))},
                         QProcessEnvironment::systemEnvironment(), dir.filePath(QStringLiteral("build")));
         o.err += o.out;
         return o;
@@ -333,7 +509,7 @@ TEST_P(IncludeCheckTest, ALayerOpensOnlyTheFoldersItSeesAndTheModulesItLinks)
     if (QByteArray(GetParam().include).contains("@multiarch@")
         && !QStringLiteral(VELMORA_QT_HEADERS).startsWith(QStringLiteral("/usr/include/")))
         GTEST_SKIP() << "Qt's headers are not in a folder below /usr/include";
-    const Outcome o = compile(QString::fromLatin1(GetParam().layer), GetParam().include);
+    const Outcome o = compile(QString::fromLatin1(GetParam().layer), GetParam().include, GetParam().buildOutside);
     if (GetParam().named) {
         EXPECT_NE(o.code, 0);
         EXPECT_FALSE(objectLeft()) << "a refused object would be linked by the next build";
@@ -361,9 +537,14 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"core", "#include \"../app/Globals.h\"", "app/Globals.h"},
         IncludeCase{"quotes", "#include /**/ <cups/cups.h>", "cups/cups.h"},
         IncludeCase{"quotes", "#include <QtPrintSupport/QPrinter>", "QtPrintSupport/QPrinter"},
+        IncludeCase{"core", "#include \"@source@/tools/Tool.h\"", "tools/Tool.h"},
         IncludeCase{"core", "#include \"@build@/Planted.h\"", "Planted.h"},
         IncludeCase{"quotes", "#include \"Rooted.h\"", "Rooted.h"},
         IncludeCase{"core", "#include \"@build@/velmora_core_autogen/include/Mocced.h\"", nullptr},
+        IncludeCase{"core", "#include \"@source@/tools/Tool.h\"", "tools/Tool.h", true},
+        IncludeCase{"core", "#include \"@build@/Planted.h\"", "Planted.h", true},
+        IncludeCase{"quotes", "#include \"Rooted.h\"", "Rooted.h", true},
+        IncludeCase{"core", "#include \"@build@/velmora_core_autogen/include/Mocced.h\"", nullptr, true},
         IncludeCase{"core", "#include <QtCore/QDate>", nullptr},
         IncludeCase{"quotes", "#include <QtWidgets/QWidget>", nullptr},
         IncludeCase{"report", "#include /**/ <cups/cups.h>\n#include <QtPrintSupport/QPrinter>", nullptr}));

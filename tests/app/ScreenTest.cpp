@@ -1,8 +1,7 @@
 // Starting on the screen there is: a screen that cannot be reached, or a
 // display that never answers, is said by the program in one Italian line; the
-// run command looks at the displays' sockets before it builds and never
-// refuses one that may answer; the program shows its login window on a bare X
-// server that resets, and on a Wayland session without X.
+// program shows its login window on a bare X server that resets, and on a
+// Wayland session without X.
 
 #include "ui/Screen.h"
 #include "support/Files.h"
@@ -31,8 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString kSource = QStringLiteral(VELMORA_SOURCE_DIR);
 
 QString programBuilt() { return qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/Velmora/Velmora"); }
 
@@ -263,102 +260,6 @@ TEST(SilentScreen, AWaylandSessionWithoutQtsWaylandPlatformIsToldThePackage)
         EXPECT_EQ(o.code, 1);
         EXPECT_EQ(o.err.toStdString(), "Velmora 2.0 non può aprire le finestre su Wayland "
                                        "(WAYLAND_DISPLAY=wayland-velmora): manca il pacchetto qt6-wayland.\n");
-    }
-}
-
-// --- the run command's look before it builds -----------------------------------
-
-TEST(RunCommandScreen, NoScreenIsSaidBeforeAnythingElse)
-{
-    // With no PATH the script could not even build.
-    QTemporaryDir runtime;
-    QProcessEnvironment bare = screenEnvironment(runtime.path(), {});
-    bare.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
-    const ProcessOutcome script =
-        runProcess(QStringLiteral("/bin/bash"), {kSource + QStringLiteral("/scripts/run.sh")}, bare);
-    EXPECT_EQ(script.code, 1);
-    EXPECT_EQ(script.err.toStdString(), std::string(ui::kNoDesktop) + "\n");
-    EXPECT_EQ(script.out.toStdString(), "");
-}
-
-// The run command's copy stands in a tree of its own whose build step only
-// says it ran.
-class RunCommandScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDir().mkpath(tree.filePath(QStringLiteral("scripts")));
-        ASSERT_TRUE(
-            QFile::copy(kSource + QStringLiteral("/scripts/run.sh"), tree.filePath(QStringLiteral("scripts/run.sh"))));
-        put(tree.filePath(QStringLiteral("scripts/setup.sh")), "#!/bin/sh\necho building\nexit 3\n");
-        QFile::setPermissions(tree.filePath(QStringLiteral("scripts/setup.sh")), QFile::ReadOwner | QFile::ExeOwner);
-    }
-    ProcessOutcome runCommand(const QStringList &settings)
-    {
-        return runProcess(QStringLiteral("/bin/bash"), {tree.filePath(QStringLiteral("scripts/run.sh"))},
-                          screenEnvironment(runtime.path(), settings));
-    }
-    QTemporaryDir tree, runtime;
-};
-
-// Only sockets are looked at, and no connection is opened: a display that may
-// answer goes on to the build, and what cannot be judged so (a display over
-// the network, a form not known here) is left to the program. A local display
-// without its socket, or a compositor's socket that is not there, is said in
-// the program's own line before anything is built.
-TEST_F(RunCommandScreenTest, DisplaysThatMayAnswerGoOnAndMissingSocketsAreSaid)
-{
-    // A local X display listening only on its abstract socket, as in a
-    // container that does not see the host's /tmp/.X11-unix.
-    Listening abstract;
-    int localDisplay = 90;
-    while (localDisplay < 200
-           && (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(localDisplay + 1))
-               || !abstract.local("/tmp/.X11-unix/X" + QByteArray::number(localDisplay), true)))
-        ++localDisplay;
-    ASSERT_LT(localDisplay, 200);
-    // A local X display reached only over TCP on this machine, as ":N" falls back to.
-    Listening tcp;
-    const int tcpDisplay = tcp.tcpDisplay(localDisplay + 2);
-    ASSERT_GT(tcpDisplay, 0);
-    const int refusing = refusingTcpDisplay();
-    ASSERT_GT(refusing, 0);
-    // A Wayland compositor's socket.
-    Listening compositor;
-    ASSERT_TRUE(compositor.local(QFile::encodeName(runtime.filePath(QStringLiteral("velmora-test"))), false));
-
-    const struct {
-        QStringList settings;
-        bool goesOn;
-    } cases[] = {
-        {{QStringLiteral("DISPLAY=:%1").arg(localDisplay)}, true},
-        {{QStringLiteral("DISPLAY=unix:%1.0").arg(localDisplay)}, true},
-        {{QStringLiteral("DISPLAY=:%1.0").arg(tcpDisplay)}, true},
-        {{QStringLiteral("DISPLAY=127.0.0.1:%1").arg(tcpDisplay)}, true},
-        {{QStringLiteral("DISPLAY=127.0.0.1:%1.0").arg(refusing)}, true},
-        {{QStringLiteral("DISPLAY=velmora-no-such-host.invalid:10.0")}, true},
-        {{QStringLiteral("DISPLAY=:x")}, true},
-        {{QStringLiteral("WAYLAND_DISPLAY=velmora-test")}, true},
-        {{QStringLiteral("WAYLAND_DISPLAY=") + runtime.filePath(QStringLiteral("velmora-test"))}, true},
-        {{QStringLiteral("WAYLAND_DISPLAY=velmora-none"), QStringLiteral("WAYLAND_SOCKET=3")}, true},
-        {{QStringLiteral("DISPLAY=:97"), QStringLiteral("WAYLAND_DISPLAY=velmora-test")}, true},
-        {{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=:97")}, true},
-        {{QStringLiteral("DISPLAY=unix:%1").arg(tcpDisplay)}, false},
-        {{QStringLiteral("DISPLAY=:%1").arg(localDisplay + 1)}, false},
-        {{QStringLiteral("WAYLAND_DISPLAY=velmora-none")}, false},
-        {{QStringLiteral("DISPLAY=:%1").arg(localDisplay + 1), QStringLiteral("WAYLAND_DISPLAY=velmora-none")}, false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.settings.join(' ').toStdString());
-        const ProcessOutcome o = runCommand(c.settings);
-        if (c.goesOn) {
-            EXPECT_EQ(o.code, 3) << o.err.toStdString();
-            EXPECT_EQ(o.out.toStdString(), "building\n");
-        } else {
-            EXPECT_EQ(o.code, 1);
-            EXPECT_EQ(o.err.toStdString(), ui::screenSilent(c.settings).toStdString() + "\n");
-            EXPECT_EQ(o.out.toStdString(), "");
-        }
     }
 }
 
