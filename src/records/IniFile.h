@@ -12,8 +12,9 @@
 namespace records {
 
 // The largest settings file or password store read, in bytes: 100 table
-// cards filled to every field's limit and the quotes' sections take about
-// 0.6 MB in UTF-8. A larger file is refused (TooLarge) rather than read.
+// cards filled to every field's limit and the quotes' sections take 0.61 MB
+// at most (characters of three bytes in UTF-8), the store well under 1 KB.
+// A larger file is refused (TooLarge) rather than read.
 constexpr qint64 kSettingsLimit = 4 * 1024 * 1024;
 
 class TIniFile {
