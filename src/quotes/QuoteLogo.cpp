@@ -9,14 +9,28 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 namespace quotes {
 
 namespace {
 
+// Qt decodes no picture larger than 128 MB (QImageReader's allocation limit),
+// and a picture's file is at most about as large as its decoded pixels: a
+// file past twice that holds no picture the program could show.
+constexpr qint64 kPictureLimit = 256 * 1024 * 1024;
+
 // Any picture format Qt reads, recognised by its content rather than its name.
+// The file is read as the program reads every file it keeps whole: a fifo is
+// not waited on and a device is not read without end (records::Refused).
 QImage readPicture(const QString &path)
 {
-    QImageReader reader(path);
+    std::optional<QByteArray> bytes = records::readWholeFile(path, kPictureLimit);
+    if (!bytes)
+        return {};
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     return reader.read();
@@ -59,18 +73,45 @@ QImage blankLogo()
 
 QImage loadLogo()
 {
-    const QImage logo = readPicture(logoPath());
+    QImage logo;
+    try {
+        logo = readPicture(logoPath());
+    } catch (const records::FileError &) {
+        // Whatever cannot be read shows the built-in logo, without a word.
+    }
     return logo.isNull() ? defaultLogo() : logo;
 }
 
 PictureChoice readChosenPicture(const QString &path)
 {
-    const QImage picture = readPicture(path);
+    const QString kept = QStringLiteral("\n\r\n\rIl logo attuale non è stato modificato.");
+    QImage picture;
+    try {
+        picture = readPicture(path);
+    } catch (const records::NotAFile &) {
+        return PictureChoice{false,
+                             {},
+                             QStringLiteral("Attenzione: \"%1\" non è un file ordinario ma una cartella, una pipe o "
+                                            "un dispositivo, quindi non viene letto.")
+                                     .arg(path)
+                                 + kept};
+    } catch (const records::TooLarge &) {
+        return PictureChoice{false,
+                             {},
+                             QStringLiteral("Attenzione: il file \"%1\" supera %2 MB: è troppo grande per essere "
+                                            "un logo, quindi non viene letto.")
+                                     .arg(path)
+                                     .arg(kPictureLimit / (1024 * 1024))
+                                 + kept};
+    } catch (const records::FileError &) {
+        // Unreadable: said below as a file that holds no picture.
+    }
     if (picture.isNull())
         return PictureChoice{false,
                              {},
                              QStringLiteral("Attenzione: il file scelto non è un'immagine in formato Jpeg o Bitmap "
-                                            "leggibile.\n\r\n\rIl logo attuale non è stato modificato.")};
+                                            "leggibile.")
+                                 + kept};
     return PictureChoice{true, picture, {}};
 }
 

@@ -18,11 +18,14 @@ QImage defaultLogo();
 // The cleared logo: 2 x 2 white pixels, so that nothing visible is printed.
 QImage blankLogo();
 
-// The logo file, or the default logo when it is missing or not a readable picture.
+// The logo file, or the default logo when it is missing, no regular file
+// (a fifo, a device), too large or not a readable picture. Nothing is waited on.
 QImage loadLogo();
 
 // A picture the user chose in the file dialog. A file that is not a readable
-// picture is refused with `message`, and the logo shown so far stays.
+// picture is refused with `message`, and the logo shown so far stays; a name
+// that is no regular file, or a file too large for any picture, is refused
+// without being waited on or read, and `message` names it.
 struct PictureChoice {
     bool accepted = false;
     QImage picture;

@@ -7,7 +7,6 @@
 #include "records/WholeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -96,14 +95,33 @@ public:
     explicit LockedPath(const QString &path) : m_path(path)
     {
         const QByteArray native = QFile::encodeName(path);
+        // Never through a link: it may lead out of the folder, and a new file
+        // would be made wherever a dangling one points.
+        const int flags = O_RDWR | O_NOFOLLOW | kOpenFlags;
         for (;;) {
             if (const Fault f = injectedFault(FileOp::Open, path))
                 fail(f.errorNumber());
-            // Never through a link: it may lead out of the folder, and
-            // O_CREAT would make a file wherever a dangling one points.
-            m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+            bool created = false;
+            m_fd = ::open(native.constData(), flags);
+            if (m_fd < 0 && errno == ENOENT) {
+                if (const Fault f = injectedFault(FileOp::Create, path))
+                    errno = f.errorNumber();
+                else
+                    m_fd = ::open(native.constData(), flags | O_CREAT | O_EXCL, 0666);
+                created = m_fd >= 0;
+                // Made meanwhile, by another workstation or as a link: opened
+                // as any existing file.
+                if (m_fd < 0 && errno == EEXIST)
+                    m_fd = ::open(native.constData(), flags);
+            }
             if (m_fd < 0)
                 fail(errno);
+            if (const int error = regularFileCheck(m_fd))
+                fail(error);
+            if (created) {
+                if (const int error = shareWithGroup(m_fd, path))
+                    fail(error);
+            }
             const int error = waitForLock(m_fd, LOCK_EX, path);
             if (locksUnavailable(error))
                 return;
@@ -132,18 +150,9 @@ public:
         if (const Fault f = injectedFault(FileOp::Read, m_path))
             fail(f.errorNumber());
         QByteArray bytes;
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n == 0)
-                return bytes;
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(errno);
-            }
-            bytes.append(buffer, n);
-        }
+        if (const int error = readAtMost(m_fd, kSettingsLimit, bytes))
+            fail(error);
+        return bytes;
     }
 
 private:
@@ -160,6 +169,10 @@ private:
         m_fd = -1;
         if (error == ELOOP && isSymbolicLink(m_path))
             throw LinkRefused(m_path);
+        if (error == kNotRegular || error == EISDIR)
+            throw NotAFile(m_path);
+        if (error == EFBIG)
+            throw TooLarge(m_path, kSettingsLimit);
         throw FileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, QString::fromLocal8Bit(std::strerror(error))));
     }
@@ -172,23 +185,10 @@ private:
 
 TIniFile::TIniFile(const QString &path) : m_path(path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return;
-
-    const auto cannotOpen = [&path](const QString &reason) {
-        return FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-    };
-    for (FileOp op : {FileOp::Open, FileOp::Read}) {
-        if (const Fault f = injectedFault(op, path))
-            throw cannotOpen(QString::fromLocal8Bit(std::strerror(f.errorNumber())));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpen(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw cannotOpen(file.errorString());
-    parse(bytes);
+    if (const std::optional<QByteArray> bytes = readWholeFile(path, kSettingsLimit))
+        parse(*bytes);
 }
 
 void TIniFile::parse(const QByteArray &bytes)

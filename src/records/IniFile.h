@@ -7,8 +7,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QtGlobal>
 
 namespace records {
+
+// The largest settings file or password store read, in bytes: 100 table
+// cards filled to every field's limit and the quotes' sections take 0.61 MB
+// at most (characters of three bytes in UTF-8), the store well under 1 KB.
+// A larger file is refused (TooLarge) rather than read.
+constexpr qint64 kSettingsLimit = 4 * 1024 * 1024;
 
 class TIniFile {
 public:
@@ -17,8 +24,10 @@ public:
     // as UTF-8 with its mark; the others are written back as they were found.
     enum class Encoding { None, Utf8, Utf16LE, Utf16BE, Cp1252 };
 
-    // Reads the whole file; a missing file gives an empty object.
-    // Throws FileError ("Cannot open file ...") when it exists but cannot be read.
+    // Reads the whole file, through a link as any read; a missing file gives
+    // an empty object. Throws NotAFile when the name is no regular file (a
+    // fifo, a device, a folder), TooLarge past kSettingsLimit, FileError
+    // ("Cannot open file ...") when it exists but cannot be read.
     explicit TIniFile(const QString &path);
     TIniFile(const TIniFile &) = delete;
     TIniFile &operator=(const TIniFile &) = delete;
@@ -34,7 +43,7 @@ public:
     // Throws FileError ("Cannot create file ...") and leaves the old file whole on failure;
     // LockBusy when another workstation held the file's lock too long;
     // LinkRefused, writing nothing, when the file's name is a symbolic link
-    // (which the opening reads through).
+    // (which the opening reads through); NotAFile or TooLarge as the opening.
     void close();
     // The close() of a use that only read: the file is rewritten as close()
     // does, but a rewrite that fails (full disk, a folder where no file can be

@@ -137,6 +137,61 @@ bool isSymbolicLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+int regularFileCheck(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    return S_ISREG(info.st_mode) ? 0 : kNotRegular;
+}
+
+int readAtMost(int fd, qint64 limit, QByteArray &bytes)
+{
+    bytes.clear();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    if (info.st_size > limit)
+        return EFBIG;
+    // The size is only a hint: the file may grow while it is read.
+    bytes.reserve(qsizetype(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            bytes.clear();
+            return errno;
+        }
+        if (bytes.size() + n > limit) {
+            bytes.clear();
+            return EFBIG;
+        }
+        bytes.append(buffer, n);
+    }
+}
+
+int shareWithGroup(int fd, const QString &path)
+{
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return 0; // nothing known of the folder: the file stays as made
+    constexpr mode_t kShared = S_ISGID | S_IWGRP;
+    if ((folder.st_mode & kShared) != kShared)
+        return 0; // a private folder: the umask decides, as for any file
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return errno;
+    const mode_t wanted = (made.st_mode & 07777) | S_IRGRP | S_IWGRP;
+    if (wanted == (made.st_mode & 07777) || ::fchmod(fd, wanted) == 0)
+        return 0;
+    // Some shares keep modes of their own and refuse any change.
+    return errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP ? 0 : errno;
+}
+
 namespace {
 
 // The stored bytes of the field's text, read in place: the length byte clamped
@@ -238,15 +293,20 @@ void RecordFile::open(int access)
     // A file opened for writing is never reached through a link, which may
     // lead out of the folder to a file of another user who shares it; a read
     // may follow one.
-    const int flags = access | O_CLOEXEC | (m_readOnly ? 0 : O_NOFOLLOW);
+    const int flags = access | kOpenFlags | (m_readOnly ? 0 : O_NOFOLLOW);
     int fd = ::open(name.constData(), flags);
     bool created = false;
     if (fd < 0 && errno == ENOENT) {
         // Only a missing file is created; O_EXCL keeps a file that another
         // workstation has just created from being touched, and follows no link.
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (const Fault f = injectedFault(FileOp::Create, m_path))
+            errno = f.errorNumber();
+        else
+            fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
         created = fd >= 0;
         if (fd < 0 && errno == EEXIST) {
+            // Made meanwhile, by another workstation or as a link: opened as
+            // any existing file, so a write still never follows a link.
             fd = ::open(name.constData(), flags);
         } else if (fd < 0 && m_readOnly && folderReadOnly(errno)) {
             // Nothing was ever written there, and nothing can be: no records.
@@ -259,18 +319,24 @@ void RecordFile::open(int access)
         const int error = errno;
         if (error == ELOOP && !m_readOnly && isSymbolicLink(m_path))
             throw LinkRefused(m_path);
+        if (error == EISDIR)
+            throw NotAFile(m_path);
         fail(QStringLiteral("Cannot open file"), error);
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
+    if (const int error = regularFileCheck(fd)) {
         ::close(fd);
+        if (error == kNotRegular)
+            throw NotAFile(m_path);
         fail(QStringLiteral("Cannot open file"), error);
     }
     m_fd = fd;
     m_position = 0;
-    if (created)
-        syncFolderOf(m_path); // the new name reaches the disk too; on failure the destructor closes the file
+    if (created) {
+        // On failure the destructor closes the file.
+        if (const int error = shareWithGroup(fd, m_path))
+            fail(QStringLiteral("Cannot open file"), error);
+        syncFolderOf(m_path); // the new name reaches the disk too
+    }
 }
 
 bool RecordFile::lock(LockMode mode)

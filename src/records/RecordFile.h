@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <concepts>
+#include <fcntl.h>
 #include <functional>
 
 namespace records {
@@ -41,10 +42,12 @@ void writeField(QByteArray &record, const Field &field, const QString &value);
 
 // The operations a test can make fail, since CI runs as root and file
 // permissions do not stop it. They cover the record files and the whole-file
-// rewrites (settings file, password store, exports): Commit is the rename of
-// a rewrite into place, SyncFolder the flush of the folder that records a
-// created or renamed file.
-enum class FileOp { Open, Lock, Read, Write, Sync, Close, Commit, SyncFolder };
+// rewrites (settings file, password store, exports): Create is the making of
+// a file found missing (a record file, the settings file), Commit the rename
+// of a rewrite into place, SyncFolder the flush of the folder that records a
+// created or renamed file. A test may also act at Create, as another user
+// would between the look for the file and its making.
+enum class FileOp { Open, Create, Lock, Read, Write, Sync, Close, Commit, SyncFolder };
 
 // The injector's answer: no fault, or a failure with the system's error number.
 // A plain `true` fails with EIO.
@@ -112,6 +115,28 @@ void syncFolderOf(const QString &filePath);
 // under its own name, never through a link, which may lead out of the folder
 // to a file of another user who shares it.
 bool isSymbolicLink(const QString &path);
+
+// The flags every open adds: a fifo or a device at the name (or where a link
+// read through leads) is opened at once instead of waited on, and refused
+// after; a terminal never becomes the program's own.
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// Whether the open `fd` is a regular file: 0 when it is, kNotRegular when it
+// is anything else (a folder, a fifo, a device), or the system's error.
+constexpr int kNotRegular = -1;
+int regularFileCheck(int fd);
+
+// Reads what is left of the open `fd` into `bytes`, at most `limit` bytes:
+// returns 0, EFBIG (nothing read) when the file holds more, or the system's
+// error.
+int readAtMost(int fd, qint64 limit, QByteArray &bytes);
+
+// A file just made, open as `fd`, in a folder shared through its group (the
+// set-group-ID bit and write for the group): the group gets read and write
+// on it whatever the maker's umask, so that the other users of the group can
+// replace it or add to it. Elsewhere nothing changes. Returns 0 or the
+// system's error; a file system that keeps modes of its own is passed over.
+int shareWithGroup(int fd, const QString &path);
 
 enum class LockMode {
     Shared,    // readers: several at once, never while a writer holds the file

@@ -68,6 +68,8 @@ public:
         }
         if (exists)
             keepGroupAndMode(old);
+        else if (const int error = shareWithGroup(m_fd, m_path))
+            fail(error);
     }
 
     void write(const QByteArray &bytes)
@@ -156,6 +158,39 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
     // The rename is on the disk only once its folder is: until then a power
     // cut could bring the old file back, so this failure is reported too.
     syncFolderOf(path);
+}
+
+std::optional<QByteArray> readWholeFile(const QString &path, qint64 limit)
+{
+    const auto cannotOpen = [&path](int error) {
+        return FileError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | kOpenFlags);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return std::nullopt;
+    if (fd < 0)
+        throw cannotOpen(errno);
+    const struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{fd};
+    for (FileOp op : {FileOp::Open, FileOp::Read}) {
+        if (const Fault f = injectedFault(op, path))
+            throw cannotOpen(f.errorNumber());
+    }
+    if (const int error = regularFileCheck(fd)) {
+        if (error == kNotRegular)
+            throw NotAFile(path);
+        throw cannotOpen(error);
+    }
+    QByteArray bytes;
+    if (const int error = readAtMost(fd, limit, bytes)) {
+        if (error == EFBIG)
+            throw TooLarge(path, limit);
+        throw cannotOpen(error);
+    }
+    return bytes;
 }
 
 int removeLeftoverRewrites(const QString &folder, std::chrono::seconds age)

@@ -22,8 +22,8 @@ ActionOutcome run(QWidget *owner, Box box, const QString &failureText, const std
         // written, and the user is told so instead of a fault of the disk.
         show(kArchiveBusy);
         return ActionOutcome::Busy;
-    } catch (const records::LinkRefused &e) {
-        // Nothing was written; the user is told which file to look at.
+    } catch (const records::Refused &e) {
+        // Nothing was read or written; the user is told which file to look at.
         show(e.message());
     } catch (const records::FileError &) {
         show(failureText);

@@ -21,8 +21,9 @@ enum class FailurePolicy {
 };
 
 // An archive in use by another workstation (records::LockBusy) shows
-// kArchiveBusy instead, and a save refused at a symbolic link
-// (records::LinkRefused) its own message naming the file, in the box the
+// kArchiveBusy instead, and a file refused for what it is (records::Refused:
+// a symbolic link where a save would write, a name that is no regular file, a
+// file too large to read) its own message naming the file, in the box the
 // policy names, and nothing for Silent.
 
 // How an action ended; true when it ended without a file failure.

@@ -10,9 +10,11 @@
 #include "customers/TfrmFornitori.h"
 #include "quotes/TfrmMenuPreventivi.h"
 #include "quotes/TfrmPrescrizioni.h"
+#include "records/Error.h"
 #include "records/IniFile.h"
 #include "staff/TfrmIstruttori.h"
 #include "support/Gui.h"
+#include "support/PlantedFifo.h"
 #include "support/ProgramTest.h"
 #include "tables/TfrmTavoli.h"
 #include "ui/Guida.h"
@@ -112,6 +114,34 @@ TEST_F(LoginTest, StoreFaultsAreReportedAndNeverRewriteTheStore)
     EXPECT_EQ(fake.lastMessage(), kRead);
     EXPECT_EQ(frmPassword->txtPassword->text(), QStringLiteral("ponderavolisco")); // the entry stays
     EXPECT_EQ(readFile("unins000.dll"), damaged);
+}
+
+// A fifo or a link to a device at the store, as a user sharing the folder can
+// plant them: the login says so at once, naming the file, and keeps what was
+// typed.
+TEST_F(LoginTest, AStoreThatIsNoFileIsSaidAtOnceAndTheEntryStays)
+{
+    const QString store = path("unins000.dll");
+    QFile::remove(store);
+    const QString refused = records::NotAFile(store).message();
+    {
+        const PlantedFifo fifo(store);
+        ASSERT_TRUE(fifo.made());
+        login(QStringLiteral("ponderavolisco"));
+        EXPECT_FALSE(fifo.released()) << "the login waited on the fifo";
+    }
+    ASSERT_TRUE(QFile::remove(store));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), store));
+    login(QStringLiteral("ponderavolisco"));
+
+    ASSERT_EQ(fake.messages.size(), 2u);
+    for (const auto &message : fake.messages) {
+        EXPECT_EQ(message.kind, ui::BoxKind::Plain);
+        EXPECT_EQ(message.text, refused);
+    }
+    EXPECT_EQ(frmPassword->txtPassword->text(), QStringLiteral("ponderavolisco"));
+    EXPECT_TRUE(frmPassword->isVisible());
+    EXPECT_FALSE(frmAvvio->isVisible());
 }
 
 TEST_F(LoginTest, NothingOfTheStoredPasswordStaysInTheHiddenLabel)

@@ -307,10 +307,11 @@ TEST_P(BookingRoadTest, AFailedWriteShowsTheArchiveTextAndTheDayAsTheFileHoldsIt
 
 TEST_P(BookingRoadTest, ADayThatCannotBeLoadedReturnsToTheMainMenu)
 {
+    // A folder where the year file should be: said naming it.
     ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("2027") + ext()));
     DaySheet *sheet = openDay(QDate(2027, 1, 10));
     ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    EXPECT_EQ(fake.messages[0].text, records::NotAFile(path(QStringLiteral("2027") + ext())).message());
     QCoreApplication::processEvents();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(frmAvvio->isVisible());

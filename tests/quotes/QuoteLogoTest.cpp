@@ -3,9 +3,11 @@
 #include "quotes/QuoteLogo.h"
 #include "records/Error.h"
 
+#include "support/PlantedFifo.h"
 #include "support/VelmoraTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -65,6 +67,49 @@ TEST_F(QuoteLogoTest, AFileThatIsNoPictureIsRefused)
     EXPECT_FALSE(quotes::readChosenPicture(path(QStringLiteral("missing.bmp"))).accepted);
     // A picture is recognised by its content, whatever its name says.
     EXPECT_TRUE(quotes::readChosenPicture(picture(QStringLiteral("logo.jpg"), Qt::blue, "BMP")).accepted);
+}
+
+// A fifo or a link to a device at the logo, as a user sharing the folder can
+// plant them: the default logo shows at once, and a chosen one is refused
+// naming it, never waited on nor read without end.
+TEST_F(QuoteLogoTest, ALogoThatIsNoFileShowsTheDefaultAndAChosenOneIsRefusedNamingIt)
+{
+    const QImage fallback = quotes::defaultLogo();
+    const QString logo = path(QStringLiteral("Logo.bmp"));
+    {
+        const PlantedFifo fifo(logo);
+        ASSERT_TRUE(fifo.made());
+        EXPECT_EQ(quotes::loadLogo(), fallback);
+        const quotes::PictureChoice choice = quotes::readChosenPicture(logo);
+        EXPECT_FALSE(choice.accepted);
+        EXPECT_EQ(choice.message, QStringLiteral("Attenzione: \"%1\" non è un file ordinario ma una cartella, una "
+                                                 "pipe o un dispositivo, quindi non viene letto.\n\r\n\r"
+                                                 "Il logo attuale non è stato modificato.")
+                                      .arg(logo));
+        EXPECT_FALSE(fifo.released()) << "the fifo was waited on";
+    }
+    ASSERT_TRUE(QFile::remove(logo));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), logo));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(quotes::loadLogo(), fallback);
+    EXPECT_TRUE(quotes::readChosenPicture(logo).message.contains(QStringLiteral("non è un file ordinario")));
+    EXPECT_LT(clock.elapsed(), 1000) << "the device was read";
+}
+
+TEST_F(QuoteLogoTest, APictureFileTooLargeForAnyPictureIsRefusedUnread)
+{
+    const QString huge = path(QStringLiteral("foto.bmp"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(256LL * 1024 * 1024 + 1)); // sparse: no disk used
+    file.close();
+    const quotes::PictureChoice choice = quotes::readChosenPicture(huge);
+    EXPECT_FALSE(choice.accepted);
+    EXPECT_EQ(choice.message, QStringLiteral("Attenzione: il file \"%1\" supera 256 MB: è troppo grande per essere un "
+                                             "logo, quindi non viene letto.\n\r\n\r"
+                                             "Il logo attuale non è stato modificato.")
+                                  .arg(huge));
 }
 
 TEST_F(QuoteLogoTest, ALogoThatCannotBeWrittenThrowsAndLeavesTheOldFile)

@@ -334,16 +334,15 @@ TEST_F(IniFileTest, EmptySectionIsWrittenWithItsEmptyLine)
 
 // --- failures --------------------------------------------------------------
 
-TEST_F(IniFileTest, OpeningADirectoryThrowsCannotOpen)
+TEST_F(IniFileTest, ADirectoryIsRefusedNamingIt)
 {
     ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("Velmora.ini")));
-    // Opening a directory fails as a file that cannot be read.
     try {
         TIniFile f(ini());
         FAIL() << "no error";
-    } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"") + ini() + QStringLiteral("\". ")))
-            << e.what();
+    } catch (const records::NotAFile &e) {
+        EXPECT_EQ(e.message(), records::NotAFile(ini()).message());
+        EXPECT_TRUE(e.message().contains(ini()));
     }
 }
 
@@ -358,15 +357,8 @@ TEST_F(IniFileTest, CloseFailureLeavesTheOldFileWholeAndThrows)
     ASSERT_TRUE(QFile::rename(ini(), path(QStringLiteral("old.ini"))));
     ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("Velmora.ini")));
     ASSERT_TRUE(QFile::copy(path(QStringLiteral("old.ini")), ini() + QStringLiteral("/inside")));
-    try {
-        f.close();
-        FAIL() << "no error";
-    } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"") + ini() + QStringLiteral("\". ")))
-            << e.what();
-        EXPECT_GT(e.message().size(),
-                  (QStringLiteral("Cannot create file \"") + ini() + QStringLiteral("\". ")).size());
-    }
+    // A folder is no file to rewrite: refused, naming it.
+    EXPECT_THROW(f.close(), records::NotAFile);
     EXPECT_TRUE(QFileInfo(ini()).isDir());
     QFile inside(ini() + QStringLiteral("/inside"));
     ASSERT_TRUE(inside.open(QIODevice::ReadOnly));

@@ -8,7 +8,9 @@
 #include "records/IniFile.h"
 #include "records/RecordFile.h"
 #include "records/WholeFile.h"
+#include "support/FaultGuard.h"
 #include "support/Files.h"
+#include "support/PlantedFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +44,7 @@ enum class Writer {
     Append,    // a new card in an archive
     Overwrite, // a card saved over its record
     YearFile,  // a booking day written into the year file
+    FirstLook, // a register or a day sheet read, which makes a missing archive
 };
 
 struct PlantedCase {
@@ -79,7 +82,20 @@ void save(Writer writer, const QString &path)
         file.close();
         break;
     }
+    case Writer::FirstLook:
+        Archive(path, kRecordSize).count();
+        break;
     }
+}
+
+// A file's name as a test's: "Clienti.pro" is Clienti_pro.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case> &param)
+{
+    std::string n = param.param.name;
+    for (char &c : n)
+        c = c == '.' ? '_' : c;
+    return n;
 }
 
 class PlantedLinkTest : public ::testing::TestWithParam<PlantedCase>, protected InFolder {
@@ -128,12 +144,78 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantedCase{"unins000.dll", Writer::Settings}, PlantedCase{"Clienti.pro", Writer::Append},
                       PlantedCase{"Dipendenti.pro", Writer::Overwrite}, PlantedCase{"2026.pra", Writer::YearFile},
                       PlantedCase{"2026.cen", Writer::YearFile}, PlantedCase{"2026.mnu", Writer::Overwrite}),
-    [](const ::testing::TestParamInfo<PlantedCase> &param) {
-        std::string n = param.param.name;
-        for (char &c : n)
-            c = c == '.' ? '_' : c;
-        return n;
-    });
+    caseName<PlantedCase>);
+
+// A loop of links among the folders above the file is no link planted at
+// its name: the save fails as any save that cannot reach its file, and the
+// user is not sent to remove a link that is not there.
+TEST_P(PlantedLinkTest, ALoopOfLinksAboveTheFileIsNoPlantedLink)
+{
+    const QString loop = file(QStringLiteral("cartella"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString path = loop + QLatin1Char('/') + QString::fromLatin1(GetParam().name);
+    try {
+        save(GetParam().writer, path);
+        ADD_FAILURE() << "saved";
+    } catch (const LinkRefused &) {
+        ADD_FAILURE() << "said as a link planted at the file's name";
+    } catch (const FileError &) {
+    }
+}
+
+TEST(LinkLoopTest, TheSettingsRewriteSaysNoPlantedLinkForALoopAboveTheFile)
+{
+    QTemporaryDir dir;
+    const QString loop = dir.filePath(QStringLiteral("cartella"));
+    records::TIniFile ini(loop + QStringLiteral("/Velmora.ini")); // no file yet: nothing read
+    ini.WriteString(QStringLiteral("Descrizione Tavolo 1"), QStringLiteral("Nome"), QStringLiteral("Veranda"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    try {
+        ini.close();
+        ADD_FAILURE() << "saved";
+    } catch (const LinkRefused &) {
+        ADD_FAILURE() << "said as a link planted at the file's name";
+    } catch (const FileError &) {
+    }
+}
+
+// A link planted in the instant between the look for a missing file and its
+// making: the save that then finds a file there still never writes through
+// it.
+class CreateRaceTest : public PlantedLinkTest {};
+
+TEST_P(CreateRaceTest, ALinkPlantedWhileTheFileIsMadeIsNotWrittenThrough)
+{
+    const QString link = file(QString::fromLatin1(GetParam().name));
+    const QString secret = elsewhere.filePath(QStringLiteral("ricette.txt"));
+    ::put(secret, kSecret);
+    bool planted = false;
+    {
+        FaultGuard race([&](records::FileOp op, const QString &path) {
+            if (op == records::FileOp::Create && path == link && !planted)
+                planted = QFile::link(secret, link);
+            return records::Fault();
+        });
+        try {
+            save(GetParam().writer, link);
+            ADD_FAILURE() << "saved through the link";
+        } catch (const LinkRefused &e) {
+            EXPECT_EQ(e.message(), linkMessage(link));
+        } catch (const FileError &e) {
+            ADD_FAILURE() << "refused without saying why: " << e.message().toStdString();
+        }
+    }
+    ASSERT_TRUE(planted) << "the file was made without a look first";
+    EXPECT_EQ(contentOf(secret).toStdString(), kSecret.toStdString());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), secret);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CreateRaceTest,
+                         ::testing::Values(PlantedCase{"Velmora.ini", Writer::Settings},
+                                           PlantedCase{"Clienti.pro", Writer::Append},
+                                           PlantedCase{"Dipendenti.pro", Writer::Overwrite},
+                                           PlantedCase{"2026.pra", Writer::YearFile}),
+                         caseName<PlantedCase>);
 
 // Reading through a link is no danger: the registers, the settings and the
 // password show what the file it leads to holds, and a use that only read
@@ -181,32 +263,26 @@ constexpr uid_t kAnna = 47011;    // primary group 47011, also in kShared
 constexpr uid_t kBruno = 47012;   // primary group 47012, also in kShared
 
 // Runs `work` in a child process as `user`, whose primary group has the same
-// number, also a member of `kShared`. Returns 0 when it went through, 1 when
-// it threw FileError (its message on the standard error), 2 when the child
-// could not take the identity.
-int asUser(uid_t user, const std::function<void()> &work)
+// number, also a member of `kShared`, under `mask` (a usual user's by
+// default: a file's mode never comes from the saver's own). Returns 0 when it
+// went through, 1 when it threw FileError (its message on the standard
+// error), 2 when the child could not take the identity, -1 when it did not
+// end by itself.
+int asUser(uid_t user, const std::function<void()> &work, mode_t mask = 022)
 {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
+    return inChild([&] {
         const gid_t groups[] = {kShared};
         if (::setgroups(1, groups) != 0 || ::setgid(gid_t(user)) != 0 || ::setuid(user) != 0)
-            ::_exit(2);
-        ::umask(022); // a usual user's: the file's mode must come from the old file
+            return 2;
+        ::umask(mask);
         try {
             work();
         } catch (const FileError &e) {
             std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-            ::_exit(1);
+            return 1;
         }
-        ::_exit(0);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+        return 0;
+    });
 }
 
 struct stat statOf(const QString &path)
@@ -286,6 +362,129 @@ TEST_F(SharedGroupTest, TheModeIsKeptAlsoWhereTheGroupCannotBe)
     EXPECT_EQ(contentOf(xls), QByteArray("<table>nuova</table>"));
     EXPECT_EQ(statOf(xls).st_gid, gid_t(kBruno));
     EXPECT_EQ(statOf(xls).st_mode & 07777, 0666u);
+}
+
+// --- files made anew --------------------------------------------------------
+
+// A file, made by one save and then saved again: the first save makes it
+// (`first`), the next one changes it (`then`).
+struct MadeCase {
+    const char *name;
+    Writer first;
+    Writer then;
+};
+
+void PrintTo(const MadeCase &c, std::ostream *os) { *os << c.name; }
+
+const auto kMadeCases = ::testing::Values(
+    MadeCase{"Clienti.pdf", Writer::Whole, Writer::Whole}, MadeCase{"Clienti.xls", Writer::Whole, Writer::Whole},
+    MadeCase{"Logo.bmp", Writer::Whole, Writer::Whole}, MadeCase{"Velmora.ini", Writer::Settings, Writer::Settings},
+    MadeCase{"unins000.dll", Writer::Settings, Writer::Settings},
+    MadeCase{"Clienti.pro", Writer::Append, Writer::Overwrite},
+    MadeCase{"Dipendenti.pro", Writer::Append, Writer::Append},
+    MadeCase{"2027.pra", Writer::YearFile, Writer::YearFile}, MadeCase{"2027.cen", Writer::FirstLook, Writer::YearFile},
+    MadeCase{"2027.mnu", Writer::FirstLook, Writer::Append});
+
+// The process's umask for the life of the guard.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_old;
+};
+
+class NewFileModeTest : public ::testing::TestWithParam<MadeCase>, protected InFolder {};
+
+// Only a folder shared through its group (the set-group-ID bit and write for
+// the group) gives its group read and write on a new file; the other bits
+// follow the maker's umask, and any other folder leaves the mode as the
+// umask makes it.
+TEST_P(NewFileModeTest, IsTheGroupsOnlyInAFolderSharedThroughIt)
+{
+    const struct {
+        mode_t folder, mask, made;
+        const char *why;
+    } rows[] = {
+        {02775, 022, 0664, "shared through its group"},
+        {02770, 077, 0660, "the others' bits follow the umask"},
+        {02775, 002, 0664, "a umask that gives the group write already"},
+        {00775, 022, 0644, "no set-group-ID bit: a file of its maker's"},
+        {02755, 022, 0644, "the group may not write the folder"},
+        {00700, 022, 0644, "a user's private folder"},
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        const QString folder = file(QString::number(++n));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), row.folder), 0);
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(GetParam().name);
+        {
+            const Umask mask(row.mask);
+            save(GetParam().first, path);
+        }
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &made), 0) << row.why;
+        EXPECT_EQ(made.st_mode & 07777, row.made) << row.why;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NewFileModeTest, kMadeCases, caseName<MadeCase>);
+
+// Two users of a machine who share the folder through its group, each with
+// Debian's usual umask (022): whatever one of them makes, the other saves.
+class NewSharedFileTest : public SharedGroupTest, public ::testing::WithParamInterface<MadeCase> {
+protected:
+    void SetUp() override
+    {
+        SharedGroupTest::SetUp();
+        if (!IsSkipped()) {
+            ASSERT_EQ(::chmod(native(dir.path()).constData(), 02775), 0);
+        }
+    }
+};
+
+TEST_P(NewSharedFileTest, WhatOneUserMakesTheOtherSaves)
+{
+    const QString path = dir.filePath(QString::fromLatin1(GetParam().name));
+    ASSERT_EQ(asUser(kAnna, [&] { save(GetParam().first, path); }), 0) << "the first save";
+    struct stat made = statOf(path);
+    EXPECT_EQ(made.st_uid, kAnna);
+    EXPECT_EQ(made.st_gid, kShared);
+    EXPECT_EQ(made.st_mode & 07777, 0664u);
+
+    EXPECT_EQ(asUser(kBruno, [&] { save(GetParam().then, path); }), 0) << "the other user's save";
+    EXPECT_EQ(asUser(kAnna, [&] { save(GetParam().then, path); }), 0) << "the first user's again";
+    made = statOf(path);
+    EXPECT_EQ(made.st_gid, kShared);
+    EXPECT_EQ(made.st_mode & 07777, 0664u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NewSharedFileTest, kMadeCases, caseName<MadeCase>);
+
+// A rewrite keeps every bit of the mode of the file it replaces, the
+// set-group-ID and sticky bits among them.
+TEST(RewriteModeTest, EveryBitOfTheModeIsKept)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {QStringLiteral("Clienti.xls"), QStringLiteral("Velmora.ini")}) {
+        const QString path = dir.filePath(name);
+        for (const mode_t mode : {0640, 0664, 02664, 01664, 03660}) {
+            put(path, "[Accesso]\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+            if (name.endsWith(QLatin1String(".ini"))) {
+                records::TIniFile ini(path);
+                ini.WriteString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("1A"));
+                ini.close();
+            } else {
+                records::writeWholeFile(path, "<table/>");
+            }
+            EXPECT_EQ(statOf(path).st_mode & 07777, mode) << name.toStdString() << " " << std::oct << mode;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The table-information window the booking dialogs open.
 
 #include "tables/TableInformation.h"
+#include "records/Error.h"
 #include "ui/MessageBox.h"
 
 #include "support/VelmoraTest.h"
@@ -117,14 +118,15 @@ TEST_F(TableInformationWindowTest, ARewriteThatFailsSaysNothingAndTheWindowStill
     EXPECT_TRUE(fake.messages.empty()) << "the window only read: nothing was lost";
 }
 
-TEST_F(TableInformationWindowTest, AnUnreadableSettingsFileShowsTheArchiveTextAndNoWindow)
+TEST_F(TableInformationWindowTest, AnUnreadableSettingsFileIsSaidNamingItAndNoWindowShows)
 {
+    // A folder where the file should be: no file to read.
     ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("Velmora.ini")));
     ShowTableInformation(nullptr, QStringLiteral("12"));
     EXPECT_TRUE(fake.modalsShown.empty());
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
-    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    EXPECT_EQ(fake.messages[0].text, records::NotAFile(path(QStringLiteral("Velmora.ini"))).message());
 }
 
 TEST_F(TableInformationWindowTest, ReturnMovesRoundTheSixFieldsAndChiudiCloses)
