@@ -52,7 +52,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
     } catch (const records::LockBusy &) {
         // Never a fault of the program: said as every archive action says it.
         error(kArchiveBusy);
-    } catch (const records::LinkRefused &e) {
+    } catch (const records::Refused &e) {
+        // A planted link, or a name that is no file: its own words name it.
         error(e.message());
     } catch (const std::bad_alloc &) {
         world().unexpectedError(kOutOfMemory);

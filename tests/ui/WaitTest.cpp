@@ -4,6 +4,7 @@
 // top is said in Italian.
 
 #include "ui/Wait.h"
+#include "records/Error.h"
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
 #include "ui/Misc.h"
@@ -143,6 +144,11 @@ TEST_F(WaitTest, AnErrorThatReachesTheTopIsSaidInItalian)
     object.thrower = [] { throw 7; };
     qApp->notify(&object, &event);
     EXPECT_EQ(fake.errors, (std::vector<QString>{ui::kOutOfMemory, ui::kUnexpected, ui::kUnexpected}));
+    // A name that is no file says so in its own words, naming it.
+    object.thrower = [] { throw records::NotAFile(QStringLiteral("/srv/Velmora/Velmora.ini")); };
+    qApp->notify(&object, &event);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, records::NotAFile(QStringLiteral("/srv/Velmora/Velmora.ini")).message());
 }
 
 TEST_F(WaitTest, ASavedFileTheOpenerFailsToOpenLaterIsSaidThen)
