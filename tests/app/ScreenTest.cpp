@@ -556,7 +556,7 @@ protected:
 TEST_F(FarDisplayTest, AStartLongerThanTheWaitGoesOnWhileTheDisplayAnswers)
 {
     const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
-    for (const auto listen : {DelayingRelay::Listen::Tcp, DelayingRelay::Listen::LocalSocket}) {
+    for (const auto listen : {DelayingRelay::Listen::Tcp, DelayingRelay::Listen::LocalX}) {
         DelayingRelay relay(x.display(), {.delay = kDelay, .listen = listen});
         ASSERT_TRUE(relay.running()) << relay.why().toStdString();
         SCOPED_TRACE(relay.display().toStdString());
@@ -670,6 +670,38 @@ TEST_F(WaylandTest, TheProgramShowsItsLoginWindowOnASessionWithoutX)
     }
     EXPECT_TRUE(shown.contains(loginWindow)) << shown.toStdString();
     EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
+    stop(velmora);
+}
+
+// A compositor far away, its socket forwarded from another machine, is
+// waited for as an X display is. The wait for a silent display is shortened
+// to 1 s; the two round trips of 0.8 s that making the application object
+// takes on Wayland already last longer.
+TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
+{
+    const auto wait = 1s;
+    DelayingRelay relay(runtime.filePath(kSocket), {.delay = 400ms,
+                                                    .listen = DelayingRelay::Listen::Path,
+                                                    .path = runtime.filePath(QStringLiteral("velmora-far"))});
+    ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(std::chrono::milliseconds(wait).count()));
+    QProcess velmora;
+    velmora.setProcessEnvironment(env);
+    const auto started = std::chrono::steady_clock::now();
+    velmora.start(programBuilt(), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    const QString loginWindow = QStringLiteral("top-level window ' Velmora 2.0'");
+    bool shown = false;
+    while (!shown && velmora.state() == QProcess::Running && std::chrono::steady_clock::now() - started < 120s) {
+        velmora.waitForFinished(200);
+        shown = sceneGraph().contains(loginWindow);
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
+    if (shown) {
+        EXPECT_GT(took, 2 * wait) << "the compositor answered too fast to test the wait";
+    }
     stop(velmora);
 }
 

@@ -1,6 +1,7 @@
 #include "support/DelayingRelay.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,26 +29,72 @@ socklen_t xSocket(int number, bool abstract, sockaddr_un &address)
     return socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + path.size());
 }
 
-int connectToServer(int number)
+// A socket file; 0 when the path does not fit.
+socklen_t fileSocket(const QString &path, sockaddr_un &address)
 {
+    address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return 0;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return socklen_t(offsetof(sockaddr_un, sun_path) + name.size());
+}
+
+int connectTo(const sockaddr_un &address, socklen_t length)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0) {
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// An X display ":N" on its abstract socket or its file, or a Wayland
+// compositor's socket file.
+int connectToServer(const QString &server)
+{
+    sockaddr_un address;
+    if (!server.startsWith(QLatin1Char(':'))) {
+        const socklen_t length = fileSocket(server, address);
+        return length ? connectTo(address, length) : -1;
+    }
+    const int number = server.mid(1).toInt();
     for (const bool abstract : {true, false}) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address;
         const socklen_t length = xSocket(number, abstract, address);
-        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0) {
-            ::fcntl(fd, F_SETFL, O_NONBLOCK);
-            return fd;
-        }
+        const int fd = connectTo(address, length);
         if (fd >= 0)
-            ::close(fd);
+            return fd;
     }
     return -1;
 }
 
+// The most descriptors one read takes along (a Wayland message carries 28 at most).
+constexpr int kMostFds = 32;
+
+// Bytes read at once, with the descriptors that came with them, which leave
+// with their first byte. Owns the descriptors until then.
 struct Chunk {
     Clock::time_point due;
     QByteArray bytes;
+    std::vector<int> fds;
     qsizetype sent = 0;
+
+    Chunk(Clock::time_point when, QByteArray read, std::vector<int> passed)
+        : due(when), bytes(std::move(read)), fds(std::move(passed))
+    {}
+    Chunk(Chunk &&other) noexcept
+        : due(other.due), bytes(std::move(other.bytes)), fds(std::exchange(other.fds, {})), sent(other.sent)
+    {}
+    Chunk &operator=(Chunk &&) = delete;
+    ~Chunk()
+    {
+        for (const int fd : fds)
+            ::close(fd);
+    }
 };
 
 // One way of one connection: what was read from `from`, waiting to be
@@ -83,7 +131,7 @@ DelayingRelay::DelayingRelay(const QString &server, Options options) : m_options
                 ::close(fd);
             }
         }
-    } else {
+    } else if (options.listen == Listen::LocalX) {
         // The abstract name is reached first; whoever binds it owns the number.
         for (int number = 300; number < 1000 && m_listening < 0; ++number) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -95,6 +143,17 @@ DelayingRelay::DelayingRelay(const QString &server, Options options) : m_options
             } else if (fd >= 0) {
                 ::close(fd);
             }
+        }
+    } else {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address;
+        const socklen_t length = fileSocket(options.path, address);
+        if (fd >= 0 && length && ::bind(fd, reinterpret_cast<sockaddr *>(&address), length) == 0
+            && ::listen(fd, 8) == 0) {
+            m_listening = fd;
+            m_display = options.path;
+        } else if (fd >= 0) {
+            ::close(fd);
         }
     }
     if (m_listening < 0) {
@@ -122,6 +181,8 @@ DelayingRelay::~DelayingRelay()
         if (fd >= 0)
             ::close(fd);
     }
+    if (m_options.listen == Listen::Path && m_listening >= 0)
+        QFile::remove(m_display);
 }
 
 std::chrono::steady_clock::time_point DelayingRelay::lastHeard() const
@@ -132,7 +193,6 @@ std::chrono::steady_clock::time_point DelayingRelay::lastHeard() const
 
 void DelayingRelay::run()
 {
-    const int server = m_server.mid(m_server.indexOf(QLatin1Char(':')) + 1).toInt();
     std::list<Link> links;
     int answersRead = 0;
     bool silent = false;
@@ -145,25 +205,56 @@ void DelayingRelay::run()
     };
     // Reads what `way.from` has; false when the connection ended.
     const auto take = [&](Way &way) {
-        const ssize_t n = ::read(way.from, buffer.data(), buffer.size());
+        iovec into{buffer.data(), buffer.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMostFds)];
+        msghdr message{};
+        message.msg_iov = &into;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(way.from, &message, MSG_CMSG_CLOEXEC);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
             return false;
         if (n < 0)
             return true;
+        std::vector<int> fds;
+        for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+                const auto count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+                const auto *passed = reinterpret_cast<const int *>(CMSG_DATA(c));
+                fds.insert(fds.end(), passed, passed + count);
+            }
+        }
+        Chunk chunk(Clock::now() + m_options.delay, QByteArray(buffer.data(), n), std::move(fds));
         if (way.answers && !silent && ++answersRead > m_options.answers)
             silent = true;
         if (!silent)
-            way.held.push_back({Clock::now() + m_options.delay, QByteArray(buffer.data(), n)});
+            way.held.push_back(std::move(chunk));
         return true;
     };
     // Writes the chunks whose time has come; false when the connection ended.
     const auto give = [&](Way &way) {
         while (!way.held.empty() && way.held.front().due <= Clock::now()) {
             Chunk &chunk = way.held.front();
-            const ssize_t n = ::send(way.to, chunk.bytes.constData() + chunk.sent,
-                                     size_t(chunk.bytes.size() - chunk.sent), MSG_NOSIGNAL);
+            iovec out{chunk.bytes.data() + chunk.sent, size_t(chunk.bytes.size() - chunk.sent)};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMostFds)] = {};
+            msghdr message{};
+            message.msg_iov = &out;
+            message.msg_iovlen = 1;
+            if (!chunk.fds.empty()) {
+                message.msg_control = control;
+                message.msg_controllen = CMSG_SPACE(sizeof(int) * chunk.fds.size());
+                cmsghdr *c = CMSG_FIRSTHDR(&message);
+                c->cmsg_level = SOL_SOCKET;
+                c->cmsg_type = SCM_RIGHTS;
+                c->cmsg_len = CMSG_LEN(sizeof(int) * chunk.fds.size());
+                std::memcpy(CMSG_DATA(c), chunk.fds.data(), sizeof(int) * chunk.fds.size());
+            }
+            const ssize_t n = ::sendmsg(way.to, &message, MSG_NOSIGNAL);
             if (n < 0)
                 return errno == EAGAIN || errno == EINTR;
+            for (const int fd : std::exchange(chunk.fds, {}))
+                ::close(fd);
             chunk.sent += n;
             if (chunk.sent < chunk.bytes.size())
                 return true;
@@ -222,7 +313,7 @@ void DelayingRelay::run()
         if (fds[1].revents & POLLIN) {
             const int client = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (client >= 0) {
-                const int upstream = connectToServer(server);
+                const int upstream = connectToServer(m_server);
                 if (upstream < 0) {
                     ::close(client);
                 } else {
