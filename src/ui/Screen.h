@@ -34,9 +34,9 @@ QString screenProblem(const QStringList &qtSaid);
 inline constexpr std::chrono::seconds kScreenWait{12};
 
 // kScreenWait, or a shorter wait the tests ask for with VELMORA_SCREEN_WAIT_MS
-// (milliseconds, from 1000 up to kScreenWait; any other value is ignored): a
-// setting can only make the program give up sooner on a display that has said
-// nothing for that long, never later.
+// (milliseconds, at least 1000 and less than kScreenWait; any other value is
+// ignored): a setting can only make the program give up sooner on a display
+// that has said nothing for that long, never later.
 std::chrono::milliseconds screenWait();
 
 // Kept from before the application object is made until it is. Meanwhile Qt's
