@@ -47,7 +47,7 @@ int child(int argc, char **argv, Mode mode)
     std::optional<ui::ScreenWatch> screen;
     std::optional<ui::FontsAhead> fonts;
     if (mode == Mode::Velmora) {
-        screen.emplace();
+        screen.emplace(ui::screenWait());
         fonts.emplace();
     }
     ui::Application application(argc, argv);

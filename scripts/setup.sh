@@ -19,6 +19,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-wayland
   libcups2-dev
+  libfontconfig-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2
   qt6-translations-l10n
   xdg-utils

@@ -8,7 +8,7 @@
 int main(int argc, char **argv)
 {
     // A display that cannot be reached is said in Italian, never an abort.
-    ui::ScreenWatch screen;
+    ui::ScreenWatch screen(ui::screenWait());
     const ui::FontsAhead fonts;
     ui::Application app(argc, argv);
     screen.answered();

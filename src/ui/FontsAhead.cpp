@@ -1,22 +1,12 @@
 #include "ui/FontsAhead.h"
 
-#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 
 namespace ui {
 
-FontsAhead::FontsAhead()
-    : m_thread([] {
-          // The library Qt's font system already links: taken by name, the
-          // program needs no headers of its own for one call. Loading twice
-          // is safe: fontconfig keeps the first configuration made.
-          void *library = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-          if (!library)
-              return;
-          if (auto *init = reinterpret_cast<int (*)()>(::dlsym(library, "FcInit")))
-              init();
-          ::dlclose(library);
-      })
-{}
+// Qt's font system calls it again on the window's thread and finds the
+// configuration made.
+FontsAhead::FontsAhead() : m_thread([] { FcInit(); }) {}
 
 FontsAhead::~FontsAhead() { m_thread.join(); }
 

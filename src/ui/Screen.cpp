@@ -2,9 +2,11 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -79,6 +81,28 @@ void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &
     h.messages.append({type, context.file, context.function, context.category, context.line, text});
 }
 
+// The processor time the process's threads other than the calling one have
+// used, in nanoseconds, known to lie between `least` and `most`: the calling
+// thread's own time is read just before and just after the process's.
+struct OthersWork {
+    long long least, most;
+};
+
+long long nanoseconds(clockid_t clock)
+{
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+OthersWork othersWork()
+{
+    const long long ownBefore = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    const long long process = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const long long ownAfter = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    return {process - ownAfter, process - ownBefore};
+}
+
 } // namespace
 
 QString screenSilent(const QStringList &displays)
@@ -130,7 +154,17 @@ struct ScreenWatch::Watchdog {
     std::thread thread;
 };
 
-ScreenWatch::ScreenWatch(std::chrono::milliseconds limit) : m_watchdog(std::make_unique<Watchdog>())
+std::chrono::milliseconds screenWait()
+{
+    bool number = false;
+    const int asked = qEnvironmentVariableIntValue("VELMORA_SCREEN_WAIT_MS", &number);
+    const std::chrono::milliseconds wait(asked);
+    if (number && wait >= std::chrono::seconds(1) && wait < kScreenWait)
+        return wait;
+    return kScreenWait;
+}
+
+ScreenWatch::ScreenWatch(std::chrono::milliseconds silence) : m_watchdog(std::make_unique<Watchdog>())
 {
     Held &h = held();
     {
@@ -141,11 +175,36 @@ ScreenWatch::ScreenWatch(std::chrono::milliseconds limit) : m_watchdog(std::make
     h.previous = qInstallMessageHandler(holdBack);
     // A plain thread: Qt's event loop does not exist yet, and the thread
     // making the application object may be waiting on the display for ever.
-    m_watchdog->thread = std::thread([watchdog = m_watchdog.get(), limit] {
+    //
+    // The display's last sign of life is the last time the process's other
+    // threads worked. Whichever thread Qt waits on the display with (the main
+    // thread, or a reader of its own that hands the answers on), an answer
+    // wakes it and it works; while the display says nothing, every other
+    // thread is blocked and uses no processor time once the start's own
+    // bounded work (plugins, fonts) is done. This holds for X over TCP or a
+    // local socket and for Wayland alike. The bytes the threads read would
+    // not do: the display libraries receive with recvmsg(), which the
+    // kernel's read counters leave out, and a socket counts what it received
+    // only over TCP.
+    m_watchdog->thread = std::thread([watchdog = m_watchdog.get(), silence] {
+        using namespace std::chrono_literals;
+        const auto tick = std::clamp<std::chrono::milliseconds>(silence / 10, 1ms, 100ms);
+        OthersWork mark = othersWork();
+        auto lastLife = std::chrono::steady_clock::now();
         {
             std::unique_lock wait(watchdog->mutex);
-            if (watchdog->ended.wait_for(wait, limit, [watchdog] { return watchdog->answered; }))
-                return;
+            for (;;) {
+                if (watchdog->ended.wait_for(wait, tick, [watchdog] { return watchdog->answered; }))
+                    return;
+                const auto now = std::chrono::steady_clock::now();
+                const OthersWork work = othersWork();
+                if (work.least > mark.most) {
+                    mark = work;
+                    lastLife = now;
+                } else if (now - lastLife >= silence) {
+                    break;
+                }
+            }
         }
         Held &shared = held();
         shared.mutex.lock();

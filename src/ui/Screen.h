@@ -4,7 +4,8 @@
 // process with an abort and English advice to reinstall, and a display that
 // takes a connection and never answers holds the start for ever. The watch
 // kept while the application object is made says either in one Italian line
-// and ends the program with code 1. The program opens no connection of its own
+// and ends the program with code 1; a display that answers, however slowly,
+// is waited for. The program opens no connection of its own
 // first: an X server resets when its last client leaves, and Qt's connection
 // would land in that reset.
 
@@ -28,18 +29,24 @@ QString screenSilent(const QStringList &displays);
 // said while it tried its platforms (its messages, as given to a handler).
 QString screenProblem(const QStringList &qtSaid);
 
-// How long the making of the application object may take before the display
-// is taken for one that does not answer.
+// How long the display may say nothing while the application object is made
+// before it is taken for one that does not answer.
 inline constexpr std::chrono::seconds kScreenWait{12};
+
+// kScreenWait, or a shorter wait the tests ask for with VELMORA_SCREEN_WAIT_MS
+// (milliseconds, at least 1000 and less than kScreenWait; any other value is
+// ignored): a setting can only make the program give up sooner on a display
+// that has said nothing for that long, never later.
+std::chrono::milliseconds screenWait();
 
 // Kept from before the application object is made until it is. Meanwhile Qt's
 // messages are held back: a fatal one (no platform could start) is said as the
 // Italian line and ends the process with code 1, as does a watchdog thread
-// when the wait passes its limit. Once the object is made, the messages held
-// back go on to the terminal as Qt would have printed them.
+// when the display has said nothing for `silence`. Once the object is made,
+// the messages held back go on to the terminal as Qt would have printed them.
 class ScreenWatch {
 public:
-    explicit ScreenWatch(std::chrono::milliseconds limit = kScreenWait);
+    explicit ScreenWatch(std::chrono::milliseconds silence = kScreenWait);
     ~ScreenWatch();
     ScreenWatch(const ScreenWatch &) = delete;
     ScreenWatch &operator=(const ScreenWatch &) = delete;

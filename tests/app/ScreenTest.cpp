@@ -4,6 +4,7 @@
 // Wayland session without X.
 
 #include "ui/Screen.h"
+#include "support/DelayingRelay.h"
 #include "support/Files.h"
 #include "support/PrivateX.h"
 #include "support/Processes.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -188,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         SilentCase{"QT_QPA_PLATFORM=xcb DISPLAY=:97 WAYLAND_DISPLAY=velmora-none", "DISPLAY=:97"},
         SilentCase{"QT_QPA_PLATFORM=wayland;xcb DISPLAY=:97", "DISPLAY=:97"},
         SilentCase{"QT_QPA_PLATFORM=wayland-egl WAYLAND_DISPLAY=velmora-none", "WAYLAND_DISPLAY=velmora-none"},
+        SilentCase{"QT_QPA_PLATFORM=wayland-egl DISPLAY=:97 WAYLAND_DISPLAY=velmora-none",
+                   "WAYLAND_DISPLAY=velmora-none"},
         SilentCase{"QT_QPA_PLATFORM=xcb", "none"}, SilentCase{"QT_QPA_PLATFORM=wayland", "none"}));
 
 // A display that takes the connection and never answers (an ssh forwarding
@@ -221,6 +225,7 @@ TEST(SilentScreen, ADisplayThatNeverAnswersIsSaidWithinFifteenSeconds)
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(silent[i].join(' ').toStdString());
         ASSERT_TRUE(started[i].waitForFinished(int(std::max<qint64>(1, 20000 - clock.elapsed()))));
+        EXPECT_GE(clock.elapsed(), 12000);
         EXPECT_LT(clock.elapsed(), 15000);
         EXPECT_EQ(started[i].exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(started[i].exitCode(), 1);
@@ -232,10 +237,36 @@ TEST(SilentScreen, ADisplayThatNeverAnswersIsSaidWithinFifteenSeconds)
     stop(answers);
 }
 
+// The tests' shorter wait can only make the program give up sooner, and not
+// on a display that was quiet for a moment.
+TEST(SilentScreen, TheWaitForASilentDisplayIsOnlyEverShortenedToASecondOrMore)
+{
+    const struct {
+        const char *asked;
+        std::chrono::milliseconds wait;
+    } cases[] = {{"2000", std::chrono::milliseconds(2000)},
+                 {"1000", std::chrono::milliseconds(1000)},
+                 {"999", ui::kScreenWait},
+                 {"0", ui::kScreenWait},
+                 {"-5000", ui::kScreenWait},
+                 {"15000", ui::kScreenWait},
+                 {"60000", ui::kScreenWait},
+                 {"2s", ui::kScreenWait},
+                 {"", ui::kScreenWait}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked);
+        qputenv("VELMORA_SCREEN_WAIT_MS", c.asked);
+        EXPECT_EQ(ui::screenWait(), c.wait);
+    }
+    qunsetenv("VELMORA_SCREEN_WAIT_MS");
+    EXPECT_EQ(ui::screenWait(), ui::kScreenWait);
+}
+
 // Qt's Wayland platform is a package of its own: a Wayland session without it
-// is told which package is missing. The program's own qt.conf stands for a
-// machine without it: a folder of Qt's platforms that holds only X's.
-TEST(SilentScreen, AWaylandSessionWithoutQtsWaylandPlatformIsToldThePackage)
+// is told which package is missing, and only a Wayland session is. The
+// program's own qt.conf stands for a machine without it: a folder of Qt's
+// platforms that holds only X's.
+TEST(SilentScreen, AMissingWaylandPlatformIsToldToAWaylandSessionOnly)
 {
     if (!QFileInfo(programBuilt()).isExecutable())
         GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
@@ -251,16 +282,54 @@ TEST(SilentScreen, AWaylandSessionWithoutQtsWaylandPlatformIsToldThePackage)
     Listening compositor;
     ASSERT_TRUE(compositor.local(QFile::encodeName(runtime.filePath(QStringLiteral("wayland-velmora"))), false));
 
-    for (const QStringList &settings :
-         {QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora")},
-          QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora"), QStringLiteral("DISPLAY=:97")}}) {
-        SCOPED_TRACE(settings.join(' ').toStdString());
+    const QString missing = QStringLiteral("Velmora 2.0 non può aprire le finestre su Wayland "
+                                           "(WAYLAND_DISPLAY=wayland-velmora): manca il pacchetto qt6-wayland.");
+    const struct {
+        QStringList settings;
+        QString said;
+    } cases[] = {
+        {{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora")}, missing},
+        {{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora"), QStringLiteral("DISPLAY=:97")}, missing},
+        // No Wayland session: Qt asked for its Wayland platform first, as a
+        // desktop's settings may, but X is the display that did not answer.
+        {{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), QStringLiteral("DISPLAY=:97")},
+         ui::screenSilent({QStringLiteral("DISPLAY=:97")})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.settings.join(' ').toStdString());
         const ProcessOutcome o =
-            runProcess(folder.filePath(QStringLiteral("Velmora")), {}, screenEnvironment(runtime.path(), settings));
+            runProcess(folder.filePath(QStringLiteral("Velmora")), {}, screenEnvironment(runtime.path(), c.settings));
         EXPECT_EQ(o.code, 1);
-        EXPECT_EQ(o.err.toStdString(), "Velmora 2.0 non può aprire le finestre su Wayland "
-                                       "(WAYLAND_DISPLAY=wayland-velmora): manca il pacchetto qt6-wayland.\n");
+        EXPECT_EQ(o.err.toStdString(), c.said.toStdString() + "\n");
     }
+}
+
+// A start that succeeds after a platform failed: Qt's lines, held back while
+// the screen was uncertain, reach the terminal as Qt prints them.
+TEST(SilentScreen, QtsLinesOfAStartThatSucceedsReachTheTerminal)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    QTemporaryDir runtime;
+    QProcess velmora;
+    velmora.setProcessEnvironment(
+        screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=wayland;offscreen"),
+                                           QStringLiteral("WAYLAND_DISPLAY=velmora-none")}));
+    velmora.start(programBuilt(), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    const QByteArray said = "qt.qpa.plugin: Could not load the Qt platform plugin \"wayland\" in \"\" even though it "
+                            "was found.\n";
+    QByteArray err;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains(said) && velmora.state() == QProcess::Running && clock.elapsed() < 20000) {
+        velmora.waitForReadyRead(200);
+        err += velmora.readAllStandardError();
+    }
+    EXPECT_TRUE(err.startsWith("Failed to create wl_display")) << err.toStdString();
+    EXPECT_TRUE(err.contains(said)) << err.toStdString();
+    EXPECT_EQ(velmora.state(), QProcess::Running) << err.toStdString();
+    stop(velmora);
 }
 
 // --- a bare X server that resets ------------------------------------------------
@@ -351,6 +420,89 @@ TEST(BareXServer, TheProgramShowsItsLoginWindowEachTimeRightAfterAProbe)
     }
 }
 
+// --- a display far away ---------------------------------------------------------
+
+using namespace std::chrono_literals;
+
+// The program reaches the test's X server through a relay that holds every
+// chunk 40 ms each way, as a link to a distant site: its start takes several
+// times the wait for a silent display, here shortened to 2 s.
+class FarDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(programBuilt()).isExecutable())
+            GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+            GTEST_SKIP() << "xwininfo not installed (x11-utils; scripts/setup.sh --tests installs it)";
+        if (!x.running())
+            GTEST_SKIP() << x.why().toStdString();
+    }
+    void start(QProcess &velmora, const DelayingRelay &relay)
+    {
+        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + relay.display()});
+        env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(kWait.count()));
+        velmora.setProcessEnvironment(env);
+        started = std::chrono::steady_clock::now();
+        velmora.start(programBuilt(), {});
+    }
+
+    static constexpr std::chrono::milliseconds kWait = 2s, kDelay = 40ms;
+    PrivateX x{{.resets = false}};
+    QTemporaryDir runtime;
+    std::chrono::steady_clock::time_point started;
+};
+
+// Over TCP, as ssh forwards a display, and over a local socket.
+TEST_F(FarDisplayTest, AStartLongerThanTheWaitGoesOnWhileTheDisplayAnswers)
+{
+    const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    for (const auto listen : {DelayingRelay::Listen::Tcp, DelayingRelay::Listen::LocalX}) {
+        DelayingRelay relay(x.display(), {.delay = kDelay, .listen = listen});
+        ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+        SCOPED_TRACE(relay.display().toStdString());
+        QProcess velmora;
+        start(velmora, relay);
+        ASSERT_TRUE(velmora.waitForStarted(10000));
+        bool shown = false;
+        while (!shown && velmora.state() == QProcess::Running && std::chrono::steady_clock::now() - started < 120s) {
+            velmora.waitForFinished(200);
+            shown = x.windows().contains(loginWindow);
+        }
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
+        if (shown) {
+            EXPECT_GT(took, 2 * kWait) << "the display answered too fast to test the wait";
+        }
+        stop(velmora);
+    }
+}
+
+// A display that answers for a while and then falls silent (the far end of
+// the forwarding is gone) is said the wait after its last answer; one silent
+// from the start, the wait after the start.
+TEST_F(FarDisplayTest, ADisplayThatFallsSilentIsSaidTheWaitAfterItsLastAnswer)
+{
+    for (const int answers : {0, 40}) {
+        SCOPED_TRACE(answers);
+        DelayingRelay relay(x.display(), {.delay = kDelay, .answers = answers});
+        ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+        QProcess velmora;
+        start(velmora, relay);
+        ASSERT_TRUE(velmora.waitForFinished(60000));
+        const auto ended = std::chrono::steady_clock::now();
+        EXPECT_EQ(velmora.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(velmora.readAllStandardError()).toStdString(),
+                  expectedLine(QStringLiteral("DISPLAY=") + relay.display()));
+        EXPECT_EQ(relay.answersPassed(), answers);
+        // Said the wait after the display's last answer (after the start, for
+        // one silent from its connection): not sooner, nor long after.
+        const auto heard = relay.lastHeard();
+        EXPECT_GE(ended - (answers > 0 ? heard : started), kWait);
+        EXPECT_LT(ended - heard, kWait + 2s);
+    }
+}
+
 // --- Wayland --------------------------------------------------------------------
 
 // A compositor without a screen (weston's headless back end) in a runtime
@@ -419,6 +571,38 @@ TEST_F(WaylandTest, TheProgramShowsItsLoginWindowOnASessionWithoutX)
     }
     EXPECT_TRUE(shown.contains(loginWindow)) << shown.toStdString();
     EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
+    stop(velmora);
+}
+
+// A compositor far away, its socket forwarded from another machine, is
+// waited for as an X display is. The wait for a silent display is shortened
+// to 1 s; the two round trips of 0.8 s that making the application object
+// takes on Wayland already last longer.
+TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
+{
+    const auto wait = 1s;
+    DelayingRelay relay(runtime.filePath(kSocket), {.delay = 400ms,
+                                                    .listen = DelayingRelay::Listen::Path,
+                                                    .path = runtime.filePath(QStringLiteral("velmora-far"))});
+    ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(std::chrono::milliseconds(wait).count()));
+    QProcess velmora;
+    velmora.setProcessEnvironment(env);
+    const auto started = std::chrono::steady_clock::now();
+    velmora.start(programBuilt(), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    const QString loginWindow = QStringLiteral("top-level window ' Velmora 2.0'");
+    bool shown = false;
+    while (!shown && velmora.state() == QProcess::Running && std::chrono::steady_clock::now() - started < 120s) {
+        velmora.waitForFinished(200);
+        shown = sceneGraph().contains(loginWindow);
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
+    if (shown) {
+        EXPECT_GT(took, 2 * wait) << "the compositor answered too fast to test the wait";
+    }
     stop(velmora);
 }
 
