@@ -6,6 +6,7 @@
 #include "ui/Screen.h"
 #include "support/DelayingRelay.h"
 #include "support/Files.h"
+#include "support/OwnedDisplay.h"
 #include "support/PrivateX.h"
 #include "support/Processes.h"
 
@@ -122,16 +123,10 @@ private:
     int m_fd = -1;
 };
 
-// An X display number over TCP that refuses: a port that was free a moment ago.
-int refusingTcpDisplay()
-{
-    for (int tries = 0; tries < 20; ++tries) {
-        Listening closed;
-        if (closed.tcp(0) && closed.port() > 6000)
-            return closed.port() - 6000;
-    }
-    return -1;
-}
+// A local X display of the test's own that nobody answers: its socket file,
+// abstract socket and TCP port are held and none listens, so another run or
+// an X server of the machine cannot be there.
+QString absentDisplay(const OwnedDisplay &owned) { return QStringLiteral(":%1").arg(owned.number()); }
 
 void stop(QProcess &process)
 {
@@ -144,7 +139,7 @@ void stop(QProcess &process)
 // --- a screen that cannot be reached ------------------------------------------
 
 struct SilentCase {
-    const char *settings; // space-separated NAME=value; "%tcp" is a TCP display that refuses
+    const char *settings; // space-separated NAME=value; ":%n" a local display nobody answers, "%tcp" the same over TCP
     const char *said;     // the displays not answering, as the line names them; "none" for no display
 };
 
@@ -152,12 +147,14 @@ void PrintTo(const SilentCase &c, std::ostream *os) { *os << '"' << c.settings <
 
 class SilentScreenTest : public ::testing::TestWithParam<SilentCase> {
 protected:
-    QStringList settings(const QString &tcp) const
+    // The table's names with the display owned by the test.
+    QString filled(const char *text) const
     {
-        return QString::fromUtf8(GetParam().settings)
-            .replace(QStringLiteral("%tcp"), tcp)
-            .split(' ', Qt::SkipEmptyParts);
+        return QString::fromUtf8(text)
+            .replace(QStringLiteral("%tcp"), QStringLiteral("127.0.0.1:%1").arg(absent.number()))
+            .replace(QStringLiteral("%n"), QString::number(absent.number()));
     }
+    OwnedDisplay absent{{}};
     QTemporaryDir runtime;
 };
 
@@ -167,30 +164,29 @@ TEST_P(SilentScreenTest, TheProgramSaysInOneItalianLineThatNoScreenAnswers)
 {
     if (!QFileInfo(programBuilt()).isExecutable())
         GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
-    const int refusing = refusingTcpDisplay();
-    ASSERT_GT(refusing, 0);
-    const QString tcp = QStringLiteral("127.0.0.1:%1").arg(refusing);
-    const ProcessOutcome o = runProcess(programBuilt(), {}, screenEnvironment(runtime.path(), settings(tcp)));
+    ASSERT_TRUE(absent.owned()) << absent.why().toStdString();
+    const ProcessOutcome o =
+        runProcess(programBuilt(), {},
+                   screenEnvironment(runtime.path(), filled(GetParam().settings).split(' ', Qt::SkipEmptyParts)));
     EXPECT_EQ(o.status, QProcess::NormalExit) << "not an abort";
     EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(o.err.toStdString(),
-              expectedLine(QString::fromUtf8(GetParam().said).replace(QStringLiteral("%tcp"), tcp)));
+    EXPECT_EQ(o.err.toStdString(), expectedLine(filled(GetParam().said)));
     EXPECT_EQ(o.out.toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SilentScreenTest,
     ::testing::Values(
-        SilentCase{"", "none"}, SilentCase{"DISPLAY=:97", "DISPLAY=:97"},
-        SilentCase{"DISPLAY=unix:97.0", "DISPLAY=unix:97.0"}, SilentCase{"DISPLAY=%tcp", "DISPLAY=%tcp"},
+        SilentCase{"", "none"}, SilentCase{"DISPLAY=:%n", "DISPLAY=:%n"},
+        SilentCase{"DISPLAY=unix:%n.0", "DISPLAY=unix:%n.0"}, SilentCase{"DISPLAY=%tcp", "DISPLAY=%tcp"},
         SilentCase{"DISPLAY=:x", "DISPLAY=:x"},
         SilentCase{"WAYLAND_DISPLAY=velmora-none", "WAYLAND_DISPLAY=velmora-none"},
         SilentCase{"WAYLAND_DISPLAY=/nonexistent/wayland-0", "WAYLAND_DISPLAY=/nonexistent/wayland-0"},
-        SilentCase{"DISPLAY=:97 WAYLAND_DISPLAY=velmora-none", "DISPLAY=:97, WAYLAND_DISPLAY=velmora-none"},
-        SilentCase{"QT_QPA_PLATFORM=xcb DISPLAY=:97 WAYLAND_DISPLAY=velmora-none", "DISPLAY=:97"},
-        SilentCase{"QT_QPA_PLATFORM=wayland;xcb DISPLAY=:97", "DISPLAY=:97"},
+        SilentCase{"DISPLAY=:%n WAYLAND_DISPLAY=velmora-none", "DISPLAY=:%n, WAYLAND_DISPLAY=velmora-none"},
+        SilentCase{"QT_QPA_PLATFORM=xcb DISPLAY=:%n WAYLAND_DISPLAY=velmora-none", "DISPLAY=:%n"},
+        SilentCase{"QT_QPA_PLATFORM=wayland;xcb DISPLAY=:%n", "DISPLAY=:%n"},
         SilentCase{"QT_QPA_PLATFORM=wayland-egl WAYLAND_DISPLAY=velmora-none", "WAYLAND_DISPLAY=velmora-none"},
-        SilentCase{"QT_QPA_PLATFORM=wayland-egl DISPLAY=:97 WAYLAND_DISPLAY=velmora-none",
+        SilentCase{"QT_QPA_PLATFORM=wayland-egl DISPLAY=:%n WAYLAND_DISPLAY=velmora-none",
                    "WAYLAND_DISPLAY=velmora-none"},
         SilentCase{"QT_QPA_PLATFORM=xcb", "none"}, SilentCase{"QT_QPA_PLATFORM=wayland", "none"}));
 
@@ -217,8 +213,11 @@ TEST(SilentScreen, ADisplayThatNeverAnswersIsSaidWithinFifteenSeconds)
         started[i].start(programBuilt(), {});
     }
     // A platform that needs no display: the program goes on past the limit.
-    answers.setProcessEnvironment(screenEnvironment(
-        runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("DISPLAY=:97")}));
+    const OwnedDisplay absent({});
+    ASSERT_TRUE(absent.owned()) << absent.why().toStdString();
+    answers.setProcessEnvironment(
+        screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                                           QStringLiteral("DISPLAY=") + absentDisplay(absent)}));
     answers.start(programBuilt(), {});
     ASSERT_TRUE(answers.waitForStarted(10000));
 
@@ -282,6 +281,9 @@ TEST(SilentScreen, AMissingWaylandPlatformIsToldToAWaylandSessionOnly)
     Listening compositor;
     ASSERT_TRUE(compositor.local(QFile::encodeName(runtime.filePath(QStringLiteral("wayland-velmora"))), false));
 
+    const OwnedDisplay absent({});
+    ASSERT_TRUE(absent.owned()) << absent.why().toStdString();
+    const QString x = QStringLiteral("DISPLAY=") + absentDisplay(absent);
     const QString missing = QStringLiteral("Velmora 2.0 non può aprire le finestre su Wayland "
                                            "(WAYLAND_DISPLAY=wayland-velmora): manca il pacchetto qt6-wayland.");
     const struct {
@@ -289,11 +291,10 @@ TEST(SilentScreen, AMissingWaylandPlatformIsToldToAWaylandSessionOnly)
         QString said;
     } cases[] = {
         {{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora")}, missing},
-        {{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora"), QStringLiteral("DISPLAY=:97")}, missing},
+        {{QStringLiteral("WAYLAND_DISPLAY=wayland-velmora"), x}, missing},
         // No Wayland session: Qt asked for its Wayland platform first, as a
         // desktop's settings may, but X is the display that did not answer.
-        {{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), QStringLiteral("DISPLAY=:97")},
-         ui::screenSilent({QStringLiteral("DISPLAY=:97")})},
+        {{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), x}, ui::screenSilent({x})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.settings.join(' ').toStdString());
@@ -558,9 +559,11 @@ TEST_F(WaylandTest, TheProgramShowsItsLoginWindowOnASessionWithoutX)
     // the compositor answers: enough.
     QTemporaryDir folder;
     ASSERT_TRUE(QFile::copy(programBuilt(), folder.filePath(QStringLiteral("Velmora"))));
+    const OwnedDisplay absent({});
+    ASSERT_TRUE(absent.owned()) << absent.why().toStdString();
     QProcess velmora;
-    velmora.setProcessEnvironment(screenEnvironment(
-        runtime.path(), {QStringLiteral("DISPLAY=:97"), QStringLiteral("WAYLAND_DISPLAY=") + kSocket}));
+    velmora.setProcessEnvironment(screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + absentDisplay(absent),
+                                                                     QStringLiteral("WAYLAND_DISPLAY=") + kSocket}));
     velmora.start(folder.filePath(QStringLiteral("Velmora")), {});
     ASSERT_TRUE(velmora.waitForStarted(10000));
     const QString loginWindow = QStringLiteral("top-level window ' Velmora 2.0'");
