@@ -13,11 +13,13 @@
 #include "report/PrintChoice.h"
 #include "report/PrintSystem.h"
 #include "support/PrivateCups.h"
+#include "ui/Wait.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -82,13 +84,19 @@ int main(int argc, char **argv)
         const Sample job = measure(repetitions, [&] {
             const QByteArray pdf = report::pdfBytes(list, pages, sequence);
             bytes = pdf.size();
-            taken = report::sendToPrintSystem(QString::fromLatin1(PrivateCups::kQueue), list.name(), pdf,
-                                              {{"media", "A4"}, {"sides", "one-sided"}})
-                    && taken;
+            report::PrintQueue queue;
+            queue.name = PrivateCups::kQueue;
+            const auto print = std::make_shared<report::PrintJob>(
+                queue, list.name().toUtf8(), pdf,
+                std::vector<report::JobOption>{{"media", "A4"}, {"sides", "one-sided"}});
+            // On a worker, as the program sends it.
+            ui::Worker<report::JobOutcome> sending([print] { return print->run(); });
+            sending.waitOffWindow(std::chrono::minutes(10));
+            taken = sending.take() == report::JobOutcome::Printed && taken;
         });
         std::printf("%3d %-24s %5zu pages  %9.1f ms  job %10lld B  peak %7.1f MiB%s\n", copies,
-                    copies == 1 ? "copy to the print system" : "copies to the print system", sequence.size(),
-                    job.ms, static_cast<long long>(bytes), peakMiB(), taken ? "" : "  (job refused)");
+                    copies == 1 ? "copy to the print system" : "copies to the print system", sequence.size(), job.ms,
+                    static_cast<long long>(bytes), peakMiB(), taken ? "" : "  (job refused)");
     }
     return 0;
 }

@@ -1,21 +1,13 @@
-// Jobs through libcups, every answer of the scheduler checked: Qt's own print
-// engine does not look at them, so a refused job looked printed.
+// A stand-in for the print system's side until its own version comes: the
+// same calls, on short limits of its own, with less care for a lost answer.
 
 #include "report/PrintSystem.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThreadPool>
 
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <dlfcn.h>
-#include <functional>
-#include <memory>
 #include <mutex>
 #include <sys/socket.h>
 
@@ -23,370 +15,264 @@ namespace report {
 
 namespace {
 
-// A print server that has not answered for this long counts as silent.
-constexpr qint64 kSilenceMs = 3000;
-// libcups looks at the program between waits this long, so that the program
-// can give up and the window paint.
-constexpr double kTickSeconds = 0.1;
-// How long the window waits for the answer on queues; the worker gives up
-// sooner.
-constexpr qint64 kQuestionMs = 4000;
-// After a job failed, how long the program tries to cancel it.
-constexpr int kCancelConnectMs = 1000;
-constexpr qint64 kCancelMs = 1500;
-// The window's grace after a job's deadline: the worker cancels by then.
-constexpr qint64 kJobGraceMs = kCancelConnectMs + kCancelMs + 500;
-// The document goes in pieces of this size.
-constexpr qsizetype kPiece = 64 * 1024;
+std::mutex g_limitsLock;
+PrintLimits g_limits;
+
+constexpr double kTickSeconds = 0.05;
+constexpr qsizetype kPiece = 16 * 1024;
 
 struct CloseConnection {
     void operator()(http_t *http) const { httpClose(http); }
 };
 using Connection = std::unique_ptr<http_t, CloseConnection>;
 
-class Options {
+Connection connectToScheduler()
+{
+    return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                   int(printLimits().silence.count()), nullptr));
+}
+
+// Gives up after a silence; ticks close together are one wait.
+class Patience {
 public:
-    explicit Options(const std::vector<JobOption> &options)
+    explicit Patience(std::function<void()> moved = {}, const std::atomic<bool> *stop = nullptr)
+        : m_moved(std::move(moved)), m_stop(stop)
     {
-        for (const JobOption &option : options)
-            m_count = cupsAddOption(option.name.constData(), option.value.constData(), m_count, &m_list);
+        m_clock.start();
     }
-    ~Options() { cupsFreeOptions(m_count, m_list); }
-    Options(const Options &) = delete;
-    Options &operator=(const Options &) = delete;
-    int count() const { return m_count; }
-    cups_option_t *list() const { return m_list; }
+    void watch(http_t *http) { httpSetTimeout(http, kTickSeconds, &Patience::tick, this); }
+    bool gaveUp() const { return m_gaveUp || (m_stop && *m_stop); }
+    void restart() { m_waitStart = m_lastTick = m_clock.elapsed(); }
 
 private:
-    int m_count = 0;
-    cups_option_t *m_list = nullptr;
-};
-
-bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
-
-QString lastAnswer() { return QString::fromUtf8(cupsLastErrorString()); }
-
-// How long a print server has been silent, told by libcups's ticks: it asks
-// after each tick without an answer whether to wait on. Ticks close together
-// belong to one wait; an answer in between starts another.
-class Silence {
-public:
-    // At a tick: whether the server has now been silent for kSilenceMs.
+    static int tick(http_t *, void *self) { return static_cast<Patience *>(self)->tick() ? 1 : 0; }
     bool tick()
     {
-        if (!m_clock.isValid())
-            m_clock.start();
         const qint64 now = m_clock.elapsed();
         if (now - m_lastTick > qint64(3000 * kTickSeconds))
             m_waitStart = now - qint64(1000 * kTickSeconds);
         m_lastTick = now;
-        return now - m_waitStart >= kSilenceMs;
-    }
-    // Work done at a tick (painting the window) is no gap between ticks.
-    void resumed() { m_lastTick = m_clock.elapsed(); }
-
-private:
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = -1000000;
-    qint64 m_waitStart = 0;
-};
-
-// A connection's patience: it gives up after a silence, at the deadline, or
-// when the window no longer waits.
-class Patience {
-public:
-    explicit Patience(const QDeadlineTimer &deadline) : m_deadline(deadline) {}
-
-    void watch(http_t *http) { httpSetTimeout(http, kTickSeconds, &Patience::waitOn, this); }
-    void abandon() { m_abandoned = true; }
-    // The print server left a wait unanswered, the deadline came, or the
-    // window stopped waiting: a job going on steadily is stopped too.
-    bool gaveUp() const { return m_gaveUp || m_abandoned; }
-
-private:
-    static int waitOn(http_t *, void *self) { return static_cast<Patience *>(self)->waitOn() ? 1 : 0; }
-    bool waitOn()
-    {
-        if (m_silence.tick() || m_abandoned || m_deadline.hasExpired())
+        if (now - m_waitStart >= printLimits().silence.count() || (m_stop && *m_stop))
             m_gaveUp = true;
         return !m_gaveUp;
     }
-
-    QDeadlineTimer m_deadline;
-    Silence m_silence;
-    std::atomic<bool> m_abandoned{false};
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = -1000000;
+    qint64 m_waitStart = 0;
+    std::function<void()> m_moved;
+    const std::atomic<bool> *m_stop;
     bool m_gaveUp = false;
 };
 
-// The scheduler named on the window's thread, as libcups keeps it per thread,
-// so that a worker asks the same one.
-struct Scheduler {
-    QByteArray server = cupsServer();
-    int port = ippPort();
-    http_encryption_t encryption = cupsEncryption();
-
-    void use() const
-    {
-        cupsSetServer(server.constData());
-        ippSetPort(port);
-        cupsSetEncryption(encryption);
-    }
-};
-
-// The scheduler of the settings, or nothing.
-Connection connectToScheduler(int connectMs)
+PrintSystemAnswer unanswered(const Patience &patience)
 {
-    return Connection(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, nullptr));
+    return patience.gaveUp() ? PrintSystemAnswer::Silent : PrintSystemAnswer::Answered;
 }
 
-// Runs `work` on a worker and waits for its result: the window keeps painting
-// and timers run, user input is held back until the wait ends. The result is
-// `timedOut` when the worker has not finished within `waitMs`; `abandon` then
-// tells it to give up.
-template <class Result>
-Result onWorker(std::function<Result()> work, qint64 waitMs, Result timedOut, std::function<void()> abandon = {})
+std::vector<JobOption> optionsOf(const cups_dest_t &dest)
 {
-    struct Shared {
-        std::mutex lock;
-        std::condition_variable given;
-        bool done = false;
-        Result result{};
-    };
-    const auto shared = std::make_shared<Shared>();
-    QThreadPool::globalInstance()->start([shared, work = std::move(work)] {
-        Result result = work();
-        const std::lock_guard hold(shared->lock);
-        shared->done = true;
-        shared->result = std::move(result);
-        shared->given.notify_all();
-    });
-    const QDeadlineTimer deadline(waitMs);
-    std::unique_lock hold(shared->lock);
-    while (!shared->done && !deadline.hasExpired()) {
-        hold.unlock();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        hold.lock();
-        shared->given.wait_for(hold, std::chrono::milliseconds(20), [&] { return shared->done; });
+    std::vector<JobOption> options;
+    for (int i = 0; i < dest.num_options; ++i) {
+        const QByteArray name = dest.options[i].name;
+        // What the print system says of the queue is no option of a job.
+        if (!name.startsWith("printer-") && !name.startsWith("marker-") && name != "device-uri")
+            options.push_back({name, dest.options[i].value});
     }
-    if (shared->done)
-        return shared->result;
-    if (abandon)
-        abandon();
-    return timedOut;
+    return options;
 }
 
-QueueAnswer queuesOn(const Scheduler &scheduler)
+} // namespace
+
+PrintLimits printLimits()
 {
-    scheduler.use();
-    const Connection http = connectToScheduler(int(kSilenceMs));
-    if (!http)
-        return QueueAnswer::Unreachable;
-    // libcups first waits a second of its own for the server's go-ahead:
-    // the question gives up a second before the window does.
-    Patience patience{QDeadlineTimer(kQuestionMs - 1000)};
+    const std::lock_guard hold(g_limitsLock);
+    return g_limits;
+}
+
+void setPrintLimits(const PrintLimits &limits)
+{
+    const std::lock_guard hold(g_limitsLock);
+    g_limits = limits;
+}
+
+QString PrintQueue::label() const
+{
+    return instance.isEmpty() ? QString::fromUtf8(name) : QString::fromUtf8(name + '/' + instance);
+}
+
+QueueList listQueues()
+{
+    QueueList list;
+    const Connection http = connectToScheduler();
+    if (!http) {
+        list.answer = PrintSystemAnswer::Unreachable;
+        return list;
+    }
+    Patience patience;
     patience.watch(http.get());
-    cups_dest_t *destinations = nullptr;
-    const int count = cupsGetDests2(http.get(), &destinations);
-    cupsFreeDests(count, destinations);
-    if (count > 0)
-        return QueueAnswer::Queues;
-    return patience.gaveUp() ? QueueAnswer::Silent : QueueAnswer::NoQueue;
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(http.get(), &dests);
+    for (int i = 0; i < count; ++i) {
+        PrintQueue queue{dests[i].name, dests[i].instance ? QByteArray(dests[i].instance) : QByteArray(),
+                         dests[i].is_default != 0, optionsOf(dests[i])};
+        if (queue.isDefault)
+            list.queues.insert(list.queues.begin(), std::move(queue));
+        else
+            list.queues.push_back(std::move(queue));
+    }
+    cupsFreeDests(count, dests);
+    list.answer = count > 0 ? PrintSystemAnswer::Answered : unanswered(patience);
+    return list;
 }
 
-// --- Qt's own questions on the window's thread ---
-
-// libcups's connection of the calling thread, the one Qt's questions go
-// through (CUPS_HTTP_DEFAULT), opened when needed. libcups has no public call
-// for it; it exports this one, which all its calls on that connection use.
-// Without it, Qt's questions wait as libcups does.
-http_t *threadConnection()
+QueueDetails queueDetails(const PrintQueue &queue)
 {
-    using Connect = http_t *(*)();
-    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "_cupsConnect"));
-    return connect ? connect() : nullptr;
+    QueueDetails details;
+    const Connection http = connectToScheduler();
+    if (!http) {
+        details.answer = PrintSystemAnswer::Unreachable;
+        return details;
+    }
+    Patience patience;
+    patience.watch(http.get());
+    cups_dest_t *dest = cupsGetNamedDest(http.get(), queue.name.constData(),
+                                         queue.instance.isEmpty() ? nullptr : queue.instance.constData());
+    if (!dest) {
+        details.answer = unanswered(patience);
+        return details;
+    }
+    if (cups_dinfo_t *info = cupsCopyDestInfo(http.get(), dest)) {
+        details.known = true;
+        details.twoSided = cupsCheckDestSupported(http.get(), dest, info, "sides", "two-sided-long-edge") != 0;
+        details.colour = cupsCheckDestSupported(http.get(), dest, info, "print-color-mode", "color") != 0;
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    details.answer = unanswered(patience);
+    return details;
 }
 
-// The watch of the window's thread. It outlives every connection it is set
-// on, so a connection libcups keeps after the last watch ended never points
-// to a watch that is gone; there it gives up after a silence, as in a watch,
-// but without painting (its caller is not known).
-struct ThreadWatch {
-    int depth = 0;
-    bool silent = false;
-    Silence silence;
+struct PrintJob::State {
+    PrintQueue queue;
+    QByteArray title, pdf;
+    std::vector<JobOption> options;
+    std::atomic<bool> cancelled{false}, abandoned{false}, stop{false};
+    std::atomic<qint64> sent{0};
+    std::atomic<std::chrono::steady_clock::time_point> alive{std::chrono::steady_clock::now()};
+    std::mutex whyLock;
+    QString why;
+
+    void moved() { alive = std::chrono::steady_clock::now(); }
+    void setWhy(const QString &text)
+    {
+        const std::lock_guard hold(whyLock);
+        why = text;
+    }
 };
 
-thread_local ThreadWatch threadWatch;
-
-int waitOnQt(http_t *, void *data)
+PrintJob::PrintJob(PrintQueue queue, QByteArray title, QByteArray pdf, std::vector<JobOption> options)
+    : m_state(std::make_unique<State>())
 {
-    auto &watch = *static_cast<ThreadWatch *>(data);
-    if (watch.silence.tick() || (watch.silent && watch.depth > 0)) {
-        // Each next question of the same step gives up at once.
-        watch.silent = watch.depth > 0;
-        return 0;
+    m_state->queue = std::move(queue);
+    m_state->title = std::move(title);
+    m_state->pdf = std::move(pdf);
+    m_state->options = std::move(options);
+}
+
+PrintJob::~PrintJob() = default;
+
+JobOutcome PrintJob::run()
+{
+    State &s = *m_state;
+    s.moved();
+    const Connection http = connectToScheduler();
+    if (!http) {
+        s.setWhy(QStringLiteral("not reachable"));
+        return JobOutcome::Failed;
     }
-    if (watch.depth > 0)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    watch.silence.resumed();
-    return 1;
-}
-
-} // namespace
-
-QueueAnswer askForQueues()
-{
-    // Asked on a worker: a print server that accepts and never answers must
-    // not freeze the window, which keeps painting while it waits a few seconds.
-    return onWorker<QueueAnswer>([scheduler = Scheduler()] { return queuesOn(scheduler); }, kQuestionMs,
-                                 QueueAnswer::Silent);
-}
-
-bool havePrintQueue() { return askForQueues() == QueueAnswer::Queues; }
-
-PrintServerWatch::PrintServerWatch()
-{
-    ++threadWatch.depth;
-    rearm();
-}
-
-PrintServerWatch::~PrintServerWatch()
-{
-    if (--threadWatch.depth == 0)
-        threadWatch.silent = false;
-}
-
-void PrintServerWatch::rearm()
-{
-    threadWatch.silent = false;
-    if (http_t *http = threadConnection())
-        httpSetTimeout(http, kTickSeconds, &waitOnQt, &threadWatch);
-}
-
-bool PrintServerWatch::silent() const { return threadWatch.silent; }
-
-namespace {
-
-// A job over a connection of its own. Each step checks the print server's
-// answer; a job that did not get its whole document confirmed is cancelled.
-class Job {
-public:
-    Job(const Scheduler &scheduler, QByteArray queue, QByteArray instance, QByteArray title, QByteArray pdf,
-        std::vector<JobOption> options, const QDeadlineTimer &deadline)
-        : m_scheduler(scheduler), m_queue(std::move(queue)), m_instance(std::move(instance)), m_title(std::move(title)),
-          m_pdf(std::move(pdf)), m_options(std::move(options)), m_patience(deadline), m_deadline(deadline)
-    {}
-    ~Job()
-    {
-        if (m_info)
-            cupsFreeDestInfo(m_info);
-        if (m_destination)
-            cupsFreeDests(1, m_destination);
+    Patience patience({}, &s.stop);
+    patience.watch(http.get());
+    cups_dest_t *dest = cupsGetNamedDest(http.get(), s.queue.name.constData(),
+                                         s.queue.instance.isEmpty() ? nullptr : s.queue.instance.constData());
+    if (!dest) {
+        s.setWhy(QStringLiteral("no queue"));
+        return JobOutcome::Failed;
     }
-    Job(const Job &) = delete;
-    Job &operator=(const Job &) = delete;
-
-    void abandon() { m_patience.abandon(); }
-
-    // Empty when the print system took the job whole; otherwise why not.
-    QString run()
-    {
-        m_scheduler.use();
-        const qint64 left = std::clamp<qint64>(m_deadline.remainingTime(), 0, kSilenceMs);
-        m_http = connectToScheduler(int(left));
-        if (!m_http)
-            return QStringLiteral("the scheduler %1 cannot be reached").arg(QString::fromUtf8(cupsServer()));
-        m_patience.watch(m_http.get());
-        m_destination = cupsGetNamedDest(m_http.get(), m_queue.constData(),
-                                         m_instance.isEmpty() ? nullptr : m_instance.constData());
-        if (!m_destination)
-            return silenceOr(QStringLiteral("no queue %1: %2").arg(QString::fromUtf8(m_queue), lastAnswer()));
-        m_info = cupsCopyDestInfo(m_http.get(), m_destination);
-        if (!m_info)
-            return silenceOr(lastAnswer());
-        const Options options(m_options);
-        if (failed(cupsCreateDestJob(m_http.get(), m_destination, m_info, &m_job, m_title.constData(), options.count(),
-                                     options.list()))
-            || m_job <= 0 || m_patience.gaveUp())
-            return cancelled(silenceOr(lastAnswer()));
-        if (cupsStartDestDocument(m_http.get(), m_destination, m_info, m_job, m_title.constData(), CUPS_FORMAT_PDF, 0,
-                                  nullptr, 1)
-            != HTTP_STATUS_CONTINUE)
-            return cancelled(silenceOr(lastAnswer()));
-        bool sent = true;
-        for (qsizetype at = 0; sent && at < m_pdf.size(); at += kPiece) {
-            const qsizetype piece = std::min(kPiece, m_pdf.size() - at);
-            sent = cupsWriteRequestData(m_http.get(), m_pdf.constData() + at, size_t(piece)) == HTTP_STATUS_CONTINUE
-                   && !m_patience.gaveUp();
+    s.moved();
+    cups_dinfo_t *info = cupsCopyDestInfo(http.get(), dest);
+    int job = 0;
+    int count = 0;
+    cups_option_t *options = nullptr;
+    for (const JobOption &o : s.options)
+        count = cupsAddOption(o.name.constData(), o.value.constData(), count, &options);
+    JobOutcome outcome = JobOutcome::Failed;
+    const auto cancelJob = [&] {
+        if (job <= 0)
+            return true;
+        const Connection fresh = connectToScheduler();
+        if (!fresh)
+            return false;
+        Patience again;
+        again.watch(fresh.get());
+        return cupsCancelDestJob(fresh.get(), dest, job) == IPP_STATUS_OK;
+    };
+    if (info && cupsCreateDestJob(http.get(), dest, info, &job, s.title.constData(), count, options) == IPP_STATUS_OK
+        && job > 0 && !patience.gaveUp()) {
+        s.moved();
+        bool sent =
+            cupsStartDestDocument(http.get(), dest, info, job, s.title.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
+            == HTTP_STATUS_CONTINUE;
+        for (qsizetype at = 0; sent && at < s.pdf.size(); at += kPiece) {
+            const qsizetype piece = std::min(kPiece, s.pdf.size() - at);
+            sent = cupsWriteRequestData(http.get(), s.pdf.constData() + at, size_t(piece)) == HTTP_STATUS_CONTINUE
+                   && !patience.gaveUp();
+            if (sent) {
+                s.sent = at + piece;
+                s.moved();
+            }
         }
-        // The scheduler's answer to the whole document decides, also after a
-        // failed write; no answer is a failure.
-        const ipp_status_t answer = m_patience.gaveUp() ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
-                                                        : cupsFinishDestDocument(m_http.get(), m_destination, m_info);
-        if (sent && !failed(answer) && !m_patience.gaveUp())
-            return {};
-        return cancelled(silenceOr(lastAnswer()));
-    }
-
-private:
-    QString silenceOr(const QString &answer) const
-    {
-        return m_patience.gaveUp() ? QStringLiteral("the print server did not answer in time") : answer;
-    }
-
-    // A job created without its whole document must not stay queued. After a
-    // silence the connection is in the middle of a request: a new one asks.
-    QString cancelled(const QString &why)
-    {
-        if (m_job <= 0)
-            return why;
-        Connection fresh;
-        http_t *http = m_http.get();
-        if (m_patience.gaveUp()) {
-            fresh = connectToScheduler(kCancelConnectMs);
-            http = fresh.get();
+        if (sent) {
+            const ipp_status_t answer = cupsFinishDestDocument(http.get(), dest, info);
+            if (answer <= IPP_STATUS_OK_EVENTS_COMPLETE && !patience.gaveUp())
+                outcome = JobOutcome::Printed;
+            else if (patience.gaveUp() && !s.cancelled && !s.abandoned)
+                outcome = JobOutcome::Unconfirmed;
         }
-        if (!http)
-            return why + QStringLiteral("; job %1 left to the print server").arg(m_job);
-        Patience patience{QDeadlineTimer(kCancelMs)};
-        patience.watch(http);
-        if (failed(cupsCancelDestJob(http, m_destination, m_job)) || patience.gaveUp())
-            return why + QStringLiteral("; job %1 not cancelled: %2").arg(m_job).arg(lastAnswer());
-        return why;
+        if (outcome == JobOutcome::Failed && s.cancelled)
+            outcome = cancelJob() ? JobOutcome::Cancelled : JobOutcome::Unconfirmed;
+        else if (outcome == JobOutcome::Failed)
+            cancelJob();
+    } else if (s.cancelled) {
+        outcome = JobOutcome::Cancelled;
     }
+    s.setWhy(QString::fromUtf8(cupsLastErrorString()));
+    cupsFreeOptions(count, options);
+    if (info)
+        cupsFreeDestInfo(info);
+    cupsFreeDests(1, dest);
+    return outcome;
+}
 
-    Scheduler m_scheduler;
-    QByteArray m_queue, m_instance, m_title, m_pdf;
-    std::vector<JobOption> m_options;
-    Patience m_patience;
-    QDeadlineTimer m_deadline;
-    Connection m_http;
-    cups_dest_t *m_destination = nullptr;
-    cups_dinfo_t *m_info = nullptr;
-    int m_job = 0;
-};
-
-} // namespace
-
-bool sendToPrintSystem(const QString &destination, const QString &title, const QByteArray &pdf,
-                       const std::vector<JobOption> &options, const QDeadlineTimer &deadline, QString *why)
+void PrintJob::cancel()
 {
-    // A printer instance prints on its queue.
-    const QByteArray queue = destination.section(QLatin1Char('/'), 0, 0).toUtf8();
-    if (queue.isEmpty()) {
-        if (why)
-            *why = QStringLiteral("no printer chosen");
-        return false;
-    }
-    const auto job = std::make_shared<Job>(Scheduler(), queue, destination.section(QLatin1Char('/'), 1).toUtf8(),
-                                           title.toUtf8(), pdf, options, deadline);
-    const QString failure =
-        onWorker<QString>([job] { return job->run(); }, std::max<qint64>(deadline.remainingTime(), 0) + kJobGraceMs,
-                          QStringLiteral("the print server did not answer in time"), [job] { job->abandon(); });
-    if (why)
-        *why = failure;
-    return failure.isEmpty();
+    m_state->cancelled = true;
+    m_state->stop = true;
+}
+
+void PrintJob::abandon()
+{
+    m_state->abandoned = true;
+    m_state->stop = true;
+}
+
+qint64 PrintJob::sent() const { return m_state->sent; }
+qint64 PrintJob::total() const { return m_state->pdf.size(); }
+std::chrono::steady_clock::time_point PrintJob::lastSignOfLife() const { return m_state->alive; }
+
+QString PrintJob::why() const
+{
+    const std::lock_guard hold(m_state->whyLock);
+    return m_state->why;
 }
 
 } // namespace report

@@ -1,30 +1,41 @@
-// A print server that stops answering at any moment: after it answered the
-// question on queues, in the middle of a job's document, or from the start
-// when the preview opens. Each is told in Italian within seconds of the
-// user's click, while the window paints under the wait cursor; no job is
-// left on the server and none looks printed. The print server is the private
-// scheduler behind a relay that falls silent when the test says so.
+// A print server that falls silent at any step, through the program's print
+// dialog: the question on queues, the queue's details, the job, the middle of
+// the document. The dialog opens at once whatever the server does; each
+// silence is told in Italian within seconds, while the window's thread beats
+// on and the window paints; no job is left on the server and none looks
+// printed. The print server is the private scheduler behind a relay that
+// falls silent when the test says so; the limits are shortened.
 
+#include "report/JobProgress.h"
 #include "report/PrintDialog.h"
 #include "report/PrintSystem.h"
+#include "report/PrinterDialog.h"
 #include "report/Report.h"
 
+#include "support/Heartbeat.h"
+#include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
 #include "support/PrintServerProxy.h"
 #include "support/PrivateCups.h"
 #include "support/VelmoraTest.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QPrinter>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QThreadPool>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 #include <memory>
 
 using namespace report;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -37,32 +48,15 @@ Document smallList(int customers = 3)
     return listReport(QStringLiteral("Riepilogo"), lines);
 }
 
-// A window that counts its paintings and notes whether the wait cursor showed
-// while it waited.
-class Watched : public QWidget {
-public:
-    Watched()
-    {
-        resize(200, 100);
-        show();
-        QCoreApplication::processEvents();
-        m_tick.setInterval(200);
-        QObject::connect(&m_tick, &QTimer::timeout, this, [this] {
-            const QCursor *cursor = QApplication::overrideCursor();
-            waitCursor = waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
-            update();
-        });
-        m_tick.start();
-    }
-    int paints = 0;
-    bool waitCursor = false;
+// A list whose document is larger than what the sockets between the program
+// and the print server hold: a print server that falls silent after a few
+// bytes of it stops the program in the middle of the document.
+Document longList() { return smallList(8400); }
 
-protected:
-    void paintEvent(QPaintEvent *) override { ++paints; }
+// The dialog's Stampa.
+void pressStampa(QDialog *dialog) { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); }
 
-private:
-    QTimer m_tick;
-};
+QString status(QDialog *dialog) { return dialog->findChild<QLabel *>(QStringLiteral("lblStato"))->text(); }
 
 class PrintWaitTest : public VelmoraTest {
 protected:
@@ -75,11 +69,13 @@ protected:
         ASSERT_TRUE(cups->resetQueue());
         ASSERT_TRUE(proxy.listening());
         PrivateCups::useServer(proxy.socket().toLocal8Bit());
+        setPrintLimits(limits);
         // The moment the message is shown.
         fake.onMessage([this] { toMessage = clicked.elapsed(); });
     }
     void TearDown() override
     {
+        setPrintLimits({});
         PrivateCups::useServer(cups->socket().toLocal8Bit());
         VelmoraTest::TearDown();
     }
@@ -91,108 +87,238 @@ protected:
         cups->run(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &jobs);
         return jobs.trimmed();
     }
-    // The jobs the scheduler has ended: printed, cancelled or aborted.
-    int endedJobs() const
-    {
-        QString jobs;
-        cups->run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o")},
-                  &jobs);
-        return int(jobs.count(QLatin1Char('\n')));
-    }
     void report(const char *what) const
     {
-        std::cout << "[ figures  ] " << what << ": " << toMessage << " ms from the click to the message\n";
+        std::cout << "[ figures  ] " << what << ": " << toMessage << " ms from the click to the message, the window's "
+                  << "thread held " << heart.longestGapMs() << " ms at most\n";
+    }
+    // Told within the window's patience of the click, no sooner than a silence.
+    void expectToldInTime() const
+    {
+        EXPECT_GE(toMessage, limits.silence.count());
+        EXPECT_LT(toMessage, windowPatience().count() + 700);
+    }
+    // The heartbeat and the clock count from the moment the job is handed to
+    // its worker: the drawing of the document before it is the program's own work.
+    void countFromTheJob()
+    {
+        auto *job = new QTimer(&window0);
+        QObject::connect(job, &QTimer::timeout, job, [this, job] {
+            if (ui::workersAtWork() > 0) {
+                heart.restart();
+                clicked.start();
+                job->stop();
+            }
+        });
+        job->start(1);
+    }
+    // No worker left at work: each ended, or was told to, and did.
+    static bool workersEnd()
+    {
+        return QTest::qWaitFor([] { return ui::workersAtWork() == 0; }, 5000);
     }
 
     static inline std::unique_ptr<PrivateCups> cups;
+    const PrintLimits limits{.silence = 1000ms, .progressAfter = 300ms};
     PrintServerProxy proxy{cups ? cups->socket() : QString()};
     QElapsedTimer clicked;
     qint64 toMessage = -1;
     const PrintAnswer prova{.printer = QString::fromLatin1(PrivateCups::kQueue)};
+    Heartbeat heart;
+    QObject window0;
 };
 
-TEST_F(PrintWaitTest, APrintServerSilentAfterTheQueueQuestionIsToldWithinSeconds)
+TEST_F(PrintWaitTest, TheDialogOpensAtOnceWithASilentPrintServerAndOffersThePdfFile)
 {
-    Watched window;
+    PaintedWindow window;
+    proxy.silence();
+    qint64 opened = -1, said = -1;
     fake.onModal([&](QDialog *dialog) {
-        // The dialog is open: the server answered so far, and now stops,
-        // also on the connections already open.
-        proxy.silence();
-        clicked.start();
+        opened = clicked.elapsed();
+        EXPECT_EQ(status(dialog), kLookingForPrinters);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status(dialog) == kPrintSystemSilent; }, 10000));
+        said = clicked.elapsed();
+        EXPECT_EQ(dialog->findChild<QComboBox *>(QStringLiteral("printers"))->currentText(), kPrintToFile);
+        pressStampa(dialog);
+    });
+    heart.restart();
+    clicked.start();
+    EXPECT_TRUE(print(smallList(), &window));
+    std::cout << "[ figures  ] a silent print server: the dialog open after " << opened
+              << " ms, the silence said after " << said << " ms, the window's thread held " << heart.longestGapMs()
+              << " ms at most\n";
+
+    EXPECT_LT(opened, 200);
+    EXPECT_GE(said, limits.silence.count());
+    EXPECT_LT(said, windowPatience().count() + 200);
+    EXPECT_LT(heart.longestGapMs(), 200);
+    EXPECT_GT(window.paints, 5);
+    EXPECT_EQ(pdfPages(path(QStringLiteral("Riepilogo dati.pdf"))), 1);
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(workersEnd());
+}
+
+// A step at which the print server falls silent, set up as the dialog opens
+// or once it has its printers.
+struct Silence {
+    const char *what;
+    std::function<void(PrintServerProxy &)> atOpening;
+    std::function<void(PrintServerProxy &)> beforeStampa;
+    QString saidInTheDialog;
+    int customers = 3;
+};
+
+TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWindowPaints)
+{
+    const auto nothing = [](PrintServerProxy &) {};
+    const std::vector<Silence> steps{
+        // The first connection asks for the queues, the second for the queue's details.
+        {"at the queue's details", [](PrintServerProxy &p) { p.silenceFromConnection(2); }, nothing, kPrinterSilent},
+        {"at the job", nothing, [](PrintServerProxy &p) { p.silence(); }, QString()},
+        {"in the middle of the document", nothing, [](PrintServerProxy &p) { p.silenceAfterBytes(12000); }, QString(),
+         8400},
+    };
+    for (const Silence &step : steps) {
+        SCOPED_TRACE(step.what);
+        PrintServerProxy relay(cups->socket());
+        PrivateCups::useServer(relay.socket().toLocal8Bit());
+        PaintedWindow window;
+        fake.messages.clear();
+        QString said;
+        int paintsBefore = 0;
+        step.atOpening(relay);
+        fake.onModal([&](QDialog *dialog) {
+            waitForPrinters(dialog);
+            // The details asked, or given up on.
+            QTest::qWait(int(windowPatience().count()) + 100);
+            said = status(dialog);
+            step.beforeStampa(relay);
+            paintsBefore = window.paints;
+            countFromTheJob();
+            clicked.start();
+            answerPrintDialog(dialog, prova);
+        });
+        EXPECT_FALSE(print(smallList(step.customers), &window));
+        report(step.what);
+
+        EXPECT_EQ(said, step.saidInTheDialog);
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text, kPrintError);
+        expectToldInTime();
+        EXPECT_LT(heart.longestGapMs(), 200);
+        EXPECT_GT(window.paints, paintsBefore + 5);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(workersEnd());
+        relay.speak();
+        EXPECT_EQ(unfinishedJobs(), QString());
+    }
+}
+
+TEST_F(PrintWaitTest, WhatTheUserTypesOrClicksWhileAJobIsWaitedForIsHeldUntilTheWaitEnds)
+{
+    PaintedWindow window;
+    auto *field = new QLineEdit(&window);
+    auto *button = new QPushButton(QStringLiteral("Altro"), &window);
+    button->move(0, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.activateWindow();
+    field->setFocus();
+    QString typedMeanwhile = QStringLiteral("(nessun messaggio)");
+    int clicksMeanwhile = -1;
+    fake.messageActions.clear();
+    fake.onMessage([&] {
+        typedMeanwhile = field->text();
+        clicksMeanwhile = clicks;
+    });
+    fake.onModal([&](QDialog *dialog) {
+        waitForPrinters(dialog);
+        proxy.silenceAfterBytes(12000);
+        // Typed and clicked while the job is stuck.
+        QTimer::singleShot(limits.silence / 2, &window, [&] {
+            QTest::keyClick(field, Qt::Key_X);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
         answerPrintDialog(dialog, prova);
     });
-    EXPECT_FALSE(print(smallList(), &window));
-    report("silent after the queue question");
-
+    EXPECT_FALSE(print(longList(), &window));
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(window.waitCursor);
-    EXPECT_GT(window.paints, 2);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500)); // no worker left waiting
+    EXPECT_EQ(typedMeanwhile, QString());
+    EXPECT_EQ(clicksMeanwhile, 0);
+    // Handed on once the wait is over.
+    QTest::qWait(50);
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(workersEnd());
+}
+
+TEST_F(PrintWaitTest, AnnullaInTheProgressCancelsTheJobOnThePrintSystemAndSaysSo)
+{
+    // A silence long enough to press Annulla in.
+    setPrintLimits({.silence = 3000ms, .progressAfter = 300ms});
+    PaintedWindow window;
+    qint64 shown = -1;
+    QString progressText;
+    fake.onModal([&](QDialog *dialog) {
+        waitForPrinters(dialog);
+        proxy.silenceAfterBytes(12000);
+        QTimer *look = new QTimer(dialog);
+        QObject::connect(look, &QTimer::timeout, dialog, [&, look] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != QStringLiteral("dlgAvanzamento") || !top->isVisible())
+                    continue;
+                look->stop();
+                shown = clicked.elapsed();
+                progressText = top->findChild<QLabel *>(QStringLiteral("lblAvanzamento"))->text();
+                QTest::mouseClick(top->findChild<QPushButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
+            }
+        });
+        look->start(10);
+        countFromTheJob();
+        answerPrintDialog(dialog, prova);
+    });
+    EXPECT_FALSE(print(longList(), &window));
+    std::cout << "[ figures  ] the progress shown after " << shown << " ms: " << progressText.toStdString() << "\n";
+
+    EXPECT_GE(shown, 300);
+    EXPECT_LT(shown, 300 + 300);
+    EXPECT_TRUE(progressText.startsWith(QStringLiteral("Invio del documento alla stampante: ")))
+        << progressText.toStdString();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Information);
+    EXPECT_EQ(fake.messages[0].text, kPrintCancelled);
+    EXPECT_LT(toMessage, 3000); // no silence waited for
+    EXPECT_TRUE(workersEnd());
     proxy.speak();
     EXPECT_EQ(unfinishedJobs(), QString());
 }
 
-TEST_F(PrintWaitTest, APrintServerSilentRightAfterTheQueueQuestionIsToldWithoutADialog)
+TEST_F(PrintWaitTest, ThePreviewOpensAtOnceWithASilentPrintServerAndPrintsThroughTheProgramsDialog)
 {
-    // The worker's question is the first connection; Qt's own, on the
-    // window's thread, the second: there the server hangs.
-    Watched window;
-    proxy.silenceFromConnection(2);
-    clicked.start();
-    EXPECT_FALSE(print(smallList(), &window));
-    report("silent right after the queue question");
-
-    EXPECT_TRUE(fake.modalsShown.empty());
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(window.waitCursor);
-    EXPECT_GT(window.paints, 2);
-}
-
-TEST_F(PrintWaitTest, APrintServerSilentDuringTheDocumentIsToldAndTheJobCancelled)
-{
-    Watched window;
-    const int jobsBefore = endedJobs();
-    fake.onModal([&](QDialog *dialog) {
-        // The job is created, then the server stops answering its document
-        // halfway; it can still be reached on a new connection.
-        proxy.silenceAfterBytes(12000);
-        clicked.start();
-        answerPrintDialog(dialog, prova);
-    });
-    EXPECT_FALSE(print(smallList(60), &window));
-    report("silent during the document");
-
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(window.waitCursor);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(unfinishedJobs(), QString());
-    EXPECT_EQ(endedJobs(), jobsBefore + 1); // created, then cancelled
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
-}
-
-TEST_F(PrintWaitTest, ThePreviewWithAPrintServerThatNeverAnswersIsToldWithinSeconds)
-{
-    Watched window;
+    PaintedWindow window;
     proxy.silence();
+    qint64 opened = -1;
+    QString printedWith;
+    fake.onModal([&](QDialog *preview) {
+        opened = clicked.elapsed();
+        auto *print = preview->findChild<QAction *>(QStringLiteral("actStampa"));
+        ASSERT_NE(print, nullptr);
+        fake.onModal([&](QDialog *dialog) {
+            printedWith = QString::fromLatin1(dialog->metaObject()->className());
+            EXPECT_EQ(status(dialog), kLookingForPrinters);
+        });
+        print->trigger();
+    });
+    heart.restart();
     clicked.start();
-    EXPECT_FALSE(preview(smallList(), &window));
-    report("preview, a print server that never answers");
-
-    EXPECT_TRUE(fake.modalsShown.empty());
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPreviewError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(window.waitCursor);
-    EXPECT_GT(window.paints, 2);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
+    EXPECT_TRUE(preview(smallList(), &window));
+    std::cout << "[ figures  ] the preview with a silent print server open after " << opened << " ms\n";
+    EXPECT_LT(opened, 500);
+    EXPECT_LT(heart.longestGapMs(), 500); // the preview's own drawing of the page included
+    EXPECT_EQ(printedWith, QStringLiteral("report::PrinterDialog"));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(workersEnd());
 }
 
 TEST_F(PrintWaitTest, ASecondClickOnStampaWhileThePrintServerIsWaitedForStartsNothing)
@@ -209,18 +335,22 @@ TEST_F(PrintWaitTest, ASecondClickOnStampaWhileThePrintServerIsWaitedForStartsNo
         look, shape,
         [&]() -> std::optional<Document> {
             ++prepared;
-            return smallList();
+            return longList();
         },
         nullptr);
-    proxy.silence();
     bool clickedAgain = false;
     fake.onModal([&](QDialog *) {
-        // The second click comes while the first waits on the print server.
-        QTimer::singleShot(1000, &dialog, [&] {
-            clickedAgain = true;
-            dialog.btnStampa->click();
+        fake.onModal([&](QDialog *printerDialog) {
+            waitForPrinters(printerDialog);
+            proxy.silenceAfterBytes(12000);
+            // The second click comes while the first waits on the print server.
+            QTimer::singleShot(limits.silence / 2, &dialog, [&] {
+                clickedAgain = true;
+                dialog.btnStampa->click();
+            });
+            countFromTheJob();
+            answerPrintDialog(printerDialog, prova);
         });
-        clicked.start();
         dialog.btnStampa->click();
     });
     fake.showModal(&dialog);
@@ -228,30 +358,8 @@ TEST_F(PrintWaitTest, ASecondClickOnStampaWhileThePrintServerIsWaitedForStartsNo
     EXPECT_EQ(prepared, 1);
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
-}
-
-TEST_F(PrintWaitTest, QtsOwnQuestionsToASilentPrintServerGiveUpWithinSeconds)
-{
-    // The printer Qt makes asks for the printers four times; each question
-    // gives up, the first after a silence, the next ones at once but for the
-    // second libcups waits for a server's go-ahead on every request.
-    Watched window;
-    proxy.silence();
-    QElapsedTimer clock;
-    clock.start();
-    PrintServerWatch watch;
-    {
-        const QPrinter printer(QPrinter::HighResolution);
-    }
-    const qint64 waited = clock.elapsed();
-    std::cout << "[ figures  ] Qt's printer with a silent print server: " << waited << " ms\n";
-    EXPECT_TRUE(watch.silent());
-    EXPECT_LT(waited, 10000);
-    EXPECT_GT(window.paints, 2);
-    watch.rearm();
-    EXPECT_FALSE(watch.silent());
+    expectToldInTime();
+    EXPECT_TRUE(workersEnd());
 }
 
 } // namespace
