@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -114,12 +115,14 @@ protected:
     QString progressText;
 };
 
-// Silent from the start, until told to stop.
+// Silent from the start, until told to stop; a window that never tells it
+// finds it printed after five seconds.
 JobOutcome silentUntilStopped(TestJob &job)
 {
-    while (!job.stopped())
+    const auto giveUp = Clock::now() + 5s;
+    while (!job.stopped() && Clock::now() < giveUp)
         std::this_thread::sleep_for(5ms);
-    return JobOutcome::Failed;
+    return job.stopped() ? JobOutcome::Failed : JobOutcome::Printed;
 }
 
 TEST_F(JobProgressTest, AJobSilentForTheWindowsPatienceIsGivenUpAndToldToStop)
@@ -135,8 +138,9 @@ TEST_F(JobProgressTest, AJobSilentForTheWindowsPatienceIsGivenUpAndToldToStop)
         EXPECT_EQ(run(job), expected) << sentBefore;
         EXPECT_TRUE(job->abandoned) << sentBefore;
         EXPECT_FALSE(job->cancelled) << sentBefore;
-        EXPECT_GE(elapsed, windowPatience().count()) << sentBefore;
-        EXPECT_LT(elapsed, windowPatience().count() + 100) << sentBefore;
+        // The silence limit and half as much again.
+        EXPECT_GE(elapsed, 600) << sentBefore;
+        EXPECT_LT(elapsed, 700) << sentBefore;
         EXPECT_LT(gap, 200) << sentBefore;
         EXPECT_TRUE(QTest::qWaitFor([&] { return job->ended.load(); }, 1000)) << sentBefore;
         EXPECT_EQ(progressDialog(), nullptr);
@@ -228,6 +232,44 @@ TEST_F(JobProgressTest, AtTheProgramsOwnLimitsTheProgressShowsAfterASecond)
     EXPECT_GE(progressShown, 1000);
     EXPECT_LT(progressShown, 1100);
     EXPECT_EQ(windowPatience(), 4500ms);
+}
+
+TEST_F(JobProgressTest, WhatTheUserTypesOrClicksWhileTheJobIsWaitedForIsHeldUntilItEnds)
+{
+    auto *field = new QLineEdit(&window);
+    auto *button = new QPushButton(QStringLiteral("Altro"), &window);
+    button->move(0, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    const auto job = std::make_shared<TestJob>();
+    std::atomic<bool> typed{false};
+    QString typedMeanwhile;
+    int clicksMeanwhile = -1;
+    job->body = [&typed](TestJob &j) {
+        while (!typed) {
+            j.send(0);
+            std::this_thread::sleep_for(5ms);
+        }
+        // Seen before the job ends, on the window's thread.
+        std::this_thread::sleep_for(100ms);
+        return JobOutcome::Printed;
+    };
+    QTimer::singleShot(50ms, &window, [&] {
+        QTest::keyClick(field, Qt::Key_X);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTimer::singleShot(50ms, &window, [&] {
+            typedMeanwhile = field->text();
+            clicksMeanwhile = clicks;
+            typed = true;
+        });
+    });
+    EXPECT_EQ(run(job), JobOutcome::Printed);
+    EXPECT_EQ(typedMeanwhile, QString());
+    EXPECT_EQ(clicksMeanwhile, 0);
+    // Handed on once the wait is over.
+    QTest::qWait(50);
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace
