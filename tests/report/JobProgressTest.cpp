@@ -192,11 +192,12 @@ TEST_F(JobProgressTest, AnnullaCancelsTheJobAndItsOutcomeIsTheJobs)
 {
     const auto job = std::make_shared<TestJob>();
     job->body = [](TestJob &j) {
-        while (!j.cancelled) {
+        // Printed after five seconds unless cancelled.
+        for (const auto end = Clock::now() + 5s; !j.cancelled && Clock::now() < end;) {
             std::this_thread::sleep_for(20ms);
             j.send(100);
         }
-        return JobOutcome::Cancelled;
+        return j.cancelled ? JobOutcome::Cancelled : JobOutcome::Printed;
     };
     bool enterIgnored = false, escapeIgnored = false;
     watchProgress([&](QWidget *progress) {
