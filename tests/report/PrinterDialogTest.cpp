@@ -97,7 +97,10 @@ TEST_F(PrinterDialogTest, TheRequestHoldsWhatTheUserChose)
     dialog.findChild<QAbstractButton *>(QStringLiteral("collate"))->setChecked(false);
     dialog.findChild<QAbstractButton *>(QStringLiteral("reverse"))->setChecked(true);
     dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"))->setCurrentIndex(2);
-    EXPECT_FALSE(dialog.findChild<QAbstractButton *>(QStringLiteral("duplexLong"))->isEnabled());
+    // Both sides, as left by a printer chosen before that had them.
+    auto *longEdge = dialog.findChild<QAbstractButton *>(QStringLiteral("duplexLong"));
+    EXPECT_FALSE(longEdge->isEnabled());
+    longEdge->setChecked(true);
     auto *grey = dialog.findChild<QAbstractButton *>(QStringLiteral("grayscale"));
     ASSERT_TRUE(grey->isEnabled());
     grey->setChecked(true);
