@@ -110,7 +110,9 @@ struct TcpCounters {
 static_assert(offsetof(TcpCounters, pacingRate) == 104, "the kernel's layout of tcp_info");
 
 // What the kernel and libcups show of a connection's traffic. A change
-// between two looks means that something moved either way.
+// between two looks means that something moved either way: the server took
+// bytes (TCP: acknowledged them; a local socket: read a whole piece), sent
+// some, or libcups read or wrote between two ticks.
 struct Traffic {
     int fd = -1;
     int unread = 0;       // bytes from the server that libcups has not read yet
@@ -150,8 +152,9 @@ Traffic trafficOf(http_t *http)
 // Judges the print server on one connection: silent once nothing moved
 // either way for the silence limit. libcups calls it whenever a tick passes
 // with nothing to read or no room to write, also in the middle of a write
-// that is slow but moving; it answers whether to wait on. `stop`, when
-// given, ends a wait at the next tick (the user's "Annulla", an abandoned job).
+// that is slow but moving, so the ticks alone say nothing: it looks at the
+// traffic instead, and answers whether to wait on. `stop`, when given, ends
+// a wait at the next tick (the user's "Annulla", an abandoned job).
 class Watch {
 public:
     Watch(milliseconds silence, LifeSign &life, std::function<bool()> stop)
@@ -164,17 +167,12 @@ public:
     {
         m_http = http;
         m_last = trafficOf(http);
-        m_lastTick = Clock::time_point::min();
         httpSetTimeout(http, std::chrono::duration<double>(kTick).count(), &Watch::onTick, this);
     }
     void stopWhen(std::function<bool()> stop) { m_stop = std::move(stop); }
     // A step of the program's own went through: a piece of the document
     // handed over, an answer read.
-    void moved()
-    {
-        m_life.seen();
-        m_lastTick = Clock::time_point::min();
-    }
+    void moved() { m_life.seen(); }
     bool silent() const { return m_silent; }
     bool stopped() const { return m_stopped; }
     // Everything written has been taken by the server: nothing waits in
@@ -196,22 +194,16 @@ private:
             m_stopped = true;
             return false;
         }
-        const Clock::time_point now = Clock::now();
+        // A wait that ended between two ticks shows too: libcups read or
+        // wrote, and its counters or the kernel's moved.
         const Traffic traffic = trafficOf(m_http);
-        // libcups calls back only after a whole tick without an answer, so a
-        // longer gap since the last call means that a wait ended in between:
-        // the socket answered. A gap of several ticks is libcups's own work
-        // between waits (its second's wait for a server's go-ahead) and tells nothing.
-        const auto gap = now - m_lastTick;
-        const bool waitEnded = m_lastTick != Clock::time_point::min() && gap > kTick * 3 / 2 && gap < kTick * 5 / 2;
-        if (traffic != m_last || waitEnded)
+        if (traffic != m_last)
             m_life.seen();
         m_last = traffic;
-        if (now - m_life.at() >= m_silence) {
+        if (Clock::now() - m_life.at() >= m_silence) {
             m_silent = true;
             return false;
         }
-        m_lastTick = Clock::now();
         return true;
     }
 
@@ -220,7 +212,6 @@ private:
     std::function<bool()> m_stop;
     http_t *m_http = nullptr;
     Traffic m_last;
-    Clock::time_point m_lastTick = Clock::time_point::min();
     bool m_silent = false;
     bool m_stopped = false;
 };

@@ -346,9 +346,11 @@ TEST_F(PrintJobTest, AServerThatTakesNoConnectionIsToldWithinTheLimit)
 }
 
 // A slow server that keeps taking the document, and one that holds each
-// answer a while: both print the whole document.
+// answer a while: both print the whole document, on the same machine and
+// across a network.
 struct SlowServer {
     const char *what;
+    PrintServerProxy::Link link;
     qint64 rate;
     milliseconds hold;
     int customers;
@@ -356,14 +358,19 @@ struct SlowServer {
 
 TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
 {
+    using Link = PrintServerProxy::Link;
     const std::vector<SlowServer> servers{
-        {"40 KB/s", 40000, 0ms, 3000},
-        {"a card at 50 KB/s, each answer held", 50000, 400ms, 3},
+        {"40 KB/s", Link::Local, 40000, 0ms, 3000},
+        {"40 KB/s over TCP", Link::Tcp, 40000, 0ms, 3000},
+        {"a card at 50 KB/s, each answer held", Link::Local, 50000, 300ms, 3},
+        {"a card at 50 KB/s over TCP, each answer held", Link::Tcp, 50000, 300ms, 3},
     };
     for (const SlowServer &server : servers) {
-        proxy.speak();
-        proxy.setRate(server.rate);
-        proxy.holdAnswers(server.hold);
+        PrintServerProxy relay(cups->socket(), server.link);
+        ASSERT_TRUE(relay.listening());
+        PrivateCups::useServer(relay.serverName());
+        relay.setRate(server.rate);
+        relay.holdAnswers(server.hold);
         const QByteArray pdf = listPdf(server.customers);
         PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
         // What the window sees meanwhile: the progress, and a sign of life
@@ -381,7 +388,8 @@ TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
         std::cout << "[ figures  ] " << server.what << ", " << pdf.size() << " B: " << took
                   << " ms, sign of life at most " << oldestSign << " ms old\n";
         EXPECT_EQ(worker.take(), JobOutcome::Printed) << server.what << ": " << job.why().toStdString();
-        EXPECT_GT(took, 3 * kSilence.count()) << server.what; // slow indeed
+        // Slow indeed: for several limits, or through several held answers.
+        EXPECT_GT(took, server.hold > 0ms ? 3 * server.hold.count() : 3 * kSilence.count()) << server.what;
         EXPECT_LT(oldestSign, kSilence.count()) << server.what;
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(job.sent(), pdf.size());

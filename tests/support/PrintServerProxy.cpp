@@ -1,5 +1,9 @@
 #include "support/PrintServerProxy.h"
 
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -188,21 +192,44 @@ struct Pair {
 
 } // namespace
 
-PrintServerProxy::PrintServerProxy(const QString &server) : m_server(server.toLocal8Bit())
+PrintServerProxy::PrintServerProxy(const QString &server, Link link) : m_server(server.toLocal8Bit())
 {
     if (!m_dir.isValid() || ::pipe(m_stop) != 0)
         return;
     m_silent = m_server.isEmpty();
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = addressOf(socket().toLocal8Bit());
-    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(listener, 64) != 0) {
+    int listener = -1;
+    bool bound = false;
+    if (link == Link::Local) {
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = addressOf(socket().toLocal8Bit());
+        bound = listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    } else {
+        // A port of its own, chosen by the system. A small receiving buffer,
+        // as at the end of a slow link: the program's bytes are acknowledged
+        // as the relay passes them on, not all at once by the loopback's kernel.
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int window = 4096;
+        ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bound = listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+                && ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size) == 0;
+        m_port = ntohs(address.sin_port);
+    }
+    if (!bound || ::listen(listener, 64) != 0) {
         if (listener >= 0)
             ::close(listener);
         return;
     }
     m_listener = listener;
     m_thread = std::thread([this] { relay(); });
+}
+
+QByteArray PrintServerProxy::serverName() const
+{
+    return m_port ? QByteArrayLiteral("127.0.0.1:") + QByteArray::number(m_port) : QFile::encodeName(socket());
 }
 
 PrintServerProxy::~PrintServerProxy()

@@ -7,7 +7,7 @@
 // the program's waits are what the test measures.
 //
 //     PrintServerProxy proxy(cups.socket());
-//     PrivateCups::useServer(proxy.socket().toLocal8Bit());
+//     PrivateCups::useServer(proxy.serverName());
 //     proxy.silence();                 // from now on nothing is answered
 //     proxy.silenceAfterBytes(4000);   // the connection that sends 4000 more bytes falls silent
 //     proxy.setRate(30000);            // 30 KB/s each way, steadily
@@ -25,15 +25,22 @@
 
 class PrintServerProxy {
 public:
+    // How the program reaches the relay: a local socket, as a print server
+    // on the same machine, or TCP on the loopback address, as one across a network.
+    enum class Link { Local, Tcp };
+
     // Relays to the scheduler listening on `server`; with an empty `server`
     // it answers nothing from the start (a print server that never answers).
-    explicit PrintServerProxy(const QString &server = {});
+    explicit PrintServerProxy(const QString &server = {}, Link link = Link::Local);
     ~PrintServerProxy();
     PrintServerProxy(const PrintServerProxy &) = delete;
     PrintServerProxy &operator=(const PrintServerProxy &) = delete;
 
     bool listening() const { return m_listener >= 0; }
     QString socket() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
+    // The print server for the program's settings (CUPS_SERVER): the local
+    // socket, or "127.0.0.1:port" over TCP.
+    QByteArray serverName() const;
 
     // Every connection, open or to come, is taken and never answered again.
     void silence() { m_silent = true; }
@@ -84,6 +91,7 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_server;
     int m_listener = -1;
+    int m_port = 0; // over TCP
     int m_stop[2] = {-1, -1};
     std::atomic<bool> m_silent{false};
     std::atomic<qint64> m_budget{-1};
