@@ -41,10 +41,10 @@ enum class PrintSystemAnswer {
 // A destination to print on, as the print system and the user's saved
 // printer settings (lpoptions) list it.
 struct PrintQueue {
-    QByteArray name;                 // the queue on the print system
-    QByteArray instance;             // an instance of it (saved settings under a name of their own), or empty
-    bool isDefault = false;          // the default destination
-    std::vector<JobOption> options;  // the destination's own saved options (the instance's for an instance)
+    QByteArray name;                // the queue on the print system
+    QByteArray instance;            // an instance of it (saved settings under a name of their own), or empty
+    bool isDefault = false;         // the default destination
+    std::vector<JobOption> options; // the destination's own saved options (the instance's for an instance)
     // What the print dialog shows: "name", or "name/instance".
     QString label() const;
 };
