@@ -12,6 +12,7 @@
 #include "report/PrinterDialog.h"
 #include "report/Report.h"
 
+#include "support/CallBackList.h"
 #include "support/Heartbeat.h"
 #include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +54,15 @@ Document smallList(int customers = 3)
 // and the print server hold: a print server that falls silent after a few
 // bytes of it stops the program in the middle of the document.
 Document longList() { return smallList(8400); }
+
+// The progress window of a job, when it shows.
+QWidget *progressWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("dlgAvanzamento") && top->isVisible())
+            return top;
+    return nullptr;
+}
 
 // The dialog's Stampa.
 void pressStampa(QDialog *dialog) { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); }
@@ -189,8 +200,11 @@ TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWind
         step.atOpening(relay);
         fake.onModal([&](QDialog *dialog) {
             waitForPrinters(dialog);
-            // The details asked, or given up on.
-            QTest::qWait(int(windowPatience().count()) + 100);
+            // The queue's details asked, or given up on.
+            if (step.saidInTheDialog.isEmpty())
+                QTest::qWait(200);
+            else
+                (void)QTest::qWaitFor([&] { return status(dialog) == step.saidInTheDialog; }, 5000);
             said = status(dialog);
             step.beforeStampa(relay);
             paintsBefore = window.paints;
@@ -360,6 +374,112 @@ TEST_F(PrintWaitTest, ASecondClickOnStampaWhileThePrintServerIsWaitedForStartsNo
     EXPECT_EQ(fake.messages[0].text, kPrintError);
     expectToldInTime();
     EXPECT_TRUE(workersEnd());
+}
+
+TEST_F(PrintWaitTest, ASteadySlowServerPrintsTheLongestPrintoutWholeWithItsProgressShown)
+{
+    // The call-back list of 20,000 customers, about a megabyte: at 250 KB/s it
+    // goes on for several times the window's patience, moving all along.
+    if (!havePdfTools())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const QStringList before = cups->jobFiles();
+    proxy.setRate(250000);
+    PaintedWindow window;
+    qint64 shown = -1;
+    int lastShare = -1, shares = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *progress = progressWindow()) {
+            if (shown < 0)
+                shown = clicked.elapsed();
+            const int share = progress->findChild<QProgressBar *>(QStringLiteral("barAvanzamento"))->value();
+            shares += share != lastShare;
+            lastShare = share;
+        }
+    });
+    fake.onModal([&](QDialog *dialog) {
+        waitForPrinters(dialog);
+        look.start(20);
+        countFromTheJob();
+        answerPrintDialog(dialog, prova);
+    });
+    EXPECT_TRUE(print(listReport(QStringLiteral("Riepilogo Clienti da ricontattare"), callBackLines(20000)), &window));
+    const qint64 took = clicked.elapsed();
+    std::cout << "[ figures  ] the longest printout at 250 KB/s: " << took << " ms, the progress shown after " << shown
+              << " ms and moved " << shares << " times, the window's thread held " << heart.longestGapMs()
+              << " ms at most\n";
+
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_GT(took, 2 * windowPatience().count());
+    EXPECT_GE(shown, limits.progressAfter.count());
+    EXPECT_LT(shown, limits.progressAfter.count() + 200);
+    EXPECT_GT(shares, 10);
+    EXPECT_LT(heart.longestGapMs(), 200);
+    EXPECT_EQ(progressWindow(), nullptr);
+    QStringList jobs = cups->jobFiles();
+    for (const QString &old : before)
+        jobs.removeAll(old);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(pdfPages(jobs[0]), 358); // every page, read to its end
+}
+
+TEST_F(PrintWaitTest, ALostAnswerToTheWholeDocumentIsToldAsItIs)
+{
+    // The job's state, asked over a new connection, says it was taken: printed,
+    // and nothing to say. When that question is not answered either, the
+    // document reached the print system with no answer: said so.
+    for (const bool stateAnswered : {true, false}) {
+        SCOPED_TRACE(stateAnswered ? "the state answered" : "the state not answered");
+        fake.messages.clear();
+        fake.messageActions.clear();
+        fake.onMessage([this] { toMessage = clicked.elapsed(); });
+        PaintedWindow window;
+        fake.onModal([&](QDialog *dialog) {
+            waitForPrinters(dialog);
+            QTest::qWait(200); // the queue's details asked
+            proxy.loseFinalAnswer();
+            if (!stateAnswered) // the job's connection answers, the next one not
+                proxy.silenceFromConnection(proxy.connections() + 2);
+            countFromTheJob();
+            answerPrintDialog(dialog, prova);
+        });
+        const bool printed = print(smallList(60), &window);
+        report(stateAnswered ? "the answer lost, the state answered" : "the answer lost, the state not answered");
+        proxy.speak();
+        EXPECT_EQ(proxy.answersLost(), stateAnswered ? 1 : 2);
+        EXPECT_EQ(printed, stateAnswered);
+        EXPECT_LT(heart.longestGapMs(), 200);
+        if (stateAnswered) {
+            EXPECT_TRUE(fake.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
+        EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintUnconfirmed.toStdString());
+        EXPECT_GE(toMessage, limits.silence.count());
+        EXPECT_LT(toMessage, 2 * limits.silence.count() + 700);
+    }
+    EXPECT_TRUE(cups->waitForJobs());
+    EXPECT_TRUE(workersEnd());
+}
+
+TEST_F(PrintWaitTest, AClientErrorToTheDocumentIsAFailure)
+{
+    // The whole document answered "document format not supported".
+    PaintedWindow window;
+    fake.onModal([&](QDialog *dialog) {
+        waitForPrinters(dialog);
+        proxy.rewriteStatus(0x0006, 0x040a);
+        countFromTheJob();
+        answerPrintDialog(dialog, prova);
+    });
+    EXPECT_FALSE(print(smallList(60), &window));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+    EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintError.toStdString());
+    EXPECT_LT(toMessage, limits.silence.count());
+    EXPECT_TRUE(workersEnd());
+    EXPECT_EQ(unfinishedJobs(), QString());
 }
 
 } // namespace
