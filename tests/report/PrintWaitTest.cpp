@@ -169,6 +169,24 @@ TEST_F(PrintWaitTest, TheDialogOpensAtOnceWithASilentPrintServerAndOffersThePdfF
     EXPECT_TRUE(workersEnd());
 }
 
+TEST_F(PrintWaitTest, APrintServerTooSlowToListItsPrintersInTimeIsSaidNotToAnswer)
+{
+    // A trickle of an answer, moving all along: the worker keeps at it, the
+    // dialog does not wait for it beyond its patience.
+    proxy.setRate(200);
+    qint64 said = -1;
+    fake.onModal([&](QDialog *dialog) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status(dialog) == kPrintSystemSilent; }, 10000));
+        said = clicked.elapsed();
+    });
+    clicked.start();
+    EXPECT_FALSE(print(smallList()));
+    EXPECT_GE(said, windowPatience().count());
+    EXPECT_LT(said, windowPatience().count() + 200);
+    proxy.speak();
+    EXPECT_TRUE(workersEnd());
+}
+
 // A step at which the print server falls silent, set up as the dialog opens
 // or once it has its printers.
 struct Silence {
