@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -96,6 +97,8 @@ JobOutcome runJob(const JobControl &job, QWidget *parent)
             progress = std::make_unique<JobProgressDialog>(job, parent);
             progress->show();
             wait.letInputTo(progress.get());
+            // "Annulla" can be clicked: the cursor says the program is busy, not held.
+            QGuiApplication::changeOverrideCursor(Qt::BusyCursor);
         }
         if (progress)
             progress->showSent();

@@ -98,6 +98,8 @@ protected:
             if (QWidget *progress = progressDialog(); progress && progressShown < 0) {
                 progressShown = progressClock.elapsed();
                 progressText = progress->findChild<QLabel *>(QStringLiteral("lblAvanzamento"))->text();
+                const QCursor *cursor = QApplication::overrideCursor();
+                progressCursor = cursor ? cursor->shape() : Qt::ArrowCursor;
                 if (onShown)
                     onShown(progress);
             }
@@ -113,6 +115,7 @@ protected:
     QElapsedTimer progressClock;
     qint64 progressShown = -1;
     QString progressText;
+    Qt::CursorShape progressCursor = Qt::BlankCursor;
 };
 
 // Silent from the start, until told to stop; a window that never tells it
@@ -172,7 +175,9 @@ TEST_F(JobProgressTest, ASteadyJobIsWaitedForLongAfterThePatienceAndShowsItsProg
     EXPECT_TRUE(progressText.startsWith(QStringLiteral("Invio del documento alla stampante: ")))
         << progressText.toStdString();
     EXPECT_LT(gap, 200);
-    EXPECT_EQ(progressDialog(), nullptr); // closed with the job
+    EXPECT_EQ(progressCursor, Qt::BusyCursor); // "Annulla" may be clicked
+    EXPECT_EQ(progressDialog(), nullptr);      // closed with the job
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(JobProgressTest, AQuickJobShowsNoProgress)
