@@ -3,8 +3,8 @@
 // chooser opens on the file proposed, and what the dialog hands on is what
 // the user chose. Printing through it: PrintSystemTest.cpp and PrintWaitTest.cpp.
 
-#include "report/Output.h"
 #include "report/PrinterDialog.h"
+#include "report/Output.h"
 
 #include "support/PrintAnswer.h"
 #include "support/PrivateCups.h"
