@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr milliseconds kSilence{500};
 // How late a verdict may come after its limit: a few ticks, a connection, a
 // cancelling on a server that answers.
-constexpr milliseconds kMargin{1500};
+constexpr milliseconds kMargin{400};
 
 qint64 msSince(Clock::time_point start)
 {
@@ -419,33 +419,71 @@ TEST_F(PrintJobTest, TheLongestPrintoutPrintsWholeAt30KBPerSecond)
 
 // --- The answer to the whole document lost ---
 
+// A lost answer to the whole document, what happens meanwhile, and what the
+// program says of it.
+struct LostAnswer {
+    const char *what;
+    PrintServerProxy::Link link = PrintServerProxy::Link::Local;
+    bool queueStopped = false;               // the job waits its turn, its document whole
+    bool stateAnswered = true;               // the job's state can be asked
+    void (PrintJob::*meanwhile)() = nullptr; // pressed while the answer is awaited
+    JobOutcome outcome;
+    const char *jobState;
+};
+
 TEST_F(PrintJobTest, ALostAnswerToTheWholeDocumentIsAskedAboutAndTheJobNotCancelled)
 {
+    using Link = PrintServerProxy::Link;
+    const std::vector<LostAnswer> cases{
+        {"completed", Link::Local, false, true, nullptr, JobOutcome::Printed, "completed"},
+        {"completed, over TCP", Link::Tcp, false, true, nullptr, JobOutcome::Printed, "completed"},
+        {"queued with its document", Link::Local, true, true, nullptr, JobOutcome::Printed, "pending"},
+        {"its state not told either", Link::Local, false, false, nullptr, JobOutcome::Unconfirmed, "completed"},
+        {"Annulla while awaited", Link::Local, true, true, &PrintJob::cancel, JobOutcome::Cancelled, "canceled"},
+        {"abandoned while awaited", Link::Local, true, true, &PrintJob::abandon, JobOutcome::Unconfirmed, "pending"},
+    };
     const QByteArray pdf = listPdf(300);
-    proxy.loseFinalAnswer();
-    PrintJob job(prova(), "Preventivo", pdf, {});
-    const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
-    std::cout << "[ figures  ] the answer lost, the job's state asked: " << took << " ms\n";
-    EXPECT_EQ(proxy.answersLost(), 1);
-    EXPECT_EQ(outcome, JobOutcome::Printed) << job.why().toStdString();
-    EXPECT_GE(took, kSilence.count());
-    EXPECT_LT(took, (kSilence + kMargin).count());
-    const int id = newJob();
-    ASSERT_TRUE(cups->waitForJobs());
-    EXPECT_EQ(stateOf(id), "completed");
-    EXPECT_EQ(spooled(id), pdf);
-
-    // And when the state cannot be asked either: neither printed nor failed.
-    jobsBefore = cups->jobs();
-    proxy.loseFinalAnswer();
-    proxy.silenceFromConnection(proxy.connections() + 2); // the job's connection answers, the next not
-    PrintJob unknown(prova(), "Preventivo", pdf, {});
-    const auto [unconfirmed, unknownTook] = timed<JobOutcome>([&] { return unknown.run(); });
-    EXPECT_EQ(unconfirmed, JobOutcome::Unconfirmed) << unknown.why().toStdString();
-    EXPECT_LT(unknownTook, (2 * kSilence + kMargin).count());
-    proxy.speak();
-    ASSERT_TRUE(cups->waitForJobs());
-    EXPECT_EQ(stateOf(newJob()), "completed"); // not cancelled
+    for (const LostAnswer &c : cases) {
+        ASSERT_TRUE(cups->resetQueue());
+        jobsBefore = cups->jobs();
+        if (c.queueStopped)
+            cups->run(QStringLiteral("cupsdisable"), {QString::fromLatin1(PrivateCups::kQueue)});
+        PrintServerProxy relay(cups->socket(), c.link);
+        PrivateCups::useServer(relay.serverName());
+        relay.loseFinalAnswer();
+        if (!c.stateAnswered)
+            relay.silenceFromConnection(2); // the job's connection answers, the next not
+        PrintJob job(prova(), "Preventivo", pdf, {});
+        const Clock::time_point start = Clock::now();
+        ui::Worker<JobOutcome> worker([&] { return job.run(); });
+        Clock::time_point pressed = start;
+        if (c.meanwhile) {
+            while (job.sent() < job.total() && !worker.finished())
+                QThread::msleep(5);
+            QThread::msleep(100);
+            pressed = Clock::now();
+            (job.*c.meanwhile)();
+        }
+        ASSERT_TRUE(worker.waitOffWindow(20s)) << c.what;
+        const qint64 took = msSince(start);
+        std::cout << "[ figures  ] the answer lost, " << c.what << ": told after " << took << " ms\n";
+        EXPECT_EQ(relay.answersLost(), 1) << c.what;
+        EXPECT_EQ(worker.take(), c.outcome) << c.what << ": " << job.why().toStdString();
+        if (c.meanwhile) {
+            EXPECT_LT(msSince(pressed), 300) << c.what;
+        } else {
+            EXPECT_GE(took, kSilence.count()) << c.what;
+            EXPECT_LT(took, ((c.stateAnswered ? 1 : 2) * kSilence + kMargin).count()) << c.what;
+        }
+        const int id = newJob();
+        relay.speak();
+        if (!c.queueStopped) {
+            EXPECT_TRUE(cups->waitForJobs());
+        }
+        EXPECT_EQ(stateOf(id), c.jobState) << c.what;
+        EXPECT_EQ(spooled(id), pdf) << c.what;
+    }
+    ASSERT_TRUE(cups->resetQueue());
 }
 
 // --- Refusals ---
@@ -495,47 +533,60 @@ TEST_F(PrintJobTest, AJobThePrintSystemRefusesIsAFailureAndIsCancelled)
 
 // --- "Annulla", and a window that no longer waits ---
 
+// Waits for the moment a piece of the document has just gone, the socket
+// full and the link slow: the next one would take most of a second.
+void pressRightAfterAPiece(const PrintJob &job)
+{
+    QThread::msleep(1000);
+    const qint64 sent = job.sent();
+    const Clock::time_point start = Clock::now();
+    while (job.sent() == sent && msSince(start) < 5000)
+        QThread::msleep(2);
+}
+
 TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndCancelsTheJob)
 {
-    proxy.setRate(40000);
-    const QByteArray pdf = listPdf(2000);
+    // A local socket shows the server's reading piece by piece: a limit
+    // longer than a piece takes at this rate.
+    setPrintLimits({.silence = 2s});
+    proxy.setRate(10000);
+    const QByteArray pdf = listPdf(6000);
     PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
     ui::Worker<JobOutcome> worker([&] { return job.run(); });
-    QThread::msleep(1000);
+    pressRightAfterAPiece(job);
     ASSERT_FALSE(worker.finished());
-    const qint64 sentBefore = job.sent();
-    EXPECT_GT(sentBefore, 0);
     const Clock::time_point pressed = Clock::now();
     job.cancel();
     ASSERT_TRUE(worker.waitOffWindow(10s));
     const qint64 took = msSince(pressed);
     std::cout << "[ figures  ] \"Annulla\" to the job cancelled: " << took << " ms\n";
     EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
-    EXPECT_LT(took, 500);
+    EXPECT_LT(took, 300);
     EXPECT_LT(job.sent(), pdf.size());
     EXPECT_EQ(stateOf(newJob()), "canceled");
 }
 
 TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndIsCancelled)
 {
-    proxy.setRate(40000);
-    const QByteArray pdf = listPdf(2000);
+    // A local socket shows the server's reading piece by piece: a limit
+    // longer than a piece takes at this rate.
+    setPrintLimits({.silence = 2s});
+    proxy.setRate(10000);
+    const QByteArray pdf = listPdf(6000);
     auto job = std::make_shared<PrintJob>(prova(), "Riepilogo Clienti", pdf, std::vector<JobOption>{});
     {
         ui::Worker<JobOutcome> worker([job] { return job->run(); });
-        QThread::msleep(1000);
+        pressRightAfterAPiece(*job);
         ASSERT_FALSE(worker.finished());
         job->abandon();
     } // the window leaves the worker
     const Clock::time_point abandoned = Clock::now();
-    const qint64 bytes = proxy.bytesToServer();
     while (ui::workersAtWork() > 0 && msSince(abandoned) < 10000)
         QThread::msleep(10);
     const qint64 took = msSince(abandoned);
     std::cout << "[ figures  ] abandoned to the worker's end: " << took << " ms\n";
-    EXPECT_LT(took, 500);
-    QThread::msleep(300);
-    EXPECT_LT(proxy.bytesToServer() - bytes, 40000 / 2); // no more than the link had under way
+    EXPECT_LT(took, 300);
+    EXPECT_LT(job->sent(), pdf.size());
     EXPECT_EQ(stateOf(newJob()), "canceled");
 }
 
