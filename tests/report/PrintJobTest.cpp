@@ -85,7 +85,7 @@ protected:
             GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
         ASSERT_TRUE(cups->resetQueue());
         ASSERT_TRUE(proxy.listening());
-        PrivateCups::useServer(proxy.socket().toLocal8Bit());
+        PrivateCups::useServer(proxy.serverName());
         setPrintLimits({.silence = kSilence});
         jobsBefore = cups->jobs();
     }
@@ -102,12 +102,6 @@ protected:
         return now.size() > jobsBefore.size() ? now.back() : 0;
     }
     size_t newJobs() const { return cups->jobs().size() - jobsBefore.size(); }
-    QByteArray spooled(int job) const
-    {
-        QFile file(cups->socket().section(QLatin1Char('/'), 0, -2)
-                   + QStringLiteral("/spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     QByteArray stateOf(int job) const { return cups->jobAttribute(job, "job-state"); }
 
     static inline std::unique_ptr<PrivateCups> cups;
@@ -185,7 +179,7 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
     EXPECT_EQ(none.answer, PrintSystemAnswer::Answered);
     EXPECT_TRUE(none.queues.empty());
     ASSERT_TRUE(cups->resetQueue());
-    PrivateCups::useServer(QFile::encodeName(proxy.socket() + QStringLiteral(".spento")));
+    PrivateCups::useServer(proxy.serverName() + ".spento");
     const auto [nowhere, toldIn] = timed<QueueList>(listQueues);
     EXPECT_EQ(nowhere.answer, PrintSystemAnswer::Unreachable);
     EXPECT_LT(toldIn, 1000);
@@ -224,7 +218,7 @@ TEST_F(PrintJobTest, AJobPrintsTheWholeDocumentAndSaysSo)
     EXPECT_EQ(job.total(), pdf.size());
     const int id = newJob();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(spooled(id), pdf);
+    EXPECT_EQ(cups->document(id), pdf);
     EXPECT_EQ(cups->jobAttribute(id, "job-name"), "Riepilogo Clienti");
     std::cout << "[ figures  ] a job of " << pdf.size() << " B: " << took << " ms\n";
 }
@@ -259,7 +253,7 @@ struct SilentStep {
 
 TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
 {
-    const QByteArray pdf = listPdf(2000); // about 200 KB: more than the sockets hold
+    const QByteArray pdf = listPdf(2000); // about 75 KB, more than the server takes before it falls silent
     const auto job = [&] {
         PrintJob printJob(prova(), "Riepilogo Clienti", pdf, {});
         const auto [outcome, took] = timed<JobOutcome>([&] { return printJob.run(); });
@@ -291,13 +285,13 @@ TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
         EXPECT_GE(took, kSilence.count()) << s.step;
         EXPECT_LT(took, (kSilence + kMargin).count()) << s.step;
     }
-    // The job silent in its document was cancelled over a new connection; the
-    // one silent at its creation was never made known to the program.
+    // The job silent in its document was cancelled over a new connection (the
+    // one silent at its creation never reached the scheduler).
     proxy.speak();
     const int id = newJob();
     ASSERT_GT(id, 0);
     EXPECT_EQ(stateOf(id), "canceled");
-    EXPECT_TRUE(spooled(id).size() < pdf.size());
+    EXPECT_TRUE(cups->document(id).size() < pdf.size());
 }
 
 TEST_F(PrintJobTest, AServerThatNeverAnswersIsToldAtTheRealLimit)
@@ -395,7 +389,7 @@ TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
         EXPECT_EQ(job.sent(), pdf.size());
         const int id = newJob();
         ASSERT_GT(id, 0) << server.what;
-        EXPECT_EQ(spooled(id), pdf) << server.what;
+        EXPECT_EQ(cups->document(id), pdf) << server.what;
         jobsBefore = cups->jobs();
     }
 }
@@ -414,7 +408,7 @@ TEST_F(PrintJobTest, TheLongestPrintoutPrintsWholeAt30KBPerSecond)
     EXPECT_EQ(outcome, JobOutcome::Printed) << job.why().toStdString();
     const int id = newJob();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(spooled(id), pdf);
+    EXPECT_EQ(cups->document(id), pdf);
 }
 
 // --- The answer to the whole document lost ---
@@ -481,7 +475,7 @@ TEST_F(PrintJobTest, ALostAnswerToTheWholeDocumentIsAskedAboutAndTheJobNotCancel
             EXPECT_TRUE(cups->waitForJobs());
         }
         EXPECT_EQ(stateOf(id), c.jobState) << c.what;
-        EXPECT_EQ(spooled(id), pdf) << c.what;
+        EXPECT_EQ(cups->document(id), pdf) << c.what;
     }
     ASSERT_TRUE(cups->resetQueue());
 }
