@@ -372,14 +372,6 @@ PrintQueue queueOf(const cups_dest_t &destination)
     return queue;
 }
 
-// The print server's own default, where the user's settings name none that
-// exists: libcups then marks no destination as the default.
-bool defaultOfTheServer(const cups_dest_t &destination)
-{
-    const char *type = cupsGetOption("printer-type", destination.num_options, destination.options);
-    return !destination.instance && type && (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_DEFAULT) != 0;
-}
-
 } // namespace
 
 PrintLimits printLimits()
@@ -437,9 +429,13 @@ QueueList listQueues()
     list.answer = PrintSystemAnswer::Answered;
     for (const cups_dest_t &destination : destinations.all())
         list.queues.push_back(queueOf(destination));
-    if (std::none_of(list.queues.begin(), list.queues.end(), [](const PrintQueue &q) { return q.isDefault; })) {
-        for (size_t i = 0; i < list.queues.size(); ++i)
-            list.queues[i].isDefault = defaultOfTheServer(destinations.all()[i]);
+    // Where the user's settings name no default (or one that is gone), libcups
+    // marks none: the server's own is the default then.
+    ipp_attribute_t *serverDefault = ippFindAttribute(probe.response.get(), "printer-name", IPP_TAG_NAME);
+    if (serverDefault
+        && std::none_of(list.queues.begin(), list.queues.end(), [](const PrintQueue &q) { return q.isDefault; })) {
+        for (PrintQueue &queue : list.queues)
+            queue.isDefault = queue.instance.isEmpty() && queue.name == ippGetString(serverDefault, 0, nullptr);
     }
     std::stable_partition(list.queues.begin(), list.queues.end(), [](const PrintQueue &q) { return q.isDefault; });
     return list;
@@ -565,7 +561,7 @@ JobOutcome PrintJob::State::run()
     // Creating the job is not broken off by "Annulla": a job made is then
     // known, and cancelled.
     if (!create(*connection))
-        return JobOutcome::Failed;
+        return cancelled ? JobOutcome::Cancelled : JobOutcome::Failed; // no job known to cancel
     if (stopAsked())
         return notWhole(std::move(connection), QStringLiteral("stopped before the document"));
     return sendDocument(std::move(connection));

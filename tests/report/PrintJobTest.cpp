@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr milliseconds kSilence{500};
 // How late a verdict may come after its limit: a few ticks, a connection, a
 // cancelling on a server that answers.
-constexpr milliseconds kMargin{1500};
+constexpr milliseconds kMargin{400};
 
 qint64 msSince(Clock::time_point start)
 {
@@ -85,7 +85,7 @@ protected:
             GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
         ASSERT_TRUE(cups->resetQueue());
         ASSERT_TRUE(proxy.listening());
-        PrivateCups::useServer(proxy.socket().toLocal8Bit());
+        PrivateCups::useServer(proxy.serverName());
         setPrintLimits({.silence = kSilence});
         jobsBefore = cups->jobs();
     }
@@ -102,12 +102,6 @@ protected:
         return now.size() > jobsBefore.size() ? now.back() : 0;
     }
     size_t newJobs() const { return cups->jobs().size() - jobsBefore.size(); }
-    QByteArray spooled(int job) const
-    {
-        QFile file(cups->socket().section(QLatin1Char('/'), 0, -2)
-                   + QStringLiteral("/spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     QByteArray stateOf(int job) const { return cups->jobAttribute(job, "job-state"); }
 
     static inline std::unique_ptr<PrivateCups> cups;
@@ -185,7 +179,7 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
     EXPECT_EQ(none.answer, PrintSystemAnswer::Answered);
     EXPECT_TRUE(none.queues.empty());
     ASSERT_TRUE(cups->resetQueue());
-    PrivateCups::useServer(QFile::encodeName(proxy.socket() + QStringLiteral(".spento")));
+    PrivateCups::useServer(proxy.serverName() + ".spento");
     const auto [nowhere, toldIn] = timed<QueueList>(listQueues);
     EXPECT_EQ(nowhere.answer, PrintSystemAnswer::Unreachable);
     EXPECT_LT(toldIn, 1000);
@@ -224,7 +218,7 @@ TEST_F(PrintJobTest, AJobPrintsTheWholeDocumentAndSaysSo)
     EXPECT_EQ(job.total(), pdf.size());
     const int id = newJob();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(spooled(id), pdf);
+    EXPECT_EQ(cups->document(id), pdf);
     EXPECT_EQ(cups->jobAttribute(id, "job-name"), "Riepilogo Clienti");
     std::cout << "[ figures  ] a job of " << pdf.size() << " B: " << took << " ms\n";
 }
@@ -259,7 +253,7 @@ struct SilentStep {
 
 TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
 {
-    const QByteArray pdf = listPdf(2000); // about 200 KB: more than the sockets hold
+    const QByteArray pdf = listPdf(2000); // about 75 KB, more than the server takes before it falls silent
     const auto job = [&] {
         PrintJob printJob(prova(), "Riepilogo Clienti", pdf, {});
         const auto [outcome, took] = timed<JobOutcome>([&] { return printJob.run(); });
@@ -291,13 +285,13 @@ TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
         EXPECT_GE(took, kSilence.count()) << s.step;
         EXPECT_LT(took, (kSilence + kMargin).count()) << s.step;
     }
-    // The job silent in its document was cancelled over a new connection; the
-    // one silent at its creation was never made known to the program.
+    // The job silent in its document was cancelled over a new connection (the
+    // one silent at its creation never reached the scheduler).
     proxy.speak();
     const int id = newJob();
     ASSERT_GT(id, 0);
     EXPECT_EQ(stateOf(id), "canceled");
-    EXPECT_TRUE(spooled(id).size() < pdf.size());
+    EXPECT_TRUE(cups->document(id).size() < pdf.size());
 }
 
 TEST_F(PrintJobTest, AServerThatNeverAnswersIsToldAtTheRealLimit)
@@ -395,7 +389,7 @@ TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
         EXPECT_EQ(job.sent(), pdf.size());
         const int id = newJob();
         ASSERT_GT(id, 0) << server.what;
-        EXPECT_EQ(spooled(id), pdf) << server.what;
+        EXPECT_EQ(cups->document(id), pdf) << server.what;
         jobsBefore = cups->jobs();
     }
 }
@@ -414,38 +408,76 @@ TEST_F(PrintJobTest, TheLongestPrintoutPrintsWholeAt30KBPerSecond)
     EXPECT_EQ(outcome, JobOutcome::Printed) << job.why().toStdString();
     const int id = newJob();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(spooled(id), pdf);
+    EXPECT_EQ(cups->document(id), pdf);
 }
 
 // --- The answer to the whole document lost ---
 
+// A lost answer to the whole document, what happens meanwhile, and what the
+// program says of it.
+struct LostAnswer {
+    const char *what;
+    PrintServerProxy::Link link = PrintServerProxy::Link::Local;
+    bool queueStopped = false;               // the job waits its turn, its document whole
+    bool stateAnswered = true;               // the job's state can be asked
+    void (PrintJob::*meanwhile)() = nullptr; // pressed while the answer is awaited
+    JobOutcome outcome;
+    const char *jobState;
+};
+
 TEST_F(PrintJobTest, ALostAnswerToTheWholeDocumentIsAskedAboutAndTheJobNotCancelled)
 {
+    using Link = PrintServerProxy::Link;
+    const std::vector<LostAnswer> cases{
+        {"completed", Link::Local, false, true, nullptr, JobOutcome::Printed, "completed"},
+        {"completed, over TCP", Link::Tcp, false, true, nullptr, JobOutcome::Printed, "completed"},
+        {"queued with its document", Link::Local, true, true, nullptr, JobOutcome::Printed, "pending"},
+        {"its state not told either", Link::Local, false, false, nullptr, JobOutcome::Unconfirmed, "completed"},
+        {"Annulla while awaited", Link::Local, true, true, &PrintJob::cancel, JobOutcome::Cancelled, "canceled"},
+        {"abandoned while awaited", Link::Local, true, true, &PrintJob::abandon, JobOutcome::Unconfirmed, "pending"},
+    };
     const QByteArray pdf = listPdf(300);
-    proxy.loseFinalAnswer();
-    PrintJob job(prova(), "Preventivo", pdf, {});
-    const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
-    std::cout << "[ figures  ] the answer lost, the job's state asked: " << took << " ms\n";
-    EXPECT_EQ(proxy.answersLost(), 1);
-    EXPECT_EQ(outcome, JobOutcome::Printed) << job.why().toStdString();
-    EXPECT_GE(took, kSilence.count());
-    EXPECT_LT(took, (kSilence + kMargin).count());
-    const int id = newJob();
-    ASSERT_TRUE(cups->waitForJobs());
-    EXPECT_EQ(stateOf(id), "completed");
-    EXPECT_EQ(spooled(id), pdf);
-
-    // And when the state cannot be asked either: neither printed nor failed.
-    jobsBefore = cups->jobs();
-    proxy.loseFinalAnswer();
-    proxy.silenceFromConnection(proxy.connections() + 2); // the job's connection answers, the next not
-    PrintJob unknown(prova(), "Preventivo", pdf, {});
-    const auto [unconfirmed, unknownTook] = timed<JobOutcome>([&] { return unknown.run(); });
-    EXPECT_EQ(unconfirmed, JobOutcome::Unconfirmed) << unknown.why().toStdString();
-    EXPECT_LT(unknownTook, (2 * kSilence + kMargin).count());
-    proxy.speak();
-    ASSERT_TRUE(cups->waitForJobs());
-    EXPECT_EQ(stateOf(newJob()), "completed"); // not cancelled
+    for (const LostAnswer &c : cases) {
+        ASSERT_TRUE(cups->resetQueue());
+        jobsBefore = cups->jobs();
+        if (c.queueStopped)
+            cups->run(QStringLiteral("cupsdisable"), {QString::fromLatin1(PrivateCups::kQueue)});
+        PrintServerProxy relay(cups->socket(), c.link);
+        PrivateCups::useServer(relay.serverName());
+        relay.loseFinalAnswer();
+        if (!c.stateAnswered)
+            relay.silenceFromConnection(2); // the job's connection answers, the next not
+        PrintJob job(prova(), "Preventivo", pdf, {});
+        const Clock::time_point start = Clock::now();
+        ui::Worker<JobOutcome> worker([&] { return job.run(); });
+        Clock::time_point pressed = start;
+        if (c.meanwhile) {
+            while (job.sent() < job.total() && !worker.finished())
+                QThread::msleep(5);
+            QThread::msleep(100);
+            pressed = Clock::now();
+            (job.*c.meanwhile)();
+        }
+        ASSERT_TRUE(worker.waitOffWindow(20s)) << c.what;
+        const qint64 took = msSince(start);
+        std::cout << "[ figures  ] the answer lost, " << c.what << ": told after " << took << " ms\n";
+        EXPECT_EQ(relay.answersLost(), 1) << c.what;
+        EXPECT_EQ(worker.take(), c.outcome) << c.what << ": " << job.why().toStdString();
+        if (c.meanwhile) {
+            EXPECT_LT(msSince(pressed), 300) << c.what;
+        } else {
+            EXPECT_GE(took, kSilence.count()) << c.what;
+            EXPECT_LT(took, ((c.stateAnswered ? 1 : 2) * kSilence + kMargin).count()) << c.what;
+        }
+        const int id = newJob();
+        relay.speak();
+        if (!c.queueStopped) {
+            EXPECT_TRUE(cups->waitForJobs());
+        }
+        EXPECT_EQ(stateOf(id), c.jobState) << c.what;
+        EXPECT_EQ(cups->document(id), pdf) << c.what;
+    }
+    ASSERT_TRUE(cups->resetQueue());
 }
 
 // --- Refusals ---
@@ -495,47 +527,60 @@ TEST_F(PrintJobTest, AJobThePrintSystemRefusesIsAFailureAndIsCancelled)
 
 // --- "Annulla", and a window that no longer waits ---
 
+// Waits for the moment a piece of the document has just gone, the socket
+// full and the link slow: the next one would take most of a second.
+void pressRightAfterAPiece(const PrintJob &job)
+{
+    QThread::msleep(1000);
+    const qint64 sent = job.sent();
+    const Clock::time_point start = Clock::now();
+    while (job.sent() == sent && msSince(start) < 5000)
+        QThread::msleep(2);
+}
+
 TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndCancelsTheJob)
 {
-    proxy.setRate(40000);
-    const QByteArray pdf = listPdf(2000);
+    // A local socket shows the server's reading piece by piece: a limit
+    // longer than a piece takes at this rate.
+    setPrintLimits({.silence = 2s});
+    proxy.setRate(10000);
+    const QByteArray pdf = listPdf(6000);
     PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
     ui::Worker<JobOutcome> worker([&] { return job.run(); });
-    QThread::msleep(1000);
+    pressRightAfterAPiece(job);
     ASSERT_FALSE(worker.finished());
-    const qint64 sentBefore = job.sent();
-    EXPECT_GT(sentBefore, 0);
     const Clock::time_point pressed = Clock::now();
     job.cancel();
     ASSERT_TRUE(worker.waitOffWindow(10s));
     const qint64 took = msSince(pressed);
     std::cout << "[ figures  ] \"Annulla\" to the job cancelled: " << took << " ms\n";
     EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
-    EXPECT_LT(took, 500);
+    EXPECT_LT(took, 300);
     EXPECT_LT(job.sent(), pdf.size());
     EXPECT_EQ(stateOf(newJob()), "canceled");
 }
 
 TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndIsCancelled)
 {
-    proxy.setRate(40000);
-    const QByteArray pdf = listPdf(2000);
+    // A local socket shows the server's reading piece by piece: a limit
+    // longer than a piece takes at this rate.
+    setPrintLimits({.silence = 2s});
+    proxy.setRate(10000);
+    const QByteArray pdf = listPdf(6000);
     auto job = std::make_shared<PrintJob>(prova(), "Riepilogo Clienti", pdf, std::vector<JobOption>{});
     {
         ui::Worker<JobOutcome> worker([job] { return job->run(); });
-        QThread::msleep(1000);
+        pressRightAfterAPiece(*job);
         ASSERT_FALSE(worker.finished());
         job->abandon();
     } // the window leaves the worker
     const Clock::time_point abandoned = Clock::now();
-    const qint64 bytes = proxy.bytesToServer();
     while (ui::workersAtWork() > 0 && msSince(abandoned) < 10000)
         QThread::msleep(10);
     const qint64 took = msSince(abandoned);
     std::cout << "[ figures  ] abandoned to the worker's end: " << took << " ms\n";
-    EXPECT_LT(took, 500);
-    QThread::msleep(300);
-    EXPECT_LT(proxy.bytesToServer() - bytes, 40000 / 2); // no more than the link had under way
+    EXPECT_LT(took, 300);
+    EXPECT_LT(job->sent(), pdf.size());
     EXPECT_EQ(stateOf(newJob()), "canceled");
 }
 

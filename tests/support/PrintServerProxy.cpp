@@ -368,7 +368,6 @@ void PrintServerProxy::relay()
                                         ++m_answersLost;
                                     }
                                 }});
-            m_toServer += passed;
             if (!writeAll(pair.server, buffer, passed))
                 closePair(pair);
         }

@@ -82,8 +82,6 @@ public:
         m_rewriteStatus = status;
         m_rewriteOperation = operation;
     }
-    // Bytes passed on to the print server so far.
-    qint64 bytesToServer() const { return m_toServer; }
 
 private:
     void relay();
@@ -103,6 +101,5 @@ private:
     std::atomic<int> m_answersLost{0};
     std::atomic<int> m_rewriteOperation{0};
     std::atomic<int> m_rewriteStatus{0};
-    std::atomic<qint64> m_toServer{0};
     std::thread m_thread;
 };

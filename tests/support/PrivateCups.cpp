@@ -263,6 +263,12 @@ QByteArray PrivateCups::jobAttribute(int job, const char *name) const
     return text;
 }
 
+QByteArray PrivateCups::document(int job) const
+{
+    QFile file(m_dir.path() + QStringLiteral("/spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString PrivateCups::logTail() const
 {
     QFile log(m_dir.path() + QStringLiteral("/log/error_log"));

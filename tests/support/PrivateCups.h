@@ -40,6 +40,8 @@ public:
     bool resetQueue() const;
     // The documents of every job received so far, oldest first.
     QStringList jobFiles() const;
+    // The document of job `job` as received, or nothing.
+    QByteArray document(int job) const;
     // Adds the queue "ProvaPdf"; false (`why` says why) when cups-filters'
     // generic PDF printer is not installed.
     bool addConvertingQueue(QString *why) const;
