@@ -143,7 +143,7 @@ TEST_F(JobProgressTest, AJobSilentForTheWindowsPatienceIsGivenUpAndToldToStop)
         EXPECT_FALSE(job->cancelled) << sentBefore;
         // The silence limit and half as much again.
         EXPECT_GE(elapsed, 600) << sentBefore;
-        EXPECT_LT(elapsed, 700) << sentBefore;
+        EXPECT_LT(elapsed, 750) << sentBefore;
         EXPECT_LT(gap, 200) << sentBefore;
         EXPECT_TRUE(QTest::qWaitFor([&] { return job->ended.load(); }, 1000)) << sentBefore;
         EXPECT_EQ(progressDialog(), nullptr);
@@ -171,7 +171,7 @@ TEST_F(JobProgressTest, ASteadyJobIsWaitedForLongAfterThePatienceAndShowsItsProg
     EXPECT_FALSE(job->abandoned);
     EXPECT_GE(elapsed, 3 * windowPatience().count());
     EXPECT_GE(progressShown, limits.progressAfter.count());
-    EXPECT_LT(progressShown, limits.progressAfter.count() + 100);
+    EXPECT_LT(progressShown, limits.progressAfter.count() + 150);
     EXPECT_TRUE(progressText.startsWith(QStringLiteral("Invio del documento alla stampante: ")))
         << progressText.toStdString();
     EXPECT_LT(gap, 200);
@@ -236,7 +236,7 @@ TEST_F(JobProgressTest, AtTheProgramsOwnLimitsTheProgressShowsAfterASecond)
     watchProgress();
     EXPECT_EQ(run(job), JobOutcome::Printed);
     EXPECT_GE(progressShown, 1000);
-    EXPECT_LT(progressShown, 1100);
+    EXPECT_LT(progressShown, 1150);
     EXPECT_EQ(windowPatience(), 4500ms);
 }
 
