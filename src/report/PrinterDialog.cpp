@@ -281,9 +281,9 @@ void PrinterDialog::queuesArrived(const QueueList &list)
     m_queues = list.queues;
     for (size_t i = 0; i < m_queues.size(); ++i)
         printers->insertItem(int(i), m_queues[i].label());
-    m_filling = false;
     printers->setCurrentIndex(fileChosen ? printers->count() - 1 : 0);
-    chosen(printers->currentIndex());
+    m_filling = false;
+    chosen(printers->currentIndex()); // once, whichever way the index moved
 }
 
 // The printer or the file the user chose: what the dialog offers for it.
