@@ -48,6 +48,10 @@ public:
     int showModal(QDialog *dialog) override { return dialog->result(); }
     bool openUrl(const QUrl &, const std::function<void()> &) override { return true; }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QDateTime now() override { return QDateTime::currentDateTime(); }
     QString programFolder() override { return m_folder; }
     void unexpectedError(const QString &what) override { std::fprintf(stderr, "error: %s\n", qPrintable(what)); }

@@ -7,12 +7,13 @@
 //   QT_QPA_PLATFORM=offscreen bench_print [repetitions [copies...]]
 
 #include "Measure.h"
-#include "core/CustomerCard.h"
 #include "report/ListReport.h"
 #include "report/Pdf.h"
 #include "report/PrintChoice.h"
 #include "report/PrintSystem.h"
+#include "support/CallBackList.h"
 #include "support/PrivateCups.h"
+#include "ui/Wait.h"
 
 #include <QApplication>
 
@@ -21,25 +22,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// The call-back list's lines of `n` customers, each card filled in every field.
-QStringList callBackLines(int n)
-{
-    const auto &layout = customers::kCustomerCard;
-    QStringList lines;
-    lines.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        customers::CustomerCard card;
-        for (std::size_t k = 0; k < layout.count(); ++k) {
-            const std::string_view name = layout.declaration(k).name;
-            card.at(k) = QStringLiteral("%1 %2").arg(QLatin1String(name.data(), qsizetype(name.size()))).arg(i);
-        }
-        card["Ditta"] = QStringLiteral("Cliente %1").arg(i);
-        card["Ricontatta"] = customers::kCallBack;
-        lines << customers::CallBackListLine(card.write());
-    }
-    return lines;
-}
 
 double peakMiB()
 {
@@ -82,13 +64,16 @@ int main(int argc, char **argv)
         const Sample job = measure(repetitions, [&] {
             const QByteArray pdf = report::pdfBytes(list, pages, sequence);
             bytes = pdf.size();
-            taken = report::sendToPrintSystem(QString::fromLatin1(PrivateCups::kQueue), list.name(), pdf,
-                                              {{"media", "A4"}, {"sides", "one-sided"}})
-                    && taken;
+            // As the window sends it: on a worker, the window waiting.
+            report::PrintQueue queue;
+            queue.name = PrivateCups::kQueue;
+            report::PrintJob printJob(queue, list.name().toUtf8(), pdf, {{"media", "A4"}, {"sides", "one-sided"}});
+            ui::Worker<report::JobOutcome> worker([&] { return printJob.run(); });
+            taken = worker.wait() == report::JobOutcome::Printed && taken;
         });
         std::printf("%3d %-24s %5zu pages  %9.1f ms  job %10lld B  peak %7.1f MiB%s\n", copies,
-                    copies == 1 ? "copy to the print system" : "copies to the print system", sequence.size(),
-                    job.ms, static_cast<long long>(bytes), peakMiB(), taken ? "" : "  (job refused)");
+                    copies == 1 ? "copy to the print system" : "copies to the print system", sequence.size(), job.ms,
+                    static_cast<long long>(bytes), peakMiB(), taken ? "" : "  (job refused)");
     }
     return 0;
 }

@@ -1,31 +1,33 @@
-// The printing seam and its real output on Qt Print Support.
+// The printing seam and its real output.
 
 #include "report/Output.h"
 
 #include "records/Error.h"
 #include "records/WholeFile.h"
+#include "report/JobProgress.h"
 #include "report/Pdf.h"
 #include "report/PrintChoice.h"
 #include "report/PrintSystem.h"
+#include "report/PrinterDialog.h"
 #include "report/Render.h"
 #include "ui/MessageBox.h"
+#include "ui/Wait.h"
 #include "ui/WaitCursor.h"
 #include "ui/World.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPrintDialog>
+#include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
 #include <QtMath>
 #include <algorithm>
-#include <optional>
+#include <memory>
+
+#include <cups/cups.h>
 
 namespace report {
 
@@ -76,123 +78,82 @@ Result refusedLink(QWidget *parent, Run run)
     }
 }
 
-// How long the print system has for a job after the click on the print
-// dialog's Stampa, Qt's own questions included; the cancelling of a job it
-// did not take follows within a few seconds. The program's own drawing of
-// the document is not counted: a long list on a slow machine still prints.
-constexpr qint64 kJobMs = 7000;
+// The paper of the document, as the print system names it ("A4").
+QByteArray media(const Document &document)
+{
+    const QSizeF paper = document.paperMm();
+    const QSizeF upright(std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height()));
+    return QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch).key().toUtf8();
+}
 
-// Qt's print dialog, whose "Pagine" field the program reads itself: Qt 6.4
-// refuses every list typed there with an English box, and would leave the
-// list to the print system, which the program does not let apply page choices.
-class PrintDialogWithPageList : public QPrintDialog {
-public:
-    PrintDialogWithPageList(QPrinter *printer, PrintServerWatch &watch, QWidget *parent)
-        : QPrintDialog(printer, parent), m_watch(watch)
-    {}
-    // The pages of the field when it was chosen, or none.
-    const QPageRanges &listed() const { return m_listed; }
-    // Until when the print system may take a job started now: a few seconds,
-    // less what Qt's own questions took after the click.
-    QDeadlineTimer jobDeadline() const { return QDeadlineTimer(std::max<qint64>(0, kJobMs - m_askedMs)); }
-
-    void accept() override
-    {
-        m_askedMs = 0;
-        m_listed = {};
-        auto *field = findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
-        auto *list = findChild<QAbstractButton *>(QStringLiteral("pagesRadioButton"));
-        auto *every = findChild<QAbstractButton *>(QStringLiteral("printAll"));
-        if (!field || !list || !every || !list->isChecked()) {
-            acceptAsQt();
-            return;
-        }
-        const QPageRanges listed = pageList(field->text());
-        if (listed.isEmpty() || listed.lastPage() > maxPage()) {
-            ui::warning(listed.isEmpty() ? kBadPageList : pagesBeyondEnd(maxPage()), this);
-            field->setFocus();
-            return;
-        }
-        // Qt's own check of the field is passed by: the list is applied with
-        // the other page choices, on every page of the document. The dialog
-        // keeps showing the list meanwhile, and again when Qt refuses (a file
-        // the user would not overwrite).
-        setUpdatesEnabled(false);
-        every->setChecked(true);
-        acceptAsQt();
-        list->setChecked(true);
-        setUpdatesEnabled(true);
-        if (result() == QDialog::Accepted)
-            m_listed = listed;
+// The document as one job on the queue; the print system's answer decides.
+Result printOn(const PrintQueue &queue, const Document &document, const QByteArray &pdf, Sides sides, QWidget *parent)
+{
+    const auto job = std::make_shared<PrintJob>(queue, document.name().toUtf8(), pdf,
+                                                jobOptions(media(document), sides, queue.options));
+    switch (runJob(controlOf(job), parent)) {
+    case JobOutcome::Printed:
+        return Result::Done;
+    case JobOutcome::Failed:
+        return Result::Failed;
+    case JobOutcome::Cancelled:
+        ui::information(kPrintCancelled, parent);
+        return Result::Cancelled;
+    case JobOutcome::Unconfirmed:
+        break;
     }
-
-private:
-    // Qt's accept asks the print system about the queue on the window's
-    // thread: bounded by the watch, the window painting under the wait cursor.
-    void acceptAsQt()
-    {
-        const WaitCursor wait;
-        m_watch.rearm();
-        QElapsedTimer asked;
-        asked.start();
-        QPrintDialog::accept();
-        m_askedMs += asked.elapsed();
-    }
-
-    PrintServerWatch &m_watch;
-    QPageRanges m_listed;
-    qint64 m_askedMs = 0;
-};
+    return Result::Unconfirmed;
+}
 
 // The print dialog, then the chosen pages as a PDF: written to the file the
-// dialog names, or handed to the print system, whose answer decides. Without
-// a queue to print on, the dialog would offer only a file in the home folder,
-// and "Stampa" would write it there without a word: the print fails instead.
-// So does a print server that falls silent at any step.
+// dialog names, or handed to the print system, whose answer decides.
 Result printThroughDialog(const Document &document, QWidget *parent)
 {
     std::vector<Page> pages;
-    std::optional<WaitCursor> wait(std::in_place);
-    if (!havePrintQueue())
-        return Result::Failed;
-    pages = document.pages();
-    // Making the printer and the dialog asks the print system for its queues.
-    PrintServerWatch watch;
-    QPrinter printer(QPrinter::HighResolution);
-    if (watch.silent())
-        return Result::Failed; // the dialog would ask again
-    prepare(printer, document);
-    PrintDialogWithPageList dialog(&printer, watch, parent);
-    dialog.setObjectName(QStringLiteral("dlgStampa"));
-    dialog.setWindowTitle(QStringLiteral(" Stampa"));
-    // Only choices the program applies: a file, a range or a list of the
-    // document's pages, collated copies; no page size page, the design has its own.
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
-                      | QAbstractPrintDialog::PrintCollateCopies);
-    dialog.setMinMax(1, std::max(1, int(pages.size())));
-    wait.reset();
-    if (watch.silent())
-        return Result::Failed;
+    {
+        const WaitCursor wait;
+        pages = document.pages();
+    }
+    PrinterDialog dialog(document.name(), int(pages.size()), parent);
     if (ui::showModal(&dialog) != QDialog::Accepted)
         return Result::Cancelled;
-    if (watch.silent())
-        return Result::Failed;
-
-    const std::vector<size_t> sequence = pageSequence(pages.size(), pageChoice(printer, dialog.listed()));
+    const PrintRequest request = dialog.request();
+    const std::vector<size_t> sequence = pageSequence(pages.size(), request.pages);
     if (sequence.empty()) {
         ui::warning(kNoPageChosen, parent);
         return Result::Cancelled;
     }
-    wait.emplace();
-    const Ink ink = printer.colorMode() == QPrinter::GrayScale ? Ink::Grey : Ink::Colour;
-    const QByteArray pdf = pdfBytes(document, pages, sequence, ink);
+    QByteArray pdf;
+    {
+        const WaitCursor wait;
+        pdf = pdfBytes(document, pages, sequence, request.ink);
+    }
     if (pdf.isEmpty())
         return Result::Failed;
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return writeFile(printer.outputFileName(), pdf);
-    return sendToPrintSystem(printer.printerName(), document.name(), pdf, jobOptions(printer), dialog.jobDeadline())
-               ? Result::Done
-               : Result::Failed;
+    if (!request.queue)
+        return writeFile(request.file, pdf);
+    return printOn(*request.queue, document, pdf, request.sides, parent);
+}
+
+// Where no print server can be: a path below a file.
+constexpr char kNoPrintServer[] = "/dev/null/velmora";
+
+// A printer for the preview, which draws in PDF. Qt asks the print system for
+// its default printer whenever a printer is made: it is made on a worker
+// whose questions go nowhere and fail at once, so the preview opens whatever
+// the print system does. Null when even that did not end in time.
+std::shared_ptr<QPrinter> previewPrinter()
+{
+    ui::Worker<std::shared_ptr<QPrinter>> making([] {
+        cupsSetServer(kNoPrintServer); // this thread's alone
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        return printer;
+    });
+    const QDeadlineTimer limit(windowPatience().count());
+    const std::optional<std::shared_ptr<QPrinter>> made = making.wait([&] { return !limit.hasExpired(); });
+    // The worker is done with it: the window takes it over.
+    return made ? *made : nullptr;
 }
 
 // The action of the preview's tool bar that Qt names `text`, or nullptr.
@@ -225,9 +186,9 @@ void printFromPreview(QPrintPreviewDialog &dialog, const Document &document)
         print->setEnabled(false);
         const Result result = refusedLink(&dialog, [&] { return printThroughDialog(document, &dialog); });
         print->setEnabled(true);
-        if (result == Result::Failed)
-            ui::error(kPrintError, &dialog);
-        else if (result == Result::Done)
+        tellPrintResult(result, &dialog);
+        // Printed, or handed over unconfirmed: the preview has done its part.
+        if (result == Result::Done || result == Result::Unconfirmed)
             dialog.accept();
     });
 }
@@ -275,20 +236,11 @@ Output *setOutput(Output *replacement)
 
 Result PrinterOutput::preview(const Document &document, QWidget *parent)
 {
-    // The printer of the preview asks the print system for its queues on the
-    // window's thread: not at all when it is known to be silent, otherwise
-    // bounded by the watch. With no print system at all, the preview shows
-    // the document on its own paper.
-    std::optional<WaitCursor> asking(std::in_place);
-    if (askForQueues() == QueueAnswer::Silent)
+    std::shared_ptr<QPrinter> printer = previewPrinter();
+    if (!printer)
         return Result::Failed;
-    PrintServerWatch watch;
-    QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, document);
-    QPrintPreviewDialog dialog(&printer, parent);
-    asking.reset();
-    if (watch.silent())
-        return Result::Failed;
+    prepare(*printer, document);
+    QPrintPreviewDialog dialog(printer.get(), parent);
     dialog.setObjectName(QStringLiteral("dlgAnteprima"));
     dialog.setWindowTitle(QStringLiteral(" Anteprima di stampa"));
     bool failed = false;
@@ -326,11 +278,18 @@ bool preview(const Document &document, QWidget *parent)
     return true;
 }
 
+void tellPrintResult(Result result, QWidget *parent)
+{
+    if (result == Result::Failed)
+        ui::error(kPrintError, parent);
+    else if (result == Result::Unconfirmed)
+        ui::warning(kPrintUnconfirmed, parent);
+}
+
 bool print(const Document &document, QWidget *parent)
 {
     const Result result = refusedLink(parent, [&] { return output().print(document, parent); });
-    if (result == Result::Failed)
-        ui::error(kPrintError, parent);
+    tellPrintResult(result, parent);
     return result == Result::Done;
 }
 

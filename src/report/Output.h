@@ -14,9 +14,11 @@ class QWidget;
 namespace report {
 
 enum class Result {
-    Done,      // shown, printed or written
-    Cancelled, // the user gave up in the print dialog, or chose none of the pages (told so): nothing printed
-    Failed,    // the platform or the print system refused: nothing printed or written
+    Done,        // shown, printed or written
+    Cancelled,   // the user gave up in the print dialog, chose none of the pages or cancelled the job (told
+                 // so): nothing printed
+    Failed,      // the platform or the print system refused: nothing printed or written
+    Unconfirmed, // the document reached the print system, whose answer did not come: it may be printing
 };
 
 class Output {
@@ -35,22 +37,18 @@ Output &output();
 // Installs an output (not owned); returns the previous one. nullptr restores the real one.
 Output *setOutput(Output *replacement);
 
-// The real output. The preview is Qt's preview window, opened at 100 %; its
-// print button takes the print path below. Printing fails at once, with no
-// dialog, when the print system has no queue to print on, cannot be reached
-// or does not answer in time. Otherwise it shows Qt's print dialog (through
-// ui::showModal; its "Pagine" field read by the program), renders the chosen
-// pages in the chosen order and copies (report/PrintChoice.h) to a PDF that
-// draws each page once (report/Pdf.h) and writes it to the file chosen in
-// the dialog or hands it to the print system (report/PrintSystem.h), whose
-// own answer decides between Done and Failed. The PDF file is written whole
-// (records/WholeFile.h). Every PDF carries the document's name as title and
-// subject and "Velmora 2.0" as author and creator. The wait cursor shows
-// while a printout is prepared and sent, and while the print system is asked.
-// A print server that stops answering fails the print (or the preview) within
-// seconds of the click, whether it falls silent before the dialog, during
-// Qt's own questions when the dialog is accepted, or during the job, which is
-// then cancelled where the server can be reached (report/PrintSystem.h).
+// The real output. The preview is Qt's preview window on a PDF printer made
+// without asking the print system, opened at 100 %; its print button takes
+// the print path below. Printing shows the program's own print dialog
+// (report/PrinterDialog.h, through ui::showModal), renders the chosen pages
+// in the chosen order and copies (report/PrintChoice.h) to a PDF that draws
+// each page once (report/Pdf.h), and writes it whole to the file chosen in
+// the dialog (records/WholeFile.h) or hands it to the print system as one
+// job on a worker (report/PrintSystem.h, report/JobProgress.h), whose own
+// answer decides the result. Every PDF carries the document's name as title
+// and subject and "Velmora 2.0" as author and creator. The wait cursor shows
+// while a printout is prepared and sent; nothing waits on the print system
+// on the window's thread.
 class PrinterOutput : public Output {
 public:
     Result preview(const Document &document, QWidget *parent) override;
@@ -65,6 +63,14 @@ inline const QString kPreviewError =
 inline const QString kPrintError =
     QStringLiteral("Attenzione: il sistema non permette di stampare il documento.\r\n\r\n"
                    "Accertarsi che la stampante sia accesa, collegata e disponibile.");
+// The document reached the print system, but its answer did not come: the
+// job may be printing.
+inline const QString kPrintUnconfirmed =
+    QStringLiteral("Attenzione: il documento è stato inviato al sistema di stampa, ma la sua risposta non è "
+                   "arrivata.\r\n\r\n"
+                   "Controllare la stampante prima di stampare di nuovo il documento.");
+// The user cancelled the job, and the print system confirmed it.
+inline const QString kPrintCancelled = QStringLiteral("La stampa del documento è stata annullata.");
 // The pages chosen in the print dialog (odd or even ones of a range) are none
 // of the document's: nothing printed.
 inline const QString kNoPageChosen =
@@ -80,10 +86,16 @@ inline const QString kPdfError =
                    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "
                    "e che il file PDF non sia già aperto.");
 
+// Tells the user what a print came to when it is not plain: a failure
+// (kPrintError), or a document handed over without an answer (kPrintUnconfirmed).
+void tellPrintResult(Result result, QWidget *parent);
+
 // The calls of the windows. Each returns true when the output was done; on a
 // failure it first shows the matching error box above (ui::error), so the
 // caller only has to stop; a cancelled print dialog returns false silently.
-// A PDF file whose name is a symbolic link is not written: its own box says so.
+// A print that went unconfirmed is told and returns false: the caller must
+// not take it for printed. A PDF file whose name is a symbolic link is not
+// written: its own box says so.
 bool preview(const Document &document, QWidget *parent = nullptr);
 bool print(const Document &document, QWidget *parent = nullptr);
 bool savePdf(const Document &document, const QString &path, QWidget *parent = nullptr);

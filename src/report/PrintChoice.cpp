@@ -2,8 +2,6 @@
 
 #include "report/PrintChoice.h"
 
-#include <QPrintEngine>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
@@ -11,38 +9,6 @@
 namespace report {
 
 namespace {
-
-// Qt's dialog leaves the choices it expects the print system to apply (pages
-// per sheet, page set, banner pages, job hold and priority, the printer's own
-// settings of its Properties) on the printer's engine as name, value, name,
-// value... under this key (PPK_CupsOptions of Qt's qcups_p.h).
-constexpr auto kPrintSystemOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-QByteArray sides(const QPrinter &printer)
-{
-    switch (printer.duplex()) {
-    case QPrinter::DuplexNone:
-        break;
-    case QPrinter::DuplexAuto:
-        return printer.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
-                                                                           : "two-sided-short-edge";
-    case QPrinter::DuplexLongSide:
-        return "two-sided-long-edge";
-    case QPrinter::DuplexShortSide:
-        return "two-sided-short-edge";
-    }
-    return "one-sided";
-}
-
-// The options Qt's dialog left on the printer for the print system, in order.
-std::vector<JobOption> leftForPrintSystem(const QPrinter &printer)
-{
-    std::vector<JobOption> options;
-    const QStringList left = printer.printEngine()->property(kPrintSystemOptions).toStringList();
-    for (qsizetype i = 0; i + 1 < left.size(); i += 2)
-        options.push_back({left[i].toUtf8(), left[i + 1].toUtf8()});
-    return options;
-}
 
 // The print system reads option names in any letter case.
 bool named(const JobOption &option, const char *name)
@@ -64,18 +30,6 @@ bool appliedByTheProgram(const JobOption &option)
         if (named(option, applied))
             return true;
     return false;
-}
-
-PageSet pageSet(const QPrinter &printer, const QByteArray &value)
-{
-    const bool odd = value == "odd";
-    if (!odd && value != "even")
-        return PageSet::All;
-    // Qt's dialog counts odd and even from the first page of the range, as a
-    // print system would on a document holding only the range; the program
-    // counts on the whole document's page numbers.
-    const bool fromEvenPage = printer.printRange() == QPrinter::PageRange && printer.fromPage() % 2 == 0;
-    return odd != fromEvenPage ? PageSet::Odd : PageSet::Even;
 }
 
 bool chosen(size_t number, const PageChoice &choice)
@@ -149,35 +103,23 @@ QPageRanges pageList(const QString &text)
     return pages;
 }
 
-PageChoice pageChoice(const QPrinter &printer, const QPageRanges &listed)
+int pagesPerSheet(Sides sides, const std::vector<JobOption> &saved)
 {
-    PageChoice choice;
-    if (!listed.isEmpty())
-        choice.ranges = listed;
-    else if (printer.printRange() == QPrinter::PageRange)
-        choice.ranges = printer.pageRanges();
-    choice.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
-    choice.copies = printer.copyCount();
-    choice.collate = printer.collateCopies();
-    // A file has no sheets, and the dialog offers no page set for one.
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return choice;
-    const std::vector<JobOption> left = leftForPrintSystem(printer);
-    choice.set = pageSet(printer, valueOf(left, "page-set"));
-    const int perSide = std::max(1, valueOf(left, "number-up").toInt());
-    choice.pagesPerSheet = sides(printer) == "one-sided" ? perSide : 2 * perSide;
-    return choice;
+    const int perSide = std::max(1, valueOf(saved, "number-up").toInt());
+    return sides == Sides::One ? perSide : 2 * perSide;
 }
 
-std::vector<JobOption> jobOptions(const QPrinter &printer)
+std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const std::vector<JobOption> &saved)
 {
     std::vector<JobOption> options;
-    options.push_back({"media", printer.pageLayout().pageSize().key().toUtf8()});
+    options.push_back({"media", media});
     // The pages' own size tells their orientation; the print system turns them to the paper.
-    options.push_back({"sides", sides(printer)});
-    for (JobOption &option : leftForPrintSystem(printer))
-        if (!appliedByTheProgram(option))
-            options.push_back(std::move(option));
+    options.push_back({"sides", sides == Sides::One        ? QByteArray("one-sided")
+                                : sides == Sides::LongEdge ? QByteArray("two-sided-long-edge")
+                                                           : QByteArray("two-sided-short-edge")});
+    for (const JobOption &option : saved)
+        if (!appliedByTheProgram(option) && !named(option, "media") && !named(option, "sides"))
+            options.push_back(option);
     return options;
 }
 

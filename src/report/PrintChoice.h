@@ -10,8 +10,6 @@
 #include <limits>
 #include <vector>
 
-class QPrinter;
-
 namespace report {
 
 // Every page, or those of odd or even number in the document.
@@ -43,21 +41,23 @@ std::vector<size_t> pageSequence(size_t pageCount, const PageChoice &choice);
 // the text is no such list.
 QPageRanges pageList(const QString &text);
 
-// The dialog's choice of pages on `printer`. `listed` holds the pages of the
-// "Pagine" field when it was chosen: Qt leaves that list to the program, and
-// it replaces the range.
-PageChoice pageChoice(const QPrinter &printer, const QPageRanges &listed = {});
-
 struct JobOption {
     QByteArray name;
     QByteArray value;
     bool operator==(const JobOption &) const = default;
 };
 
-// The job options of the dialog's choices: paper, one or both sides, and what
-// the dialog left for the print system itself (pages per sheet, job options,
-// the printer's own settings), except the choices the program applies: the
-// print system must not apply them a second time to the pages it receives.
-std::vector<JobOption> jobOptions(const QPrinter &printer);
+// One side of each sheet, or both, bound on the long or the short edge.
+enum class Sides { One, LongEdge, ShortEdge };
+
+// Pages the print system puts on one sheet: two for both sides, times the
+// pages per side (number-up) among the queue's own saved options.
+int pagesPerSheet(Sides sides, const std::vector<JobOption> &saved);
+
+// The options of a job: the paper (a page size key, "A4"), the sides, and the
+// queue's own saved options, except the choices the program applies itself
+// (page ranges, page set, output order, copies, collate): the print system
+// must not apply them a second time to the pages it receives.
+std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const std::vector<JobOption> &saved);
 
 } // namespace report

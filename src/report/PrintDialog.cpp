@@ -89,7 +89,9 @@ void PrintDialog::btnStampaClick()
         ui::error(m_preview ? kPreviewError : kPrintError, this);
         return;
     }
-    // Shown, printed or given up in the print dialog: the dialog has done its part.
+    // Shown, printed, given up, or handed over with no answer (told: printing
+    // again unchecked must not follow): the dialog has done its part.
+    tellPrintResult(result, this);
     accept();
 }
 

@@ -2,9 +2,10 @@
 // The small dialog in front of a printout: a title, a few lines saying what
 // will happen, a picture, "Annulla" and a go-ahead button. Going ahead asks
 // the owner's hook for the filled document, then previews or prints it.
-// The dialog closes once its part is done (shown, printed, or given up in the
-// print dialog) and when the hook refuses; after a failure the user has been
-// told of, it stays open so that the user may try again or cancel.
+// The dialog closes once its part is done (shown, printed, handed over with
+// no answer from the print system, which is told, or given up in the print
+// dialog) and when the hook refuses; after a failure the user has been told
+// of, it stays open so that the user may try again or cancel.
 //
 // A register describes its pair of dialogs with one look (sizes, places,
 // colours, common decorations) and one shape per dialog (texts, picture,

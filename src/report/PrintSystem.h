@@ -1,70 +1,112 @@
 #pragma once
-// The print system (CUPS) as the program uses it: a finished PDF handed over
-// as one job, and the print system's own answer on whether it took it.
+// The print system (CUPS) as the program uses it. Everything here talks to the
+// print system and BLOCKS: it is called only on a worker (ui::Worker, a thread
+// of its own), never on the window's thread. Each call makes a connection of
+// its own with the program's limits; nothing is left to libcups's default
+// connection of the thread.
 //
-// No wait on the print system is left to libcups's defaults (30 s to connect,
-// 30 s and more for each answer, on the calling thread): the program's own
-// questions and jobs run on a worker over a connection with short limits,
-// the window painting meanwhile with user input held back; and Qt's own
-// questions, which it asks on the window's thread, are bounded by a
-// PrintServerWatch.
+// A print server is silent when nothing has moved either way on a connection
+// for PrintLimits::silence; a question or a job that keeps moving is never cut,
+// however long it takes.
 
-#include "report/PrintChoice.h"
+#include "report/PrintChoice.h" // JobOption
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace report {
 
-// What the print system said when asked for its queues.
-enum class QueueAnswer {
-    Queues,      // at least one queue to print on
-    NoQueue,     // it answered, with none
+// The limits of every wait on the print system; tests shorten them.
+struct PrintLimits {
+    // Nothing moved either way for this long: the print server is silent.
+    std::chrono::milliseconds silence{3000};
+    // A job still going after this long shows its progress, with "Annulla".
+    std::chrono::milliseconds progressAfter{1000};
+};
+PrintLimits printLimits();
+void setPrintLimits(const PrintLimits &limits);
+
+// How the print system answered a question.
+enum class PrintSystemAnswer {
+    Answered,    // it answered (a list may still be empty)
     Unreachable, // nothing listens where the settings (CUPS_SERVER, client.conf) say
-    Silent,      // it took the connection and did not answer within a few seconds
+    Silent,      // it took the connection and then fell silent
 };
 
-// Asks the print system for its queues on a worker that gives up after three
-// seconds of silence; the window waits at most four, painting meanwhile.
-QueueAnswer askForQueues();
+// A destination to print on, as the print system and the user's saved
+// printer settings (lpoptions) list it.
+struct PrintQueue {
+    QByteArray name;                // the queue on the print system
+    QByteArray instance;            // an instance of it (saved settings under a name of their own), or empty
+    bool isDefault = false;         // the default destination
+    std::vector<JobOption> options; // the destination's own saved options (the instance's for an instance)
+    // What the print dialog shows: "name", or "name/instance".
+    QString label() const;
+};
 
-// True when the print system can be reached and has at least one queue to
-// print on: with none, Qt's print dialog would offer only a file.
-bool havePrintQueue();
+struct QueueList {
+    PrintSystemAnswer answer = PrintSystemAnswer::Silent;
+    std::vector<PrintQueue> queues; // the default first, then in the print system's order
+};
+// The destinations the print system offers.
+QueueList listQueues();
 
-// While one lives on the window's thread, the questions Qt's print support
-// asks there (the printers for a QPrinter, a queue's details in the print
-// dialog and when it is accepted) give up on a print server that has been
-// silent for three seconds, and at once after one has given up; the window
-// keeps painting meanwhile, user input held back. They go through libcups's
-// own connection of the thread, which this prepares; where libcups does not
-// offer it, they wait as libcups does.
-class PrintServerWatch {
+// What a queue can do, asked of the print system for the queue.
+struct QueueDetails {
+    PrintSystemAnswer answer = PrintSystemAnswer::Silent;
+    bool known = false;    // the print system knows the queue
+    bool twoSided = false; // it prints on both sides (sides-supported holds a two-sided value)
+    bool colour = false;   // it prints in colour, so grey is a choice
+};
+QueueDetails queueDetails(const PrintQueue &queue);
+
+// How a job ended.
+enum class JobOutcome {
+    Printed,     // the print system confirmed the job with its whole document
+    Failed,      // known not to print: refused (server or client error), cancelled or aborted by the print
+                 // system, not reachable, or silent before the whole document went; no job of it left queued
+    Cancelled,   // the user's "Annulla": the print system confirmed the job cancelled (or none was made yet)
+    Unconfirmed, // the whole document went, but no answer came and the job's state could not be learned
+                 // (also: "Annulla" whose cancelling the print system did not confirm)
+};
+
+// One document sent as one job to a queue, over a connection of its own.
+// run() is called once, on a worker; the rest may be called from any thread.
+class PrintJob {
 public:
-    PrintServerWatch();
-    ~PrintServerWatch();
-    PrintServerWatch(const PrintServerWatch &) = delete;
-    PrintServerWatch &operator=(const PrintServerWatch &) = delete;
+    PrintJob(PrintQueue queue, QByteArray title, QByteArray pdf, std::vector<JobOption> options);
+    ~PrintJob();
+    PrintJob(const PrintJob &) = delete;
+    PrintJob &operator=(const PrintJob &) = delete;
 
-    // Prepares the connection again (libcups replaces one the server
-    // closed) and forgets an earlier silence: before a step that asks.
-    void rearm();
-    // A question gave up since the last rearm: the print server is silent.
-    bool silent() const;
+    // Creates the job, sends the document and reads the answer, every answer
+    // checked. A lost answer to the whole document never cancels the job: its
+    // state is asked over a new connection, within the silence limit. A job
+    // that fails before its whole document went is cancelled.
+    JobOutcome run();
+
+    // The user pressed "Annulla": stop sending, cancel the job on the print system.
+    void cancel();
+    // The window no longer waits: stop at once; a job not whole is cancelled.
+    void abandon();
+
+    // For the progress shown to the user: bytes of the document handed over, and all of them.
+    qint64 sent() const;
+    qint64 total() const;
+    // When anything last moved either way with the print server (or the job
+    // began): the window gives up only on a worker silent for longer than the limit.
+    std::chrono::steady_clock::time_point lastSignOfLife() const;
+    // Why it ended so, for a developer (not shown to the user).
+    QString why() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
-
-// Sends `pdf` as one job named `title` to the print system's queue
-// `destination` ("queue" or "queue/instance"), over a connection of its own
-// on a worker, the window painting meanwhile. True once the print system has
-// confirmed the job with its whole document; false when it did not take it
-// (the queue refuses jobs or is gone, the scheduler cannot be reached, it
-// stopped answering for three seconds, or the job was not handed over by
-// `deadline`, with a few seconds' grace). Then no job of it is left behind
-// where the scheduler can still be reached, and `why`, when given, says why.
-bool sendToPrintSystem(const QString &destination, const QString &title, const QByteArray &pdf,
-                       const std::vector<JobOption> &options, const QDeadlineTimer &deadline = QDeadlineTimer(8000),
-                       QString *why = nullptr);
 
 } // namespace report

@@ -17,13 +17,11 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // killed by SIGXFSZ halfway, leaving a part of a record and temporary files
     // behind; ignored, the write fails with EFBIG and is cut back and reported.
     std::signal(SIGXFSZ, SIG_IGN);
-    // The file dialog, the context menus of the fields and the print dialogs
+    // The file dialog, the context menus of the fields and the print preview
     // are Qt's own: without its Italian catalogue they would speak English.
     // A machine without the catalogue still runs the program, in Qt's English.
-    if (m_qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (m_qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&m_qtItalian);
-        installTranslator(&m_gaps); // asked before the catalogue
-    }
     // While a lock held by another workstation is waited for (a few seconds at
     // most), the windows keep painting under the wait cursor; what the user
     // types or clicks meanwhile waits its turn.

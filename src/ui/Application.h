@@ -6,7 +6,6 @@
 // A write past the process's file-size limit fails with an error, which the
 // program reports as on a full disk, instead of ending the process.
 
-#include "ui/CatalogueGaps.h"
 #include "ui/Wait.h"
 
 #include <QApplication>
@@ -23,7 +22,6 @@ public:
 
 private:
     QTranslator m_qtItalian;
-    CatalogueGaps m_gaps;
     std::optional<Wait> m_lockWait; // while a lock held by another workstation is waited for
 };
 

@@ -164,6 +164,22 @@ QString RealWorld::openFileName(QWidget *parent, const QString &caption, const Q
     return dialog.selectedFiles().value(0);
 }
 
+QString RealWorld::saveFileName(QWidget *parent, const QString &caption, const QString &path, const QString &filter,
+                                const QString &suffix)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(path);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    fitFileDialog(dialog, screen ? screen->availableGeometry().size() : QSize(1024, 768));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 QDateTime RealWorld::now() { return QDateTime::currentDateTime(); }
 
 QString RealWorld::programFolder()

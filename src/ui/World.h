@@ -1,6 +1,6 @@
 #pragma once
 // The one seam through which the program touches the world outside it:
-// message boxes, modal showing, the desktop opener, file-open dialogs,
+// message boxes, modal showing, the desktop opener, file dialogs,
 // the clock, the program folder and the report of an unexpected error.
 // The program installs the real world at start; tests install a fake.
 
@@ -39,6 +39,11 @@ public:
     // The file-open dialog; the empty text when the user cancels.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
+    // The file-save dialog, opened on `path`; a name typed without a suffix
+    // gets `suffix`. It asks nothing about an existing file: the caller does.
+    // The empty text when the user cancels.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &path, const QString &filter,
+                                 const QString &suffix) = 0;
     // An error that escaped a handler: shown to the user, the program goes on.
     virtual void unexpectedError(const QString &what) = 0;
     // Ends the program: its event loop stops; nothing is asked or saved.
@@ -57,6 +62,8 @@ public:
     int showModal(QDialog *dialog) override;
     bool openUrl(const QUrl &url, const std::function<void()> &failedLater = {}) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &path, const QString &filter,
+                         const QString &suffix) override;
     QDateTime now() override;
     QString programFolder() override;
     void unexpectedError(const QString &what) override;
@@ -70,6 +77,11 @@ inline int showModal(QDialog *dialog) { return world().showModal(dialog); }
 inline QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     return world().openFileName(parent, caption, dir, filter);
+}
+inline QString saveFileName(QWidget *parent, const QString &caption, const QString &path, const QString &filter,
+                            const QString &suffix)
+{
+    return world().saveFileName(parent, caption, path, filter, suffix);
 }
 
 // Hands `url` to the desktop's opener program `opener` (xdg-open) as its one

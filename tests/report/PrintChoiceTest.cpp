@@ -7,8 +7,7 @@
 
 #include "support/VelmoraTest.h"
 
-#include <QPrinter>
-#include <algorithm>
+#include <tuple>
 
 using namespace report;
 
@@ -72,19 +71,42 @@ TEST(PageList, PagesAndRangesSeparatedByCommasInEitherDirection)
         EXPECT_EQ(pageList(QString::fromLatin1(text)).toString(), QString::fromLatin1(pages)) << text;
 }
 
-TEST(JobOptions, PaperAndSidesGoToThePrintSystemButNotTheCopiesThePdfHolds)
+TEST(JobOptions, PaperSidesAndTheQueuesOwnSettingsGoToThePrintSystemButNotWhatThePdfHolds)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setCopyCount(3);
-    printer.setCollateCopies(false);
-    const std::vector<JobOption> options = jobOptions(printer);
-    const auto has = [&](const QByteArray &name) {
-        return std::any_of(options.begin(), options.end(), [&](const JobOption &o) { return o.name == name; });
+    const std::vector<JobOption> saved{
+        {"copies", "3"},
+        {"Collate", "True"},
+        {"page-set", "odd"},
+        {"outputorder", "reverse"},
+        {"page-ranges", "1-2"},
+        {"number-up", "2"},
+        {"job-sheets", "standard,none"},
+        {"sides", "one-sided"},
+        {"media", "Letter"},
     };
-    EXPECT_NE(std::find(options.begin(), options.end(), JobOption{"media", "A4"}), options.end());
-    EXPECT_NE(std::find(options.begin(), options.end(), JobOption{"sides", "one-sided"}), options.end());
-    EXPECT_FALSE(has("copies"));
-    EXPECT_FALSE(has("Collate"));
+    const std::vector<JobOption> expected{
+        {"media", "A4"},
+        {"sides", "two-sided-short-edge"},
+        {"number-up", "2"},
+        {"job-sheets", "standard,none"},
+    };
+    EXPECT_EQ(jobOptions("A4", Sides::ShortEdge, saved), expected);
+    EXPECT_EQ(jobOptions("A4", Sides::One, {}), (std::vector<JobOption>{{"media", "A4"}, {"sides", "one-sided"}}));
+    EXPECT_EQ(jobOptions("A4", Sides::LongEdge, {}).at(1), (JobOption{"sides", "two-sided-long-edge"}));
+}
+
+TEST(JobOptions, BothSidesAndPagesPerSideMakeTheSheet)
+{
+    const std::vector<std::tuple<Sides, std::vector<JobOption>, int>> cases{
+        {Sides::One, {}, 1},
+        {Sides::LongEdge, {}, 2},
+        {Sides::ShortEdge, {}, 2},
+        {Sides::One, {{"number-up", "4"}}, 4},
+        {Sides::LongEdge, {{"Number-Up", "2"}}, 4},
+        {Sides::One, {{"number-up", "x"}}, 1},
+    };
+    for (const auto &[sides, saved, perSheet] : cases)
+        EXPECT_EQ(pagesPerSheet(sides, saved), perSheet) << int(sides) << " " << saved.size();
 }
 
 } // namespace

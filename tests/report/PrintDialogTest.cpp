@@ -1,6 +1,7 @@
 // The dialog in front of a printout, apart from any register: a hook that
 // refuses closes it with nothing printed; after a failure it stays open, and
-// going ahead again prints and closes it.
+// going ahead again prints and closes it; a job with no answer is told, and
+// closes it.
 
 #include "report/PrintDialog.h"
 #include "ui/MessageBox.h"
@@ -87,6 +88,18 @@ TEST_F(PrintDialogTest, AfterAFailureTheDialogStaysOpenAndMayGoAheadAgain)
         EXPECT_EQ(printing.requests.size(), 3u);
         EXPECT_EQ(printing.last().kind, preview ? FakePrinting::Kind::Preview : FakePrinting::Kind::Print);
     }
+}
+
+TEST_F(PrintDialogTest, AJobHandedOverWithNoAnswerIsToldAndTheDialogClosesAsAfterAPrint)
+{
+    // Printing again unchecked is what must not follow.
+    printing.results = {Result::Unconfirmed};
+    auto d = dialog(false);
+    EXPECT_FALSE(goAhead(*d));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
+    EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintUnconfirmed.toStdString());
 }
 
 } // namespace

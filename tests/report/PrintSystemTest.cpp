@@ -1,13 +1,14 @@
 // Printing through a real print system: a private CUPS scheduler of the test's
-// own receives the jobs of the real print path, driven through Qt's print
-// dialog as a person would. The spool keeps each job's document as sent, and
-// a queue that converts as a printer's does shows what comes out; both are
-// read back with poppler, and the documents as sent with a strict reader too.
-// Without a queue to print on, or a scheduler, printing says so and opens no
-// dialog; a job the print system does not take is reported in Italian and
-// leaves no job behind.
+// own receives the jobs of the real print path, driven through the program's
+// print dialog as a person would. The spool keeps each job's document as
+// sent, and a queue that converts as a printer's does shows what comes out;
+// both are read back with poppler, and the documents as sent with a strict
+// reader too. Without a queue to print on, or a scheduler, the dialog says so
+// and a PDF file stays possible; a job the print system does not take is
+// reported in Italian and leaves no job behind.
 
 #include "report/PrintChoice.h"
+#include "report/PrinterDialog.h"
 #include "report/Report.h"
 
 #include "support/CustomerList.h"
@@ -20,23 +21,20 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QGroupBox>
-#include <QLibraryInfo>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QThreadPool>
-#include <QTimer>
+#include <QTest>
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -227,63 +225,33 @@ TEST_F(PrintSystemTest, OnlyThePagesOfTheChosenRangeArriveInTheChosenOrder)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Cliente 054")));
 }
 
-// Clicks `button` of the box Qt's print dialog is about to show; `text` gets
-// the question.
-void answerQtsBox(QDialog *dialog, QMessageBox::StandardButton button, QString *text)
-{
-    QTimer::singleShot(200, dialog, [=] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr) << "the print dialog asked nothing";
-        *text = box->text();
-        box->button(button)->click();
-    });
-}
-
-TEST_F(PrintSystemTest, APageListStaysInTheDialogWhenQtsOwnCheckHoldsItOpen)
+TEST_F(PrintSystemTest, AnExistingPdfFileIsReplacedOnlyWhenTheUserSaysSoAndNoKeepsEveryChoice)
 {
     const QString file = path(QStringLiteral("stampa.pdf"));
     writeFile(QStringLiteral("stampa.pdf"), "una stampa di prima");
-    QString asked;
     bool stayed = false, listChosen = false;
     QString listed;
+    fake.answers = {ui::Answer::No, ui::Answer::Yes};
     fake.onModal([&](QDialog *dialog) {
-        // Qt asks whether to replace the file: not this time.
-        answerQtsBox(dialog, QMessageBox::No, &asked);
+        // Asked whether to replace the file: not this time.
         answerPrintDialog(dialog, {.file = file, .pageList = QStringLiteral("2")});
         stayed = dialog->isVisible();
         listChosen = dialog->findChild<QAbstractButton *>(QStringLiteral("pagesRadioButton"))->isChecked();
         listed = dialog->findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"))->text();
+        EXPECT_EQ(readFile(QStringLiteral("stampa.pdf")), "una stampa di prima");
         // Now yes: the list still holds.
-        answerQtsBox(dialog, QMessageBox::Yes, &asked);
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_TRUE(print(listReport(QStringLiteral("Riepilogo"), customers(150))));
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(listChosen);
     EXPECT_EQ(listed, QStringLiteral("2"));
-    EXPECT_TRUE(asked.contains(QStringLiteral("stampa.pdf"))) << asked.toStdString();
-    EXPECT_EQ(listPages(file), (std::vector<int>{2}));
-}
-
-TEST_F(PrintSystemTest, AutomaticBothSidesBindALandscapeDocumentOnTheShortEdge)
-{
-    QString whyNot;
-    if (!cups->addConvertingQueue(&whyNot))
-        GTEST_SKIP() << whyNot.toStdString(); // the raw queue prints on one side only
-    const std::vector<std::pair<QPageLayout::Orientation, QByteArray>> cases{
-        {QPageLayout::Portrait, "two-sided-long-edge"},
-        {QPageLayout::Landscape, "two-sided-short-edge"},
-    };
-    for (const auto &[orientation, sides] : cases) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(QString::fromLatin1(PrivateCups::kConvertingQueue));
-        printer.setPageOrientation(orientation);
-        printer.setDuplex(QPrinter::DuplexAuto);
-        ASSERT_EQ(printer.duplex(), QPrinter::DuplexAuto);
-        const std::vector<JobOption> options = jobOptions(printer);
-        EXPECT_NE(std::find(options.begin(), options.end(), JobOption{"sides", sides}), options.end()) << sides.data();
-        EXPECT_EQ(pageChoice(printer).pagesPerSheet, 2) << sides.data();
+    ASSERT_EQ(fake.messages.size(), 2u);
+    for (const ShownMessage &asked : fake.messages) {
+        EXPECT_EQ(asked.kind, ui::BoxKind::Question);
+        EXPECT_EQ(asked.text, replacePdfFile(file));
     }
+    EXPECT_EQ(listPages(file), (std::vector<int>{2}));
 }
 
 // What the print system answers when it does not take the job: the queue
@@ -313,6 +281,7 @@ TEST_F(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsReportedInItalianAndLeave
         fake.messages.clear();
         ASSERT_TRUE(cups->resetQueue()) << refusal.what;
         fake.onModal([&](QDialog *dialog) {
+            waitForPrinters(dialog);
             refusal.cause(*cups);
             answerPrintDialog(dialog, prova);
         });
@@ -354,8 +323,8 @@ TEST_F(PrintSystemTest, ThePreviewPrintsThroughTheSamePathAndReportsARefusalTheS
     });
     EXPECT_TRUE(preview(listReport(QStringLiteral("Riepilogo Clienti abituali"), customers(200))));
     EXPECT_TRUE(stillOpen);
-    const std::vector<QString> shown{QStringLiteral("QPrintPreviewDialog"), QStringLiteral("QPrintDialog"),
-                                     QStringLiteral("QPrintDialog")};
+    const std::vector<QString> shown{QStringLiteral("QPrintPreviewDialog"), QStringLiteral("report::PrinterDialog"),
+                                     QStringLiteral("report::PrinterDialog")};
     EXPECT_EQ(fake.modalsShown, shown);
     const QStringList jobs = newJobs();
     ASSERT_EQ(jobs.size(), 1);
@@ -367,39 +336,44 @@ struct NoPrinter {
     const char *what;
     std::function<void(PrivateCups &)> cause;
     std::function<void(PrivateCups &)> repair;
+    QString told;
 };
 
-TEST_F(PrintSystemTest, WithNoPrinterToPrintOnStampaSaysSoAndOpensNoDialog)
+TEST_F(PrintSystemTest, WithNoPrinterToPrintOnTheDialogSaysSoAndOffersTheFileInTheProgramFolder)
 {
     const std::vector<NoPrinter> cases{
         {"no queue", [](PrivateCups &c) { ASSERT_TRUE(c.removeQueues()); },
-         [](PrivateCups &c) { ASSERT_TRUE(c.resetQueue()); }},
+         [](PrivateCups &c) { ASSERT_TRUE(c.resetQueue()); }, kNoPrinter},
         {"no scheduler",
          [](PrivateCups &c) { PrivateCups::useServer((c.socket() + QStringLiteral(".spento")).toLocal8Bit()); },
-         [](PrivateCups &c) { PrivateCups::useServer(c.socket().toLocal8Bit()); }},
+         [](PrivateCups &c) { PrivateCups::useServer(c.socket().toLocal8Bit()); }, kPrintSystemAbsent},
     };
     const QByteArray previousHome = qgetenv("HOME");
+    const QString proposed = path(QStringLiteral("Riepilogo dati.pdf"));
     for (const NoPrinter &c : cases) {
-        // A home folder of the case's own: that is where Qt's dialog offers a file.
+        // A home folder of the case's own: nothing may land there unasked.
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         qputenv("HOME", home.path().toLocal8Bit());
+        QFile::remove(proposed);
         fake.messages.clear();
-        fake.modalsShown.clear();
         c.cause(*cups);
-        // Should a dialog open, its Stampa is pressed on the file it offers
-        // (on a desktop, the document's name in the home folder).
+        QString said, entry, offered;
         fake.onModal([&](QDialog *dialog) {
-            answerPrintDialog(dialog, {.file = home.filePath(QStringLiteral("Riepilogo dati.pdf"))});
+            waitForPrinters(dialog);
+            said = dialog->findChild<QLabel *>(QStringLiteral("lblStato"))->text();
+            entry = dialog->findChild<QComboBox *>(QStringLiteral("printers"))->currentText();
+            offered = dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->text();
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
-        EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3)))) << c.what;
+        EXPECT_TRUE(print(listReport(QStringLiteral("Riepilogo"), customers(3)))) << c.what;
         c.repair(*cups);
-        fake.modalActions.clear();
         qputenv("HOME", previousHome);
-        EXPECT_TRUE(fake.modalsShown.empty()) << c.what;
-        ASSERT_EQ(fake.messages.size(), 1u) << c.what;
-        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
-        EXPECT_EQ(fake.messages[0].text, kPrintError);
+        EXPECT_EQ(said, c.told) << c.what;
+        EXPECT_EQ(entry, kPrintToFile) << c.what;
+        EXPECT_EQ(offered, proposed) << c.what;
+        EXPECT_TRUE(fake.messages.empty()) << c.what;
+        EXPECT_EQ(pdfPages(proposed), 1) << c.what;
         EXPECT_TRUE(QDir(home.path()).isEmpty()) << c.what;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
     }
@@ -433,50 +407,41 @@ private:
     bool m_listening = false;
 };
 
-// A window that counts its paintings.
-class Painted : public QWidget {
-public:
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override { ++paints; }
-};
-
-TEST_F(PrintSystemTest, APrintSystemThatNeverAnswersIsGivenUpWithinSecondsWhileTheWindowPaints)
+TEST_F(PrintSystemTest, WithAPrintServerThatNeverAnswersTheDialogOpensAtOnceAndSaysSoAtTheRealLimit)
 {
-    // A print server that takes the connection and never answers.
+    // A print server that takes the connection and never answers, at the
+    // program's own limits.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString socketPath = dir.filePath(QStringLiteral("muto.sock"));
     const SilentServer silent(socketPath);
     ASSERT_TRUE(silent.listening());
     PrivateCups::useServer(socketPath.toLocal8Bit());
+    ASSERT_EQ(printLimits().silence, std::chrono::milliseconds(3000));
 
-    Painted window;
-    window.resize(200, 100);
-    window.show();
-    QCoreApplication::processEvents();
-    const int paintsBefore = window.paints;
-    bool waitCursor = false;
-    QTimer::singleShot(500, &window, [&] {
-        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        window.update();
-    });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3)), &window));
-    const qint64 waited = clock.elapsed();
+    qint64 opened = -1, said = -1;
+    QString entry;
+    fake.onModal([&](QDialog *dialog) {
+        opened = clock.elapsed();
+        auto *status = dialog->findChild<QLabel *>(QStringLiteral("lblStato"));
+        EXPECT_EQ(status->text(), kLookingForPrinters);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == kPrintSystemSilent; }, 10000));
+        said = clock.elapsed();
+        entry = dialog->findChild<QComboBox *>(QStringLiteral("printers"))->currentText();
+    });
+    EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3))));
     PrivateCups::useServer(cups->socket().toLocal8Bit());
+    std::cout << "[ figures  ] a print server that never answers: the dialog open after " << opened
+              << " ms, said after " << said << " ms\n";
 
-    EXPECT_LT(waited, 5000);
-    // The worker that asked gave up by itself, before the window did.
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
-    EXPECT_TRUE(waitCursor);
-    EXPECT_GT(window.paints, paintsBefore);
-    EXPECT_TRUE(fake.modalsShown.empty());
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_LT(opened, 500);
+    // Said once the worker's own silence and the window's grace are over.
+    EXPECT_GE(said, 3000);
+    EXPECT_LT(said, 3000 + 1500 + 500);
+    EXPECT_EQ(entry, kPrintToFile);
+    EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(newJobs().isEmpty());
 }
 
@@ -484,49 +449,52 @@ TEST_F(PrintSystemTest, ThePrintDialogCancelledPrintsNothingAndSaysNothing)
 {
     EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(3))));
     ASSERT_EQ(fake.modalsShown.size(), 1u);
-    EXPECT_EQ(fake.modalsShown[0], QStringLiteral("QPrintDialog"));
+    EXPECT_EQ(fake.modalsShown[0], QStringLiteral("report::PrinterDialog"));
     EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(newJobs().isEmpty());
 }
 
-TEST_F(PrintSystemTest, ThePrintDialogOffersOnlyWhatThePrintoutFollowsInItalian)
+TEST_F(PrintSystemTest, ThePrintDialogSpeaksItalianAndOffersTheDocumentsPages)
 {
     bool checked = false;
     fake.onModal([&](QDialog *dialog) {
-        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
-        ASSERT_NE(printDialog, nullptr);
-        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintToFile));
-        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintPageRange));
-        EXPECT_TRUE(printDialog->testOption(QAbstractPrintDialog::PrintCollateCopies));
-        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintShowPageSize));
-        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintSelection));
-        EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+        waitForPrinters(dialog);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgStampa"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" Stampa"));
+        const auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        // The default queue first and chosen, the file last.
+        EXPECT_EQ(printers->currentText(), QString::fromLatin1(PrivateCups::kQueue));
+        EXPECT_EQ(printers->itemText(printers->count() - 1), QStringLiteral("Stampa su file (PDF)"));
         // The range runs over the document's pages.
-        EXPECT_EQ(printDialog->minPage(), 1);
-        EXPECT_EQ(printDialog->maxPage(), 3);
-        const auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
-        ASSERT_NE(to, nullptr);
-        EXPECT_EQ(to->maximum(), 3);
-
-        // Qt's Italian catalogue leaves these in English; the program's own translator covers them.
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm")))
-            return;
+        for (const char *name : {"from", "to"}) {
+            const auto *page = dialog->findChild<QSpinBox *>(QString::fromLatin1(name));
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->minimum(), 1);
+            EXPECT_EQ(page->maximum(), 3);
+        }
         const auto text = [&](const char *name) {
             const auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
             return button ? button->text() : QStringLiteral("(manca)");
         };
         EXPECT_EQ(text("pagesRadioButton"), QStringLiteral("Pagine"));
-        EXPECT_EQ(text("noDuplex"), QStringLiteral("Disattivata"));
+        EXPECT_EQ(text("noDuplex"), QStringLiteral("Disattivato"));
         EXPECT_EQ(text("duplexLong"), QStringLiteral("Rilegatura sul lato lungo"));
         EXPECT_EQ(text("duplexShort"), QStringLiteral("Rilegatura sul lato corto"));
-        const auto *duplex = dialog->findChild<QGroupBox *>(QStringLiteral("duplex"));
-        ASSERT_NE(duplex, nullptr);
-        EXPECT_EQ(duplex->title(), QStringLiteral("Stampa fronte-retro"));
+        EXPECT_EQ(text("grayscale"), QStringLiteral("Scala di grigi"));
+        const auto *set = dialog->findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->itemText(1), QStringLiteral("Pagine dispari"));
+        EXPECT_EQ(set->itemText(2), QStringLiteral("Pagine pari"));
+        const auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Stampa"));
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
         checked = true;
     });
     EXPECT_FALSE(print(listReport(QStringLiteral("Riepilogo"), customers(150))));
+    EXPECT_TRUE(checked);
     EXPECT_TRUE(fake.messages.empty()); // cancelled
-    if (!checked)
-        GTEST_SKIP() << "Qt's Italian catalogue (qt6-translations-l10n) is not installed: texts not checked";
 }
 
 TEST_F(PrintSystemTest, APdfFileChosenInThePrintDialogHoldsTheChosenPagesCopiesAndOrder)

@@ -1,30 +1,43 @@
-// A print server that stops answering at any moment: after it answered the
-// question on queues, in the middle of a job's document, or from the start
-// when the preview opens. Each is told in Italian within seconds of the
-// user's click, while the window paints under the wait cursor; no job is
-// left on the server and none looks printed. The print server is the private
-// scheduler behind a relay that falls silent when the test says so.
+// A print server that falls silent at any step, through the program's print
+// dialog: the question on queues, the queue's details, the job, the middle of
+// the document. The dialog opens at once whatever the server does; each
+// silence is told in Italian within seconds, while the window's thread beats
+// on and the window paints; no job is left on the server and none looks
+// printed. The print server is the private scheduler behind a relay that
+// falls silent when the test says so; the limits are shortened.
 
+#include "report/JobProgress.h"
 #include "report/PrintDialog.h"
 #include "report/PrintSystem.h"
+#include "report/PrinterDialog.h"
 #include "report/Report.h"
 
+#include "support/CallBackList.h"
+#include "support/Heartbeat.h"
+#include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
 #include "support/PrintServerProxy.h"
 #include "support/PrivateCups.h"
 #include "support/VelmoraTest.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QPrinter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QThreadPool>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 #include <memory>
 
 using namespace report;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -37,32 +50,24 @@ Document smallList(int customers = 3)
     return listReport(QStringLiteral("Riepilogo"), lines);
 }
 
-// A window that counts its paintings and notes whether the wait cursor showed
-// while it waited.
-class Watched : public QWidget {
-public:
-    Watched()
-    {
-        resize(200, 100);
-        show();
-        QCoreApplication::processEvents();
-        m_tick.setInterval(200);
-        QObject::connect(&m_tick, &QTimer::timeout, this, [this] {
-            const QCursor *cursor = QApplication::overrideCursor();
-            waitCursor = waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
-            update();
-        });
-        m_tick.start();
-    }
-    int paints = 0;
-    bool waitCursor = false;
+// A list whose document is larger than what the sockets between the program
+// and the print server hold: a print server that falls silent after a few
+// bytes of it stops the program in the middle of the document.
+Document longList() { return smallList(8400); }
 
-protected:
-    void paintEvent(QPaintEvent *) override { ++paints; }
+// The progress window of a job, when it shows.
+QWidget *progressWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("dlgAvanzamento") && top->isVisible())
+            return top;
+    return nullptr;
+}
 
-private:
-    QTimer m_tick;
-};
+// The dialog's Stampa.
+void pressStampa(QDialog *dialog) { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); }
+
+QString status(QDialog *dialog) { return dialog->findChild<QLabel *>(QStringLiteral("lblStato"))->text(); }
 
 class PrintWaitTest : public VelmoraTest {
 protected:
@@ -75,11 +80,13 @@ protected:
         ASSERT_TRUE(cups->resetQueue());
         ASSERT_TRUE(proxy.listening());
         PrivateCups::useServer(proxy.socket().toLocal8Bit());
+        setPrintLimits(limits);
         // The moment the message is shown.
         fake.onMessage([this] { toMessage = clicked.elapsed(); });
     }
     void TearDown() override
     {
+        setPrintLimits({});
         PrivateCups::useServer(cups->socket().toLocal8Bit());
         VelmoraTest::TearDown();
     }
@@ -91,108 +98,259 @@ protected:
         cups->run(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &jobs);
         return jobs.trimmed();
     }
-    // The jobs the scheduler has ended: printed, cancelled or aborted.
-    int endedJobs() const
-    {
-        QString jobs;
-        cups->run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o")},
-                  &jobs);
-        return int(jobs.count(QLatin1Char('\n')));
-    }
     void report(const char *what) const
     {
-        std::cout << "[ figures  ] " << what << ": " << toMessage << " ms from the click to the message\n";
+        std::cout << "[ figures  ] " << what << ": " << toMessage << " ms from the click to the message, the window's "
+                  << "thread held " << heart.longestGapMs() << " ms at most\n";
+    }
+    // Told within the window's patience of the click, no sooner than a silence.
+    void expectToldInTime() const
+    {
+        EXPECT_GE(toMessage, limits.silence.count());
+        EXPECT_LT(toMessage, windowPatience().count() + 700);
+    }
+    // The heartbeat and the clock count from the moment the job is handed to
+    // its worker: the drawing of the document before it is the program's own work.
+    void countFromTheJob()
+    {
+        auto *job = new QTimer(&window0);
+        QObject::connect(job, &QTimer::timeout, job, [this, job] {
+            if (ui::workersAtWork() > 0) {
+                heart.restart();
+                clicked.start();
+                job->stop();
+            }
+        });
+        job->start(1);
+    }
+    // No worker left at work: each ended, or was told to, and did.
+    static bool workersEnd()
+    {
+        return QTest::qWaitFor([] { return ui::workersAtWork() == 0; }, 5000);
     }
 
     static inline std::unique_ptr<PrivateCups> cups;
+    const PrintLimits limits{.silence = 1000ms, .progressAfter = 300ms};
     PrintServerProxy proxy{cups ? cups->socket() : QString()};
     QElapsedTimer clicked;
     qint64 toMessage = -1;
     const PrintAnswer prova{.printer = QString::fromLatin1(PrivateCups::kQueue)};
+    Heartbeat heart;
+    QObject window0;
 };
 
-TEST_F(PrintWaitTest, APrintServerSilentAfterTheQueueQuestionIsToldWithinSeconds)
+TEST_F(PrintWaitTest, TheDialogOpensAtOnceWithASilentPrintServerAndOffersThePdfFile)
 {
-    Watched window;
+    PaintedWindow window;
+    proxy.silence();
+    qint64 opened = -1, said = -1;
     fake.onModal([&](QDialog *dialog) {
-        // The dialog is open: the server answered so far, and now stops,
-        // also on the connections already open.
-        proxy.silence();
-        clicked.start();
+        opened = clicked.elapsed();
+        EXPECT_EQ(status(dialog), kLookingForPrinters);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status(dialog) == kPrintSystemSilent; }, 10000));
+        said = clicked.elapsed();
+        EXPECT_EQ(dialog->findChild<QComboBox *>(QStringLiteral("printers"))->currentText(), kPrintToFile);
+        pressStampa(dialog);
+    });
+    heart.restart();
+    clicked.start();
+    EXPECT_TRUE(print(smallList(), &window));
+    std::cout << "[ figures  ] a silent print server: the dialog open after " << opened
+              << " ms, the silence said after " << said << " ms, the window's thread held " << heart.longestGapMs()
+              << " ms at most\n";
+
+    EXPECT_LT(opened, 200);
+    EXPECT_GE(said, limits.silence.count());
+    EXPECT_LT(said, windowPatience().count() + 200);
+    EXPECT_LT(heart.longestGapMs(), 200);
+    EXPECT_GT(window.paints, 5);
+    EXPECT_EQ(pdfPages(path(QStringLiteral("Riepilogo dati.pdf"))), 1);
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(workersEnd());
+}
+
+TEST_F(PrintWaitTest, APrintServerTooSlowToListItsPrintersInTimeIsSaidNotToAnswer)
+{
+    // A trickle of an answer, moving all along: the worker keeps at it, the
+    // dialog does not wait for it beyond its patience.
+    proxy.setRate(200);
+    qint64 said = -1;
+    fake.onModal([&](QDialog *dialog) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status(dialog) == kPrintSystemSilent; }, 10000));
+        said = clicked.elapsed();
+    });
+    clicked.start();
+    EXPECT_FALSE(print(smallList()));
+    EXPECT_GE(said, windowPatience().count());
+    EXPECT_LT(said, windowPatience().count() + 200);
+    proxy.speak();
+    EXPECT_TRUE(workersEnd());
+}
+
+// A step at which the print server falls silent, set up as the dialog opens
+// or once it has its printers.
+struct Silence {
+    const char *what;
+    std::function<void(PrintServerProxy &)> atOpening;
+    std::function<void(PrintServerProxy &)> beforeStampa;
+    QString saidInTheDialog;
+    int customers = 3;
+};
+
+TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWindowPaints)
+{
+    const auto nothing = [](PrintServerProxy &) {};
+    const std::vector<Silence> steps{
+        // The first connection asks for the queues, the second for the queue's details.
+        {"at the queue's details", [](PrintServerProxy &p) { p.silenceFromConnection(2); }, nothing, kPrinterSilent},
+        {"at the job", nothing, [](PrintServerProxy &p) { p.silence(); }, QString()},
+        {"in the middle of the document", nothing, [](PrintServerProxy &p) { p.silenceAfterBytes(12000); }, QString(),
+         8400},
+    };
+    for (const Silence &step : steps) {
+        SCOPED_TRACE(step.what);
+        PrintServerProxy relay(cups->socket());
+        PrivateCups::useServer(relay.socket().toLocal8Bit());
+        PaintedWindow window;
+        fake.messages.clear();
+        QString said;
+        int paintsBefore = 0;
+        step.atOpening(relay);
+        fake.onModal([&](QDialog *dialog) {
+            waitForPrinters(dialog);
+            // The queue's details asked, or given up on.
+            if (step.saidInTheDialog.isEmpty())
+                QTest::qWait(200);
+            else
+                (void)QTest::qWaitFor([&] { return status(dialog) == step.saidInTheDialog; }, 5000);
+            said = status(dialog);
+            step.beforeStampa(relay);
+            paintsBefore = window.paints;
+            countFromTheJob();
+            clicked.start();
+            answerPrintDialog(dialog, prova);
+        });
+        EXPECT_FALSE(print(smallList(step.customers), &window));
+        report(step.what);
+
+        EXPECT_EQ(said, step.saidInTheDialog);
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text, kPrintError);
+        expectToldInTime();
+        EXPECT_LT(heart.longestGapMs(), 200);
+        EXPECT_GT(window.paints, paintsBefore + 5);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(workersEnd());
+        relay.speak();
+        EXPECT_EQ(unfinishedJobs(), QString());
+    }
+}
+
+TEST_F(PrintWaitTest, WhatTheUserTypesOrClicksWhileAJobIsWaitedForIsHeldUntilTheWaitEnds)
+{
+    PaintedWindow window;
+    auto *field = new QLineEdit(&window);
+    auto *button = new QPushButton(QStringLiteral("Altro"), &window);
+    button->move(0, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.activateWindow();
+    field->setFocus();
+    QString typedMeanwhile = QStringLiteral("(nessun messaggio)");
+    int clicksMeanwhile = -1;
+    fake.messageActions.clear();
+    fake.onMessage([&] {
+        typedMeanwhile = field->text();
+        clicksMeanwhile = clicks;
+    });
+    fake.onModal([&](QDialog *dialog) {
+        waitForPrinters(dialog);
+        proxy.silenceAfterBytes(12000);
+        // Typed and clicked while the job is stuck.
+        QTimer::singleShot(limits.silence / 2, &window, [&] {
+            QTest::keyClick(field, Qt::Key_X);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
         answerPrintDialog(dialog, prova);
     });
-    EXPECT_FALSE(print(smallList(), &window));
-    report("silent after the queue question");
-
+    EXPECT_FALSE(print(longList(), &window));
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(window.waitCursor);
-    EXPECT_GT(window.paints, 2);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500)); // no worker left waiting
+    EXPECT_EQ(typedMeanwhile, QString());
+    EXPECT_EQ(clicksMeanwhile, 0);
+    // Handed on once the wait is over.
+    QTest::qWait(50);
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(workersEnd());
+}
+
+TEST_F(PrintWaitTest, AnnullaInTheProgressCancelsTheJobOnThePrintSystemAndSaysSo)
+{
+    // A silence long enough to press Annulla in.
+    setPrintLimits({.silence = 3000ms, .progressAfter = 300ms});
+    PaintedWindow window;
+    qint64 shown = -1;
+    QString progressText;
+    fake.onModal([&](QDialog *dialog) {
+        waitForPrinters(dialog);
+        proxy.silenceAfterBytes(12000);
+        QTimer *look = new QTimer(dialog);
+        QObject::connect(look, &QTimer::timeout, dialog, [&, look] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != QStringLiteral("dlgAvanzamento") || !top->isVisible())
+                    continue;
+                look->stop();
+                shown = clicked.elapsed();
+                progressText = top->findChild<QLabel *>(QStringLiteral("lblAvanzamento"))->text();
+                QTest::mouseClick(top->findChild<QPushButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
+            }
+        });
+        look->start(10);
+        countFromTheJob();
+        answerPrintDialog(dialog, prova);
+    });
+    EXPECT_FALSE(print(longList(), &window));
+    std::cout << "[ figures  ] the progress shown after " << shown << " ms: " << progressText.toStdString() << "\n";
+
+    EXPECT_GE(shown, 300);
+    EXPECT_LT(shown, 300 + 300);
+    EXPECT_TRUE(progressText.startsWith(QStringLiteral("Invio del documento alla stampante: ")))
+        << progressText.toStdString();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Information);
+    EXPECT_EQ(fake.messages[0].text, kPrintCancelled);
+    EXPECT_LT(toMessage, 3000); // no silence waited for
+    EXPECT_TRUE(workersEnd());
     proxy.speak();
     EXPECT_EQ(unfinishedJobs(), QString());
 }
 
-TEST_F(PrintWaitTest, APrintServerSilentRightAfterTheQueueQuestionIsToldWithoutADialog)
+TEST_F(PrintWaitTest, ThePreviewOpensAtOnceWithASilentPrintServerAndPrintsThroughTheProgramsDialog)
 {
-    // The worker's question is the first connection; Qt's own, on the
-    // window's thread, the second: there the server hangs.
-    Watched window;
-    proxy.silenceFromConnection(2);
-    clicked.start();
-    EXPECT_FALSE(print(smallList(), &window));
-    report("silent right after the queue question");
-
-    EXPECT_TRUE(fake.modalsShown.empty());
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(window.waitCursor);
-    EXPECT_GT(window.paints, 2);
-}
-
-TEST_F(PrintWaitTest, APrintServerSilentDuringTheDocumentIsToldAndTheJobCancelled)
-{
-    Watched window;
-    const int jobsBefore = endedJobs();
-    fake.onModal([&](QDialog *dialog) {
-        // The job is created, then the server stops answering its document
-        // halfway; it can still be reached on a new connection.
-        proxy.silenceAfterBytes(12000);
-        clicked.start();
-        answerPrintDialog(dialog, prova);
-    });
-    EXPECT_FALSE(print(smallList(60), &window));
-    report("silent during the document");
-
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(window.waitCursor);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(unfinishedJobs(), QString());
-    EXPECT_EQ(endedJobs(), jobsBefore + 1); // created, then cancelled
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
-}
-
-TEST_F(PrintWaitTest, ThePreviewWithAPrintServerThatNeverAnswersIsToldWithinSeconds)
-{
-    Watched window;
+    PaintedWindow window;
     proxy.silence();
+    qint64 opened = -1;
+    QString printedWith;
+    fake.onModal([&](QDialog *preview) {
+        opened = clicked.elapsed();
+        auto *print = preview->findChild<QAction *>(QStringLiteral("actStampa"));
+        ASSERT_NE(print, nullptr);
+        fake.onModal([&](QDialog *dialog) {
+            printedWith = QString::fromLatin1(dialog->metaObject()->className());
+            EXPECT_EQ(status(dialog), kLookingForPrinters);
+        });
+        print->trigger();
+    });
+    heart.restart();
     clicked.start();
-    EXPECT_FALSE(preview(smallList(), &window));
-    report("preview, a print server that never answers");
-
-    EXPECT_TRUE(fake.modalsShown.empty());
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPreviewError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(window.waitCursor);
-    EXPECT_GT(window.paints, 2);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
+    EXPECT_TRUE(preview(smallList(), &window));
+    std::cout << "[ figures  ] the preview with a silent print server open after " << opened << " ms\n";
+    EXPECT_LT(opened, 500);
+    EXPECT_LT(heart.longestGapMs(), 500); // the preview's own drawing of the page included
+    EXPECT_EQ(printedWith, QStringLiteral("report::PrinterDialog"));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(workersEnd());
 }
 
 TEST_F(PrintWaitTest, ASecondClickOnStampaWhileThePrintServerIsWaitedForStartsNothing)
@@ -209,18 +367,22 @@ TEST_F(PrintWaitTest, ASecondClickOnStampaWhileThePrintServerIsWaitedForStartsNo
         look, shape,
         [&]() -> std::optional<Document> {
             ++prepared;
-            return smallList();
+            return longList();
         },
         nullptr);
-    proxy.silence();
     bool clickedAgain = false;
     fake.onModal([&](QDialog *) {
-        // The second click comes while the first waits on the print server.
-        QTimer::singleShot(1000, &dialog, [&] {
-            clickedAgain = true;
-            dialog.btnStampa->click();
+        fake.onModal([&](QDialog *printerDialog) {
+            waitForPrinters(printerDialog);
+            proxy.silenceAfterBytes(12000);
+            // The second click comes while the first waits on the print server.
+            QTimer::singleShot(limits.silence / 2, &dialog, [&] {
+                clickedAgain = true;
+                dialog.btnStampa->click();
+            });
+            countFromTheJob();
+            answerPrintDialog(printerDialog, prova);
         });
-        clicked.start();
         dialog.btnStampa->click();
     });
     fake.showModal(&dialog);
@@ -228,30 +390,114 @@ TEST_F(PrintWaitTest, ASecondClickOnStampaWhileThePrintServerIsWaitedForStartsNo
     EXPECT_EQ(prepared, 1);
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_LT(toMessage, 10000);
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
+    expectToldInTime();
+    EXPECT_TRUE(workersEnd());
 }
 
-TEST_F(PrintWaitTest, QtsOwnQuestionsToASilentPrintServerGiveUpWithinSeconds)
+TEST_F(PrintWaitTest, ASteadySlowServerPrintsTheLongestPrintoutWholeWithItsProgressShown)
 {
-    // The printer Qt makes asks for the printers four times; each question
-    // gives up, the first after a silence, the next ones at once but for the
-    // second libcups waits for a server's go-ahead on every request.
-    Watched window;
-    proxy.silence();
-    QElapsedTimer clock;
-    clock.start();
-    PrintServerWatch watch;
-    {
-        const QPrinter printer(QPrinter::HighResolution);
+    // The call-back list of 20,000 customers, about a megabyte: at 250 KB/s it
+    // goes on for several times the window's patience, moving all along.
+    if (!havePdfTools())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const QStringList before = cups->jobFiles();
+    proxy.setRate(250000);
+    PaintedWindow window;
+    qint64 shown = -1;
+    int lastShare = -1, shares = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *progress = progressWindow()) {
+            if (shown < 0)
+                shown = clicked.elapsed();
+            const int share = progress->findChild<QProgressBar *>(QStringLiteral("barAvanzamento"))->value();
+            shares += share != lastShare;
+            lastShare = share;
+        }
+    });
+    fake.onModal([&](QDialog *dialog) {
+        waitForPrinters(dialog);
+        look.start(20);
+        countFromTheJob();
+        answerPrintDialog(dialog, prova);
+    });
+    EXPECT_TRUE(print(listReport(QStringLiteral("Riepilogo Clienti da ricontattare"), callBackLines(20000)), &window));
+    const qint64 took = clicked.elapsed();
+    std::cout << "[ figures  ] the longest printout at 250 KB/s: " << took << " ms, the progress shown after " << shown
+              << " ms and moved " << shares << " times, the window's thread held " << heart.longestGapMs()
+              << " ms at most\n";
+
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_GT(took, 2 * windowPatience().count());
+    EXPECT_GE(shown, limits.progressAfter.count());
+    EXPECT_LT(shown, limits.progressAfter.count() + 200);
+    EXPECT_GT(shares, 10);
+    EXPECT_LT(heart.longestGapMs(), 200);
+    EXPECT_EQ(progressWindow(), nullptr);
+    QStringList jobs = cups->jobFiles();
+    for (const QString &old : before)
+        jobs.removeAll(old);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(pdfPages(jobs[0]), 358); // every page, read to its end
+}
+
+TEST_F(PrintWaitTest, ALostAnswerToTheWholeDocumentIsToldAsItIs)
+{
+    // The job's state, asked over a new connection, says it was taken: printed,
+    // and nothing to say. When that question is not answered either, the
+    // document reached the print system with no answer: said so.
+    for (const bool stateAnswered : {true, false}) {
+        SCOPED_TRACE(stateAnswered ? "the state answered" : "the state not answered");
+        fake.messages.clear();
+        fake.messageActions.clear();
+        fake.onMessage([this] { toMessage = clicked.elapsed(); });
+        PaintedWindow window;
+        fake.onModal([&](QDialog *dialog) {
+            waitForPrinters(dialog);
+            QTest::qWait(200); // the queue's details asked
+            proxy.loseFinalAnswer();
+            if (!stateAnswered) // the job's connection answers, the next one not
+                proxy.silenceFromConnection(proxy.connections() + 2);
+            countFromTheJob();
+            answerPrintDialog(dialog, prova);
+        });
+        const bool printed = print(smallList(60), &window);
+        report(stateAnswered ? "the answer lost, the state answered" : "the answer lost, the state not answered");
+        proxy.speak();
+        EXPECT_EQ(proxy.answersLost(), stateAnswered ? 1 : 2);
+        EXPECT_EQ(printed, stateAnswered);
+        EXPECT_LT(heart.longestGapMs(), 200);
+        if (stateAnswered) {
+            EXPECT_TRUE(fake.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
+        EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintUnconfirmed.toStdString());
+        EXPECT_GE(toMessage, limits.silence.count());
+        EXPECT_LT(toMessage, 2 * limits.silence.count() + 700);
     }
-    const qint64 waited = clock.elapsed();
-    std::cout << "[ figures  ] Qt's printer with a silent print server: " << waited << " ms\n";
-    EXPECT_TRUE(watch.silent());
-    EXPECT_LT(waited, 10000);
-    EXPECT_GT(window.paints, 2);
-    watch.rearm();
-    EXPECT_FALSE(watch.silent());
+    EXPECT_TRUE(cups->waitForJobs());
+    EXPECT_TRUE(workersEnd());
+}
+
+TEST_F(PrintWaitTest, AClientErrorToTheDocumentIsAFailure)
+{
+    // The whole document answered "document format not supported".
+    PaintedWindow window;
+    fake.onModal([&](QDialog *dialog) {
+        waitForPrinters(dialog);
+        proxy.rewriteStatus(0x0006, 0x040a);
+        countFromTheJob();
+        answerPrintDialog(dialog, prova);
+    });
+    EXPECT_FALSE(print(smallList(60), &window));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+    EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintError.toStdString());
+    EXPECT_LT(toMessage, limits.silence.count());
+    EXPECT_TRUE(workersEnd());
+    EXPECT_EQ(unfinishedJobs(), QString());
 }
 
 } // namespace

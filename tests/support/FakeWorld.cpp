@@ -61,3 +61,13 @@ QString FakeWorld::openFileName(QWidget *, const QString &, const QString &, con
     fileAnswers.pop_front();
     return answer;
 }
+
+QString FakeWorld::saveFileName(QWidget *, const QString &, const QString &path, const QString &, const QString &)
+{
+    saveProposals.push_back(path);
+    if (saveAnswers.empty())
+        return QString();
+    QString answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}

@@ -27,6 +27,8 @@ public:
     int showModal(QDialog *dialog) override;
     bool openUrl(const QUrl &url, const std::function<void()> &failedLater = {}) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &path, const QString &filter,
+                         const QString &suffix) override;
     QDateTime now() override { return clock; }
     QString programFolder() override { return folder; }
     void unexpectedError(const QString &what) override { errors.push_back(what); }
@@ -46,6 +48,8 @@ public:
     std::vector<QString> modalsShown;
     std::deque<QString> fileAnswers; // answers of the file-open dialog ("" = cancelled)
     std::vector<QString> fileDialogFilters;
+    std::deque<QString> saveAnswers;    // answers of the file-save dialog ("" = cancelled)
+    std::vector<QString> saveProposals; // the names the file-save dialog was opened on
 
     std::vector<ShownMessage> messages;
     std::vector<QUrl> opened;

@@ -1,15 +1,16 @@
 #include "support/PrintAnswer.h"
 
+#include "report/PrinterDialog.h"
+
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,18 +23,34 @@ Control *control(QDialog *dialog, const char *name)
     return found;
 }
 
+// Waits for what the dialog learns from the print system on a worker.
+bool offered(QAbstractButton *button)
+{
+    return QTest::qWaitFor([button] { return button->isEnabled(); }, 10000);
+}
+
 } // namespace
+
+void waitForPrinters(QDialog *dialog)
+{
+    ASSERT_NE(dialog, nullptr);
+    auto *status = control<QLabel>(dialog, "lblStato");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([status] { return status->text() != report::kLookingForPrinters; }, 10000))
+        << "the print dialog is still looking for the printers";
+}
 
 void answerPrintDialog(QDialog *dialog, const PrintAnswer &answer)
 {
     ASSERT_NE(dialog, nullptr);
+    waitForPrinters(dialog);
     auto *printers = control<QComboBox>(dialog, "printers");
     ASSERT_NE(printers, nullptr);
     // The file entry comes after the printers.
     const int entry = answer.printer.isEmpty() ? printers->count() - 1 : printers->findText(answer.printer);
     ASSERT_GE(entry, 0) << "no printer " << answer.printer.toStdString() << " in the print dialog";
     printers->setCurrentIndex(entry);
-    if (answer.printer.isEmpty()) {
+    if (answer.printer.isEmpty() && !answer.file.isEmpty()) {
         auto *file = control<QLineEdit>(dialog, "filename");
         ASSERT_NE(file, nullptr);
         file->setText(answer.file);
@@ -73,23 +90,19 @@ void answerPrintDialog(QDialog *dialog, const PrintAnswer &answer)
     if (answer.twoSided) {
         auto *longEdge = control<QAbstractButton>(dialog, "duplexLong");
         ASSERT_NE(longEdge, nullptr);
-        ASSERT_TRUE(longEdge->isEnabled()) << "the printer does not print on both sides";
+        ASSERT_TRUE(offered(longEdge)) << "the printer does not print on both sides";
         longEdge->setChecked(true);
     }
     if (answer.grey) {
         auto *grey = control<QAbstractButton>(dialog, "grayscale");
         ASSERT_NE(grey, nullptr);
+        ASSERT_TRUE(offered(grey)) << "the print dialog offers no grey";
         grey->setChecked(true);
     }
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
     ASSERT_NE(buttons, nullptr);
-    ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
-    // A box of Qt's own is modal and would hold the test: it is closed, and fails it.
-    QTimer::singleShot(2000, dialog, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << "the print dialog showed a box of its own: " << box->text().toStdString();
-            box->reject();
-        }
-    });
-    buttons->button(QDialogButtonBox::Ok)->click();
+    QPushButton *stampa = buttons->button(QDialogButtonBox::Ok);
+    ASSERT_NE(stampa, nullptr);
+    ASSERT_TRUE(stampa->isEnabled()) << "Stampa cannot be pressed";
+    stampa->click();
 }

@@ -1,14 +1,22 @@
 #include "support/PrintServerProxy.h"
 
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 sockaddr_un addressOf(const QByteArray &path)
 {
@@ -18,10 +26,11 @@ sockaddr_un addressOf(const QByteArray &path)
     return address;
 }
 
-bool writeAll(int fd, const char *data, ssize_t size)
+bool writeAll(int fd, const char *data, qsizetype size)
 {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
+        // A peer that closed fails the write, without a signal that would end the tests.
+        const ssize_t written = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
         if (written <= 0)
             return false;
         data += written;
@@ -30,30 +39,197 @@ bool writeAll(int fd, const char *data, ssize_t size)
     return true;
 }
 
+// Follows an HTTP stream one way, as libcups and the scheduler write it: each
+// message's head, its body (by length or in chunks) and its end. `body` sees
+// each byte of a body with its offset in the body, and may change it.
+class HttpFlow {
+public:
+    struct Events {
+        std::function<void(const QByteArray &head)> head;
+        std::function<void(qint64 at, char &byte)> body;
+        std::function<void(bool chunked)> end;
+    };
+
+    void feed(char *data, qsizetype size, const Events &events)
+    {
+        for (qsizetype i = 0; i < size; ++i)
+            step(data[i], events);
+    }
+
+private:
+    enum class Part { Head, Body, ChunkSize, ChunkData, ChunkDataEnd, Trailer };
+
+    void step(char &byte, const Events &events)
+    {
+        switch (m_part) {
+        case Part::Head:
+            m_line += byte;
+            if (m_line.endsWith("\r\n\r\n"))
+                headEnded(events);
+            return;
+        case Part::Body:
+            events.body(m_at++, byte);
+            if (--m_left == 0)
+                ended(false, events);
+            return;
+        case Part::ChunkSize:
+            m_line += byte;
+            if (byte == '\n') {
+                const qsizetype extension = m_line.indexOf(';');
+                m_left = (extension < 0 ? m_line : m_line.left(extension)).trimmed().toLongLong(nullptr, 16);
+                m_line.clear();
+                m_part = m_left > 0 ? Part::ChunkData : Part::Trailer;
+            }
+            return;
+        case Part::ChunkData:
+            events.body(m_at++, byte);
+            if (--m_left == 0) {
+                m_part = Part::ChunkDataEnd;
+                m_left = 2; // CR LF
+            }
+            return;
+        case Part::ChunkDataEnd:
+            if (--m_left == 0)
+                m_part = Part::ChunkSize;
+            return;
+        case Part::Trailer:
+            m_line += byte;
+            if (m_line == "\r\n" || m_line.endsWith("\r\n\r\n"))
+                ended(true, events);
+            return;
+        }
+    }
+
+    void headEnded(const Events &events)
+    {
+        const QByteArray head = m_line.toLower();
+        m_line.clear();
+        m_at = 0;
+        events.head(head);
+        const bool interim = head.startsWith("http/1.1 1") || head.startsWith("http/1.0 1");
+        const qsizetype length = head.indexOf("\r\ncontent-length:");
+        if (head.contains("\r\ntransfer-encoding: chunked")) {
+            m_part = Part::ChunkSize;
+        } else if (!interim && length >= 0) {
+            m_left = head.mid(length + 17, head.indexOf('\r', length + 2) - length - 17).trimmed().toLongLong();
+            if (m_left > 0)
+                m_part = Part::Body;
+            else
+                ended(false, events);
+        } else if (!interim) {
+            ended(false, events);
+        }
+    }
+
+    void ended(bool chunked, const Events &events)
+    {
+        m_part = Part::Head;
+        m_line.clear();
+        events.end(chunked);
+    }
+
+    Part m_part = Part::Head;
+    QByteArray m_line;
+    qint64 m_left = 0;
+    qint64 m_at = 0;
+};
+
+// What a rate lets through: it fills steadily and holds at most a short
+// moment's worth, so that a pause is not made up by a burst.
+struct Allowance {
+    double bytes = 0;
+    Clock::time_point last = Clock::now();
+
+    // Whether a step's worth (2 ms, a byte at least) may go.
+    bool ready(qint64 rate)
+    {
+        refill(rate);
+        return rate <= 0 || bytes >= std::max(double(rate) / 500, 1.0);
+    }
+    qint64 take(qint64 rate, qint64 wanted)
+    {
+        refill(rate);
+        if (rate <= 0)
+            return wanted;
+        const qint64 given = std::min(wanted, qint64(bytes));
+        bytes -= double(given);
+        return given;
+    }
+
+private:
+    void refill(qint64 rate)
+    {
+        const Clock::time_point now = Clock::now();
+        if (rate > 0)
+            bytes = std::min(bytes + double(rate) * std::chrono::duration<double>(now - last).count(),
+                             std::max(double(rate) / 50, 1.0));
+        last = now;
+    }
+};
+
+// A piece of an answer waiting for its moment.
+struct Held {
+    Clock::time_point due;
+    QByteArray bytes;
+};
+
 // A connection of the program, and its own to the scheduler.
 struct Pair {
     int client = -1;
     int server = -1;
     bool silent = false;
+    bool serverClosed = false;
+    bool dropAnswers = false; // the answer to the whole document is lost
+    HttpFlow requests;
+    HttpFlow answers;
+    QByteArray operation;       // of the request being read
+    std::deque<int> operations; // of the requests not answered yet
+    bool rewriting = false;     // the answer being read gets another status
+    Allowance up;
+    Allowance down;
+    std::deque<Held> toClient;
 };
 
 } // namespace
 
-PrintServerProxy::PrintServerProxy(const QString &server) : m_server(server.toLocal8Bit())
+PrintServerProxy::PrintServerProxy(const QString &server, Link link) : m_server(server.toLocal8Bit())
 {
     if (!m_dir.isValid() || ::pipe(m_stop) != 0)
         return;
     m_silent = m_server.isEmpty();
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = addressOf(socket().toLocal8Bit());
-    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(listener, 64) != 0) {
+    int listener = -1;
+    bool bound = false;
+    if (link == Link::Local) {
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = addressOf(socket().toLocal8Bit());
+        bound = listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    } else {
+        // A port of its own, chosen by the system. A small receiving buffer,
+        // as at the end of a slow link: the program's bytes are acknowledged
+        // as the relay passes them on, not all at once by the loopback's kernel.
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int window = 4096;
+        ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bound = listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+                && ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size) == 0;
+        m_port = ntohs(address.sin_port);
+    }
+    if (!bound || ::listen(listener, 64) != 0) {
         if (listener >= 0)
             ::close(listener);
         return;
     }
     m_listener = listener;
     m_thread = std::thread([this] { relay(); });
+}
+
+QByteArray PrintServerProxy::serverName() const
+{
+    return m_port ? QByteArrayLiteral("127.0.0.1:") + QByteArray::number(m_port) : QFile::encodeName(socket());
 }
 
 PrintServerProxy::~PrintServerProxy()
@@ -72,7 +248,7 @@ PrintServerProxy::~PrintServerProxy()
 
 void PrintServerProxy::relay()
 {
-    std::vector<Pair> pairs;
+    std::vector<std::unique_ptr<Pair>> pairs;
     const auto closePair = [](Pair &pair) {
         ::close(pair.client);
         if (pair.server >= 0)
@@ -81,19 +257,26 @@ void PrintServerProxy::relay()
     };
     char buffer[65536];
     for (;;) {
+        const qint64 rate = m_rate;
+        const bool paced = rate > 0 || m_hold > 0;
         std::vector<pollfd> watched{{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
-        std::vector<size_t> owners{0, 0};
-        for (size_t i = 0; i < pairs.size(); ++i) {
+        std::vector<Pair *> owners{nullptr, nullptr};
+        for (const auto &pair : pairs) {
             if (m_silent)
-                pairs[i].silent = true;
-            if (pairs[i].silent)
+                pair->silent = true;
+            if (pair->silent)
                 continue;
-            watched.push_back({pairs[i].client, POLLIN, 0});
-            watched.push_back({pairs[i].server, POLLIN, 0});
-            owners.insert(owners.end(), {i, i});
+            // Under a rate the program's bytes wait in its socket until the link has room.
+            watched.push_back({pair->client, short(pair->up.ready(rate) ? POLLIN : 0), 0});
+            owners.push_back(pair.get());
+            if (!pair->serverClosed) {
+                watched.push_back({pair->server, POLLIN, 0});
+                owners.push_back(pair.get());
+            }
         }
-        // A short turn, so that silence takes hold at once also on a quiet connection.
-        if (::poll(watched.data(), nfds_t(watched.size()), 20) < 0)
+        // Short turns, so that silence takes hold at once also on a quiet
+        // connection, and a rate is kept in small steps.
+        if (::poll(watched.data(), nfds_t(watched.size()), paced ? 2 : 20) < 0)
             continue;
         if (watched[0].revents)
             break;
@@ -102,45 +285,114 @@ void PrintServerProxy::relay()
             if (client >= 0) {
                 if (++m_connections == m_silentFrom)
                     m_silent = true;
-                Pair pair{client, -1, m_silent.load()};
-                if (!pair.silent) {
-                    pair.server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                auto pair = std::make_unique<Pair>();
+                pair->client = client;
+                pair->silent = m_silent;
+                if (!pair->silent) {
+                    pair->server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
                     const sockaddr_un address = addressOf(m_server);
-                    if (pair.server < 0
-                        || ::connect(pair.server, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
-                        closePair(pair);
+                    if (pair->server < 0
+                        || ::connect(pair->server, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+                        closePair(*pair);
                 }
-                if (pair.client >= 0)
-                    pairs.push_back(pair);
+                if (pair->client >= 0)
+                    pairs.push_back(std::move(pair));
             }
         }
         for (size_t w = 2; w < watched.size(); ++w) {
-            Pair &pair = pairs[owners[w]];
+            Pair &pair = *owners[w];
             if (pair.client < 0 || pair.silent || !(watched[w].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             const bool fromClient = watched[w].fd == pair.client;
-            const ssize_t got = ::read(watched[w].fd, buffer, sizeof buffer);
+            qint64 wanted = sizeof buffer;
+            if (fromClient) {
+                // What comes after the budget stays in the program's socket, unread.
+                if (const qint64 budget = m_budget; budget >= 0)
+                    wanted = std::min(wanted, std::max<qint64>(budget, 1));
+                if ((wanted = pair.up.take(rate, wanted)) == 0)
+                    continue; // the link is busy: the bytes wait in the program's socket
+            }
+            const ssize_t got = ::read(watched[w].fd, buffer, size_t(wanted));
             if (got <= 0) {
-                closePair(pair);
+                if (fromClient)
+                    closePair(pair);
+                else
+                    pair.serverClosed = true; // what it said before still goes
+                continue;
+            }
+            if (!fromClient) {
+                if (pair.dropAnswers)
+                    continue;
+                pair.answers.feed(buffer, got,
+                                  {[&](const QByteArray &head) {
+                                       if (head.startsWith("http/1.1 1"))
+                                           return; // a go-ahead, no answer yet
+                                       const int operation = pair.operations.empty() ? 0 : pair.operations.front();
+                                       if (!pair.operations.empty())
+                                           pair.operations.pop_front();
+                                       pair.rewriting = operation != 0 && operation == m_rewriteOperation;
+                                       if (pair.rewriting)
+                                           m_rewriteOperation = 0;
+                                   },
+                                   [&](qint64 at, char &byte) {
+                                       if (pair.rewriting && (at == 2 || at == 3))
+                                           byte =
+                                               char(at == 2 ? (m_rewriteStatus >> 8) & 0xff : m_rewriteStatus & 0xff);
+                                   },
+                                   [](bool) {}});
+                pair.toClient.push_back({Clock::now() + std::chrono::milliseconds(m_hold), QByteArray(buffer, got)});
                 continue;
             }
             ssize_t passed = got;
-            if (fromClient) {
-                const qint64 budget = m_budget;
-                if (budget >= 0 && got >= budget) {
-                    passed = ssize_t(budget);
-                    m_budget = -1;
-                    pair.silent = true;
-                } else if (budget >= 0) {
-                    m_budget = budget - got;
-                }
+            const qint64 budget = m_budget;
+            if (budget >= 0 && got >= budget) {
+                passed = ssize_t(budget);
+                m_budget = -1;
+                pair.silent = true;
+            } else if (budget >= 0) {
+                m_budget = budget - got;
             }
-            if (!writeAll(fromClient ? pair.server : pair.client, buffer, passed))
+            pair.requests.feed(buffer, passed,
+                               {[&](const QByteArray &) { pair.operation.clear(); },
+                                [&](qint64 at, char &byte) {
+                                    if (at < 4) {
+                                        pair.operation += byte;
+                                        if (at == 3)
+                                            pair.operations.push_back((uchar(pair.operation[2]) << 8)
+                                                                      | uchar(pair.operation[3]));
+                                    }
+                                },
+                                [&](bool chunked) {
+                                    if (chunked && m_loseArmed.exchange(false)) {
+                                        pair.dropAnswers = true;
+                                        ++m_answersLost;
+                                    }
+                                }});
+            if (!writeAll(pair.server, buffer, passed))
                 closePair(pair);
         }
-        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const Pair &p) { return p.client < 0; }),
+        // The answers whose moment came, at the rate.
+        for (const auto &pair : pairs) {
+            while (pair->client >= 0 && !pair->silent && !pair->toClient.empty()
+                   && pair->toClient.front().due <= Clock::now()) {
+                Held &held = pair->toClient.front();
+                const qint64 given = pair->down.take(rate, held.bytes.size());
+                if (given == 0)
+                    break;
+                if (!writeAll(pair->client, held.bytes.constData(), given)) {
+                    closePair(*pair);
+                    break;
+                }
+                held.bytes.remove(0, given);
+                if (held.bytes.isEmpty())
+                    pair->toClient.pop_front();
+            }
+            if (pair->client >= 0 && pair->serverClosed && pair->toClient.empty())
+                closePair(*pair);
+        }
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto &p) { return p->client < 0; }),
                     pairs.end());
     }
-    for (Pair &pair : pairs)
-        closePair(pair);
+    for (const auto &pair : pairs)
+        closePair(*pair);
 }

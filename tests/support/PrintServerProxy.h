@@ -1,34 +1,46 @@
 #pragma once
-// A print server that falls silent when the test says so: a relay on a local
-// socket of its own in front of the private scheduler (PrivateCups), passing
-// bytes both ways until told to stop. A silent connection stays open and is
-// never answered again, as with a print server whose machine hangs or whose
-// network drops packets. It relays on a thread of its own, so the program's
-// waits on the window's thread are what the test measures.
+// A print server that is slow, falls silent or loses an answer when the test
+// says so: a relay on a local socket of its own in front of the private
+// scheduler (PrivateCups), passing bytes both ways. A silent connection stays
+// open and is never answered again, as with a print server whose machine
+// hangs or whose network drops packets. It relays on a thread of its own, so
+// the program's waits are what the test measures.
 //
 //     PrintServerProxy proxy(cups.socket());
-//     PrivateCups::useServer(proxy.socket().toLocal8Bit());
+//     PrivateCups::useServer(proxy.serverName());
 //     proxy.silence();                 // from now on nothing is answered
 //     proxy.silenceAfterBytes(4000);   // the connection that sends 4000 more bytes falls silent
+//     proxy.setRate(30000);            // 30 KB/s each way, steadily
+//     proxy.holdAnswers(400ms);        // each piece of an answer passed on 0.4 s late
+//     proxy.loseFinalAnswer();         // the answer to the next whole document never comes
+//     proxy.rewriteStatus(0x0006, 0x040a); // the next Send-Document is answered "format not supported"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 class PrintServerProxy {
 public:
+    // How the program reaches the relay: a local socket, as a print server
+    // on the same machine, or TCP on the loopback address, as one across a network.
+    enum class Link { Local, Tcp };
+
     // Relays to the scheduler listening on `server`; with an empty `server`
     // it answers nothing from the start (a print server that never answers).
-    explicit PrintServerProxy(const QString &server = {});
+    explicit PrintServerProxy(const QString &server = {}, Link link = Link::Local);
     ~PrintServerProxy();
     PrintServerProxy(const PrintServerProxy &) = delete;
     PrintServerProxy &operator=(const PrintServerProxy &) = delete;
 
     bool listening() const { return m_listener >= 0; }
     QString socket() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
+    // The print server for the program's settings (CUPS_SERVER): the local
+    // socket, or "127.0.0.1:port" over TCP.
+    QByteArray serverName() const;
 
     // Every connection, open or to come, is taken and never answered again.
     void silence() { m_silent = true; }
@@ -39,15 +51,37 @@ public:
     // Everything falls silent as the `number`th connection since the start
     // comes in: the print server answered the first ones, then hung.
     void silenceFromConnection(int number) { m_silentFrom = number; }
-    // Everything relayed again, on new connections.
+    // Everything relayed again, on new connections, at full speed.
     void speak()
     {
         m_silent = false;
         m_budget = -1;
         m_silentFrom = 0;
+        m_rate = 0;
+        m_hold = 0;
+        m_loseArmed = false;
+        m_rewriteOperation = 0;
     }
     // The connections taken so far.
     int connections() const { return m_connections; }
+
+    // Each way, at most this many bytes a second, passed on steadily in
+    // small pieces as a slow link does; 0: as fast as the sockets go.
+    void setRate(qint64 bytesPerSecond) { m_rate = bytesPerSecond; }
+    // Each piece of what the print server sends is passed on this much later.
+    void holdAnswers(std::chrono::milliseconds hold) { m_hold = hold.count(); }
+    // On the next connection whose request body of chunks (a document) ends,
+    // what the print server sends after it is dropped, the connection staying open.
+    void loseFinalAnswer() { m_loseArmed = true; }
+    // Answers lost so.
+    int answersLost() const { return m_answersLost; }
+    // The answer to the next request of IPP `operation` carries the IPP
+    // status `status` instead of its own.
+    void rewriteStatus(int operation, int status)
+    {
+        m_rewriteStatus = status;
+        m_rewriteOperation = operation;
+    }
 
 private:
     void relay();
@@ -55,10 +89,17 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_server;
     int m_listener = -1;
+    int m_port = 0; // over TCP
     int m_stop[2] = {-1, -1};
     std::atomic<bool> m_silent{false};
     std::atomic<qint64> m_budget{-1};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_silentFrom{0};
+    std::atomic<qint64> m_rate{0};
+    std::atomic<qint64> m_hold{0};
+    std::atomic<bool> m_loseArmed{false};
+    std::atomic<int> m_answersLost{0};
+    std::atomic<int> m_rewriteOperation{0};
+    std::atomic<int> m_rewriteStatus{0};
     std::thread m_thread;
 };

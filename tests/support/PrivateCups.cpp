@@ -10,6 +10,8 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+
 namespace {
 
 // The CUPS programs live in sbin, which an ordinary user's PATH may lack.
@@ -202,6 +204,69 @@ QStringList PrivateCups::jobFiles() const
     for (const QString &name : spool.entryList({QStringLiteral("d*-*")}, QDir::Files, QDir::Name))
         files << spool.filePath(name);
     return files;
+}
+
+namespace {
+
+struct IppAnswer {
+    ipp_t *ipp = nullptr;
+    ~IppAnswer() { ippDelete(ipp); }
+};
+
+// An answer of the scheduler to `request` (which it frees), over a connection
+// to its socket; nullptr when it does not answer.
+ipp_t *askScheduler(const QString &socket, ipp_t *request)
+{
+    http_t *http =
+        httpConnect2(socket.toLocal8Bit().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http) {
+        ippDelete(request);
+        return nullptr;
+    }
+    httpSetTimeout(http, 10, nullptr, nullptr);
+    ipp_t *answer = cupsDoRequest(http, request, "/");
+    httpClose(http);
+    return answer;
+}
+
+} // namespace
+
+std::vector<int> PrivateCups::jobs() const
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-id");
+    const IppAnswer answer{askScheduler(socket(), request)};
+    std::vector<int> ids;
+    for (ipp_attribute_t *a = ippFindAttribute(answer.ipp, "job-id", IPP_TAG_INTEGER); a;
+         a = ippFindNextAttribute(answer.ipp, "job-id", IPP_TAG_INTEGER))
+        ids.push_back(ippGetInteger(a, 0));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QByteArray PrivateCups::jobAttribute(int job, const char *name) const
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                 QByteArray("ipp://localhost/jobs/" + QByteArray::number(job)).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
+    // The job's private attributes (its name) only to its owner.
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    const IppAnswer answer{askScheduler(socket(), request)};
+    ipp_attribute_t *attribute = ippFindAttribute(answer.ipp, name, IPP_TAG_ZERO);
+    if (!attribute)
+        return {};
+    char text[1024];
+    ippAttributeString(attribute, text, sizeof text);
+    return text;
+}
+
+QByteArray PrivateCups::document(int job) const
+{
+    QFile file(m_dir.path() + QStringLiteral("/spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString PrivateCups::logTail() const

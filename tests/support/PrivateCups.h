@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <vector>
+
 class PrivateCups {
 public:
     static constexpr const char *kQueue = "Prova";
@@ -38,6 +40,8 @@ public:
     bool resetQueue() const;
     // The documents of every job received so far, oldest first.
     QStringList jobFiles() const;
+    // The document of job `job` as received, or nothing.
+    QByteArray document(int job) const;
     // Adds the queue "ProvaPdf"; false (`why` says why) when cups-filters'
     // generic PDF printer is not installed.
     bool addConvertingQueue(QString *why) const;
@@ -51,6 +55,13 @@ public:
     static void useServer(const QByteArray &socket);
 
     QString socket() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
+
+    // The jobs of the scheduler, in every state, oldest first, asked of it
+    // directly (not through CUPS_SERVER).
+    std::vector<int> jobs() const;
+    // Attribute `name` of job `job` as the scheduler gives it ("" when the
+    // job has none): "job-state" is "completed", "canceled"..., "job-priority" a number.
+    QByteArray jobAttribute(int job, const char *name) const;
 
 private:
     bool start();

@@ -1,0 +1,404 @@
+#include "report/PrinterDialog.h"
+
+#include "report/Output.h"
+#include "ui/MessageBox.h"
+#include "ui/World.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+// How often the dialog looks whether the print system has answered.
+constexpr std::chrono::milliseconds kCollectEvery{20};
+
+template <class Widget, class... Args>
+Widget *named(const char *name, Args &&...args)
+{
+    auto *widget = new Widget(std::forward<Args>(args)...);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The PDF file proposed for a document: its name, in the program folder.
+QString proposedFile(const QString &documentName)
+{
+    QString name = documentName.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QStringLiteral("Stampa"));
+    return ui::programFolder() + name + QStringLiteral(".pdf");
+}
+
+bool expired(const QElapsedTimer &since)
+{
+    return since.isValid() && std::chrono::milliseconds(since.elapsed()) > windowPatience();
+}
+
+} // namespace
+
+std::chrono::milliseconds windowPatience()
+{
+    const std::chrono::milliseconds silence = printLimits().silence;
+    return silence + silence / 2;
+}
+
+QString replacePdfFile(const QString &path)
+{
+    return QStringLiteral("Attenzione: il file \"%1\" esiste già.\r\n\r\nSi vuole sostituirlo?")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+PrinterDialog::PrinterDialog(const QString &documentName, int pageCount, QWidget *parent)
+    : QDialog(parent), m_pageCount(std::max(1, pageCount)), m_to(m_pageCount)
+{
+    setObjectName(QStringLiteral("dlgStampa"));
+    setWindowTitle(QStringLiteral(" Stampa"));
+    m_request.file = proposedFile(documentName);
+
+    auto *layout = new QVBoxLayout(this);
+    buildPrinter();
+    buildPages();
+    buildCopies();
+    buildSidesAndInk();
+    buttons = named<QDialogButtonBox>("buttons", QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Stampa"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+    for (QGroupBox *group : findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+        layout->addWidget(group);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PrinterDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &PrinterDialog::reject);
+    connectState();
+
+    // The printers are asked for on a worker; the dialog collects them.
+    m_asking = std::make_unique<ui::Worker<QueueList>>([] { return listQueues(); });
+    m_askedFor.start();
+    m_collect.setInterval(kCollectEvery);
+    connect(&m_collect, &QTimer::timeout, this, &PrinterDialog::collect);
+    m_collect.start();
+    m_listSaid = kLookingForPrinters;
+    chosen(-1);
+}
+
+// Leaving the workers abandons them: they end on their own.
+PrinterDialog::~PrinterDialog() = default;
+
+void PrinterDialog::buildPrinter()
+{
+    auto *group = named<QGroupBox>("grpStampante", QStringLiteral("Stampante"), this);
+    auto *form = new QVBoxLayout(group);
+    printers = named<QComboBox>("printers");
+    printers->addItem(kPrintToFile);
+    printers->setPlaceholderText(kLookingForPrinters);
+    printers->setCurrentIndex(-1);
+    lblStato = named<QLabel>("lblStato");
+    lblStato->setWordWrap(true);
+    filename = named<QLineEdit>("filename", m_request.file);
+    btnSfoglia = named<QPushButton>("btnSfoglia", QStringLiteral("Sfoglia..."));
+    btnSfoglia->setAutoDefault(false);
+    auto *file = new QHBoxLayout;
+    file->addWidget(new QLabel(QStringLiteral("File:")));
+    file->addWidget(filename, 1);
+    file->addWidget(btnSfoglia);
+    form->addWidget(printers);
+    form->addWidget(lblStato);
+    form->addLayout(file);
+}
+
+void PrinterDialog::buildPages()
+{
+    auto *group = named<QGroupBox>("grpPagine", QStringLiteral("Pagine da stampare"), this);
+    auto *grid = new QFormLayout(group);
+    printAll = named<QRadioButton>("printAll", QStringLiteral("Tutte"));
+    printAll->setChecked(true);
+    printRange = named<QRadioButton>("printRange", QStringLiteral("Da"));
+    from = named<QSpinBox>("from");
+    to = named<QSpinBox>("to");
+    for (QSpinBox *page : {from, to})
+        page->setRange(1, m_pageCount);
+    to->setValue(m_pageCount);
+    auto *range = new QHBoxLayout;
+    range->addWidget(from);
+    range->addWidget(new QLabel(QStringLiteral("a")));
+    range->addWidget(to);
+    range->addStretch();
+    pagesRadioButton = named<QRadioButton>("pagesRadioButton", QStringLiteral("Pagine"));
+    pagesLineEdit = named<QLineEdit>("pagesLineEdit");
+    pagesLineEdit->setPlaceholderText(QStringLiteral("ad esempio 1,3-5"));
+    pageSetCombo = named<QComboBox>("pageSetCombo");
+    pageSetCombo->addItems(
+        {QStringLiteral("Tutte le pagine"), QStringLiteral("Pagine dispari"), QStringLiteral("Pagine pari")});
+    reverse = named<QCheckBox>("reverse", QStringLiteral("Ordine inverso (dall'ultima pagina)"));
+    grid->addRow(printAll);
+    grid->addRow(printRange, range);
+    grid->addRow(pagesRadioButton, pagesLineEdit);
+    grid->addRow(QStringLiteral("Stampa:"), pageSetCombo);
+    grid->addRow(reverse);
+}
+
+void PrinterDialog::buildCopies()
+{
+    auto *group = named<QGroupBox>("grpCopie", QStringLiteral("Copie"), this);
+    auto *row = new QHBoxLayout(group);
+    copies = named<QSpinBox>("copies");
+    copies->setRange(1, 999);
+    collate = named<QCheckBox>("collate", QStringLiteral("Fascicola"));
+    collate->setChecked(true);
+    collate->setEnabled(false);
+    row->addWidget(new QLabel(QStringLiteral("Numero di copie:")));
+    row->addWidget(copies);
+    row->addWidget(collate);
+    row->addStretch();
+}
+
+void PrinterDialog::buildSidesAndInk()
+{
+    duplex = named<QGroupBox>("duplex", QStringLiteral("Fronte-retro"), this);
+    auto *sides = new QVBoxLayout(duplex);
+    noDuplex = named<QRadioButton>("noDuplex", QStringLiteral("Disattivato"));
+    noDuplex->setChecked(true);
+    duplexLong = named<QRadioButton>("duplexLong", QStringLiteral("Rilegatura sul lato lungo"));
+    duplexShort = named<QRadioButton>("duplexShort", QStringLiteral("Rilegatura sul lato corto"));
+    for (QRadioButton *side : {noDuplex, duplexLong, duplexShort})
+        sides->addWidget(side);
+    colorMode = named<QGroupBox>("colorMode", QStringLiteral("Colore"), this);
+    auto *inks = new QVBoxLayout(colorMode);
+    color = named<QRadioButton>("color", QStringLiteral("A colori"));
+    color->setChecked(true);
+    grayscale = named<QRadioButton>("grayscale", QStringLiteral("Scala di grigi"));
+    inks->addWidget(color);
+    inks->addWidget(grayscale);
+}
+
+// Every control keeps the request (or the page choice it is made of) up to
+// date as the user changes it.
+void PrinterDialog::connectState()
+{
+    connect(printers, &QComboBox::currentIndexChanged, this, &PrinterDialog::chosen);
+    connect(filename, &QLineEdit::textChanged, this, [this](const QString &text) { m_request.file = text; });
+    connect(btnSfoglia, &QPushButton::clicked, this, &PrinterDialog::chooseFile);
+    const auto pagesBy = [this](QRadioButton *button, Pages pages) {
+        connect(button, &QRadioButton::toggled, this, [this, pages](bool on) {
+            if (on)
+                m_pages = pages;
+            from->setEnabled(m_pages == Pages::Range);
+            to->setEnabled(m_pages == Pages::Range);
+            pagesLineEdit->setEnabled(m_pages == Pages::List);
+        });
+    };
+    pagesBy(printAll, Pages::All);
+    pagesBy(printRange, Pages::Range);
+    pagesBy(pagesRadioButton, Pages::List);
+    from->setEnabled(false);
+    to->setEnabled(false);
+    pagesLineEdit->setEnabled(false);
+    connect(from, &QSpinBox::valueChanged, this, [this](int page) { m_from = page; });
+    connect(to, &QSpinBox::valueChanged, this, [this](int page) { m_to = page; });
+    connect(pagesLineEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_list = text; });
+    connect(pageSetCombo, &QComboBox::currentIndexChanged, this,
+            [this](int set) { m_request.pages.set = PageSet(std::clamp(set, 0, 2)); });
+    connect(reverse, &QCheckBox::toggled, this, [this](bool on) { m_request.pages.reverse = on; });
+    connect(copies, &QSpinBox::valueChanged, this, [this](int count) {
+        m_request.pages.copies = count;
+        collate->setEnabled(count > 1);
+    });
+    connect(collate, &QCheckBox::toggled, this, [this](bool on) { m_request.pages.collate = on; });
+    const auto sidesBy = [this](QRadioButton *button, Sides sides) {
+        connect(button, &QRadioButton::toggled, this, [this, sides](bool on) {
+            if (on)
+                m_request.sides = sides;
+        });
+    };
+    sidesBy(noDuplex, Sides::One);
+    sidesBy(duplexLong, Sides::LongEdge);
+    sidesBy(duplexShort, Sides::ShortEdge);
+    connect(grayscale, &QRadioButton::toggled, this, [this](bool on) { m_grey = on; });
+}
+
+void PrinterDialog::say(const QString &text)
+{
+    lblStato->setText(text);
+    lblStato->setVisible(!text.isEmpty());
+}
+
+// Takes what the workers have brought; gives up on one that has been silent too long.
+void PrinterDialog::collect()
+{
+    if (m_asking) {
+        if (std::optional<QueueList> list = m_asking->take()) {
+            m_asking.reset();
+            queuesArrived(*list);
+        } else if (expired(m_askedFor)) {
+            m_asking.reset();
+            queuesArrived({});
+        }
+    }
+    if (m_detailing) {
+        if (std::optional<QueueDetails> details = m_detailing->take()) {
+            m_detailing.reset();
+            detailsArrived(*details);
+        } else if (expired(m_detailedFor)) {
+            m_detailing.reset();
+            detailsArrived({});
+        }
+    }
+    if (!m_asking && !m_detailing)
+        m_collect.stop();
+}
+
+void PrinterDialog::queuesArrived(const QueueList &list)
+{
+    if (list.answer != PrintSystemAnswer::Answered || list.queues.empty()) {
+        m_listSaid = list.answer == PrintSystemAnswer::Silent        ? kPrintSystemSilent
+                     : list.answer == PrintSystemAnswer::Unreachable ? kPrintSystemAbsent
+                                                                     : kNoPrinter;
+        say(m_listSaid);
+        if (printers->currentIndex() < 0)
+            printers->setCurrentIndex(printers->count() - 1);
+        return;
+    }
+    m_listSaid.clear();
+    say(m_listSaid);
+    // The printers before the file; a file the user chose meanwhile stays chosen.
+    const bool fileChosen = printers->currentIndex() >= 0;
+    m_filling = true;
+    m_queues = list.queues;
+    for (size_t i = 0; i < m_queues.size(); ++i)
+        printers->insertItem(int(i), m_queues[i].label());
+    printers->setCurrentIndex(fileChosen ? printers->count() - 1 : 0);
+    m_filling = false;
+    chosen(printers->currentIndex()); // once, whichever way the index moved
+}
+
+// The printer or the file the user chose: what the dialog offers for it.
+void PrinterDialog::chosen(int index)
+{
+    if (m_filling)
+        return;
+    const bool printer = index >= 0 && size_t(index) < m_queues.size();
+    m_request.queue = printer ? std::optional<PrintQueue>(m_queues[size_t(index)]) : std::nullopt;
+    const bool file = !printer && index >= 0;
+    filename->setEnabled(file);
+    btnSfoglia->setEnabled(file);
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(index >= 0);
+    // A former printer's question is no longer of interest.
+    m_detailing.reset();
+    m_detailedFor.invalidate();
+    say(m_listSaid);
+    if (!printer) {
+        // A file has one side, and may be grey.
+        offerDetails(false, file);
+        return;
+    }
+    offerDetails(false, false);
+    m_detailing =
+        std::make_unique<ui::Worker<QueueDetails>>([queue = *m_request.queue] { return queueDetails(queue); });
+    m_detailedFor.start();
+    m_collect.start();
+}
+
+void PrinterDialog::detailsArrived(const QueueDetails &details)
+{
+    if (details.answer != PrintSystemAnswer::Answered)
+        say(kPrinterSilent);
+    else if (!details.known)
+        say(kPrinterUnknown);
+    else
+        say(m_listSaid);
+    offerDetails(details.twoSided, details.colour);
+}
+
+void PrinterDialog::offerDetails(bool twoSided, bool colour)
+{
+    duplex->setEnabled(twoSided);
+    colorMode->setEnabled(colour);
+}
+
+void PrinterDialog::chooseFile()
+{
+    const QString chosenFile = ui::saveFileName(this, QStringLiteral(" Salva la stampa in PDF"), m_request.file,
+                                                QStringLiteral("Documenti PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (!chosenFile.isEmpty())
+        filename->setText(chosenFile);
+}
+
+// The pages of the range or of the list; a list that is no list, or that names
+// a page the document lacks, is told and the dialog stays, the list as typed.
+bool PrinterDialog::pagesChosen(PageChoice &pages)
+{
+    pages.ranges = {};
+    switch (m_pages) {
+    case Pages::All:
+        return true;
+    case Pages::Range:
+        pages.ranges.addRange(std::min(m_from, m_to), std::max(m_from, m_to));
+        return true;
+    case Pages::List:
+        break;
+    }
+    const QPageRanges listed = pageList(m_list);
+    if (listed.isEmpty() || listed.lastPage() > m_pageCount) {
+        ui::warning(listed.isEmpty() ? kBadPageList : pagesBeyondEnd(m_pageCount), this);
+        pagesLineEdit->setFocus();
+        return false;
+    }
+    pages.ranges = listed;
+    return true;
+}
+
+// A PDF file needs a name, and replaces an existing file only when the user
+// says so. A name without a folder goes to the program folder.
+bool PrinterDialog::fileChosen()
+{
+    const QString typed = m_request.file.trimmed();
+    if (typed.isEmpty()) {
+        ui::warning(kNoPdfName, this);
+        filename->setFocus();
+        return false;
+    }
+    const QFileInfo file(QDir(ui::programFolder()).absoluteFilePath(QDir::fromNativeSeparators(typed)));
+    if ((file.exists() || file.isSymLink()) && !ui::ask(replacePdfFile(file.filePath()), this)) {
+        filename->setFocus();
+        return false;
+    }
+    m_request.file = file.filePath();
+    return true;
+}
+
+void PrinterDialog::accept()
+{
+    if (printers->currentIndex() < 0)
+        return;
+    PrintRequest &request = m_request;
+    if (!pagesChosen(request.pages))
+        return;
+    if (!request.queue && !fileChosen())
+        return;
+    // What the printer does not offer is not asked of it.
+    if (!duplex->isEnabled())
+        request.sides = Sides::One;
+    request.ink = colorMode->isEnabled() && m_grey ? Ink::Grey : Ink::Colour;
+    request.pages.pagesPerSheet = request.queue ? pagesPerSheet(request.sides, request.queue->options) : 1;
+    m_collect.stop();
+    m_asking.reset();
+    m_detailing.reset();
+    QDialog::accept();
+}
+
+} // namespace report

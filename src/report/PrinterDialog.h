@@ -1,0 +1,137 @@
+#pragma once
+// The program's own print dialog: the printer or a PDF file, the pages, the
+// copies, odd or even pages, reverse order, and two-sided and grey printing
+// where the printer has them. It opens at once: the printers come from the
+// print system on a worker and fill the dialog when they arrive, while the
+// dialog says it is looking for them; a print system that does not answer
+// or has no printer is said in the dialog, and a PDF file stays possible.
+// Nothing here waits on the print system.
+//
+//     PrinterDialog dialog(document.name(), pageCount, parent);
+//     if (ui::showModal(&dialog) == QDialog::Accepted)
+//         use(dialog.request());
+
+#include "report/PrintChoice.h"
+#include "report/PrintSystem.h"
+#include "report/Render.h"
+#include "ui/Wait.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace report {
+
+// What the user chose in the print dialog.
+struct PrintRequest {
+    std::optional<PrintQueue> queue; // the printer; none: the PDF file below
+    QString file;                    // the PDF file, a whole path
+    PageChoice pages;                // its sheets count the printer's sides and pages per side
+    Sides sides = Sides::One;
+    Ink ink = Ink::Colour;
+};
+
+// How long the window waits on the print system since its last sign of life:
+// the silence limit and half as much again, so that a worker, which gives up
+// after the silence limit, is heard first.
+std::chrono::milliseconds windowPatience();
+
+// What the dialog says of the print system, and its last entry.
+inline const QString kLookingForPrinters = QStringLiteral("Ricerca delle stampanti in corso...");
+inline const QString kPrintSystemSilent =
+    QStringLiteral("Il sistema di stampa non risponde. È possibile salvare il documento in un file PDF.");
+inline const QString kPrintSystemAbsent =
+    QStringLiteral("Il sistema di stampa non è disponibile. È possibile salvare il documento in un file PDF.");
+inline const QString kNoPrinter =
+    QStringLiteral("Nessuna stampante installata. È possibile salvare il documento in un file PDF.");
+inline const QString kPrinterSilent =
+    QStringLiteral("La stampante non risponde: fronte-retro e scala di grigi non sono disponibili.");
+inline const QString kPrinterUnknown = QStringLiteral("La stampante scelta non è più disponibile.");
+inline const QString kPrintToFile = QStringLiteral("Stampa su file (PDF)");
+// The PDF file has no name: the dialog stays open.
+inline const QString kNoPdfName = QStringLiteral("Attenzione: indicare il nome del file PDF in cui salvare la stampa.");
+// The PDF file exists: "No" keeps the dialog open with every choice.
+QString replacePdfFile(const QString &path);
+
+class PrinterDialog : public QDialog {
+    Q_OBJECT
+public:
+    // A dialog for a document of `pageCount` pages named `documentName`,
+    // which names the PDF file it proposes, in the program folder.
+    PrinterDialog(const QString &documentName, int pageCount, QWidget *parent = nullptr);
+    ~PrinterDialog() override;
+
+    // The choices, once accepted.
+    const PrintRequest &request() const { return m_request; }
+
+    // Stampa: checks the page list and the PDF file, then closes.
+    void accept() override;
+
+private:
+    enum class Pages { All, Range, List };
+
+    void buildPrinter();
+    void buildPages();
+    void buildCopies();
+    void buildSidesAndInk();
+    void connectState();
+    void collect();
+    void queuesArrived(const QueueList &list);
+    void detailsArrived(const QueueDetails &details);
+    void chosen(int index);
+    void say(const QString &text);
+    void offerDetails(bool twoSided, bool colour);
+    void chooseFile();
+    bool pagesChosen(PageChoice &pages);
+    bool fileChosen();
+
+    int m_pageCount;
+    PrintRequest m_request;
+    std::vector<PrintQueue> m_queues;
+    QString m_listSaid; // what the dialog says of the printers it looked for
+    bool m_filling = false;
+    Pages m_pages = Pages::All;
+    int m_from = 1, m_to = 1;
+    QString m_list;
+    bool m_grey = false;
+
+    std::unique_ptr<ui::Worker<QueueList>> m_asking;
+    QElapsedTimer m_askedFor;
+    std::unique_ptr<ui::Worker<QueueDetails>> m_detailing;
+    QElapsedTimer m_detailedFor;
+    QTimer m_collect;
+
+    QComboBox *printers = nullptr;
+    QLabel *lblStato = nullptr;
+    QLineEdit *filename = nullptr;
+    QPushButton *btnSfoglia = nullptr;
+    QRadioButton *printAll = nullptr, *printRange = nullptr, *pagesRadioButton = nullptr;
+    QSpinBox *from = nullptr, *to = nullptr;
+    QLineEdit *pagesLineEdit = nullptr;
+    QComboBox *pageSetCombo = nullptr;
+    QCheckBox *reverse = nullptr;
+    QSpinBox *copies = nullptr;
+    QCheckBox *collate = nullptr;
+    QGroupBox *duplex = nullptr;
+    QRadioButton *noDuplex = nullptr, *duplexLong = nullptr, *duplexShort = nullptr;
+    QGroupBox *colorMode = nullptr;
+    QRadioButton *color = nullptr, *grayscale = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+};
+
+} // namespace report
