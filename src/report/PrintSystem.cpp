@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 
 namespace report {
@@ -358,6 +359,17 @@ private:
     int m_count;
 };
 
+// How a question over `connection` went when it did not go well: the print
+// server fell silent, or the connection was lost without an answer.
+std::optional<PrintSystemAnswer> unanswered(Connection &connection, bool answered)
+{
+    if (connection.watch().silent())
+        return PrintSystemAnswer::Silent;
+    if (!answered && connection.lost())
+        return PrintSystemAnswer::Unreachable;
+    return std::nullopt;
+}
+
 PrintQueue queueOf(const cups_dest_t &destination)
 {
     PrintQueue queue;
@@ -407,23 +419,15 @@ QueueList listQueues()
     ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     const Answer probe = ask(*connection, request, "/");
-    if (connection->watch().silent()) {
-        list.answer = PrintSystemAnswer::Silent;
-        return list;
-    }
-    if (!probe.response && connection->lost()) {
-        list.answer = PrintSystemAnswer::Unreachable;
+    if (const auto failed = unanswered(*connection, probe.response != nullptr)) {
+        list.answer = *failed;
         return list;
     }
     // The queues with the user's saved settings (lpoptions) and instances,
     // all asked over this connection.
     const Destinations destinations(connection->http());
-    if (connection->watch().silent()) {
-        list.answer = PrintSystemAnswer::Silent;
-        return list;
-    }
-    if (destinations.all().empty() && connection->lost()) {
-        list.answer = PrintSystemAnswer::Unreachable;
+    if (const auto failed = unanswered(*connection, !destinations.all().empty())) {
+        list.answer = *failed;
         return list;
     }
     list.answer = PrintSystemAnswer::Answered;
@@ -456,12 +460,8 @@ QueueDetails queueDetails(const PrintQueue &queue)
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)), nullptr,
                   wanted);
     const Answer answer = ask(*connection, request, "/");
-    if (connection->watch().silent()) {
-        details.answer = PrintSystemAnswer::Silent;
-        return details;
-    }
-    if (!answer.response && connection->lost()) {
-        details.answer = PrintSystemAnswer::Unreachable;
+    if (const auto failed = unanswered(*connection, answer.response != nullptr)) {
+        details.answer = *failed;
         return details;
     }
     details.answer = PrintSystemAnswer::Answered;

@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/OwnedDisplay.h"
 #include "support/Processes.h"
+#include "support/ScreenEnvironment.h"
 #include "ui/Screen.h"
 
 #include <QDir>
@@ -23,22 +24,6 @@
 namespace {
 
 const QString kSource = QStringLiteral(VELMORA_SOURCE_DIR);
-
-const char *const kScreenVariables[] = {"DISPLAY",         "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
-                                        "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"};
-
-// The environment of a command started with no screen but the one given
-// ("NAME=value" each).
-QProcessEnvironment screenEnvironment(const QString &runtime, const QStringList &settings)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : kScreenVariables)
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    for (const QString &setting : settings)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    return env;
-}
 
 // A compositor's socket in a folder of the test's own, listening and never answering.
 class CompositorSocket {

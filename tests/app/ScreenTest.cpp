@@ -9,6 +9,7 @@
 #include "support/OwnedDisplay.h"
 #include "support/PrivateX.h"
 #include "support/Processes.h"
+#include "support/ScreenEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,22 +36,6 @@
 namespace {
 
 QString programBuilt() { return qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/Velmora/Velmora"); }
-
-const char *const kScreenVariables[] = {"DISPLAY",         "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
-                                        "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"};
-
-// The environment of a program started with no screen but the one given
-// ("NAME=value" each).
-QProcessEnvironment screenEnvironment(const QString &runtime, const QStringList &settings)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : kScreenVariables)
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    for (const QString &setting : settings)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    return env;
-}
 
 // What the program says for `said`: "none" for no display named, otherwise
 // the displays that do not answer.

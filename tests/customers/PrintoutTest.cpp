@@ -13,6 +13,7 @@
 #include "support/FakePrinting.h"
 #include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
+#include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
 
 #include <QCheckBox>
@@ -189,20 +190,16 @@ TEST_F(PrintoutTest, AFailedPrintOrPreviewAsksNothingMore)
 
 // The card's print button through the real print path, to a private CUPS
 // scheduler: the folder picture must not turn the page into one bitmap.
-class CardPrintSystemTest : public CardTest<TfrmFornitori> {
+class CardPrintSystemTest : public PrivatePrintSystem<CardTest<TfrmFornitori>> {
 protected:
-    static void SetUpTestSuite() { cups = std::make_unique<PrivateCups>(); }
-    static void TearDownTestSuite() { cups.reset(); }
     void SetUp() override
     {
-        CardTest::SetUp();
-        if (!cups->running())
-            GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
+        PrivatePrintSystem::SetUp();
+        if (!ready())
+            return;
         if (!havePdfTools())
             GTEST_SKIP() << "pdftotext, pdfinfo and pdfimages (poppler-utils) are not installed";
-        ASSERT_TRUE(cups->resetQueue());
     }
-    static inline std::unique_ptr<PrivateCups> cups;
 };
 
 TEST_F(CardPrintSystemTest, TheCardArrivesAsOneJobOfTextWithAnOpaquePicture)

@@ -11,6 +11,7 @@
 #include "support/CallBackList.h"
 #include "support/CustomerList.h"
 #include "support/PrintServerProxy.h"
+#include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
 #include "support/VelmoraTest.h"
 
@@ -75,25 +76,15 @@ PrintQueue prova() { return queueNamed(PrivateCups::kQueue); }
 constexpr int kCreateJob = 0x0005;
 constexpr int kSendDocument = 0x0006;
 
-class PrintJobTest : public VelmoraTest {
+class PrintJobTest : public RelayedPrintSystem {
 protected:
-    static void SetUpTestSuite() { cups = std::make_unique<PrivateCups>(); }
-    static void TearDownTestSuite() { cups.reset(); }
     void SetUp() override
     {
-        if (!cups->running())
-            GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
-        ASSERT_TRUE(cups->resetQueue());
-        ASSERT_TRUE(proxy.listening());
-        PrivateCups::useServer(proxy.serverName());
+        RelayedPrintSystem::SetUp();
+        if (!ready())
+            return;
         setPrintLimits({.silence = kSilence});
         jobsBefore = cups->jobs();
-    }
-    void TearDown() override
-    {
-        setPrintLimits({});
-        PrivateCups::useServer(cups->socket().toLocal8Bit());
-        VelmoraTest::TearDown();
     }
     // The job the scheduler got since the test began (0: none).
     int newJob() const
@@ -104,8 +95,6 @@ protected:
     size_t newJobs() const { return cups->jobs().size() - jobsBefore.size(); }
     QByteArray stateOf(int job) const { return cups->jobAttribute(job, "job-state"); }
 
-    static inline std::unique_ptr<PrivateCups> cups;
-    PrintServerProxy proxy{cups ? cups->socket() : QString()};
     std::vector<int> jobsBefore;
 };
 

@@ -15,6 +15,7 @@
 #include "support/FaultGuard.h"
 #include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
+#include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
 #include "support/VelmoraTest.h"
 
@@ -44,17 +45,15 @@ using namespace report;
 
 namespace {
 
-class PrintSystemTest : public VelmoraTest {
+class PrintSystemTest : public PrivatePrintSystem<> {
 protected:
-    static void SetUpTestSuite() { cups = std::make_unique<PrivateCups>(); }
-    static void TearDownTestSuite() { cups.reset(); }
     void SetUp() override
     {
-        if (!cups->running())
-            GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
+        PrivatePrintSystem::SetUp();
+        if (!ready())
+            return;
         if (!havePdfTools() || !haveQpdf())
             GTEST_SKIP() << "pdftotext, pdfinfo and pdfimages (poppler-utils) or qpdf are not installed";
-        ASSERT_TRUE(cups->resetQueue());
         before = cups->jobFiles();
     }
     // The documents received since the test began.
@@ -84,7 +83,6 @@ protected:
         return jobs.isEmpty() ? QString() : jobs.last();
     }
 
-    static inline std::unique_ptr<PrivateCups> cups;
     QStringList before;
     const PrintAnswer prova{.printer = QString::fromLatin1(PrivateCups::kQueue)};
 };

@@ -17,6 +17,7 @@
 #include "support/PdfTools.h"
 #include "support/PrintAnswer.h"
 #include "support/PrintServerProxy.h"
+#include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
 #include "support/VelmoraTest.h"
 
@@ -69,26 +70,16 @@ void pressStampa(QDialog *dialog) { dialog->findChild<QDialogButtonBox *>()->but
 
 QString status(QDialog *dialog) { return dialog->findChild<QLabel *>(QStringLiteral("lblStato"))->text(); }
 
-class PrintWaitTest : public VelmoraTest {
+class PrintWaitTest : public RelayedPrintSystem {
 protected:
-    static void SetUpTestSuite() { cups = std::make_unique<PrivateCups>(); }
-    static void TearDownTestSuite() { cups.reset(); }
     void SetUp() override
     {
-        if (!cups->running())
-            GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
-        ASSERT_TRUE(cups->resetQueue());
-        ASSERT_TRUE(proxy.listening());
-        PrivateCups::useServer(proxy.socket().toLocal8Bit());
+        RelayedPrintSystem::SetUp();
+        if (!ready())
+            return;
         setPrintLimits(limits);
         // The moment the message is shown.
         fake.onMessage([this] { toMessage = clicked.elapsed(); });
-    }
-    void TearDown() override
-    {
-        setPrintLimits({});
-        PrivateCups::useServer(cups->socket().toLocal8Bit());
-        VelmoraTest::TearDown();
     }
     // The jobs the scheduler has not finished: none may be left waiting for
     // a document that never comes.
@@ -129,9 +120,7 @@ protected:
         return QTest::qWaitFor([] { return ui::workersAtWork() == 0; }, 5000);
     }
 
-    static inline std::unique_ptr<PrivateCups> cups;
     const PrintLimits limits{.silence = 1000ms, .progressAfter = 300ms};
-    PrintServerProxy proxy{cups ? cups->socket() : QString()};
     QElapsedTimer clicked;
     qint64 toMessage = -1;
     const PrintAnswer prova{.printer = QString::fromLatin1(PrivateCups::kQueue)};
