@@ -13,12 +13,14 @@
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -87,17 +89,6 @@ QString statusText(ipp_status_t status)
         .arg(QString::fromUtf8(ippErrorString(status)))
         .arg(int(status), 4, 16, QLatin1Char('0'));
 }
-
-// When the print server last showed a sign of life; read from any thread.
-class LifeSign {
-public:
-    LifeSign() { seen(); }
-    void seen() { m_at.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
-    Clock::time_point at() const { return Clock::time_point(Clock::duration(m_at.load(std::memory_order_relaxed))); }
-
-private:
-    std::atomic<Clock::rep> m_at{0};
-};
 
 // The kernel's TCP_INFO as far as the bytes acknowledged and received
 // (Linux 4.2 and later); glibc's tcp_info stops before them.
@@ -403,10 +394,36 @@ QString PrintQueue::label() const
     return instance.isEmpty() ? QString::fromUtf8(name) : QString::fromUtf8(name + '/' + instance);
 }
 
+void LifeSign::countThisThread()
+{
+    clockid_t clock;
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
+        m_threadClock.store(int(clock));
+}
+
+LifeSign::Clock::time_point LifeSign::lastSeen()
+{
+    timespec used{};
+    const int clock = m_threadClock.load();
+    if (clock != -1 && clock_gettime(clockid_t(clock), &used) == 0) {
+        const long long work = (long long)used.tv_sec * 1000000000LL + used.tv_nsec;
+        if (m_threadWork.exchange(work) != work)
+            m_workedAt = Clock::now();
+    }
+    return std::max(at(), m_workedAt);
+}
+
 QueueList listQueues()
 {
-    const PrintLimits limits = printLimits();
     LifeSign life;
+    return listQueues(life);
+}
+
+QueueList listQueues(LifeSign &life)
+{
+    const PrintLimits limits = printLimits();
+    life.seen();
+    life.countThisThread();
     QueueList list;
     const auto connection = Connection::open(limits.silence, life);
     if (!connection) {
@@ -447,8 +464,15 @@ QueueList listQueues()
 
 QueueDetails queueDetails(const PrintQueue &queue)
 {
-    const PrintLimits limits = printLimits();
     LifeSign life;
+    return queueDetails(queue, life);
+}
+
+QueueDetails queueDetails(const PrintQueue &queue, LifeSign &life)
+{
+    const PrintLimits limits = printLimits();
+    life.seen();
+    life.countThisThread();
     QueueDetails details;
     const auto connection = Connection::open(limits.silence, life);
     if (!connection) {
@@ -757,7 +781,11 @@ PrintJob::PrintJob(PrintQueue queue, QByteArray title, QByteArray pdf, std::vect
 
 PrintJob::~PrintJob() = default;
 
-JobOutcome PrintJob::run() { return m_state->run(); }
+JobOutcome PrintJob::run()
+{
+    m_state->life.countThisThread();
+    return m_state->run();
+}
 
 void PrintJob::cancel() { m_state->cancelled = true; }
 
@@ -767,7 +795,7 @@ qint64 PrintJob::sent() const { return m_state->sent; }
 
 qint64 PrintJob::total() const { return m_state->pdf.size(); }
 
-std::chrono::steady_clock::time_point PrintJob::lastSignOfLife() const { return m_state->life.at(); }
+std::chrono::steady_clock::time_point PrintJob::lastSignOfLife() const { return m_state->life.lastSeen(); }
 
 QString PrintJob::why() const
 {

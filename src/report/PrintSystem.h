@@ -38,6 +38,36 @@ enum class PrintSystemAnswer {
     Silent,      // it took the connection and then fell silent
 };
 
+// When the print server last showed a sign of life (anything moved either way
+// on a question's or a job's connection, or it began): written on the worker,
+// read from any thread, so that a window waits on a question that keeps
+// moving however long it takes, and gives up only on one gone silent.
+class LifeSign {
+public:
+    using Clock = std::chrono::steady_clock;
+    LifeSign() { seen(); }
+    void seen() { m_at.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
+    Clock::time_point at() const { return Clock::time_point(Clock::duration(m_at.load(std::memory_order_relaxed))); }
+
+    // On the worker, as a question begins: the processor time of this thread
+    // counts as a sign of life too. An answer that streams in without a pause
+    // keeps libcups reading, and it looks at the program only in the pauses;
+    // a call stuck in the system (a connection libcups makes again on its own,
+    // with its own limits) lets the thread sleep. A silent server wakes it
+    // only at its ticks, and the worker itself says it silent within the limit.
+    void countThisThread();
+    // From the window: the last sign of life, the worker's work since the
+    // last look included (which the worker's own judgement of the silence,
+    // at(), leaves out).
+    Clock::time_point lastSeen();
+
+private:
+    std::atomic<Clock::rep> m_at{0};
+    std::atomic<int> m_threadClock{-1};
+    std::atomic<long long> m_threadWork{-1};
+    Clock::time_point m_workedAt{}; // when the window last saw the worker's thread at work
+};
+
 // A destination to print on, as the print system and the user's saved
 // printer settings (lpoptions) list it.
 struct PrintQueue {
@@ -53,7 +83,8 @@ struct QueueList {
     PrintSystemAnswer answer = PrintSystemAnswer::Silent;
     std::vector<PrintQueue> queues; // the default first, then in the print system's order
 };
-// The destinations the print system offers.
+// The destinations the print system offers; `life` follows the question.
+QueueList listQueues(LifeSign &life);
 QueueList listQueues();
 
 // What a queue can do, asked of the print system for the queue.
@@ -63,6 +94,7 @@ struct QueueDetails {
     bool twoSided = false; // it prints on both sides (sides-supported holds a two-sided value)
     bool colour = false;   // it prints in colour, so grey is a choice
 };
+QueueDetails queueDetails(const PrintQueue &queue, LifeSign &life);
 QueueDetails queueDetails(const PrintQueue &queue);
 
 // How a job ended.
@@ -99,7 +131,9 @@ public:
     qint64 sent() const;
     qint64 total() const;
     // When anything last moved either way with the print server (or the job
-    // began): the window gives up only on a worker silent for longer than the limit.
+    // began), the worker's work included (LifeSign::lastSeen; asked from the
+    // window's thread): the window gives up only on a worker silent for
+    // longer than the limit.
     std::chrono::steady_clock::time_point lastSignOfLife() const;
     // Why it ended so, for a developer (not shown to the user).
     QString why() const;

@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace report {
 
 namespace {
@@ -45,12 +47,23 @@ QString proposedFile(const QString &documentName)
     return ui::programFolder() + name + QStringLiteral(".pdf");
 }
 
-bool expired(const QElapsedTimer &since)
+} // namespace
+
+namespace {
+PrintQuestions g_questions;
+} // namespace
+
+PrintQuestions printQuestions()
 {
-    return since.isValid() && std::chrono::milliseconds(since.elapsed()) > windowPatience();
+    PrintQuestions questions = g_questions;
+    if (!questions.queues)
+        questions.queues = [](LifeSign &life) { return listQueues(life); };
+    if (!questions.details)
+        questions.details = [](const PrintQueue &queue, LifeSign &life) { return queueDetails(queue, life); };
+    return questions;
 }
 
-} // namespace
+PrintQuestions setPrintQuestions(PrintQuestions questions) { return std::exchange(g_questions, std::move(questions)); }
 
 std::chrono::milliseconds windowPatience()
 {
@@ -87,8 +100,7 @@ PrinterDialog::PrinterDialog(const QString &documentName, int pageCount, QWidget
     connectState();
 
     // The printers are asked for on a worker; the dialog collects them.
-    m_asking = std::make_unique<ui::Worker<QueueList>>([] { return listQueues(); });
-    m_askedFor.start();
+    m_asking.start([ask = printQuestions().queues](LifeSign &life) { return ask(life); });
     m_collect.setInterval(kCollectEvery);
     connect(&m_collect, &QTimer::timeout, this, &PrinterDialog::collect);
     m_collect.start();
@@ -237,27 +249,28 @@ void PrinterDialog::say(const QString &text)
     lblStato->setVisible(!text.isEmpty());
 }
 
-// Takes what the workers have brought; gives up on one that has been silent too long.
+// Takes what a worker has brought; gives up on one that has shown no sign of
+// life for the window's patience (its print server silent, or the worker
+// stuck where the print system's limits do not reach), never on one that
+// keeps moving, however slowly.
+template <class Answer, class Arrived>
+void PrinterDialog::collectFrom(Question<Answer> &question, Arrived arrived)
+{
+    if (!question)
+        return;
+    if (std::optional<Answer> answer = question.worker->take()) {
+        question.drop();
+        arrived(*answer);
+    } else if (LifeSign::Clock::now() - question.life->lastSeen() > windowPatience()) {
+        question.drop();
+        arrived(Answer{});
+    }
+}
+
 void PrinterDialog::collect()
 {
-    if (m_asking) {
-        if (std::optional<QueueList> list = m_asking->take()) {
-            m_asking.reset();
-            queuesArrived(*list);
-        } else if (expired(m_askedFor)) {
-            m_asking.reset();
-            queuesArrived({});
-        }
-    }
-    if (m_detailing) {
-        if (std::optional<QueueDetails> details = m_detailing->take()) {
-            m_detailing.reset();
-            detailsArrived(*details);
-        } else if (expired(m_detailedFor)) {
-            m_detailing.reset();
-            detailsArrived({});
-        }
-    }
+    collectFrom(m_asking, [this](const QueueList &list) { queuesArrived(list); });
+    collectFrom(m_detailing, [this](const QueueDetails &details) { detailsArrived(details); });
     if (!m_asking && !m_detailing)
         m_collect.stop();
 }
@@ -298,8 +311,7 @@ void PrinterDialog::chosen(int index)
     btnSfoglia->setEnabled(file);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(index >= 0);
     // A former printer's question is no longer of interest.
-    m_detailing.reset();
-    m_detailedFor.invalidate();
+    m_detailing.drop();
     say(m_listSaid);
     if (!printer) {
         // A file has one side, and may be grey.
@@ -307,9 +319,8 @@ void PrinterDialog::chosen(int index)
         return;
     }
     offerDetails(false, false);
-    m_detailing =
-        std::make_unique<ui::Worker<QueueDetails>>([queue = *m_request.queue] { return queueDetails(queue); });
-    m_detailedFor.start();
+    m_detailing.start(
+        [ask = printQuestions().details, queue = *m_request.queue](LifeSign &life) { return ask(queue, life); });
     m_collect.start();
 }
 
@@ -396,8 +407,8 @@ void PrinterDialog::accept()
     request.ink = colorMode->isEnabled() && m_grey ? Ink::Grey : Ink::Colour;
     request.pages.pagesPerSheet = request.queue ? pagesPerSheet(request.sides, request.queue->options) : 1;
     m_collect.stop();
-    m_asking.reset();
-    m_detailing.reset();
+    m_asking.drop();
+    m_detailing.drop();
     QDialog::accept();
 }
 

@@ -17,10 +17,10 @@
 #include "ui/Wait.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +50,17 @@ struct PrintRequest {
 // the silence limit and half as much again, so that a worker, which gives up
 // after the silence limit, is heard first.
 std::chrono::milliseconds windowPatience();
+
+// How the dialog asks the print system, on its workers: listQueues and
+// queueDetails, unless a test put a stand-in in their place (a question stuck
+// where the print system's own limits do not reach, say).
+struct PrintQuestions {
+    std::function<QueueList(LifeSign &)> queues{};
+    std::function<QueueDetails(const PrintQueue &, LifeSign &)> details{};
+};
+PrintQuestions printQuestions();
+// Installs stand-ins (an empty one: the real question); returns the previous ones.
+PrintQuestions setPrintQuestions(PrintQuestions questions);
 
 // What the dialog says of the print system, and its last entry.
 inline const QString kLookingForPrinters = QStringLiteral("Ricerca delle stampanti in corso...");
@@ -110,10 +121,26 @@ private:
     QString m_list;
     bool m_grey = false;
 
-    std::unique_ptr<ui::Worker<QueueList>> m_asking;
-    QElapsedTimer m_askedFor;
-    std::unique_ptr<ui::Worker<QueueDetails>> m_detailing;
-    QElapsedTimer m_detailedFor;
+    // A question to the print system on a worker, with its sign of life,
+    // which the worker may outlive.
+    template <class Answer>
+    struct Question {
+        std::unique_ptr<ui::Worker<Answer>> worker;
+        std::shared_ptr<LifeSign> life;
+        template <class Ask>
+        void start(Ask ask)
+        {
+            life = std::make_shared<LifeSign>();
+            worker = std::make_unique<ui::Worker<Answer>>([ask, life = life] { return ask(*life); });
+        }
+        void drop() { worker.reset(); }
+        explicit operator bool() const { return worker != nullptr; }
+    };
+    template <class Answer, class Arrived>
+    void collectFrom(Question<Answer> &question, Arrived arrived);
+
+    Question<QueueList> m_asking;
+    Question<QueueDetails> m_detailing;
     QTimer m_collect;
 
     QComboBox *printers = nullptr;

@@ -132,7 +132,7 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
                           {QStringLiteral("-p"), QStringLiteral("Altra"), QStringLiteral("-E"), QStringLiteral("-v"),
                            QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")}));
     const SavedSettings saved("Dest Prova/bozza job-priority=10 copies=3 outputorder=reverse\n");
-    const auto [list, took] = timed<QueueList>(listQueues);
+    const auto [list, took] = timed<QueueList>([] { return listQueues(); });
     EXPECT_EQ(list.answer, PrintSystemAnswer::Answered);
     QStringList labels;
     for (const PrintQueue &queue : list.queues)
@@ -155,7 +155,7 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
     // The user's default, an instance.
     {
         const SavedSettings ownDefault("Dest Prova/bozza job-priority=10\nDefault Prova/bozza\n");
-        const QueueList mine = timed<QueueList>(listQueues).first;
+        const QueueList mine = timed<QueueList>([] { return listQueues(); }).first;
         ASSERT_FALSE(mine.queues.empty());
         EXPECT_EQ(mine.queues[0].label(), QStringLiteral("Prova/bozza"));
         EXPECT_TRUE(mine.queues[0].isDefault);
@@ -164,12 +164,12 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
 
     // No queue at all is an answer; no print server there is not.
     ASSERT_TRUE(cups->removeQueues());
-    const QueueList none = timed<QueueList>(listQueues).first;
+    const QueueList none = timed<QueueList>([] { return listQueues(); }).first;
     EXPECT_EQ(none.answer, PrintSystemAnswer::Answered);
     EXPECT_TRUE(none.queues.empty());
     ASSERT_TRUE(cups->resetQueue());
     PrivateCups::useServer(proxy.serverName() + ".spento");
-    const auto [nowhere, toldIn] = timed<QueueList>(listQueues);
+    const auto [nowhere, toldIn] = timed<QueueList>([] { return listQueues(); });
     EXPECT_EQ(nowhere.answer, PrintSystemAnswer::Unreachable);
     EXPECT_LT(toldIn, 1000);
 }
@@ -215,7 +215,7 @@ TEST_F(PrintJobTest, AJobPrintsTheWholeDocumentAndSaysSo)
 TEST_F(PrintJobTest, AJobOnAnInstanceGoesToItsQueueWithTheInstancesOwnOptions)
 {
     const SavedSettings saved("Dest Prova/bozza job-priority=10 number-up=2 copies=3 outputorder=reverse\n");
-    const QueueList list = timed<QueueList>(listQueues).first;
+    const QueueList list = timed<QueueList>([] { return listQueues(); }).first;
     const auto bozza =
         std::find_if(list.queues.begin(), list.queues.end(), [](const PrintQueue &q) { return q.instance == "bozza"; });
     ASSERT_NE(bozza, list.queues.end());
@@ -251,7 +251,7 @@ TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
     const std::vector<SilentStep> steps{
         {"the queue question", [](PrintServerProxy &p) { p.silence(); },
          [] {
-             const auto [list, took] = timed<QueueList>(listQueues);
+             const auto [list, took] = timed<QueueList>([] { return listQueues(); });
              return std::pair{int(list.answer), took};
          },
          int(PrintSystemAnswer::Silent)},
@@ -287,7 +287,7 @@ TEST_F(PrintJobTest, AServerThatNeverAnswersIsToldAtTheRealLimit)
 {
     setPrintLimits({});
     proxy.silence();
-    const auto [list, took] = timed<QueueList>(listQueues);
+    const auto [list, took] = timed<QueueList>([] { return listQueues(); });
     std::cout << "[ figures  ] the queue question, a server that never answers: " << took << " ms\n";
     EXPECT_EQ(list.answer, PrintSystemAnswer::Silent);
     EXPECT_GE(took, 3000);
@@ -317,7 +317,7 @@ TEST_F(PrintJobTest, AServerThatTakesNoConnectionIsToldWithinTheLimit)
     }
     QThread::msleep(100);
     PrivateCups::useServer(QByteArrayLiteral("127.0.0.1:") + QByteArray::number(ntohs(address.sin_port)));
-    const auto [list, took] = timed<QueueList>(listQueues);
+    const auto [list, took] = timed<QueueList>([] { return listQueues(); });
     const auto [outcome, jobTook] = timed<JobOutcome>([] { return PrintJob(prova(), "Scheda", "%PDF", {}).run(); });
     for (const int fd : filling)
         ::close(fd);

@@ -36,6 +36,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 using namespace report;
 using namespace std::chrono_literals;
@@ -69,6 +70,9 @@ QWidget *progressWindow()
 void pressStampa(QDialog *dialog) { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); }
 
 QString status(QDialog *dialog) { return dialog->findChild<QLabel *>(QStringLiteral("lblStato"))->text(); }
+
+// A print server that answers the list of printers slowly but steadily.
+constexpr qint64 kTrickle = 3000;
 
 class PrintWaitTest : public RelayedPrintSystem {
 protected:
@@ -158,11 +162,44 @@ TEST_F(PrintWaitTest, TheDialogOpensAtOnceWithASilentPrintServerAndOffersThePdfF
     EXPECT_TRUE(workersEnd());
 }
 
-TEST_F(PrintWaitTest, APrintServerTooSlowToListItsPrintersInTimeIsSaidNotToAnswer)
+TEST_F(PrintWaitTest, APrintServerSlowToListItsPrintersIsWaitedForWhileItKeepsAnswering)
 {
-    // A trickle of an answer, moving all along: the worker keeps at it, the
-    // dialog does not wait for it beyond its patience.
-    proxy.setRate(200);
+    // A trickle of an answer, moving all along and taking longer than the
+    // window's patience: the dialog keeps looking, never says the print
+    // system silent, and shows the printers when they come.
+    proxy.setRate(kTrickle);
+    qint64 arrived = -1;
+    bool saidSilent = false;
+    fake.onModal([&](QDialog *dialog) {
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                saidSilent = saidSilent || status(dialog) == kPrintSystemSilent;
+                return printers->findText(QString::fromLatin1(PrivateCups::kQueue)) >= 0;
+            },
+            30000));
+        arrived = clicked.elapsed();
+    });
+    clicked.start();
+    EXPECT_FALSE(print(smallList()));
+    std::cout << "[ figures  ] printers listed at " << kTrickle << " B/s after " << arrived << " ms\n";
+    EXPECT_FALSE(saidSilent);
+    EXPECT_GT(arrived, windowPatience().count());
+    proxy.speak();
+    EXPECT_TRUE(workersEnd());
+}
+
+TEST_F(PrintWaitTest, AQuestionStuckWhereThePrintSystemsLimitsDoNotReachIsGivenUpByTheDialog)
+{
+    // The worker sleeps and shows no sign of life (as in a connection libcups
+    // makes again on its own): the dialog says the print system does not
+    // answer once its patience is over, and lets the worker go.
+    std::atomic<bool> release{false};
+    const PrintQuestions real = setPrintQuestions({.queues = [&release](LifeSign &) {
+        while (!release)
+            std::this_thread::sleep_for(10ms);
+        return QueueList{};
+    }});
     qint64 said = -1;
     fake.onModal([&](QDialog *dialog) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return status(dialog) == kPrintSystemSilent; }, 10000));
@@ -170,9 +207,10 @@ TEST_F(PrintWaitTest, APrintServerTooSlowToListItsPrintersInTimeIsSaidNotToAnswe
     });
     clicked.start();
     EXPECT_FALSE(print(smallList()));
+    setPrintQuestions(real);
+    release = true;
     EXPECT_GE(said, windowPatience().count());
-    EXPECT_LT(said, windowPatience().count() + 200);
-    proxy.speak();
+    EXPECT_LT(said, windowPatience().count() + 300);
     EXPECT_TRUE(workersEnd());
 }
 
