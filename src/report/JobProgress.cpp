@@ -1,6 +1,5 @@
 #include "report/JobProgress.h"
 
-#include "report/PrinterDialog.h"
 #include "ui/Wait.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // after PrintLimits::progressAfter shows its progress in a small dialog of
 // its own, the bytes sent of the total, with "Annulla", which cancels the
 // job on the print system. The window gives up only on a job that has shown
-// no sign of life for windowPatience() (report/PrinterDialog.h): it abandons
+// no sign of life for windowPatience() (report/PrintSystem.h): it abandons
 // it, and a job whose whole document went then counts as unconfirmed, any
 // other as failed.
 

@@ -216,15 +216,6 @@ void openAtFullSize(QPrintPreviewDialog &dialog, const Document &document, QWidg
 
 } // namespace
 
-QString pagesBeyondEnd(int pageCount)
-{
-    return pageCount == 1 ? QStringLiteral("Attenzione: il documento ha una sola pagina.\r\n\r\n"
-                                           "Indicare la pagina 1 oppure scegliere di stampare tutte le pagine.")
-                          : QStringLiteral("Attenzione: il documento ha %1 pagine.\r\n\r\n"
-                                           "Indicare soltanto pagine comprese tra 1 e %1.")
-                                .arg(pageCount);
-}
-
 Output &output() { return current ? *current : realOutput(); }
 
 Output *setOutput(Output *replacement)

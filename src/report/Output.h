@@ -6,6 +6,7 @@
 // bottom, which also tell the user about a failure.
 
 #include "report/Document.h"
+#include "report/PrintChoice.h" // the page choice's messages
 
 #include <QString>
 
@@ -71,16 +72,6 @@ inline const QString kPrintUnconfirmed =
                    "Controllare la stampante prima di stampare di nuovo il documento.");
 // The user cancelled the job, and the print system confirmed it.
 inline const QString kPrintCancelled = QStringLiteral("La stampa del documento è stata annullata.");
-// The pages chosen in the print dialog (odd or even ones of a range) are none
-// of the document's: nothing printed.
-inline const QString kNoPageChosen =
-    QStringLiteral("Attenzione: nessuna delle pagine scelte è presente nel documento.");
-// The "Pagine" field of the print dialog holds no list of pages: the dialog stays open.
-inline const QString kBadPageList =
-    QStringLiteral("Attenzione: l'elenco delle pagine non è valido.\r\n\r\n"
-                   "Indicare le pagine separate da virgole e gli intervalli con il trattino, ad esempio 1,3-5.");
-// The "Pagine" field lists a page the document does not have: the dialog stays open.
-QString pagesBeyondEnd(int pageCount);
 inline const QString kPdfError =
     QStringLiteral("Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
                    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "

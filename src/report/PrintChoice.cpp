@@ -123,4 +123,13 @@ std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const st
     return options;
 }
 
+QString pagesBeyondEnd(int pageCount)
+{
+    return pageCount == 1 ? QStringLiteral("Attenzione: il documento ha una sola pagina.\r\n\r\n"
+                                           "Indicare la pagina 1 oppure scegliere di stampare tutte le pagine.")
+                          : QStringLiteral("Attenzione: il documento ha %1 pagine.\r\n\r\n"
+                                           "Indicare soltanto pagine comprese tra 1 e %1.")
+                                .arg(pageCount);
+}
+
 } // namespace report

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QPageRanges>
+#include <QString>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -40,6 +41,17 @@ std::vector<size_t> pageSequence(size_t pageCount, const PageChoice &choice);
 // a range may be written from its last page ("7-5" is 5 to 7). Empty when
 // the text is no such list.
 QPageRanges pageList(const QString &text);
+
+// The pages chosen in the print dialog (odd or even ones of a range) are none
+// of the document's: nothing printed.
+inline const QString kNoPageChosen =
+    QStringLiteral("Attenzione: nessuna delle pagine scelte è presente nel documento.");
+// The "Pagine" field of the print dialog holds no list of pages: the dialog stays open.
+inline const QString kBadPageList =
+    QStringLiteral("Attenzione: l'elenco delle pagine non è valido.\r\n\r\n"
+                   "Indicare le pagine separate da virgole e gli intervalli con il trattino, ad esempio 1,3-5.");
+// The "Pagine" field lists a page the document does not have: the dialog stays open.
+QString pagesBeyondEnd(int pageCount);
 
 struct JobOption {
     QByteArray name;

@@ -389,6 +389,12 @@ void setPrintLimits(const PrintLimits &limits)
     g_limits = limits;
 }
 
+std::chrono::milliseconds windowPatience()
+{
+    const std::chrono::milliseconds silence = printLimits().silence;
+    return silence + silence / 2;
+}
+
 QString PrintQueue::label() const
 {
     return instance.isEmpty() ? QString::fromUtf8(name) : QString::fromUtf8(name + '/' + instance);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -30,6 +31,11 @@ struct PrintLimits {
 };
 PrintLimits printLimits();
 void setPrintLimits(const PrintLimits &limits);
+
+// How long the window waits on the print system since its last sign of life:
+// the silence limit and half as much again, so that a worker, which gives up
+// after the silence limit, is heard first.
+std::chrono::milliseconds windowPatience();
 
 // How the print system answered a question.
 enum class PrintSystemAnswer {
@@ -93,6 +99,10 @@ struct QueueDetails {
     bool known = false;    // the print system knows the queue
     bool twoSided = false; // it prints on both sides (sides-supported holds a two-sided value)
     bool colour = false;   // it prints in colour, so grey is a choice
+    // What the queue does when a job does not say (sides-default,
+    // print-color-mode-default); nothing where the queue does not tell.
+    std::optional<Sides> sidesDefault;
+    std::optional<bool> greyDefault;
 };
 QueueDetails queueDetails(const PrintQueue &queue, LifeSign &life);
 QueueDetails queueDetails(const PrintQueue &queue);

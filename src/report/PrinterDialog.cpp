@@ -1,6 +1,5 @@
 #include "report/PrinterDialog.h"
 
-#include "report/Output.h"
 #include "ui/MessageBox.h"
 #include "ui/World.h"
 
@@ -64,12 +63,6 @@ PrintQuestions printQuestions()
 }
 
 PrintQuestions setPrintQuestions(PrintQuestions questions) { return std::exchange(g_questions, std::move(questions)); }
-
-std::chrono::milliseconds windowPatience()
-{
-    const std::chrono::milliseconds silence = printLimits().silence;
-    return silence + silence / 2;
-}
 
 QString replacePdfFile(const QString &path)
 {

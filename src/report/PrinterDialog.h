@@ -46,11 +46,6 @@ struct PrintRequest {
     Ink ink = Ink::Colour;
 };
 
-// How long the window waits on the print system since its last sign of life:
-// the silence limit and half as much again, so that a worker, which gives up
-// after the silence limit, is heard first.
-std::chrono::milliseconds windowPatience();
-
 // How the dialog asks the print system, on its workers: listQueues and
 // queueDetails, unless a test put a stand-in in their place (a question stuck
 // where the print system's own limits do not reach, say).
