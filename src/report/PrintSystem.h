@@ -67,8 +67,14 @@ public:
     // at(), leaves out).
     Clock::time_point lastSeen();
 
+    // The one who asked no longer waits (its dialog closed): the question
+    // ends at its next tick, with its connection.
+    void stop() { m_stop.store(true, std::memory_order_relaxed); }
+    bool stopAsked() const { return m_stop.load(std::memory_order_relaxed); }
+
 private:
     std::atomic<Clock::rep> m_at{0};
+    std::atomic<bool> m_stop{false};
     std::atomic<int> m_threadClock{-1};
     std::atomic<long long> m_threadWork{-1};
     Clock::time_point m_workedAt{}; // when the window last saw the worker's thread at work
