@@ -1,19 +1,28 @@
 #pragma once
 // The message boxes of the program, by kind. Every box is modal.
 
+#include "ui/Wait.h"
 #include "ui/World.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace ui {
 
-// OK and Cancel; the answer is not examined by the program.
-inline void information(const QString &text, QWidget *parent = nullptr)
+// A box whose answer is not examined. One asked while a wait runs (the
+// opener's late word on a file, from a timer inside a print job's wait) is
+// shown once the wait is over: inside it, the box could hold the wait open.
+inline void tell(BoxKind kind, const QString &text, QWidget *parent)
 {
-    world().message(BoxKind::Information, text, parent);
+    afterWaits([kind, text, owner = QPointer<QWidget>(parent)] { world().message(kind, text, owner); });
 }
-inline void warning(const QString &text, QWidget *parent = nullptr) { world().message(BoxKind::Warning, text, parent); }
-inline void error(const QString &text, QWidget *parent = nullptr) { world().message(BoxKind::Error, text, parent); }
+
+// OK and Cancel; the answer is not examined by the program.
+inline void information(const QString &text, QWidget *parent = nullptr) { tell(BoxKind::Information, text, parent); }
+inline void warning(const QString &text, QWidget *parent = nullptr) { tell(BoxKind::Warning, text, parent); }
+inline void error(const QString &text, QWidget *parent = nullptr) { tell(BoxKind::Error, text, parent); }
 // A single OK.
-inline void plain(const QString &text, QWidget *parent = nullptr) { world().message(BoxKind::Plain, text, parent); }
+inline void plain(const QString &text, QWidget *parent = nullptr) { tell(BoxKind::Plain, text, parent); }
 // Yes and No: only an explicit No stops the action.
 inline bool ask(const QString &text, QWidget *parent = nullptr)
 {

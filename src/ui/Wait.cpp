@@ -1,91 +1,94 @@
 #include "ui/Wait.h"
 
+#include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QThread>
 #include <QTimer>
-#include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace ui {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 std::atomic<int> g_atWork{0};
 
-bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// While any wait lasts, input that reaches the program anyway (from a loop
-// that does not exclude it, or sent straight to a window) is kept and handed
-// on when the last wait ends, as Qt hands on what it queued meanwhile.
-class InputHold : public QObject {
+// What the waits hold back until the last one ends. User input needs nothing
+// here: the event loop of a wait excludes it, and the window system keeps it
+// queued meanwhile. A close is no user input: the window it asks to close
+// would leave the screen while its own action still runs (a register sent
+// back to the menu in the middle of a print, the program's loop ended with
+// the wait inside it).
+class AfterWaits : public QObject {
 public:
-    QPointer<QWidget> letIn;
     int depth = 0;
+    int loopLevel = 0; // where the first wait began
+    QPointer<QWidget> letIn;
+    std::vector<std::function<void()>> actions;
+    std::vector<QPointer<QWidget>> closes;
 
-    void release()
+    void begin()
     {
-        for (Held &h : m_held)
-            if (h.receiver)
-                QCoreApplication::postEvent(h.receiver, h.event.release());
-        m_held.clear();
+        if (depth++ > 0)
+            return;
+        loopLevel = QThread::currentThread()->loopLevel();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    void end()
+    {
+        if (--depth > 0)
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (!actions.empty() || !closes.empty())
+            QTimer::singleShot(0, this, [this] { runHeld(); });
     }
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (!isUserInput(event->type()) || forLetIn(receiver))
+        if (event->type() != QEvent::Close || !receiver->isWidgetType())
             return false;
-        m_held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        auto *window = static_cast<QWidget *>(receiver);
+        if (!window->isWindow() || window == letIn)
+            return false;
+        event->ignore();
+        if (std::find(closes.begin(), closes.end(), window) == closes.end())
+            closes.emplace_back(window);
         return true;
     }
 
 private:
-    bool forLetIn(QObject *receiver) const
+    void runHeld()
     {
-        if (!letIn)
-            return false;
-        if (auto *widget = qobject_cast<QWidget *>(receiver))
-            return widget == letIn || letIn->isAncestorOf(widget);
-        if (auto *window = qobject_cast<QWindow *>(receiver))
-            return window == letIn->windowHandle();
-        return false;
+        if (depth > 0)
+            return; // a wait began meanwhile: its end runs them
+        for (const std::function<void()> &action : std::exchange(actions, {}))
+            action();
+        if (closes.empty() || depth > 0)
+            return;
+        // What the wait ended in is read first: a box the action that waited
+        // shows runs a loop of its own, and the windows close once it is gone.
+        if (QThread::currentThread()->loopLevel() > loopLevel) {
+            QTimer::singleShot(50ms, this, [this] { runHeld(); });
+            return;
+        }
+        for (const QPointer<QWidget> &window : std::exchange(closes, {}))
+            if (window)
+                window->close();
     }
-
-    struct Held {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
-    };
-    std::vector<Held> m_held;
 };
 
-InputHold &inputHold()
+AfterWaits &afterWaitsState()
 {
-    static InputHold hold;
-    return hold;
+    static AfterWaits state;
+    return state;
 }
 
 } // namespace
@@ -93,27 +96,22 @@ InputHold &inputHold()
 Wait::Wait()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    InputHold &hold = inputHold();
-    if (hold.depth++ == 0)
-        QCoreApplication::instance()->installEventFilter(&hold);
+    afterWaitsState().begin();
 }
 
 Wait::~Wait()
 {
-    InputHold &hold = inputHold();
-    if (hold.letIn == m_open)
-        hold.letIn = nullptr;
-    if (--hold.depth == 0) {
-        QCoreApplication::instance()->removeEventFilter(&hold);
-        hold.release();
-    }
+    AfterWaits &state = afterWaitsState();
+    if (state.letIn == m_open)
+        state.letIn = nullptr;
+    state.end();
     QGuiApplication::restoreOverrideCursor();
 }
 
 void Wait::letInputTo(QWidget *dialog)
 {
     m_open = dialog;
-    inputHold().letIn = dialog;
+    afterWaitsState().letIn = dialog;
 }
 
 void Wait::pump(std::chrono::milliseconds slice)
@@ -126,9 +124,18 @@ void Wait::pump(std::chrono::milliseconds slice)
         QCoreApplication::processEvents(flags);
         return;
     }
+    QElapsedTimer clock;
+    clock.start();
     QEventLoop loop;
     QTimer::singleShot(slice, &loop, &QEventLoop::quit);
     loop.exec(flags);
+    // Once the program has been told to end, every loop returns at once: the
+    // slice is slept instead, the windows still painted at its start.
+    const std::chrono::milliseconds left = slice - std::chrono::milliseconds(clock.elapsed());
+    if (left > std::chrono::milliseconds::zero()) {
+        QCoreApplication::processEvents(flags);
+        std::this_thread::sleep_for(left);
+    }
 }
 
 bool waitUntil(const std::function<bool()> &done, const std::function<bool()> &keepWaiting)
@@ -142,6 +149,17 @@ bool waitUntil(const std::function<bool()> &done, const std::function<bool()> &k
         wait.pump();
     }
     return true;
+}
+
+bool waiting() { return afterWaitsState().depth > 0; }
+
+void afterWaits(std::function<void()> action)
+{
+    if (!waiting()) {
+        action();
+        return;
+    }
+    afterWaitsState().actions.push_back(std::move(action));
 }
 
 int workersAtWork() { return g_atWork.load(); }

@@ -2,10 +2,13 @@
 // Waiting on what the program does not control: a worker that asks the print
 // system, a lock another workstation holds, the desktop's opener. Meanwhile
 // the windows keep painting and timers and queued calls run, while what the
-// user types or clicks is held back until the wait ends and handed on then,
-// so that no action starts inside another and nothing typed is lost. The
-// wait cursor shows over every window. Every such wait of the program goes
-// through here.
+// user types or clicks stays queued where the window system put it and comes
+// once the wait ends, so that no action starts inside another and nothing
+// typed is lost. A window closed meanwhile closes after the wait, once the
+// program is back where it waited from: the user reads what the wait ended
+// in first. A message that arrives during a wait is shown after it
+// (afterWaits), where it can be answered. The wait cursor shows over every
+// window. Every such wait of the program goes through here.
 //
 //     ui::Worker<QueueList> asking([] { return listQueues(); });   // on a thread of its own
 //     std::optional<QueueList> queues = asking.wait();           // the window paints meanwhile
@@ -38,7 +41,8 @@ public:
     Wait &operator=(const Wait &) = delete;
 
     // Paints the windows and runs timers and queued calls for `slice` (none:
-    // only what is pending now). User input stays queued, but for the dialog
+    // only what is pending now), sleeping in between, also once the program
+    // has been told to end. User input stays queued, but once a dialog is
     // let in below.
     void pump(std::chrono::milliseconds slice = kSlice);
 
@@ -55,6 +59,13 @@ private:
 // when given, is asked too and ends the wait first by answering false. True
 // when done.
 bool waitUntil(const std::function<bool()> &done, const std::function<bool()> &keepWaiting = {});
+
+// True while any wait runs.
+bool waiting();
+
+// Runs `action` at once when no wait runs; otherwise from the event loop
+// right after the last wait has ended, so that a box it opens can be answered.
+void afterWaits(std::function<void()> action);
 
 // How many workers are still at work, abandoned ones included: a test sees
 // that none is left waiting on anything.

@@ -117,10 +117,12 @@ bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs, con
         return opened;
     }
     // An opener that waits for the program it started is not stopped; one
-    // that fails later is still said.
+    // that fails later is still said, once no wait runs: it may end while a
+    // print job or a lock is waited for, and a box opened inside that wait
+    // would hold it.
     QObject::connect(process, &QProcess::finished, process, [process, failedLater] {
         if (!openedWell(*process) && failedLater)
-            failedLater();
+            afterWaits(failedLater);
         process->deleteLater();
     });
     return true;

@@ -91,7 +91,7 @@ inline QString saveFileName(QWidget *parent, const QString &caption, const QStri
 // the program it started is. Meanwhile the window paints under the wait
 // cursor and user input waits (ui/Wait.h). An opener still at work is left
 // running and watched without holding the window: should it end with a
-// failure, `failedLater` runs then.
+// failure, `failedLater` runs then, or after the wait that runs then.
 bool openThroughDesktop(const QUrl &url, const QString &opener, int limitMs,
                         const std::function<void()> &failedLater = {});
 

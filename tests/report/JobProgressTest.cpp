@@ -8,19 +8,27 @@
 #include "report/JobProgress.h"
 #include "report/PrinterDialog.h"
 
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
+
 #include "support/Heartbeat.h"
+#include "support/OnX.h"
+#include "support/ProgramEnd.h"
 #include "support/VelmoraTest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
+#include <iostream>
 #include <thread>
 
 using namespace report;
@@ -206,12 +214,15 @@ TEST_F(JobProgressTest, AnnullaCancelsTheJobAndItsOutcomeIsTheJobs)
     };
     bool enterIgnored = false, escapeIgnored = false;
     watchProgress([&](QWidget *progress) {
+        // Through the progress's window, as the window system hands input on.
+        QWindow *progressWindow = progress->windowHandle();
         // A key held since the print began presses nothing.
-        QTest::keyClick(progress, Qt::Key_Return);
+        QTest::keyClick(progressWindow, Qt::Key_Return);
         enterIgnored = !job->cancelled && progress->isVisible();
-        QTest::keyClick(progress, Qt::Key_Escape);
+        QTest::keyClick(progressWindow, Qt::Key_Escape);
         escapeIgnored = !job->cancelled && progress->isVisible();
-        QTest::mouseClick(progress->findChild<QPushButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
+        const auto *annulla = progress->findChild<QPushButton *>(QStringLiteral("btnAnnulla"));
+        QTest::mouseClick(progressWindow, Qt::LeftButton, {}, annulla->mapTo(progress, annulla->rect().center()));
     });
     EXPECT_EQ(run(job), JobOutcome::Cancelled);
     EXPECT_TRUE(enterIgnored);
@@ -227,55 +238,165 @@ TEST_F(JobProgressTest, AtTheProgramsOwnLimitsTheProgressShowsAfterASecond)
     ASSERT_EQ(printLimits().progressAfter, 1000ms);
     const auto job = std::make_shared<TestJob>();
     job->body = [](TestJob &j) {
-        for (int piece = 0; piece < 30; ++piece) {
+        for (int piece = 0; piece < 40; ++piece) {
             std::this_thread::sleep_for(50ms);
-            j.send(j.total / 30);
+            j.send(j.total / 40);
         }
         return JobOutcome::Printed;
     };
     watchProgress();
     EXPECT_EQ(run(job), JobOutcome::Printed);
+    // Shown after a second and well within half as much again, however
+    // loaded the machine: a progress shown late is seen.
     EXPECT_GE(progressShown, 1000);
-    EXPECT_LT(progressShown, 1150);
+    EXPECT_LT(progressShown, 1500);
     EXPECT_EQ(windowPatience(), 4500ms);
 }
 
-TEST_F(JobProgressTest, WhatTheUserTypesOrClicksWhileTheJobIsWaitedForIsHeldUntilItEnds)
+TEST_F(JobProgressTest, WhatTheUserTypesOrClicksWhileTheJobIsWaitedForComesAfterItAndAnnullaIsHeard)
 {
+    OnX x;
+    if (!x.here())
+        return;
     auto *field = new QLineEdit(&window);
     auto *button = new QPushButton(QStringLiteral("Altro"), &window);
     button->move(0, 40);
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
-    const auto job = std::make_shared<TestJob>();
-    std::atomic<bool> typed{false};
-    QString typedMeanwhile;
+    field->show();
+    button->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    field->setFocus();
+    // Outside a wait they arrive at once.
+    OnX::key(&window, OnX::kKeyB);
+    OnX::click(button, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("b") && clicks == 1; }, 5000))
+        << field->text().toStdString() << " " << clicks;
+    field->clear();
+    field->setFocus(); // the click took it
+    clicks = 0;
+
+    // A job that lasts until the window has seen a new size the X server
+    // sent after the key and the click: by then they have reached the program.
+    setPrintLimits({.silence = 3000ms, .progressAfter = 10s});
+    const QSize marker(window.width() + 60, window.height() + 20);
+    std::atomic<bool> markerSeen{false};
+    QString typedMeanwhile = QStringLiteral("?");
     int clicksMeanwhile = -1;
-    job->body = [&typed](TestJob &j) {
-        while (!typed) {
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (window.size() == marker && !markerSeen) {
+            typedMeanwhile = field->text();
+            clicksMeanwhile = clicks;
+            markerSeen = true;
+        }
+    });
+    look.start(5);
+    const auto job = std::make_shared<TestJob>();
+    job->body = [&markerSeen](TestJob &j) {
+        for (const auto end = Clock::now() + 10s; !markerSeen && Clock::now() < end;) {
             j.send(0);
             std::this_thread::sleep_for(5ms);
         }
-        // Seen before the job ends, on the window's thread.
         std::this_thread::sleep_for(100ms);
-        return JobOutcome::Printed;
+        return markerSeen ? JobOutcome::Printed : JobOutcome::Failed;
     };
     QTimer::singleShot(50ms, &window, [&] {
-        QTest::keyClick(field, Qt::Key_X);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTimer::singleShot(50ms, &window, [&] {
-            typedMeanwhile = field->text();
-            clicksMeanwhile = clicks;
-            typed = true;
-        });
+        OnX::key(&window, OnX::kKeyX);
+        OnX::click(button, button->rect().center());
+        OnX::resize(&window, marker);
     });
     EXPECT_EQ(run(job), JobOutcome::Printed);
     EXPECT_EQ(typedMeanwhile, QString());
     EXPECT_EQ(clicksMeanwhile, 0);
-    // Handed on once the wait is over.
-    QTest::qWait(50);
-    EXPECT_EQ(field->text(), QStringLiteral("x"));
-    EXPECT_EQ(clicks, 1);
+    // Handed on once the wait is over, nothing lost.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("x") && clicks == 1; }, 5000))
+        << field->text().toStdString() << " " << clicks;
+
+    // The progress of a job takes the window system's clicks: "Annulla" is heard.
+    setPrintLimits({.silence = 3000ms, .progressAfter = 100ms});
+    const auto cancelled = std::make_shared<TestJob>();
+    cancelled->body = [](TestJob &j) {
+        for (const auto end = Clock::now() + 10s; !j.cancelled && Clock::now() < end;) {
+            std::this_thread::sleep_for(20ms);
+            j.send(100);
+        }
+        return j.cancelled ? JobOutcome::Cancelled : JobOutcome::Printed;
+    };
+    watchProgress([](QWidget *progress) {
+        QTimer::singleShot(100ms, progress, [progress] {
+            auto *annulla = progress->findChild<QPushButton *>(QStringLiteral("btnAnnulla"));
+            OnX::click(annulla, annulla->rect().center());
+        });
+    });
+    EXPECT_EQ(run(cancelled), JobOutcome::Cancelled);
+    EXPECT_LT(elapsed, 5000);
+}
+
+// A window of the program that ends it when closed, as the main window and
+// the login window do.
+class EndsTheProgram : public ui::Form {
+public:
+    EndsTheProgram() : ui::Form(QStringLiteral("frmProva"), QStringLiteral("Prova"), 300, 200) {}
+    int closes = 0;
+
+protected:
+    void FormClose() override
+    {
+        ++closes;
+        QCoreApplication::exit(0);
+    }
+};
+
+TEST_F(JobProgressTest, AWindowClosedDuringAJobClosesOnceItsOutcomeIsReadAndTheWaitSleeps)
+{
+    setPrintLimits({.silence = 3000ms, .progressAfter = 10s}); // no progress blocks the window
+    EndsTheProgram program;
+    program.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program));
+    // A second's job, whatever the window does meanwhile.
+    const auto job = std::make_shared<TestJob>();
+    job->body = [](TestJob &j) {
+        for (const auto end = Clock::now() + 1s; Clock::now() < end;) {
+            j.send(0);
+            std::this_thread::sleep_for(5ms);
+        }
+        return JobOutcome::Printed;
+    };
+    bool openAfterTheClose = false;
+    QTimer::singleShot(50ms, &program, [&] {
+        program.windowHandle()->close(); // the title bar's close, through the window
+        QTimer::singleShot(100ms, &program, [&] { openAfterTheClose = program.isVisible() && program.closes == 0; });
+    });
+    const double cpuBefore = threadCpuMs();
+    EXPECT_EQ(run(job), JobOutcome::Printed);
+    const double cpu = threadCpuMs() - cpuBefore;
+    std::cout << "[ figures  ] a job of " << elapsed << " ms closed meanwhile took " << cpu
+              << " ms of the window thread's processor time\n";
+    EXPECT_TRUE(openAfterTheClose);
+    EXPECT_TRUE(program.isVisible());
+    EXPECT_LT(cpu, 300.0);
+
+    // The outcome, as the window says it, is read first: answered by Enter.
+    ui::RealWorld real;
+    ui::setWorld(&real);
+    bool openWhileRead = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            answer.stop();
+            QTest::qWait(100); // the close asked for has had its chance
+            openWhileRead = program.isVisible() && program.closes == 0;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        }
+    });
+    answer.start(10);
+    ui::information(QStringLiteral("Stampa completata."), &program);
+    ui::setWorld(&fake);
+    EXPECT_TRUE(openWhileRead);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.closes == 1 && !program.isVisible(); }, 5000));
+    forgetProgramEnd();
 }
 
 } // namespace

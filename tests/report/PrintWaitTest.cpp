@@ -28,11 +28,11 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -273,45 +273,6 @@ TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWind
     }
 }
 
-TEST_F(PrintWaitTest, WhatTheUserTypesOrClicksWhileAJobIsWaitedForIsHeldUntilTheWaitEnds)
-{
-    PaintedWindow window;
-    auto *field = new QLineEdit(&window);
-    auto *button = new QPushButton(QStringLiteral("Altro"), &window);
-    button->move(0, 40);
-    int clicks = 0;
-    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
-    window.activateWindow();
-    field->setFocus();
-    QString typedMeanwhile = QStringLiteral("(nessun messaggio)");
-    int clicksMeanwhile = -1;
-    fake.messageActions.clear();
-    fake.onMessage([&] {
-        typedMeanwhile = field->text();
-        clicksMeanwhile = clicks;
-    });
-    fake.onModal([&](QDialog *dialog) {
-        waitForPrinters(dialog);
-        proxy.silenceAfterBytes(12000);
-        // Typed and clicked while the job is stuck.
-        QTimer::singleShot(limits.silence / 2, &window, [&] {
-            QTest::keyClick(field, Qt::Key_X);
-            QTest::mouseClick(button, Qt::LeftButton);
-        });
-        answerPrintDialog(dialog, prova);
-    });
-    EXPECT_FALSE(print(longList(), &window));
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, kPrintError);
-    EXPECT_EQ(typedMeanwhile, QString());
-    EXPECT_EQ(clicksMeanwhile, 0);
-    // Handed on once the wait is over.
-    QTest::qWait(50);
-    EXPECT_EQ(field->text(), QStringLiteral("x"));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(workersEnd());
-}
-
 TEST_F(PrintWaitTest, AnnullaInTheProgressCancelsTheJobOnThePrintSystemAndSaysSo)
 {
     // A silence long enough to press Annulla in.
@@ -330,7 +291,10 @@ TEST_F(PrintWaitTest, AnnullaInTheProgressCancelsTheJobOnThePrintSystemAndSaysSo
                 look->stop();
                 shown = clicked.elapsed();
                 progressText = top->findChild<QLabel *>(QStringLiteral("lblAvanzamento"))->text();
-                QTest::mouseClick(top->findChild<QPushButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
+                // Through the progress's window, as the window system hands a click on.
+                const auto *annulla = top->findChild<QPushButton *>(QStringLiteral("btnAnnulla"));
+                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                                  annulla->mapTo(top, annulla->rect().center()));
             }
         });
         look->start(10);

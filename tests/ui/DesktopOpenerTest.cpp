@@ -2,12 +2,12 @@
 // goes as one argument, and the opener's answer is read, so that a target
 // no program opens is known.
 
+#include "ui/Wait.h"
 #include "ui/World.h"
 
 #include "support/VelmoraTest.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -56,29 +56,35 @@ TEST_F(DesktopOpenerTest, AnOpenerThatStaysWithItsProgramIsTakenAsOpenedAndLeftR
     QTest::qWait(100); // its end is read and the opener's process let go
 }
 
-TEST_F(DesktopOpenerTest, AnOpenerThatFailsAfterTheWaitIsStillHeardAndTheWaitHoldsInput)
+TEST_F(DesktopOpenerTest, AnOpenerThatFailsAfterTheWaitIsStillHeardOnceNoWaitRuns)
 {
-    QLineEdit field;
-    field.show();
     // Its answer comes after the program stopped waiting: a failure is said
-    // then, a success is not. What is typed while the program waits for it
-    // comes after the wait.
+    // then, a success is not.
     for (const QByteArray status : {"3", "0"}) {
-        field.clear();
         int failures = 0;
-        QString typedDuringTheWait = QStringLiteral("?");
-        QTimer::singleShot(30, &field, [&] { QTest::keyClick(&field, Qt::Key_A); });
-        QTimer::singleShot(80, &field, [&] { typedDuringTheWait = field.text(); });
         QElapsedTimer clock;
         clock.start();
         EXPECT_TRUE(ui::openThroughDesktop(QUrl::fromLocalFile(path(QStringLiteral("Clienti.pdf"))),
                                            opener("sleep 0.5\nexit " + status), 100, [&] { ++failures; }));
         EXPECT_LT(clock.elapsed(), 450);
-        EXPECT_EQ(typedDuringTheWait, QString());
         QTest::qWait(1500);
-        EXPECT_EQ(field.text(), QStringLiteral("a"));
         EXPECT_EQ(failures, status == "3" ? 1 : 0) << status.data();
     }
+    // One that fails while the program waits on something else (a print
+    // job) is said after that wait, where its box can be answered.
+    int failures = 0;
+    bool saidInAWait = false;
+    EXPECT_TRUE(ui::openThroughDesktop(QUrl::fromLocalFile(path(QStringLiteral("Clienti.pdf"))),
+                                       opener("sleep 0.2\nexit 3"), 50, [&] {
+                                           ++failures;
+                                           saidInAWait = ui::waiting();
+                                       }));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 1000; }));
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failures == 1; }, 2000));
+    EXPECT_FALSE(saidInAWait);
 }
 
 } // namespace

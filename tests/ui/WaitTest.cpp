@@ -1,7 +1,8 @@
 // Waiting on what the program does not control: the windows paint and timers
-// run, what the user types meanwhile is held back until the wait is over, and
-// work that may hang runs on a thread of its own. An error that reaches the
-// top is said in Italian.
+// run, a message asked meanwhile is shown after the wait where it can be
+// answered, a wait after the program was told to end does not spin, and work
+// that may hang runs on a thread of its own. An error that reaches the top is
+// said in Italian.
 
 #include "ui/Wait.h"
 #include "records/Error.h"
@@ -10,14 +11,19 @@
 #include "ui/Misc.h"
 #include "ui/World.h"
 
+#include "support/ProgramEnd.h"
 #include "support/VelmoraTest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <iostream>
 
 #include <new>
 #include <stdexcept>
@@ -39,7 +45,7 @@ protected:
     QLineEdit field;
 };
 
-TEST_F(WaitTest, KeysTypedDuringAWaitComeAfterItWhileTimersRunAndTheCursorWaits)
+TEST_F(WaitTest, TimersRunDuringAWaitUnderTheWaitCursorAndAWaitGivenUpEndsAtOnce)
 {
     int ticks = 0;
     bool waitCursor = false;
@@ -50,51 +56,80 @@ TEST_F(WaitTest, KeysTypedDuringAWaitComeAfterItWhileTimersRunAndTheCursorWaits)
         waitCursor = waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
     });
     tick.start(10);
-    QPushButton button(QStringLiteral("Stampa"));
-    button.show();
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
-    // A key and a click that reach the windows while the program waits.
-    QTimer::singleShot(50, &field, [&] {
-        QTest::keyClick(&field, Qt::Key_A);
-        QTest::mouseClick(&button, Qt::LeftButton);
-    });
-
     QElapsedTimer clock;
     clock.start();
-    QString typedDuringTheWait;
-    int clickedDuringTheWait = -1;
-    EXPECT_TRUE(ui::waitUntil([&] {
-        if (clock.elapsed() < 300)
-            return false;
-        typedDuringTheWait = field.text();
-        clickedDuringTheWait = clicks;
-        return true;
-    }));
-    EXPECT_EQ(typedDuringTheWait, QString());
-    EXPECT_EQ(clickedDuringTheWait, 0);
+    EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 300; }));
     EXPECT_GT(ticks, 10);
     EXPECT_TRUE(waitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    QCoreApplication::processEvents();
-    EXPECT_EQ(field.text(), QStringLiteral("a")); // held back, not lost
-    EXPECT_EQ(clicks, 1);
-}
-
-TEST_F(WaitTest, AWaitGivenUpEndsAtOnceAndADialogOfTheWaitTakesInput)
-{
-    QElapsedTimer clock;
-    clock.start();
+    clock.restart();
     EXPECT_FALSE(ui::waitUntil([] { return false; }, [&] { return clock.elapsed() < 100; }));
     EXPECT_LT(clock.elapsed(), 1000);
+}
 
-    // The progress dialog of a wait is let in: typing reaches it.
-    ui::Wait wait;
-    wait.letInputTo(&field);
-    QTest::keyClick(&field, Qt::Key_B);
-    wait.pump(50ms);
-    EXPECT_EQ(field.text(), QStringLiteral("b"));
+// The message boxes the test sees, answered through their windows.
+class Boxes : public QObject {
+public:
+    Boxes()
+    {
+        QObject::connect(&m_look, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == m_answered)
+                return;
+            m_answered = box;
+            shownInAWait = shownInAWait || ui::waiting();
+            ++shown;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return); // one Enter, as a user's
+        });
+        m_look.start(10);
+    }
+    int shown = 0;
+    bool shownInAWait = false;
+
+private:
+    QTimer m_look;
+    QPointer<QMessageBox> m_answered;
+};
+
+TEST_F(WaitTest, AMessageAskedDuringAWaitIsShownAfterItAndClosesAtTheFirstEnter)
+{
+    ui::RealWorld real;
+    ui::setWorld(&real);
+    Boxes boxes;
+    bool asked = false;
+    QTimer::singleShot(50, &field, [&] {
+        ui::warning(QStringLiteral("Attenzione: prova."), &field);
+        asked = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 300; }));
+    EXPECT_TRUE(asked);
+    EXPECT_LT(clock.elapsed(), 1000); // the box did not hold the wait
+    EXPECT_EQ(boxes.shown, 0);
+    // Right after the wait, and answered by the first Enter.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown == 1 && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_FALSE(boxes.shownInAWait);
+    ui::setWorld(&fake);
+}
+
+TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndSleepsAndStillRunsTimers)
+{
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    QCoreApplication::exit(0); // from now on every event loop returns at once
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuBefore = threadCpuMs();
+    EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 600; }));
+    const double cpu = threadCpuMs() - cpuBefore;
+    forgetProgramEnd();
+    std::cout << "[ figures  ] a wait of 600 ms after the end was asked took " << cpu << " ms of processor time\n";
+    EXPECT_LT(cpu, 150.0);
+    EXPECT_GT(ticks, 5);
 }
 
 TEST_F(WaitTest, AWorkersResultIsCollectedAndAnAbandonedOneEndsOnItsOwn)
