@@ -136,6 +136,16 @@ JobOutcome silentUntilStopped(TestJob &job)
     return job.stopped() ? JobOutcome::Failed : JobOutcome::Printed;
 }
 
+// Sends a little at a time and is printed after `lasting` unless cancelled.
+JobOutcome printedUnlessCancelled(TestJob &job, std::chrono::seconds lasting)
+{
+    for (const auto end = Clock::now() + lasting; !job.cancelled && Clock::now() < end;) {
+        std::this_thread::sleep_for(20ms);
+        job.send(100);
+    }
+    return job.cancelled ? JobOutcome::Cancelled : JobOutcome::Printed;
+}
+
 TEST_F(JobProgressTest, AJobSilentForTheWindowsPatienceIsGivenUpAndToldToStop)
 {
     // Silent before the whole document went: failed; after: unconfirmed.
@@ -204,14 +214,7 @@ TEST_F(JobProgressTest, AQuickJobShowsNoProgress)
 TEST_F(JobProgressTest, AnnullaCancelsTheJobAndItsOutcomeIsTheJobs)
 {
     const auto job = std::make_shared<TestJob>();
-    job->body = [](TestJob &j) {
-        // Printed after five seconds unless cancelled.
-        for (const auto end = Clock::now() + 5s; !j.cancelled && Clock::now() < end;) {
-            std::this_thread::sleep_for(20ms);
-            j.send(100);
-        }
-        return j.cancelled ? JobOutcome::Cancelled : JobOutcome::Printed;
-    };
+    job->body = [](TestJob &j) { return printedUnlessCancelled(j, 5s); };
     bool enterIgnored = false, escapeIgnored = false;
     watchProgress([&](QWidget *progress) {
         // Through the progress's window, as the window system hands input on.
@@ -317,13 +320,7 @@ TEST_F(JobProgressTest, WhatTheUserTypesOrClicksWhileTheJobIsWaitedForComesAfter
     // The progress of a job takes the window system's clicks: "Annulla" is heard.
     setPrintLimits({.silence = 3000ms, .progressAfter = 100ms});
     const auto cancelled = std::make_shared<TestJob>();
-    cancelled->body = [](TestJob &j) {
-        for (const auto end = Clock::now() + 10s; !j.cancelled && Clock::now() < end;) {
-            std::this_thread::sleep_for(20ms);
-            j.send(100);
-        }
-        return j.cancelled ? JobOutcome::Cancelled : JobOutcome::Printed;
-    };
+    cancelled->body = [](TestJob &j) { return printedUnlessCancelled(j, 10s); };
     watchProgress([](QWidget *progress) {
         QTimer::singleShot(100ms, progress, [progress] {
             auto *annulla = progress->findChild<QPushButton *>(QStringLiteral("btnAnnulla"));
