@@ -1,6 +1,5 @@
 #include "ui/Wait.h"
 
-#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
