@@ -15,6 +15,20 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELMORA_BUILD_DIR:-$here/build}"
 folder="${VELMORA_PROGRAM_FOLDER:-${HOME:?}/Velmora}"
 
+cannot_install() {
+  echo "Impossibile installare in $folder: la cartella non si può creare o non è scrivibile." >&2
+  exit 1
+}
+
+# With --check, only whether the folder can be written, or made: the run
+# command asks before it installs packages and builds, and nothing is made yet.
+if [ "${1:-}" = "--check" ]; then
+  nearest=$folder
+  while [ ! -e "$nearest" ] && [ ! -L "$nearest" ]; do nearest="$(dirname -- "$nearest")"; done
+  if [ -d "$nearest" ] && [ -w "$nearest" ] && [ -x "$nearest" ]; then exit 0; fi
+  cannot_install
+fi
+
 for built in "$build/Velmora/Velmora" "$build/Velmora/Guida.pdf" "$build/make_store"; do
   if [ ! -f "$built" ]; then
     echo "Manca $built: compilare prima il programma (./scripts/run.sh compila e installa)." >&2
@@ -22,8 +36,7 @@ for built in "$build/Velmora/Velmora" "$build/Velmora/Guida.pdf" "$build/make_st
   fi
 done
 if ! mkdir -p -- "$folder" 2>/dev/null || [ ! -w "$folder" ]; then
-  echo "Impossibile installare in $folder: la cartella non si può creare o non è scrivibile." >&2
-  exit 1
+  cannot_install
 fi
 
 pending=""
@@ -40,8 +53,9 @@ place() {
     (set -o noclobber && : >"$pending") 2>/dev/null && break
     pending=""
   done
+  # Only the Italian line below is shown, not the tools' own words.
   if [ -z "$pending" ] || ! { cp -- "$source" "$pending" && chmod "$mode" -- "$pending" &&
-    sync -- "$pending" && mv -f -- "$pending" "$folder/$name"; }; then
+    sync -- "$pending" && mv -f -- "$pending" "$folder/$name"; } 2>/dev/null; then
     echo "Impossibile installare $name in $folder: la cartella non è scrivibile o il disco è pieno; i file del ristorante non sono stati toccati." >&2
     exit 1
   fi
@@ -59,5 +73,8 @@ else
   fi
   store="primo accesso con la password ponderavolisco"
 fi
-sync -- "$folder"
+if ! sync -- "$folder" 2>/dev/null; then
+  echo "Impossibile installare in $folder: il disco non ha confermato la scrittura dei file." >&2
+  exit 1
+fi
 echo "Velmora 2.0 installato in $folder ($store)."

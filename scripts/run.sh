@@ -61,6 +61,9 @@ fi
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export VELMORA_PROGRAM_FOLDER="${VELMORA_PROGRAM_FOLDER:-${HOME:?}/Velmora}"
+# A program folder that cannot be written is said before the packages and the
+# build, not after them.
+"$here/scripts/install.sh" --check
 "$here/scripts/setup.sh"
 "$here/scripts/install.sh"
 exec "$VELMORA_PROGRAM_FOLDER/Velmora"

@@ -38,7 +38,45 @@ if [ "${1:-}" = "--tests" ]; then
   # screen, and the X clients that ask the server what it shows.
   packages+=(weston xvfb x11-utils)
 fi
+# Free megabytes on the disk of the build folder (or of the nearest folder
+# above it that exists), empty when df cannot tell.
+free_mb() {
+  local dir=$build
+  while [ ! -e "$dir" ]; do dir="$(dirname -- "$dir")"; done
+  df -Pm -- "$dir" 2>/dev/null | awk 'NR == 2 { print $4 }'
+}
+# A build folder made afresh needs about this much (measured: 400 MB for the
+# program, 1.3 GB with the tests); one already built, room for its largest
+# file (the executable, 45 MB). A disk with less than that after a failed
+# build is full.
+full_mb=100
+need_mb=$full_mb
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  need_mb=500
+  [ "$tests" = ON ] && need_mb=1500
+fi
+free="$(free_mb)"
+if [[ $free =~ ^[0-9]+$ ]] && [ "$free" -lt "$need_mb" ]; then
+  echo "Spazio su disco insufficiente per compilare Velmora in $build: $free MB liberi, ne servono circa $need_mb. Liberare spazio e ripetere il comando." >&2
+  exit 1
+fi
+
 install_missing "${packages[@]}"
+
+# Runs one step of the build; when it fails, says in Italian which one, and
+# that the disk is full when it is, below the tools' own lines.
+build_step() {
+  local what=$1 free
+  shift
+  "$@" && return 0
+  free="$(free_mb)"
+  if [[ $free =~ ^[0-9]+$ ]] && [ "$free" -lt "$full_mb" ]; then
+    echo "$what di Velmora in $build non è riuscita: il disco è pieno ($free MB liberi). Liberare spazio e ripetere il comando." >&2
+  else
+    echo "$what di Velmora in $build non è riuscita: il motivo è nei messaggi qui sopra." >&2
+  fi
+  exit 1
+}
 
 # Warnings are errors under CI, and wherever VELMORA_WERROR asks for it.
 # Otherwise the build folder keeps the setting it has: the flag is in every
@@ -50,9 +88,10 @@ werror=()
 # The tests' part of the build, the layers' check of each header taken alone
 # among it, is the test command's: it needs GoogleTest, which only the test
 # command installs.
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS="$tests" "${werror[@]}" >/dev/null
-if [ "${1:-}" = "--tests" ]; then
-  cmake --build "$build" -j"$(nproc)"
+build_step "La configurazione" \
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS="$tests" "${werror[@]}" >/dev/null
+if [ "$tests" = ON ]; then
+  build_step "La compilazione" cmake --build "$build" -j"$(nproc)"
 else
-  cmake --build "$build" -j"$(nproc)" --target program_folder make_store
+  build_step "La compilazione" cmake --build "$build" -j"$(nproc)" --target program_folder make_store
 fi

@@ -37,6 +37,13 @@ Outcome run(const QString &program, const QStringList &arguments, const QProcess
     return runProcess(program, arguments, env, workingDirectory);
 }
 
+// An executable script in `folder`.
+void script(const QTemporaryDir &folder, const QString &name, const QByteArray &text)
+{
+    put(folder.filePath(name), "#!/bin/sh\n" + text);
+    QFile::setPermissions(folder.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // --- the install step -------------------------------------------------------
 
 // A build folder of its own (two files standing for the program and the
@@ -56,9 +63,12 @@ protected:
         put(build.filePath(QStringLiteral("Velmora/Velmora")), program);
         put(build.filePath(QStringLiteral("Velmora/Guida.pdf")), guide);
     }
-    Outcome install(const QString &into)
+    // `tools`, when given, comes first on the PATH.
+    Outcome install(const QString &into, const QString &tools = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!tools.isEmpty())
+            env.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("VELMORA_BUILD_DIR"), build.path());
         env.insert(QStringLiteral("VELMORA_PROGRAM_FOLDER"), into);
         return run(QStringLiteral("bash"), {kSource + QStringLiteral("/scripts/install.sh")}, env);
@@ -140,29 +150,131 @@ TEST_F(InstallScriptTest, AFolderThatCannotBeMadeIsSaidInItalianAndNothingIsWrit
     EXPECT_EQ(contentOf(home.filePath(QStringLiteral("file"))), "a file, not a folder");
 }
 
+// A disk that fills up while the program is copied in, as cp says it in its
+// own words: only the Italian line shows, and the folder holds what it held.
+TEST_F(InstallScriptTest, AFullDiskShowsOnlyTheItalianLineAndLeavesTheFolderAsItWas)
+{
+    const QString folder = home.filePath(QStringLiteral("Velmora"));
+    ASSERT_EQ(install(folder).code, 0);
+    QTemporaryDir tools;
+    script(tools, QStringLiteral("cp"),
+           "echo \"cp: error writing '$3': No space left on device\" >&2\nhead -c 10 \"$2\" >\"$3\"\nexit 1\n");
+    newBuild("program, second build", "guide, second build");
+    const Outcome o = install(folder, tools.path());
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.out.toStdString(), "");
+    EXPECT_EQ(o.err.toStdString(), "Impossibile installare Velmora in " + folder.toStdString()
+                                       + ": la cartella non è scrivibile o il disco è pieno; i file del ristorante non "
+                                         "sono stati toccati.\n");
+    EXPECT_EQ(contentOf(installed(QStringLiteral("Velmora"))), "program, first build");
+    EXPECT_EQ(installedFiles(),
+              (QStringList{QStringLiteral("Guida.pdf"), QStringLiteral("Velmora"), QStringLiteral("unins000.dll")}))
+        << "no half copy left beside them";
+}
+
 // --- the packages -------------------------------------------------------------
 
-TEST(Packages, WithoutRootAndWithoutSudoOnlyTheItalianRefusalIsSaid)
-{
-    // A PATH with what the check needs, an id that is not root's and no sudo.
-    QTemporaryDir bin;
-    for (const char *tool : {"dpkg-query", "grep"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-        ASSERT_FALSE(path.isEmpty()) << tool;
-        ASSERT_TRUE(QFile::link(path, bin.filePath(QString::fromLatin1(tool))));
+// The package step of a user who is not root: a PATH with what the check
+// needs, an id of mario's, apt-get that only notes what it was asked and,
+// where a case gives one, a sudo that notes it too and answers as the case has it.
+class PackagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *tool : {"dpkg-query", "grep"}) {
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+            ASSERT_FALSE(path.isEmpty()) << tool;
+            ASSERT_TRUE(QFile::link(path, bin.filePath(QString::fromLatin1(tool))));
+        }
+        script(bin, QStringLiteral("id"), "[ \"$1\" = -un ] && echo mario || echo 1000\n");
+        script(bin, QStringLiteral("apt-get"), "echo \"apt-get $*\" >>\"$NOTES\"\n");
     }
-    put(bin.filePath(QStringLiteral("id")), "#!/bin/sh\necho 1000\n");
-    QFile::setPermissions(bin.filePath(QStringLiteral("id")), QFile::ReadOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), bin.path());
-    const Outcome o = run(QStringLiteral("/bin/bash"),
-                          {QStringLiteral("-c"), QStringLiteral(". \"$1\"; install_missing velmora-no-such-package"),
-                           QStringLiteral("_"), kSource + QStringLiteral("/scripts/packages.sh")},
-                          env);
+    Outcome installMissing(const QByteArray &sudo = QByteArray())
+    {
+        if (!sudo.isEmpty())
+            script(bin, QStringLiteral("sudo"), "echo \"sudo $*\" >>\"$NOTES\"\n" + sudo);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin.path());
+        env.insert(QStringLiteral("NOTES"), bin.filePath(QStringLiteral("notes")));
+        return run(QStringLiteral("/bin/bash"),
+                   {QStringLiteral("-c"), QStringLiteral(". \"$1\"; install_missing velmora-no-such-package"),
+                    QStringLiteral("_"), kSource + QStringLiteral("/scripts/packages.sh")},
+                   env);
+    }
+    QStringList notes() const
+    {
+        QFile f(bin.filePath(QStringLiteral("notes")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+
+    QTemporaryDir bin;
+};
+
+TEST_F(PackagesTest, WithoutRootAndWithoutSudoOnlyTheItalianRefusalIsSaid)
+{
+    const Outcome o = installMissing();
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.out.toStdString(), "");
     EXPECT_EQ(o.err.toStdString(), "Mancano dei pacchetti (velmora-no-such-package): eseguire questo comando come root "
                                    "o installare sudo.\n");
+}
+
+// sudo asked without a prompt first: a user with no rights is told what to do
+// in Italian without typing a password, one whose rights want a password is
+// asked for it, one who needs none is not.
+TEST_F(PackagesTest, SudoIsAskedForAPasswordOnlyWhereItHelps)
+{
+    const QByteArray passwordRequired = "echo 'sudo: a password is required' >&2; exit 1;;\n";
+    const QByteArray runs = "*) exec \"$@\";;\nesac\n";
+    const QString prompt =
+        QStringLiteral("sudo -v -p Password di mario per installare i pacchetti mancanti con sudo: ");
+    const QString installs = QStringLiteral("apt-get install -y -qq --no-install-recommends velmora-no-such-package");
+    const struct {
+        const char *what;
+        QByteArray sudo;
+        int code;
+        const char *lastLine; // the last line on the error output, when the command ends there
+        bool asked, installed;
+    } cases[] = {
+        {"no rights",
+         "case \"$*\" in\n'-n true') " + passwordRequired
+             + "'-n -v') echo 'Sorry, user mario may not run sudo on vm.' >&2; exit 1;;\n"
+               "*) echo 'mario is not in the sudoers file.' >&2; exit 1;;\nesac\n",
+         1,
+         "Mancano dei pacchetti (velmora-no-such-package) e l'utente mario non può usare sudo: chiedere a un "
+         "amministratore di installarli (apt-get install velmora-no-such-package) o di dare all'utente i permessi di "
+         "sudo, oppure eseguire questo comando come root.",
+         false, false},
+        {"rights with a password, typed wrong",
+         "case \"$*\" in\n'-n true'|'-n -v') " + passwordRequired
+             + "-v\\ -p*) echo 'sudo: 3 incorrect password attempts' >&2; exit 1;;\n" + runs,
+         1,
+         "Mancano dei pacchetti (velmora-no-such-package) e sudo non ha accettato la password: eseguire di nuovo il "
+         "comando, oppure chiedere a un amministratore di installarli (apt-get install velmora-no-such-package).",
+         true, false},
+        {"rights with a password",
+         "case \"$*\" in\n'-n true'|'-n -v') " + passwordRequired + "-v\\ -p*) exit 0;;\n" + runs, 0, nullptr, true,
+         true},
+        {"rights without a password", "case \"$*\" in\n'-n true') exit 0;;\n" + runs, 0, nullptr, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(bin.filePath(QStringLiteral("notes")));
+        const Outcome o = installMissing(c.sudo);
+        EXPECT_EQ(o.code, c.code) << o.err.toStdString();
+        if (c.lastLine) {
+            const QString line = QString::fromUtf8(c.lastLine) + QLatin1Char('\n');
+            // Where no password was asked for, sudo's own words stay out of the way.
+            if (c.asked)
+                EXPECT_TRUE(o.err.endsWith(line)) << o.err.toStdString();
+            else
+                EXPECT_EQ(o.err.toStdString(), line.toStdString());
+            EXPECT_EQ(o.out.toStdString(), "");
+        }
+        EXPECT_EQ(notes().contains(prompt), c.asked) << notes().join('\n').toStdString();
+        EXPECT_EQ(notes().contains(installs), c.installed) << notes().join('\n').toStdString();
+    }
 }
 
 // --- the run command under sudo --------------------------------------------
@@ -205,13 +317,6 @@ TEST(RunCommandUnderSudo, NothingIsBuiltOrInstalledAndTheUserIsToldToRunItWithou
 }
 
 // --- what the run command and the test command build and say -------------------
-
-// An executable script in `folder`.
-void script(const QTemporaryDir &folder, const QString &name, const QByteArray &text)
-{
-    put(folder.filePath(name), "#!/bin/sh\n" + text);
-    QFile::setPermissions(folder.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 // A tree of the project's own files, reached through links, whose scripts/
 // holds a copy of `name` and a package step that only notes what it would install.
@@ -326,6 +431,70 @@ TEST(RunCommandBuild, NeedsNoGoogleTestAndLeavesTheTestsAndTheHeadersTakenAloneT
     }
     for (const QString &target : built)
         EXPECT_FALSE(model.linked(target).contains(QStringLiteral("gtest"))) << target.toStdString();
+}
+
+// The build step on a disk with little room: a df before the real one says
+// the megabytes free that a case gives, a cmake before the real one notes
+// each call, and its build ends as the case says, with the room left then.
+TEST(RunCommandBuild, LittleRoomIsSaidBeforeTheBuildAndAFailedBuildSaysWhyInItalian)
+{
+    const struct {
+        const char *what;
+        bool builtBefore;
+        int freeBefore, freeAfter, buildCode;
+        const char *lastLine; // %1 the build folder; nullptr when the build goes through
+        bool configured;
+    } cases[] = {
+        {"a fresh build folder with too little room", false, 400, 400, 0,
+         "Spazio su disco insufficiente per compilare Velmora in %1: 400 MB liberi, ne servono circa 500. Liberare "
+         "spazio e ripetere il comando.",
+         false},
+        {"a build folder already built, the disk nearly full", true, 60, 60, 0,
+         "Spazio su disco insufficiente per compilare Velmora in %1: 60 MB liberi, ne servono circa 100. Liberare "
+         "spazio e ripetere il comando.",
+         false},
+        {"a disk that fills up during the build", true, 2000, 3, 2,
+         "La compilazione di Velmora in %1 non è riuscita: il disco è pieno (3 MB liberi). Liberare spazio e "
+         "ripetere il comando.",
+         true},
+        {"a build that fails with room left", false, 2000, 1900, 2,
+         "La compilazione di Velmora in %1 non è riuscita: il motivo è nei messaggi qui sopra.", true},
+        {"a build that goes through", true, 2000, 1990, 0, nullptr, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tree, build, bin, notes;
+        const QString packages = notes.filePath(QStringLiteral("packages")),
+                      calls = notes.filePath(QStringLiteral("cmake")), free = notes.filePath(QStringLiteral("free"));
+        scriptTree(tree, QStringLiteral("setup.sh"), packages);
+        put(free, QByteArray::number(c.freeBefore));
+        if (c.builtBefore)
+            put(build.filePath(QStringLiteral("CMakeCache.txt")), "");
+        script(bin, QStringLiteral("df"),
+               QStringLiteral("echo 'Filesystem 1048576-blocks Used Available Capacity Mounted on'\n"
+                              "echo \"/dev/velmora 5000 1000 $(cat '%1') 20% /\"\n")
+                   .arg(free)
+                   .toUtf8());
+        script(bin, QStringLiteral("cmake"),
+               QStringLiteral("echo \"$*\" >>'%1'\n[ \"$1\" = --build ] || exit 0\necho %2 >'%3'\nexit %4\n")
+                   .arg(calls, QString::number(c.freeAfter), free, QString::number(c.buildCode))
+                   .toUtf8());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("VELMORA_BUILD_DIR"), build.path());
+
+        const Outcome o = run(QStringLiteral("bash"), {tree.filePath(QStringLiteral("scripts/setup.sh"))}, env);
+        if (c.lastLine) {
+            EXPECT_EQ(o.code, 1);
+            EXPECT_TRUE(o.err.endsWith(QString::fromUtf8(c.lastLine).arg(build.path()) + QLatin1Char('\n')))
+                << o.err.toStdString();
+        } else {
+            EXPECT_EQ(o.code, 0) << o.err.toStdString();
+            EXPECT_EQ(o.err.toStdString(), "");
+        }
+        EXPECT_EQ(QFileInfo::exists(calls), c.configured) << "nothing is built on a disk with too little room";
+        EXPECT_EQ(QFileInfo::exists(packages), c.configured) << "nor are packages installed";
+    }
 }
 
 // The test command's copy in a tree of its own, its build step done, and a

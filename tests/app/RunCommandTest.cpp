@@ -3,7 +3,8 @@
 // the build, what cannot be judged so is left to the program, and a display
 // whose sockets are not there is said in the program's own line before
 // anything is built. Every display number a case names is the test's own,
-// whatever else runs on the machine.
+// whatever else runs on the machine. A program folder that cannot be written
+// is said before the build too.
 
 #include "support/Files.h"
 #include "support/OwnedDisplay.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
@@ -70,25 +72,63 @@ TEST(RunCommandScreen, NoScreenIsSaidBeforeAnythingElse)
     EXPECT_EQ(script.out.toStdString(), "");
 }
 
-// The run command's copy stands in a tree of its own whose build step only
-// says it ran.
+// The run command's copy, with the install step's, stands in a tree of its
+// own whose build step only says it ran; the program folder is the tree's
+// unless a case names another.
 class RunCommandScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QDir().mkpath(tree.filePath(QStringLiteral("scripts")));
-        ASSERT_TRUE(
-            QFile::copy(kSource + QStringLiteral("/scripts/run.sh"), tree.filePath(QStringLiteral("scripts/run.sh"))));
+        for (const QString &name : {QStringLiteral("run.sh"), QStringLiteral("install.sh")})
+            ASSERT_TRUE(QFile::copy(kSource + QStringLiteral("/scripts/") + name,
+                                    tree.filePath(QStringLiteral("scripts/") + name)));
         put(tree.filePath(QStringLiteral("scripts/setup.sh")), "#!/bin/sh\necho building\nexit 3\n");
         QFile::setPermissions(tree.filePath(QStringLiteral("scripts/setup.sh")), QFile::ReadOwner | QFile::ExeOwner);
     }
     ProcessOutcome runCommand(const QStringList &settings)
     {
         return runProcess(QStringLiteral("/bin/bash"), {tree.filePath(QStringLiteral("scripts/run.sh"))},
-                          screenEnvironment(runtime.path(), settings));
+                          screenEnvironment(runtime.path(), QStringList{QStringLiteral("VELMORA_PROGRAM_FOLDER=")
+                                                                        + tree.filePath(QStringLiteral("Velmora"))}
+                                                                + settings));
     }
     QTemporaryDir tree, runtime;
 };
+
+using RunCommandFolderTest = RunCommandScreenTest;
+
+TEST_F(RunCommandFolderTest, AProgramFolderThatCannotBeWrittenIsSaidBeforeAnythingIsBuilt)
+{
+    put(tree.filePath(QStringLiteral("file")), "a file, not a folder");
+    QFile::link(tree.filePath(QStringLiteral("nowhere")), tree.filePath(QStringLiteral("dangling")));
+    const struct {
+        QString folder;
+        bool goesOn;
+    } cases[] = {
+        {tree.filePath(QStringLiteral("file")), false},
+        {tree.filePath(QStringLiteral("file/Velmora")), false},
+        {tree.filePath(QStringLiteral("file/a/b/Velmora")), false},
+        {tree.filePath(QStringLiteral("dangling")), false},
+        {tree.filePath(QStringLiteral("new/Velmora")), true},
+        {tree.path(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const ProcessOutcome o = runCommand(
+            {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("VELMORA_PROGRAM_FOLDER=") + c.folder});
+        if (c.goesOn) {
+            EXPECT_EQ(o.code, 3) << o.err.toStdString();
+            EXPECT_EQ(o.out.toStdString(), "building\n");
+        } else {
+            EXPECT_EQ(o.code, 1);
+            EXPECT_EQ(o.err.toStdString(), "Impossibile installare in " + c.folder.toStdString()
+                                               + ": la cartella non si può creare o non è scrivibile.\n");
+            EXPECT_EQ(o.out.toStdString(), "");
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(tree.filePath(QStringLiteral("new")))) << "the check makes nothing";
+}
 
 TEST_F(RunCommandScreenTest, DisplaysThatMayAnswerGoOnAndMissingSocketsAreSaid)
 {

@@ -8,12 +8,16 @@
 
 #include "ui/Application.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -55,10 +59,45 @@ private:
     QString m_program;
 };
 
+// A HOME of the run's own, empty, made before anything reads it and removed
+// at the end: what the user keeps there (a default printer in
+// ~/.cups/lpoptions, Qt's and the desktop's settings) must not reach the
+// tests, and two runs must not share it. A death test's child, started again
+// from this executable with the parent's HOME, keeps it.
+class OwnHome {
+public:
+    OwnHome()
+    {
+        const QByteArray home = qgetenv("HOME");
+        if (!home.isEmpty() && home == qgetenv("VELMORA_TEST_HOME"))
+            return;
+        m_dir.emplace(QDir::tempPath() + QStringLiteral("/velmora-home-XXXXXX"));
+        if (!m_dir->isValid()) {
+            std::fprintf(stderr, "no HOME of the tests' own: %s\n", qPrintable(m_dir->errorString()));
+            std::exit(1);
+        }
+        const QByteArray path = QFile::encodeName(m_dir->path());
+        qputenv("HOME", path);
+        qputenv("VELMORA_TEST_HOME", path);
+        qputenv("XDG_CONFIG_HOME", path + "/.config");
+        qputenv("XDG_DATA_HOME", path + "/.local/share");
+        qputenv("XDG_STATE_HOME", path + "/.local/state");
+        qputenv("XDG_CACHE_HOME", path + "/.cache");
+        qunsetenv("XDG_CONFIG_DIRS");
+        // The other ways a user names a default printer.
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+    }
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const OwnHome home;
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
