@@ -1,5 +1,7 @@
 #include "ui/ArchiveAction.h"
 
+#include <new>
+
 namespace ui {
 
 namespace {
@@ -27,6 +29,10 @@ ActionOutcome run(QWidget *owner, Box box, const QString &failureText, const std
         show(e.message());
     } catch (const records::FileError &) {
         show(failureText);
+    } catch (const std::bad_alloc &) {
+        // A register too large for the memory left: what was read is not
+        // whole, and the caller treats it as any failed read.
+        show(kOutOfMemory);
     }
     return ActionOutcome::Failed;
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace ui {
@@ -202,7 +203,15 @@ void ListDialog::FormShow()
         filters.first()->setFocus();
         return;
     }
-    fill();
+    if (!fill()) {
+        // A list that is not whole is neither shown nor printed: closed once
+        // the showing is over, its failure said.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                closeList();
+        });
+        return;
+    }
     txtTrova->setFocus();
 }
 
@@ -269,8 +278,11 @@ bool ListDialog::fill()
             return true;
         });
     });
-    // What was read before a failure stays in the list.
-    showEntries(std::move(entries));
+    m_readWhole = whole;
+    // Lines read before a failure are not shown: a list cut short would be
+    // taken, and printed, for the whole one.
+    if (whole)
+        showEntries(std::move(entries));
     return whole;
 }
 
@@ -370,7 +382,7 @@ void ListDialog::lstRecordsDblClick()
 
 void ListDialog::btnStampaClick()
 {
-    if (m_shape.print)
+    if (m_readWhole && m_shape.print)
         m_shape.print(this, m_shape.printTitle, lines());
 }
 
