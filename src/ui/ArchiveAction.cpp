@@ -1,5 +1,9 @@
 #include "ui/ArchiveAction.h"
 
+#include "ui/Navigation.h"
+
+#include <QTimer>
+#include <QWidget>
 #include <new>
 
 namespace ui {
@@ -57,6 +61,18 @@ ActionOutcome archiveAction(QWidget *owner, FailurePolicy policy, const std::fun
 ActionOutcome archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work)
 {
     return run(owner, Box::Plain, failureText, work);
+}
+
+ActionOutcome openingRead(QWidget *workspace, const std::function<void()> &read)
+{
+    const ActionOutcome outcome = archiveAction(workspace, FailurePolicy::ArchiveError, read);
+    if (!outcome) {
+        QTimer::singleShot(0, workspace, [workspace] {
+            if (workspace->isVisible())
+                returnToMainMenu(workspace);
+        });
+    }
+    return outcome;
 }
 
 } // namespace ui

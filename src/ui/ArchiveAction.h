@@ -50,4 +50,11 @@ ActionOutcome archiveAction(QWidget *owner, FailurePolicy policy, const std::fun
 // (the password store has its own).
 ActionOutcome archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work);
 
+// The read a workspace makes as it opens, so that a file it cannot use (a
+// fifo, a folder, a link to a device where its archive or settings should
+// be, a file it may not read) is said at once rather than at the first click:
+// the failure is said as ArchiveError says it, and the workspace goes back to
+// the main menu once its showing is over, since nothing could be done on it.
+ActionOutcome openingRead(QWidget *workspace, const std::function<void()> &read);
+
 } // namespace ui
