@@ -35,8 +35,12 @@ ActionOutcome run(QWidget *owner, Box box, const QString &failureText, const std
         show(failureText);
     } catch (const std::bad_alloc &) {
         // A register too large for the memory left: what was read is not
-        // whole, and the caller treats it as any failed read.
-        show(kOutOfMemory);
+        // whole, and the caller treats it as any failed read. No fault of a
+        // file, so it is said even where file failures pass in silence.
+        if (box == Box::None)
+            plain(kOutOfMemory, owner);
+        else
+            show(kOutOfMemory);
     }
     return ActionOutcome::Failed;
 }

@@ -25,8 +25,8 @@ enum class FailurePolicy {
 // a symbolic link where a save would write, a name that is no regular file, a
 // file too large to read) its own message naming the file, in the box the
 // policy names, and nothing for Silent. Memory that runs out (std::bad_alloc)
-// is a failure too, said as ui::kOutOfMemory: a read cut short by it is never
-// taken for a whole one.
+// is a failure too, said as ui::kOutOfMemory (in a plain box for Silent): a
+// read cut short by it is never taken for a whole one.
 
 // How an action ended; true when it ended without a file failure.
 class ActionOutcome {
