@@ -29,7 +29,8 @@ void writeWholeFile(const QString &path, const QByteArray &bytes);
 // Nothing is waited on: NotAFile for a name that is no regular file (a fifo,
 // a device, a folder), TooLarge beyond `limit` bytes, Unreadable for a file
 // the user may not read, FileError ("Cannot open file \"<path>\". <reason>")
-// for any other failure; no value when there is no file. The fault injector can fail it at Open and Read.
+// for any other failure; no value when there is no file. The fault injector
+// can fail it at Open and Read.
 std::optional<QByteArray> readWholeFile(const QString &path, qint64 limit);
 
 // A rewrite cut short (the program killed before the rename) leaves its new

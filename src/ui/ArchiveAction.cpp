@@ -67,15 +67,19 @@ ActionOutcome archiveAction(QWidget *owner, const QString &failureText, const st
     return run(owner, Box::Plain, failureText, work);
 }
 
+void leaveAfterShowing(QWidget *window, std::function<void()> leave)
+{
+    QTimer::singleShot(0, window, [window, leave = std::move(leave)] {
+        if (window->isVisible())
+            leave();
+    });
+}
+
 ActionOutcome openingRead(QWidget *workspace, const std::function<void()> &read)
 {
     const ActionOutcome outcome = archiveAction(workspace, FailurePolicy::ArchiveError, read);
-    if (!outcome) {
-        QTimer::singleShot(0, workspace, [workspace] {
-            if (workspace->isVisible())
-                returnToMainMenu(workspace);
-        });
-    }
+    if (!outcome)
+        leaveAfterShowing(workspace, [workspace] { returnToMainMenu(workspace); });
     return outcome;
 }
 

@@ -50,6 +50,11 @@ ActionOutcome archiveAction(QWidget *owner, FailurePolicy policy, const std::fun
 // (the password store has its own).
 ActionOutcome archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work);
 
+// Runs `leave` (closing the window, or going back to the main menu) once the
+// showing of `window` is over, if it is still shown: a window whose read
+// failed as it was shown cannot be hidden from inside its own show event.
+void leaveAfterShowing(QWidget *window, std::function<void()> leave);
+
 // The read a workspace makes as it opens, so that a file it cannot use (a
 // fifo, a folder, a link to a device where its archive or settings should
 // be, a file it may not read) is said at once rather than at the first click:

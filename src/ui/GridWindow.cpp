@@ -9,7 +9,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QTimer>
 
 #include <limits>
 
@@ -136,12 +135,7 @@ void GridWindow::FormShow()
 void GridWindow::readFailed()
 {
     m_readWhole = false;
-    // Closed once the showing is over: a dialog cannot be hidden from inside
-    // its own show event.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            reject();
-    });
+    ui::leaveAfterShowing(this, [this] { reject(); });
 }
 
 void GridWindow::fillFromArchive(const records::Archive &archive)

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 
 namespace ui {
@@ -204,12 +203,9 @@ void ListDialog::FormShow()
         return;
     }
     if (!fill()) {
-        // A list that is not whole is neither shown nor printed: closed once
-        // the showing is over, its failure said.
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                closeList();
-        });
+        // A list that is not whole is neither shown nor printed: its failure
+        // said, it closes.
+        leaveAfterShowing(this, [this] { closeList(); });
         return;
     }
     txtTrova->setFocus();
