@@ -14,7 +14,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 using namespace bookings;
 
@@ -173,13 +172,8 @@ void DaySheet::FormShow()
     txtData->setText(day);
     m_yearFile = yearFilePath(ui::programFolder(), day, m_service);
     lblFile->setText(m_yearFile);
-    if (!ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [this] { reloadDay(); })) {
-        // Nobody may book on a sheet that was not loaded: back to the main menu.
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                ui::returnToMainMenu(this);
-        });
-    }
+    // Nobody may book on a sheet that was not loaded: back to the main menu.
+    ui::openingRead(this, [this] { reloadDay(); });
 }
 
 void DaySheet::reloadDay()

@@ -21,11 +21,11 @@
 #include "ui/Widgets.h"
 #include "ui/World.h"
 
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-
 
 namespace {
 
@@ -236,6 +236,12 @@ void TfrmPrescrizioni::FormShow()
     for (QLineEdit *line : headingEdits)
         m_headingAtShow << line->text();
     clearCard();
+    // The year's archive, when there is one, is read now: one the register
+    // cannot use is said at once, not at "Nuovo" or the first save. A missing
+    // one is made by the first save, not by opening the year.
+    const QFileInfo archive(archivePath());
+    if (archive.exists() || archive.isSymLink())
+        ui::openingRead(this, [this] { quotes::quoteArchive(archivePath()).count(); });
 }
 
 void TfrmPrescrizioni::FormClose()

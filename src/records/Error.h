@@ -61,6 +61,21 @@ public:
     {}
 };
 
+// A file that exists but that the system does not let this user read (its
+// permissions, a share's rights): taken for an empty one, a password store
+// would let anyone in and a settings file would be rewritten without the
+// user's values.
+class Unreadable : public Refused {
+public:
+    explicit Unreadable(const QString &path)
+        : Refused(path, QStringLiteral("Attenzione: il file \"%1\" esiste ma il sistema non permette di leggerlo, "
+                                       "quindi il programma non lo usa.\r\n\r\n"
+                                       "Accertarsi di possedere i privilegi di lettura sul file e ripetere "
+                                       "l'operazione.")
+                            .arg(path))
+    {}
+};
+
 // A file larger than anything the program keeps in it: read whole, it could
 // exhaust the memory.
 class TooLarge : public Refused {

@@ -26,8 +26,10 @@ public:
 
     // Reads the whole file, through a link as any read; a missing file gives
     // an empty object. Throws NotAFile when the name is no regular file (a
-    // fifo, a device, a folder), TooLarge past kSettingsLimit, FileError
-    // ("Cannot open file ...") when it exists but cannot be read.
+    // fifo, a device, a folder), TooLarge past kSettingsLimit, Unreadable
+    // when it exists but the user may not read it (never an empty object: the
+    // next close() would write the user's settings away), FileError ("Cannot
+    // open file ...") for any other failure to read it.
     explicit TIniFile(const QString &path);
     TIniFile(const TIniFile &) = delete;
     TIniFile &operator=(const TIniFile &) = delete;

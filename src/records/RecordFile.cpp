@@ -43,6 +43,12 @@ ShortWriteHook &shortWriteHook()
     return hook;
 }
 
+ModeChangeHook &modeChangeHook()
+{
+    static ModeChangeHook hook;
+    return hook;
+}
+
 // One try, without waiting: 0, EWOULDBLOCK while another holds the lock, or
 // the refusal.
 int tryLock(int fd, int operation, const QString &path)
@@ -67,6 +73,17 @@ std::chrono::milliseconds lockTimeout() { return g_lockTimeout; }
 void setLockWaitHook(LockWaitHook hook) { lockWaitHook() = std::move(hook); }
 
 void setShortWriteHook(ShortWriteHook hook) { shortWriteHook() = std::move(hook); }
+
+void setModeChangeHook(ModeChangeHook hook) { modeChangeHook() = std::move(hook); }
+
+int changeMode(int fd, mode_t mode)
+{
+    if (const ModeChangeHook &hook = modeChangeHook())
+        return hook(fd, mode);
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+bool modesFixed(int errorNumber) { return errorNumber == EPERM || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP; }
 
 int waitForLock(int fd, int operation, const QString &path)
 {
@@ -186,10 +203,11 @@ int shareWithGroup(int fd, const QString &path)
     if (::fstat(fd, &made) != 0)
         return errno;
     const mode_t wanted = (made.st_mode & 07777) | S_IRGRP | S_IWGRP;
-    if (wanted == (made.st_mode & 07777) || ::fchmod(fd, wanted) == 0)
+    if (wanted == (made.st_mode & 07777))
         return 0;
+    const int error = changeMode(fd, wanted);
     // Some shares keep modes of their own and refuse any change.
-    return errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP ? 0 : errno;
+    return modesFixed(error) ? 0 : error;
 }
 
 namespace {

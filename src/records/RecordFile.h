@@ -17,6 +17,7 @@
 #include <concepts>
 #include <fcntl.h>
 #include <functional>
+#include <sys/types.h>
 
 namespace records {
 
@@ -105,6 +106,17 @@ int waitForLock(int fd, int operation, const QString &path);
 // ENOSPC. Tests set it; -1 writes normally.
 using ShortWriteHook = std::function<qint64(const QString &path)>;
 void setShortWriteHook(ShortWriteHook hook);
+
+// A share that keeps modes of its own (a CIFS mount with fixed modes) refuses
+// every change of mode with EPERM, which no test machine does. When set, it
+// answers in place of fchmod(): 0, or the error the system would give.
+using ModeChangeHook = std::function<int(int fd, mode_t mode)>;
+void setModeChangeHook(ModeChangeHook hook);
+// fchmod() through the hook: 0 or the system's error.
+int changeMode(int fd, mode_t mode);
+// The refusals of a share that keeps modes of its own: a save goes on
+// without the change.
+bool modesFixed(int errorNumber);
 
 // Flushes the folder holding `filePath`, so that a file just created or renamed
 // there is on the disk too. A folder the file system cannot flush is passed over.

@@ -119,8 +119,9 @@ private:
         // file systems any group): the save goes on without it.
         if (::fchown(m_fd, uid_t(-1), old.st_gid) != 0 && !groupRefused(errno))
             fail(errno);
-        if (::fchmod(m_fd, old.st_mode & 07777) != 0)
-            fail(errno);
+        // A share that keeps modes of its own gives the new file its mode.
+        if (const int error = changeMode(m_fd, old.st_mode & 07777); error != 0 && !modesFixed(error))
+            fail(error);
     }
     static bool groupRefused(int error)
     {
@@ -142,6 +143,16 @@ private:
     int m_fd = -1;
 };
 
+// A file the program keeps whole that could not be read. An existing file
+// this user may not read is refused as such, never taken for a missing one.
+[[noreturn]] void cannotOpen(const QString &path, int error)
+{
+    if (error == EACCES || error == EPERM)
+        throw Unreadable(path);
+    throw FileError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
 } // namespace
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
@@ -162,33 +173,29 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
 
 std::optional<QByteArray> readWholeFile(const QString &path, qint64 limit)
 {
-    const auto cannotOpen = [&path](int error) {
-        return FileError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-    };
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | kOpenFlags);
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         return std::nullopt;
     if (fd < 0)
-        throw cannotOpen(errno);
+        cannotOpen(path, errno);
     const struct Closing {
         int fd;
         ~Closing() { ::close(fd); }
     } closing{fd};
     for (FileOp op : {FileOp::Open, FileOp::Read}) {
         if (const Fault f = injectedFault(op, path))
-            throw cannotOpen(f.errorNumber());
+            cannotOpen(path, f.errorNumber());
     }
     if (const int error = regularFileCheck(fd)) {
         if (error == kNotRegular)
             throw NotAFile(path);
-        throw cannotOpen(error);
+        cannotOpen(path, error);
     }
     QByteArray bytes;
     if (const int error = readAtMost(fd, limit, bytes)) {
         if (error == EFBIG)
             throw TooLarge(path, limit);
-        throw cannotOpen(error);
+        cannotOpen(path, error);
     }
     return bytes;
 }

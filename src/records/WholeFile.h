@@ -27,9 +27,10 @@ void writeWholeFile(const QString &path, const QByteArray &bytes);
 // Reads a file the program keeps whole (the settings file, the password
 // store, the logo, a picture the user chose), through a link as any read.
 // Nothing is waited on: NotAFile for a name that is no regular file (a fifo,
-// a device, a folder), TooLarge beyond `limit` bytes, FileError ("Cannot open
-// file \"<path>\". <reason>") for any other failure; no value when there is no
-// file. The fault injector can fail it at Open and Read.
+// a device, a folder), TooLarge beyond `limit` bytes, Unreadable for a file
+// the user may not read, FileError ("Cannot open file \"<path>\". <reason>")
+// for any other failure; no value when there is no file. The fault injector
+// can fail it at Open and Read.
 std::optional<QByteArray> readWholeFile(const QString &path, qint64 limit);
 
 // A rewrite cut short (the program killed before the rename) leaves its new

@@ -53,6 +53,8 @@ void TfrmDaRinnovare::FormShow()
     m_seen = 0;
     m_unreadable.clear();
     ui::ListDialog::FormShow(); // fills the list
+    if (!readWhole())
+        return; // said, and the list closes
     const QString notice = staff::renewalNotice(m_unreadable);
     if (!notice.isEmpty())
         ui::warning(notice, this);

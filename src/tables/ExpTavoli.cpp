@@ -65,8 +65,10 @@ void TfrmExpTavoli::fill()
     for (int n = 1; n <= tables::kTableCount; ++n)
         setCell(n - 1, 0, QString::number(n));
     std::optional<records::TIniFile> ini;
-    if (!ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] { ini.emplace(tables::settingsPath()); }))
-        return; // nothing could be read: only the numbers show
+    if (!ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] { ini.emplace(tables::settingsPath()); })) {
+        readFailed(); // nothing could be read: the cards are not exported empty
+        return;
+    }
     for (int n = 1; n <= tables::kTableCount; ++n) {
         const tables::TableCard card = tables::ReadTableCard(*ini, n);
         for (int i = 0; i < tables::kCardValues; ++i)

@@ -217,6 +217,9 @@ void TfrmTavoli::FormShow()
     for (QLineEdit *field : m_fields)
         field->clear();
     txtNome->setFocus();
+    // Every table click reads the settings file: one that is no file the
+    // register can read is said now, not at the first click.
+    ui::openingRead(this, [] { const records::TIniFile settings(tables::settingsPath()); });
 }
 
 void TfrmTavoli::FormClose() { ui::returnToMainMenu(this); }

@@ -1,5 +1,11 @@
 #include "ui/ArchiveAction.h"
 
+#include "ui/Navigation.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <new>
+
 namespace ui {
 
 namespace {
@@ -27,6 +33,14 @@ ActionOutcome run(QWidget *owner, Box box, const QString &failureText, const std
         show(e.message());
     } catch (const records::FileError &) {
         show(failureText);
+    } catch (const std::bad_alloc &) {
+        // A register too large for the memory left: what was read is not
+        // whole, and the caller treats it as any failed read. No fault of a
+        // file, so it is said even where file failures pass in silence.
+        if (box == Box::None)
+            plain(kOutOfMemory, owner);
+        else
+            show(kOutOfMemory);
     }
     return ActionOutcome::Failed;
 }
@@ -51,6 +65,22 @@ ActionOutcome archiveAction(QWidget *owner, FailurePolicy policy, const std::fun
 ActionOutcome archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work)
 {
     return run(owner, Box::Plain, failureText, work);
+}
+
+void leaveAfterShowing(QWidget *window, std::function<void()> leave)
+{
+    QTimer::singleShot(0, window, [window, leave = std::move(leave)] {
+        if (window->isVisible())
+            leave();
+    });
+}
+
+ActionOutcome openingRead(QWidget *workspace, const std::function<void()> &read)
+{
+    const ActionOutcome outcome = archiveAction(workspace, FailurePolicy::ArchiveError, read);
+    if (!outcome)
+        leaveAfterShowing(workspace, [workspace] { returnToMainMenu(workspace); });
+    return outcome;
 }
 
 } // namespace ui

@@ -24,7 +24,9 @@ enum class FailurePolicy {
 // kArchiveBusy instead, and a file refused for what it is (records::Refused:
 // a symbolic link where a save would write, a name that is no regular file, a
 // file too large to read) its own message naming the file, in the box the
-// policy names, and nothing for Silent.
+// policy names, and nothing for Silent. Memory that runs out (std::bad_alloc)
+// is a failure too, said as ui::kOutOfMemory (in a plain box for Silent): a
+// read cut short by it is never taken for a whole one.
 
 // How an action ended; true when it ended without a file failure.
 class ActionOutcome {
@@ -47,5 +49,17 @@ ActionOutcome archiveAction(QWidget *owner, FailurePolicy policy, const std::fun
 // The same with a text of the handler's own in a plain box for a failure
 // (the password store has its own).
 ActionOutcome archiveAction(QWidget *owner, const QString &failureText, const std::function<void()> &work);
+
+// Runs `leave` (closing the window, or going back to the main menu) once the
+// showing of `window` is over, if it is still shown: a window whose read
+// failed as it was shown cannot be hidden from inside its own show event.
+void leaveAfterShowing(QWidget *window, std::function<void()> leave);
+
+// The read a workspace makes as it opens, so that a file it cannot use (a
+// fifo, a folder, a link to a device where its archive or settings should
+// be, a file it may not read) is said at once rather than at the first click:
+// the failure is said as ArchiveError says it, and the workspace goes back to
+// the main menu once its showing is over, since nothing could be done on it.
+ActionOutcome openingRead(QWidget *workspace, const std::function<void()> &read);
 
 } // namespace ui

@@ -106,15 +106,37 @@ QVector<QStringList> GridWindow::exportRows() const
 
 void GridWindow::cmdEsportaClick()
 {
+    // Nothing is written from a grid that was not read whole: the window is
+    // closing, its failure said.
+    if (!m_readWhole)
+        return;
     grdRecords->commitOpenEdit();
-    SpreadsheetExport(this, m_shape.exportLayout, exportRows(), m_partial);
+    SpreadsheetExport(this, m_shape.exportLayout, exportRows());
 }
 
 void GridWindow::cmdGuidaClick() { showHelp(this, m_shape.helpTitle, m_shape.help); }
 
 void GridWindow::cmdEsciClick() { close(); }
 
-void GridWindow::FormShow() { fill(); }
+void GridWindow::FormShow()
+{
+    m_readWhole = true;
+    try {
+        // What escapes the fill (memory run out while the grid is built) is
+        // a read that failed as well.
+        if (!ui::archiveAction(this, ui::FailurePolicy::ArchivePlain, [this] { fill(); }))
+            readFailed();
+    } catch (...) {
+        readFailed();
+        throw;
+    }
+}
+
+void GridWindow::readFailed()
+{
+    m_readWhole = false;
+    ui::leaveAfterShowing(this, [this] { reject(); });
+}
 
 void GridWindow::fillFromArchive(const records::Archive &archive)
 {
@@ -132,7 +154,10 @@ void GridWindow::fillFromArchive(const records::Archive &archive)
             return true;
         });
     });
+    if (!whole) {
+        readFailed();
+        return;
+    }
     if (count > 0)
         grdRecords->cells()->showRecords(int(count), std::move(read));
-    m_partial = !whole;
 }

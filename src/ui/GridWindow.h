@@ -34,8 +34,12 @@
 // ui::CardTable), and fills itself with fillFromArchive(archive).
 //
 // The caller creates it with itself as owner, calls ui::showModal(&window) and
-// destroys it. fill() handles its own failures (a summary that must stay
-// silent catches them; the base class catches nothing).
+// destroys it. fill() handles its own failures and calls readFailed() when
+// what it shows was not read whole; a failure that escapes it (memory that
+// runs out while the grid is built) counts as one too. A grid whose read
+// failed closes as soon as it has said so, and exports nothing: a file
+// written from it would replace the last good export with a part of the
+// register, or none of it.
 
 #include "ui/Form.h"
 #include "ui/GridModel.h"
@@ -104,6 +108,8 @@ public:
     // The grid as it is exported: columns 1 to n of every row.
     QVector<QStringList> exportRows() const;
     const GridShape &shape() const { return m_shape; }
+    // Whether the last showing read everything the grid shows.
+    bool readWhole() const { return m_readWhole; }
 
     void cmdEsportaClick();
     void cmdGuidaClick();
@@ -115,12 +121,14 @@ protected:
     void FormShow() override;
     // A register's fill: one row a record of `archive`, read under its shared
     // lock, numbered from 1, each other column showing its record cell. An
-    // empty archive keeps the shape's empty rows. A failure shows the archive
-    // text once; the rows read stay, and an export of them says that the
-    // register was not read whole.
+    // empty archive keeps the shape's empty rows. A failure (memory that runs
+    // out included) is said once, and the read failed.
     void fillFromArchive(const records::Archive &archive);
+    // What the grid shows was not read whole (the failure already said): the
+    // window closes and its export writes nothing.
+    void readFailed();
 
 private:
     GridShape m_shape;
-    bool m_partial = false;
+    bool m_readWhole = true;
 };

@@ -202,7 +202,12 @@ void ListDialog::FormShow()
         filters.first()->setFocus();
         return;
     }
-    fill();
+    if (!fill()) {
+        // A list that is not whole is neither shown nor printed: its failure
+        // said, it closes.
+        leaveAfterShowing(this, [this] { closeList(); });
+        return;
+    }
     txtTrova->setFocus();
 }
 
@@ -269,8 +274,11 @@ bool ListDialog::fill()
             return true;
         });
     });
-    // What was read before a failure stays in the list.
-    showEntries(std::move(entries));
+    m_readWhole = whole;
+    // Lines read before a failure are not shown: a list cut short would be
+    // taken, and printed, for the whole one.
+    if (whole)
+        showEntries(std::move(entries));
     return whole;
 }
 
@@ -370,7 +378,7 @@ void ListDialog::lstRecordsDblClick()
 
 void ListDialog::btnStampaClick()
 {
-    if (m_shape.print)
+    if (m_readWhole && m_shape.print)
         m_shape.print(this, m_shape.printTitle, lines());
 }
 

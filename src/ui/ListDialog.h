@@ -109,6 +109,10 @@ public:
     qint64 recordAt(int row) const;
     // The selected row (the line last clicked or found), or -1.
     int selectedRow() const;
+    // Whether the last fill read the archive to the end. A list that fills
+    // itself and could not closes after saying so; a search keeps its
+    // filters. Neither shows nor prints the lines read before the failure.
+    bool readWhole() const { return m_readWhole; }
 
 protected:
     enum class Pick { Take, Skip, Stop };
@@ -139,7 +143,7 @@ private:
     void buildFilterPanel();
     void buildListPanel();
     // Reads the archive into the list; false (after the archive text in a
-    // plain box) when it could not be read to the end: the lines read stay.
+    // plain box) when it could not be read to the end: the list stays empty.
     bool fill();
     void showEntries(QVector<ListEntry> entries);
     void closeList();
@@ -147,6 +151,7 @@ private:
     ListShape m_shape;
     RecordChoice m_choice;
     QVector<qint64> m_records; // the record of each row, in list order
+    bool m_readWhole = true;
 };
 
 } // namespace ui

@@ -13,13 +13,10 @@ const QString kAsk =
                    "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
 const QString kDone =
     QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kPartialDone = QStringLiteral(
-    "Attenzione: non è stato possibile leggere tutte le schede in archivio, quindi il file contiene soltanto "
-    "quelle lette.\r\n\r\nSi vuole aprire il file di Excel?");
 
 } // namespace
 
-void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVector<QStringList> &rows, bool partial)
+void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVector<QStringList> &rows)
 {
     if (!ui::ask(kAsk, parent))
         return;
@@ -28,6 +25,6 @@ void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVecto
     // Written whole or not at all: a failed export leaves the previous file as it was.
     if (!ui::archiveAction(parent, ui::FailurePolicy::ExportPlain, [&] { records::writeWholeFile(path, document); }))
         return;
-    if (ui::ask(partial ? kPartialDone : kDone, parent))
+    if (ui::ask(kDone, parent))
         ui::openSavedFile(path, QStringLiteral("di Excel"), parent);
 }

@@ -9,8 +9,6 @@ class QWidget;
 
 // The export as the user runs it: asks first (No stops), writes the file
 // whole or not at all, then offers to open it through TMisc::Open. A failure
-// shows ui::kExportError and opens nothing.
-// When `partial` is true the grid holds only the records read before a
-// failure, and the closing question says so instead of announcing success.
-void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVector<QStringList> &rows,
-                       bool partial = false);
+// shows ui::kExportError and opens nothing. `rows` are whole: a grid that
+// could not be read exports nothing.
+void SpreadsheetExport(QWidget *parent, const ExportLayout &layout, const QVector<QStringList> &rows);

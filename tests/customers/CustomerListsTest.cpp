@@ -15,6 +15,7 @@
 #include "support/FaultGuard.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -350,7 +351,7 @@ TEST_F(CustomerListsTest, TheCallBackListShowsTheTickedCardsWithTheirOpenIssues)
     EXPECT_TRUE(window->chkRicontatta->isChecked());
 }
 
-TEST_F(CustomerListsTest, AListThatCannotBeReadWholeSaysSoOnceAndKeepsWhatWasRead)
+TEST_F(CustomerListsTest, AListThatCannotBeReadWholeSaysSoOnceAndCloses)
 {
     storeCards(kCustomers);
     int reads = 0;
@@ -362,8 +363,9 @@ TEST_F(CustomerListsTest, AListThatCannotBeReadWholeSaysSoOnceAndKeepsWhatWasRea
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
     EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
-    EXPECT_EQ(listedNames(list), QStringList{"Grossi Luca"}); // card 4 could not be read
-    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(listedNames(list).isEmpty()) << "a list cut short is no list";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list.isVisible());
 }
 
 // --- the list printout ------------------------------------------------------

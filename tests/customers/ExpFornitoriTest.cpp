@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <new>
 
 namespace {
 
@@ -117,27 +118,40 @@ TEST_F(ExpFornitoriTest, AnEmptyArchiveShowsAndExportsTenEmptyRows)
     EXPECT_TRUE(fake.messages.size() == 2 && fake.lastMessage() == kExported);
 }
 
-TEST_F(ExpFornitoriTest, AFillThatFailsIsToldOnceAndItsExportIsNotCalledWhole)
+// The register's export with the memory short: the grid cannot hold the
+// archive. It says so once and does not open; an export asked of it writes
+// nothing, so the last good "Clienti.xls" stays as it was.
+TEST_F(CustomerGridTest, AGridThatCannotBeReadWholeDoesNotOpenAndTheLastExportStays)
 {
-    store({{{"Ditta", "Uno"}}, {{"Ditta", "Due"}}, {{"Ditta", "Tre"}}, {{"Ditta", "Quattro"}}});
-    int reads = 0;
-    FaultGuard failing([&](records::FileOp op, const QString &) {
-        return records::Fault(op == records::FileOp::Read && ++reads > 2);
-    });
-    TfrmExpFornitori w;
-    w.show();
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
-    EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
-    EXPECT_EQ(w.cell(0, 1), "Uno");
-    EXPECT_EQ(w.cell(1, 1), "Due");
-    EXPECT_EQ(w.cell(2, 1), "");
+    storeCards({{{"Ditta", "Uno"}}, {{"Ditta", "Due"}}, {{"Ditta", "Tre"}}, {{"Ditta", "Quattro"}}});
+    fake.onModal([](QDialog *d) { static_cast<TfrmExpFornitori *>(d)->cmdEsportaClick(); });
+    click("cmdEsporta");
+    const QByteArray last = readFile(QStringLiteral("Clienti.xls"));
+    ASSERT_TRUE(last.contains(">Quattro</td>"));
+    fake.messages.clear();
 
-    w.cmdEsportaClick();
-    EXPECT_TRUE(readFile(QStringLiteral("Clienti.xls")).contains(">Due</td>"));
-    EXPECT_NE(fake.lastMessage(), kExported);
-    EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: non è stato possibile leggere tutte")));
-    EXPECT_TRUE(fake.lastMessage().endsWith(QStringLiteral("Si vuole aprire il file di Excel?")));
+    for (const bool memory : {true, false}) {
+        SCOPED_TRACE(memory ? "memory" : "disk");
+        int reads = 0;
+        FaultGuard failing([&](records::FileOp op, const QString &) {
+            if (op != records::FileOp::Read || ++reads != 3)
+                return records::Fault();
+            if (memory)
+                throw std::bad_alloc();
+            return records::Fault(true);
+        });
+        bool open = true;
+        fake.onModal([&](QDialog *d) {
+            open = d->isVisible();
+            static_cast<TfrmExpFornitori *>(d)->cmdEsportaClick();
+        });
+        click("cmdEsporta");
+        EXPECT_FALSE(open);
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text, memory ? ui::kOutOfMemory : ui::kArchiveError);
+        EXPECT_EQ(readFile(QStringLiteral("Clienti.xls")), last);
+        fake.messages.clear();
+    }
 }
 
 TEST_F(ExpFornitoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)

@@ -17,6 +17,7 @@
 #include "support/GridColumns.h"
 #include "support/Spreadsheet.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -297,7 +298,7 @@ TEST_F(OutputTest, EveryGridColumnShowsWhatItsControlShowsOnTheCard)
     EXPECT_EQ(columns.first, columns.second);
 }
 
-TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
+TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnceAndClosesWithoutExporting)
 {
     storeCards({{{"NumFatt", "1"}}, {{"NumFatt", "2"}}});
     {
@@ -307,11 +308,11 @@ TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
         EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
-        EXPECT_EQ(grid.rowCount(), 2);
-        EXPECT_EQ(grid.cell(0, 1), QString());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid.isVisible());
     }
 
-    // A failure part way keeps the rows read before it.
+    // A failure part way: the rows read before it are not exported either.
     storeCards({{{"NumFatt", "3"}}});
     int reads = 0;
     FaultGuard third([&](records::FileOp op, const QString &) {
@@ -320,11 +321,11 @@ TEST_F(OutputTest, AGridThatCouldNotBeReadWholeSaysSoOnce)
     TfrmExpPrescrizioni grid(window.get(), window->archivePath());
     grid.show();
     EXPECT_EQ(fake.messages.size(), 2u);
-    ASSERT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(grid.cell(1, 1), QStringLiteral("2"));
-    EXPECT_EQ(grid.cell(2, 1), QString());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.isVisible());
     grid.cmdEsportaClick();
-    EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: non è stato possibile leggere tutte")));
+    EXPECT_EQ(fake.messages.size(), 2u);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Archivio_Preventivi.xls"))));
 }
 
 TEST_F(OutputTest, TheGridReadsTheYearUnderTheArchivesSharedLock)

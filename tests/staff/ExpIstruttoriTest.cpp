@@ -13,6 +13,7 @@
 #include "support/GridColumns.h"
 #include "support/Spreadsheet.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -111,7 +112,7 @@ TEST_F(ExpIstruttoriTest, AnEmptyArchiveShowsAndExportsTenEmptyRows)
     EXPECT_EQ(doc.count("<td style=\"text-align: left;\""), 250);
 }
 
-TEST_F(ExpIstruttoriTest, AFillThatFailsIsToldOnceAndItsExportIsNotCalledWhole)
+TEST_F(ExpIstruttoriTest, AFillThatFailsIsToldOnceAndExportsNothing)
 {
     store({stafftest::freshCard(QStringLiteral("Uno")), stafftest::freshCard(QStringLiteral("Due")),
            stafftest::freshCard(QStringLiteral("Tre"))});
@@ -119,14 +120,17 @@ TEST_F(ExpIstruttoriTest, AFillThatFailsIsToldOnceAndItsExportIsNotCalledWhole)
     FaultGuard failing([&](records::FileOp op, const QString &) {
         return records::Fault(op == records::FileOp::Read && ++reads == 2);
     });
+    writeFile(QStringLiteral("Personale_Interno.xls"), "ieri");
     TfrmExpIstruttori w;
     w.show();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Plain);
     EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
-    EXPECT_EQ(w.cell(0, 1), "Uno Mario");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
     w.cmdEsportaClick();
-    EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: non è stato possibile leggere tutte")));
+    EXPECT_EQ(fake.messages.size(), 1u) << "no question, no success";
+    EXPECT_EQ(readFile(QStringLiteral("Personale_Interno.xls")), "ieri");
 }
 
 TEST_F(ExpIstruttoriTest, ASpreadsheetProgramReadsEveryCellAsTyped)

@@ -139,7 +139,7 @@ TEST_F(DaRinnovare, AnEmptyOrMissingArchiveGivesAnEmptyList)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Dipendenti.pro"))));
 }
 
-TEST_F(DaRinnovare, AReadFailureKeepsTheLinesReadAndIsTold)
+TEST_F(DaRinnovare, AReadFailureIsToldOnceAndTheListClosesWithoutPrinting)
 {
     const QByteArray due = record("Rossi", "01/06/2024", "0");
     stafftest::writeArchive(fake.folder, {due, due, due});
@@ -147,9 +147,17 @@ TEST_F(DaRinnovare, AReadFailureKeepsTheLinesReadAndIsTold)
     FaultGuard failing([&reads](records::FileOp op, const QString &) {
         return records::Fault(op == records::FileOp::Read && ++reads == 3);
     });
-    int listed = 0;
-    openList([&](TfrmDaRinnovare *list) { listed = int(list->lines().size()); });
-    EXPECT_EQ(listed, 2);
+    FakePrinting printing;
+    int listed = -1;
+    bool open = true;
+    openList([&](TfrmDaRinnovare *list) {
+        listed = int(list->lines().size());
+        open = list->isVisible();
+        list->btnStampaClick();
+    });
+    EXPECT_EQ(listed, 0) << "the lines read before the failure are not the list";
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(printing.requests.empty());
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
 }

@@ -5,9 +5,10 @@
 #include "ui/MessageBox.h"
 
 #include "StaffFixture.h"
-#include "support/Records.h"
 #include "support/FaultGuard.h"
+#include "support/Records.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace staff;
@@ -38,9 +39,9 @@ TEST_F(StaffGridTest, OneRowPerCardNumberedFromOne)
     for (const QString &f : fields)
         full.at(std::size_t(fieldIndex(kStaffLayout, f))) = QLatin1Char(' ') + f.left(10) + QLatin1Char(' ');
     full["Zona"] = QStringLiteral("not shown");
-    stafftest::writeArchive(fake.folder, {full.write(),
-                                          stafftest::freshCard(QStringLiteral("Bianchi"), QString()).write(),
-                                          stafftest::freshCard(QString(), QStringLiteral("Anna")).write()});
+    stafftest::writeArchive(fake.folder,
+                            {full.write(), stafftest::freshCard(QStringLiteral("Bianchi"), QString()).write(),
+                             stafftest::freshCard(QString(), QStringLiteral("Anna")).write()});
 
     TfrmExpIstruttori w;
     w.show();
@@ -68,7 +69,7 @@ TEST_F(StaffGridTest, MissingArchiveGivesNoRowsAndIsCreatedEmpty)
     EXPECT_EQ(readFile(QStringLiteral("Dipendenti.pro")).size(), 0);
 }
 
-TEST_F(StaffGridTest, ReadFailureKeepsTheRowsReadAndMarksThemPartial)
+TEST_F(StaffGridTest, AReadFailurePartWayClosesTheGridWithoutExporting)
 {
     const QByteArray card = stafftest::freshCard().write();
     stafftest::writeArchive(fake.folder, {card, card, card});
@@ -80,11 +81,11 @@ TEST_F(StaffGridTest, ReadFailureKeepsTheRowsReadAndMarksThemPartial)
     w.show();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
-    ASSERT_EQ(w.rowCount(), 3);
-    EXPECT_EQ(row(w, 0).first(), QStringLiteral("1"));
-    EXPECT_EQ(row(w, 1), QStringList(26, QString())) << "the rows not read stay empty";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
     w.cmdEsportaClick();
-    EXPECT_TRUE(fake.lastMessage().startsWith(QStringLiteral("Attenzione: non è stato possibile leggere tutte")));
+    EXPECT_EQ(fake.messages.size(), 1u);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Personale_Interno.xls"))));
 }
 
 } // namespace

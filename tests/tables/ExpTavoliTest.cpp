@@ -3,19 +3,23 @@
 
 #include "tables/ExpTavoli.h"
 #include "core/TableCard.h"
+#include "records/Error.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
+#include "support/FaultGuard.h"
 #include "support/GridColumns.h"
 #include "support/Spreadsheet.h"
 #include "support/VelmoraTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -171,6 +175,36 @@ TEST_F(ExpTavoliTest, ARewriteThatFailsSaysNothingAndTheGridIsStillShown)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.cell(99, 0), QStringLiteral("100"));
     EXPECT_TRUE(fake.messages.empty()) << "the summary only read: nothing was lost";
+}
+
+// A settings file that cannot be read leaves nothing to summarise: the
+// summary says so and closes; the last export is not replaced by empty cards.
+TEST_F(ExpTavoliTest, ASettingsFileThatCannotBeReadClosesTheSummaryAndKeepsTheLastExport)
+{
+    writeFile(QStringLiteral("Velmora.xls"), "ieri");
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a failing disk");
+        fake.messages.clear();
+        std::optional<FaultGuard> failing;
+        if (folder) {
+            ASSERT_TRUE(QFile::remove(path(QStringLiteral("Velmora.ini"))));
+            ASSERT_TRUE(QDir(fake.folder).mkdir(QStringLiteral("Velmora.ini")));
+        } else {
+            writeIni(section(37, card37()));
+            failing.emplace(records::FileOp::Open, QStringLiteral("Velmora.ini"));
+        }
+        TfrmExpTavoli w(nullptr);
+        w.show();
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+        EXPECT_EQ(fake.messages[0].text,
+                  folder ? records::NotAFile(path(QStringLiteral("Velmora.ini"))).message() : ui::kArchiveError);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
+        w.cmdEsportaClick();
+        EXPECT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(readFile(QStringLiteral("Velmora.xls")), "ieri");
+    }
 }
 
 TEST_F(ExpTavoliTest, HelpAndStatusLine)

@@ -1,15 +1,20 @@
 // The summary grid's cells: the text a window sets is what the model and the
 // export give back, a change is announced once so that the view repaints, and
 // a register's grid shows its records' fields as stored, damaged ones safely,
-// with typing kept above the records.
+// with typing kept above the records; and a grid whose read failed (memory
+// run out included) closes after saying so and never writes its export.
 
 #include "ui/GridWindow.h"
 
 #include "records/Archive.h"
+#include "ui/MessageBox.h"
 
+#include "support/FaultGuard.h"
 #include "support/VelmoraTest.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <new>
 
 namespace {
 
@@ -125,5 +130,69 @@ TEST_F(GridWindowTest, ARegisterGridShowsItsRecordsAsStoredAndKeepsTypingAboveTh
     w.show();
     EXPECT_EQ(w.cell(1, 2), QStringLiteral(" MI"));
 }
+
+// How the read of the register fails.
+struct ReadFault {
+    const char *name;
+    records::FileOp op;
+    int at;       // the operation's n-th call that fails (1 = the first)
+    bool memory;  // std::bad_alloc, as when the memory runs out; else EIO
+    QString said; // the one message
+};
+
+void PrintTo(const ReadFault &f, std::ostream *os) { *os << f.name; }
+
+class GridReadFailure : public VelmoraTest, public ::testing::WithParamInterface<ReadFault> {};
+
+TEST_P(GridReadFailure, ClosesAfterSayingItOnceAndLeavesThePreviousExportAsItWas)
+{
+    const ReadFault &f = GetParam();
+    QByteArray file;
+    for (const char *name : {"Uno", "Due", "Tre"})
+        file += kProva.write({QString::fromLatin1(name), QStringLiteral("Roma"), QStringLiteral("RM")});
+    writeFile(QStringLiteral("Prova.dat"), file);
+    const QByteArray previous = "<table><tr><td>l'esportazione di ieri</td></tr></table>";
+    writeFile(QStringLiteral("Prova.xls"), previous);
+
+    RecordGrid w(path(QStringLiteral("Prova.dat")));
+    {
+        int calls = 0;
+        FaultGuard failing([&](records::FileOp op, const QString &) {
+            if (op != f.op || ++calls != f.at)
+                return records::Fault();
+            if (f.memory)
+                throw std::bad_alloc();
+            return records::Fault(true);
+        });
+        w.show();
+    }
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, f.said);
+    EXPECT_FALSE(w.readWhole());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible()) << "a grid that was not read stays open";
+
+    // An export clicked before the window is gone writes and says nothing.
+    w.cmdEsportaClick();
+    EXPECT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(readFile(QStringLiteral("Prova.xls")), previous);
+
+    // Shown again with the archive readable, it reads it whole and exports it.
+    w.show();
+    EXPECT_TRUE(w.readWhole());
+    EXPECT_EQ(w.rowCount(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    w.cmdEsportaClick();
+    EXPECT_TRUE(readFile(QStringLiteral("Prova.xls")).contains(">Tre</td>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GridReadFailure,
+    ::testing::Values(ReadFault{"TheArchiveCannotBeOpened", records::FileOp::Open, 1, false, ui::kArchiveError},
+                      ReadFault{"ARecordPartWayCannotBeRead", records::FileOp::Read, 2, false, ui::kArchiveError},
+                      ReadFault{"MemoryRunsOutAtTheOpening", records::FileOp::Open, 1, true, ui::kOutOfMemory},
+                      ReadFault{"MemoryRunsOutPartWay", records::FileOp::Read, 2, true, ui::kOutOfMemory}),
+    [](const ::testing::TestParamInfo<ReadFault> &c) { return std::string(c.param.name); });
 
 } // namespace
