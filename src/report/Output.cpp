@@ -225,12 +225,12 @@ public:
         add("actUltimaPagina", "Ultima pagina", "go-last", [this] { go(view->pageCount()); });
         bar->addSeparator();
         auto *modes = new QActionGroup(&dialog);
-        QAction *single = add("actPaginaSingola", "Pagina singola", "view-pages-single",
-                              [this] { view->setSinglePageViewMode(); });
+        QAction *single =
+            add("actPaginaSingola", "Pagina singola", "view-pages-single", [this] { view->setSinglePageViewMode(); });
         QAction *facing = add("actPagineAffiancate", "Pagine affiancate", "view-pages-facing",
                               [this] { view->setFacingPagesViewMode(); });
-        QAction *all = add("actTutteLePagine", "Tutte le pagine", "view-pages-overview",
-                           [this] { view->setAllPagesViewMode(); });
+        QAction *all =
+            add("actTutteLePagine", "Tutte le pagine", "view-pages-overview", [this] { view->setAllPagesViewMode(); });
         for (QAction *mode : {single, facing, all}) {
             mode->setCheckable(true);
             modes->addAction(mode);

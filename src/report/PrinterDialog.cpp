@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,9 +130,9 @@ void PrinterDialog::orderForTab()
     const int layout = style()->styleHint(QStyle::SH_DialogButtonLayout, nullptr, buttons);
     if (layout == QDialogButtonBox::MacLayout || layout == QDialogButtonBox::GnomeLayout)
         std::swap(stampa, annulla);
-    QWidget *const order[] = {printers,     filename, btnSfoglia, printAll,   printRange, from,     to,
-                              pagesRadioButton, pagesLineEdit, pageSetCombo, reverse, copies,   collate,
-                              noDuplex,     duplexLong, duplexShort, color,    grayscale, stampa,   annulla};
+    QWidget *const order[] = {printers,         filename,      btnSfoglia,   printAll,  printRange, from,    to,
+                              pagesRadioButton, pagesLineEdit, pageSetCombo, reverse,   copies,     collate, noDuplex,
+                              duplexLong,       duplexShort,   color,        grayscale, stampa,     annulla};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     printers->setFocus();

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -38,24 +40,46 @@ using namespace report;
 
 namespace {
 
+// No print system to be found, and a HOME of the test's own, so that no saved
+// printer setting of the user's reaches the dialog; set before the dialog
+// asks, undone after.
+class NoPrintSystem {
+public:
+    NoPrintSystem()
+    {
+        // Nothing listens there: the dialog learns at once that no printer can be had.
+        PrivateCups::useServer("/dev/null/nessun-sistema-di-stampa");
+        qputenv("HOME", home.path().toLocal8Bit());
+    }
+    ~NoPrintSystem()
+    {
+        PrivateCups::useServer(previousServer);
+        if (hadHome)
+            qputenv("HOME", previousHome);
+        else
+            qunsetenv("HOME");
+    }
+    NoPrintSystem(const NoPrintSystem &) = delete;
+    NoPrintSystem &operator=(const NoPrintSystem &) = delete;
+
+private:
+    const QByteArray previousServer = qgetenv("CUPS_SERVER");
+    const bool hadHome = qEnvironmentVariableIsSet("HOME");
+    const QByteArray previousHome = qgetenv("HOME");
+    QTemporaryDir home;
+};
+
 class PrinterDialogTest : public VelmoraTest {
 protected:
     void SetUp() override
     {
-        // Nothing listens there: the dialog learns at once that no printer can be had.
-        PrivateCups::useServer("/dev/null/nessun-sistema-di-stampa");
         waitForPrinters(&dialog);
         dialog.show();
-    }
-    void TearDown() override
-    {
-        PrivateCups::useServer(previousServer);
-        VelmoraTest::TearDown();
     }
     QLineEdit *field(const char *name) const { return dialog.findChild<QLineEdit *>(QString::fromLatin1(name)); }
     void pressStampa() { dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); }
 
-    const QByteArray previousServer = qgetenv("CUPS_SERVER");
+    NoPrintSystem noPrintSystem;
     PrinterDialog dialog{QStringLiteral("Riepilogo dati"), 5};
 };
 
@@ -137,6 +161,69 @@ TEST_F(PrinterDialogTest, TheRequestHoldsWhatTheUserChose)
     EXPECT_EQ(request.ink, Ink::Grey);
 }
 
+TEST_F(PrinterDialogTest, ItOpensOnEveryPageOneCopyOneSideInColourAndEachPageChoiceOpensItsFields)
+{
+    const auto button = [&](const char *name) {
+        return dialog.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    };
+    const auto spin = [&](const char *name) { return dialog.findChild<QSpinBox *>(QString::fromLatin1(name)); };
+    EXPECT_TRUE(button("printAll")->isChecked());
+    EXPECT_EQ(spin("from")->value(), 1);
+    EXPECT_EQ(spin("to")->value(), 5);
+    EXPECT_EQ(spin("to")->maximum(), 5);
+    EXPECT_EQ(spin("copies")->value(), 1);
+    EXPECT_GE(spin("copies")->maximum(), 99);
+    EXPECT_TRUE(button("collate")->isChecked());
+    EXPECT_FALSE(button("reverse")->isChecked());
+    EXPECT_EQ(dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"))->currentIndex(), 0);
+    EXPECT_TRUE(button("noDuplex")->isChecked());
+    EXPECT_TRUE(button("color")->isChecked());
+    // With no print system the file is chosen, and its name and chooser are open.
+    EXPECT_EQ(dialog.findChild<QComboBox *>(QStringLiteral("printers"))->currentText(), kPrintToFile);
+    EXPECT_TRUE(field("filename")->isEnabled());
+    EXPECT_TRUE(button("btnSfoglia")->isEnabled());
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->text(), kPrintSystemAbsent);
+    // Each way of choosing pages opens its own fields only.
+    const std::vector<std::tuple<const char *, bool, bool>> ways{
+        {"printRange", true, false}, {"pagesRadioButton", false, true}, {"printAll", false, false}};
+    for (const auto &[way, range, list] : ways) {
+        button(way)->click();
+        EXPECT_EQ(spin("from")->isEnabled(), range) << way;
+        EXPECT_EQ(spin("to")->isEnabled(), range) << way;
+        EXPECT_EQ(field("pagesLineEdit")->isEnabled(), list) << way;
+    }
+}
+
+TEST_F(PrinterDialogTest, APageListIsReadOrToldWithTheDialogKeptOpen)
+{
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QAbstractButton *>(QStringLiteral("pagesRadioButton"))->click();
+    const std::vector<std::pair<QString, QString>> lists{
+        {QStringLiteral("1;3"), kBadPageList},      {QString(), kBadPageList},
+        {QStringLiteral("2,6"), pagesBeyondEnd(5)}, {QStringLiteral("5-2, 1"), QStringLiteral("1-5")},
+        {QStringLiteral("4"), QStringLiteral("4")},
+    };
+    for (const auto &[typed, outcome] : lists) {
+        fake.messages.clear();
+        field("pagesLineEdit")->setText(typed);
+        field("filename")->setFocus();
+        pressStampa();
+        if (dialog.result() == QDialog::Accepted) {
+            EXPECT_EQ(dialog.request().pages.ranges.toString(), outcome) << typed.toStdString();
+            EXPECT_TRUE(fake.messages.empty()) << typed.toStdString();
+            dialog.setResult(QDialog::Rejected);
+            dialog.show();
+            continue;
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(fake.messages.size(), 1u) << typed.toStdString();
+        EXPECT_EQ(fake.messages[0].text, outcome) << typed.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), field("pagesLineEdit")) << typed.toStdString();
+        EXPECT_EQ(field("pagesLineEdit")->text(), typed);
+    }
+}
+
 TEST_F(PrinterDialogTest, ATypedNameGetsItsPdfEndingBeforeAnExistingFileIsAskedAbout)
 {
     writeFile(QStringLiteral("esiste.pdf"), "prima");
@@ -146,6 +233,10 @@ TEST_F(PrinterDialogTest, ATypedNameGetsItsPdfEndingBeforeAnExistingFileIsAskedA
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, replacePdfFile(path(QStringLiteral("esiste.pdf"))));
+    // Replaced when the user says so.
+    pressStampa();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.request().file, path(QStringLiteral("esiste.pdf")));
 }
 
 TEST_F(PrinterDialogTest, ALinkAtThePdfsNameIsRefusedInItalianAndTheDialogStays)
@@ -160,6 +251,7 @@ TEST_F(PrinterDialogTest, ALinkAtThePdfsNameIsRefusedInItalianAndTheDialogStays)
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
     EXPECT_EQ(fake.messages[0].text, records::LinkRefused(path(QStringLiteral("collegato.pdf"))).message());
     EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(dialog.focusWidget(), field("filename"));
     // Another name goes.
     field("filename")->setText(QStringLiteral("vero.pdf"));
     pressStampa();
@@ -235,8 +327,8 @@ TEST_F(PrinterDialogTest, FocusStartsOnThePrinterAndTabGoesFromTopToBottom)
         const QRect before(visited[i - 1]->mapTo(&dialog, QPoint()), visited[i - 1]->size());
         const QRect now(visited[i]->mapTo(&dialog, QPoint()), visited[i]->size());
         const bool below = now.top() >= before.center().y();
-        const bool beside = std::abs(now.center().y() - before.center().y()) < before.height() / 2 + 4
-                            && now.left() > before.left();
+        const bool beside =
+            std::abs(now.center().y() - before.center().y()) < before.height() / 2 + 4 && now.left() > before.left();
         EXPECT_TRUE(below || beside) << names.join(u' ').toStdString() << ": " << names[int(i)].toStdString();
     }
 }
@@ -256,6 +348,7 @@ TEST_F(PrinterDialogTest, EnterPrintsEscapeCancelsAndSpacePressesOnlyTheFocusedB
         {dialog.findChild<QSpinBox *>(QStringLiteral("copies")), Qt::Key_Enter, QDialog::Accepted},
         {dialog.findChild<QWidget *>(QStringLiteral("btnSfoglia")), Qt::Key_Return, QDialog::Accepted},
         {dialog.findChild<QWidget *>(QStringLiteral("reverse")), Qt::Key_Return, QDialog::Accepted},
+        {annulla, Qt::Key_Return, QDialog::Accepted}, // Tab to Annulla does not make it the default
         {field("filename"), Qt::Key_Escape, QDialog::Rejected},
         {stampa, Qt::Key_Space, QDialog::Accepted},
         {annulla, Qt::Key_Space, QDialog::Rejected},
@@ -364,14 +457,13 @@ class PrinterDialogChoices : public VelmoraTest {
 protected:
     PrinterDialogChoices()
         : previous(setPrintQuestions(
-              {.queues = [asked = asked](LifeSign &life) {
-                   return asked->give<QueueList>("", life, [&] { return asked->list; });
-               },
-               .details = [asked = asked](const PrintQueue &queue, LifeSign &life) {
-                   return asked->give<QueueDetails>(queue.name, life, [&] { return asked->details[queue.name]; });
-               }}))
-    {
-    }
+            {.queues = [asked = asked](
+                           LifeSign &life) { return asked->give<QueueList>("", life, [&] { return asked->list; }); },
+             .details =
+                 [asked = asked](const PrintQueue &queue, LifeSign &life) {
+                     return asked->give<QueueDetails>(queue.name, life, [&] { return asked->details[queue.name]; });
+                 }}))
+    {}
     ~PrinterDialogChoices() override
     {
         dialog.reset();
@@ -429,21 +521,63 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
     };
     const std::vector<Start> starts{
         {"nothing said", {}, details(true, true), "noDuplex", false, Sides::One, Ink::Colour, true},
-        {"queue two-sided", {}, details(true, true, Sides::LongEdge), "duplexLong", false, Sides::LongEdge,
-         Ink::Colour, true},
-        {"saved short edge", {{"sides", "two-sided-short-edge"}}, details(true, true, Sides::LongEdge),
-         "duplexShort", false, Sides::ShortEdge, Ink::Colour, true},
-        {"saved one side", {{"Sides", "one-sided"}}, details(true, false, Sides::LongEdge), "noDuplex", false,
-         Sides::One, Ink::Colour, false},
-        {"saved two-sided, printer one side", {{"sides", "two-sided-long-edge"}}, details(false, true), "noDuplex",
-         false, Sides::One, Ink::Colour, true},
+        {"queue two-sided",
+         {},
+         details(true, true, Sides::LongEdge),
+         "duplexLong",
+         false,
+         Sides::LongEdge,
+         Ink::Colour,
+         true},
+        {"saved short edge",
+         {{"sides", "two-sided-short-edge"}},
+         details(true, true, Sides::LongEdge),
+         "duplexShort",
+         false,
+         Sides::ShortEdge,
+         Ink::Colour,
+         true},
+        {"saved one side",
+         {{"Sides", "one-sided"}},
+         details(true, false, Sides::LongEdge),
+         "noDuplex",
+         false,
+         Sides::One,
+         Ink::Colour,
+         false},
+        {"saved two-sided, printer one side",
+         {{"sides", "two-sided-long-edge"}},
+         details(false, true),
+         "noDuplex",
+         false,
+         Sides::One,
+         Ink::Colour,
+         true},
         {"queue grey", {}, details(false, true, {}, true), "noDuplex", true, Sides::One, Ink::Grey, true},
-        {"saved grey", {{"print-color-mode", "monochrome"}}, details(true, true, {}, false), "noDuplex", true,
-         Sides::One, Ink::Grey, true},
-        {"saved colour", {{"print-color-mode", "color"}}, details(true, true, {}, true), "noDuplex", false,
-         Sides::One, Ink::Colour, true},
-        {"queue grey, printer black", {}, details(true, false, {}, true), "noDuplex", false, Sides::One,
-         Ink::Colour, false},
+        {"saved grey",
+         {{"print-color-mode", "monochrome"}},
+         details(true, true, {}, false),
+         "noDuplex",
+         true,
+         Sides::One,
+         Ink::Grey,
+         true},
+        {"saved colour",
+         {{"print-color-mode", "color"}},
+         details(true, true, {}, true),
+         "noDuplex",
+         false,
+         Sides::One,
+         Ink::Colour,
+         true},
+        {"queue grey, printer black",
+         {},
+         details(true, false, {}, true),
+         "noDuplex",
+         false,
+         Sides::One,
+         Ink::Colour,
+         false},
     };
     for (const Start &start : starts) {
         asked->list.queues = {queue("Ufficio", start.saved)};
@@ -554,9 +688,14 @@ TEST_F(PrinterDialogChoices, WhileLookingForThePrintersTheDialogSaysSoOnce)
     for (QLabel *label : dialog->findChildren<QLabel *>())
         said += label->isVisible() && label->text().contains(kLookingForPrinters);
     for (QComboBox *box : dialog->findChildren<QComboBox *>())
-        said += box->currentText().contains(kLookingForPrinters) || box->placeholderText().contains(kLookingForPrinters);
+        said +=
+            box->currentText().contains(kLookingForPrinters) || box->placeholderText().contains(kLookingForPrinters);
     EXPECT_EQ(said, 1);
     EXPECT_EQ(control<QLabel>("lblStato")->text(), kLookingForPrinters);
+    // Nothing chosen yet: nothing to print on, even by the keyboard.
+    EXPECT_FALSE(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+    dialog->accept();
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(PrinterDialogChoices, AQuestionWhoseDialogClosedIsToldToStop)
@@ -582,6 +721,64 @@ TEST_F(PrinterDialogChoices, AQuestionWhoseDialogClosedIsToldToStop)
     dialog.reset();
     EXPECT_TRUE(asked->saw([&] { return asked->stopped.back() == "Cassa"; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui::workersAtWork() <= before; }, 3000));
+}
+
+TEST_F(PrinterDialogChoices, WhatThePrintSystemSaidIsShownAndAFileStaysPossible)
+{
+    QueueDetails silentPrinter;
+    QueueDetails unknownPrinter = details(true, true);
+    unknownPrinter.known = false;
+    struct Said {
+        QueueList list;
+        QueueDetails printer;
+        QString status;
+        QString entry;
+    };
+    const std::vector<Said> answers{
+        {{PrintSystemAnswer::Silent, {}}, {}, kPrintSystemSilent, kPrintToFile},
+        {{PrintSystemAnswer::Unreachable, {}}, {}, kPrintSystemAbsent, kPrintToFile},
+        {{PrintSystemAnswer::Answered, {}}, {}, kNoPrinter, kPrintToFile},
+        {{PrintSystemAnswer::Answered, {queue("Ufficio")}}, silentPrinter, kPrinterSilent, QStringLiteral("Ufficio")},
+        {{PrintSystemAnswer::Answered, {queue("Ufficio")}}, unknownPrinter, kPrinterUnknown, QStringLiteral("Ufficio")},
+    };
+    for (const Said &said : answers) {
+        asked->list = said.list;
+        asked->details["Ufficio"] = said.printer;
+        open();
+        auto *status = control<QLabel>("lblStato");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == said.status; }, 3000))
+            << status->text().toStdString();
+        EXPECT_EQ(printers()->currentText(), said.entry);
+        EXPECT_EQ(printers()->itemText(printers()->count() - 1), kPrintToFile);
+        EXPECT_FALSE(control<QGroupBox>("duplex")->isEnabled());
+        EXPECT_EQ(control<QGroupBox>("colorMode")->isEnabled(), said.entry == kPrintToFile);
+        EXPECT_TRUE(control<QWidget>("filename")->isEnabled() == (said.entry == kPrintToFile));
+    }
+}
+
+TEST_F(PrinterDialogChoices, APrintSystemIsWaitedForWhileItShowsLifeAndGivenUpOnceSilent)
+{
+    setPrintLimits({.silence = std::chrono::milliseconds(100), .progressAfter = std::chrono::milliseconds(1000)});
+    const PrintQuestions stillAlive = setPrintQuestions({.queues = [](LifeSign &life) {
+        // Signs of life for a while, far longer than the window's patience, then silence.
+        for (int i = 0; i < 40; ++i) {
+            life.seen();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        while (!life.stopAsked())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return QueueList{};
+    }});
+    open();
+    QElapsedTimer clock;
+    clock.start();
+    auto *status = control<QLabel>("lblStato");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == kPrintSystemSilent; }, 3000));
+    EXPECT_GE(clock.elapsed(), 400 + 100);
+    EXPECT_EQ(printers()->currentText(), kPrintToFile);
+    dialog.reset();
+    setPrintQuestions(stillAlive);
+    setPrintLimits({});
 }
 
 TEST(JobColour, TheJobSaysTheColourTheDialogShowedWhateverTheSavedOne)
