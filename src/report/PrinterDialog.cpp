@@ -214,7 +214,6 @@ void PrinterDialog::buildSidesAndInk()
     duplex = named<QGroupBox>("duplex", QStringLiteral("Fronte-retro"), this);
     auto *sides = new QVBoxLayout(duplex);
     noDuplex = named<QRadioButton>("noDuplex", QStringLiteral("Disattivato"));
-    noDuplex->setChecked(true);
     duplexLong = named<QRadioButton>("duplexLong", QStringLiteral("Rilegatura sul lato lungo"));
     duplexShort = named<QRadioButton>("duplexShort", QStringLiteral("Rilegatura sul lato corto"));
     for (QRadioButton *side : {noDuplex, duplexLong, duplexShort})
@@ -222,7 +221,6 @@ void PrinterDialog::buildSidesAndInk()
     colorMode = named<QGroupBox>("colorMode", QStringLiteral("Colore"), this);
     auto *inks = new QVBoxLayout(colorMode);
     color = named<QRadioButton>("color", QStringLiteral("A colori"));
-    color->setChecked(true);
     grayscale = named<QRadioButton>("grayscale", QStringLiteral("Scala di grigi"));
     inks->addWidget(color);
     inks->addWidget(grayscale);

@@ -98,9 +98,11 @@ TEST_F(PrinterDialogTest, APdfFileNeedsANameAndANameWithoutAFolderGoesToTheProgr
     for (const auto &[typed, written] : names) {
         fake.messages.clear();
         field("filename")->setText(typed);
+        dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setFocus();
         pressStampa();
         if (written.isEmpty()) {
             EXPECT_TRUE(dialog.isVisible()) << typed.toStdString();
+            EXPECT_EQ(dialog.focusWidget(), field("filename"));
             ASSERT_EQ(fake.messages.size(), 1u);
             EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
             EXPECT_EQ(fake.messages[0].text.toStdString(), kNoPdfName.toStdString());
@@ -231,6 +233,7 @@ TEST_F(PrinterDialogTest, ATypedNameGetsItsPdfEndingBeforeAnExistingFileIsAskedA
     field("filename")->setText(QStringLiteral("esiste"));
     pressStampa();
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.focusWidget(), field("filename"));
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, replacePdfFile(path(QStringLiteral("esiste.pdf"))));
     // Replaced when the user says so.
@@ -245,6 +248,7 @@ TEST_F(PrinterDialogTest, ALinkAtThePdfsNameIsRefusedInItalianAndTheDialogStays)
     const QString target = path(QStringLiteral("altrove.pdf"));
     ASSERT_TRUE(QFile::link(target, path(QStringLiteral("collegato.pdf"))));
     field("filename")->setText(QStringLiteral("collegato.pdf"));
+    dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setFocus();
     pressStampa();
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(fake.messages.size(), 1u);
