@@ -97,11 +97,9 @@ QByteArray media(const Document &document)
 Result printOn(const PrintRequest &request, const Document &document, const QByteArray &pdf, QWidget *parent)
 {
     const PrintQueue &queue = *request.queue;
-    const ColourMode colour = request.ink == Ink::Grey ? ColourMode::Grey
-                              : request.colourChosen   ? ColourMode::Colour
-                                                       : ColourMode::Unsaid;
-    const auto job = std::make_shared<PrintJob>(queue, document.name().toUtf8(), pdf,
-                                                jobOptions(media(document), request.sides, queue.options, colour));
+    const auto job =
+        std::make_shared<PrintJob>(queue, document.name().toUtf8(), pdf,
+                                   jobOptions(media(document), request.sides, queue.options, jobColour(request)));
     switch (runJob(controlOf(job), parent)) {
     case JobOutcome::Printed:
         return Result::Done;

@@ -69,6 +69,13 @@ PrintQuestions printQuestions()
 
 PrintQuestions setPrintQuestions(PrintQuestions questions) { return std::exchange(g_questions, std::move(questions)); }
 
+ColourMode jobColour(const PrintRequest &request)
+{
+    if (request.ink == Ink::Grey)
+        return ColourMode::Grey;
+    return request.colourChosen ? ColourMode::Colour : ColourMode::Unsaid;
+}
+
 QString replacePdfFile(const QString &path)
 {
     return QStringLiteral("Attenzione: il file \"%1\" esiste già.\r\n\r\nSi vuole sostituirlo?")

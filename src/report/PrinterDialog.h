@@ -49,6 +49,10 @@ struct PrintRequest {
     bool colourChosen = false;
 };
 
+// What the job says of colour for the request: grey when grey is chosen,
+// colour when the printer prints in colour, else nothing.
+ColourMode jobColour(const PrintRequest &request);
+
 // How the dialog asks the print system, on its workers: listQueues and
 // queueDetails, unless a test put a stand-in in their place (a question stuck
 // where the print system's own limits do not reach, say).

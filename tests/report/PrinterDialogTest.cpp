@@ -521,10 +521,10 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
         bool greyShown;
         Sides sides;
         Ink ink;
-        bool colourChosen;
+        ColourMode colour; // what the job says
     };
     const std::vector<Start> starts{
-        {"nothing said", {}, details(true, true), "noDuplex", false, Sides::One, Ink::Colour, true},
+        {"nothing said", {}, details(true, true), "noDuplex", false, Sides::One, Ink::Colour, ColourMode::Colour},
         {"queue two-sided",
          {},
          details(true, true, Sides::LongEdge),
@@ -532,7 +532,7 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
          false,
          Sides::LongEdge,
          Ink::Colour,
-         true},
+         ColourMode::Colour},
         {"saved short edge",
          {{"sides", "two-sided-short-edge"}},
          details(true, true, Sides::LongEdge),
@@ -540,7 +540,7 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
          false,
          Sides::ShortEdge,
          Ink::Colour,
-         true},
+         ColourMode::Colour},
         {"saved one side",
          {{"Sides", "one-sided"}},
          details(true, false, Sides::LongEdge),
@@ -548,7 +548,7 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
          false,
          Sides::One,
          Ink::Colour,
-         false},
+         ColourMode::Unsaid},
         {"saved two-sided, printer one side",
          {{"sides", "two-sided-long-edge"}},
          details(false, true),
@@ -556,8 +556,8 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
          false,
          Sides::One,
          Ink::Colour,
-         true},
-        {"queue grey", {}, details(false, true, {}, true), "noDuplex", true, Sides::One, Ink::Grey, true},
+         ColourMode::Colour},
+        {"queue grey", {}, details(false, true, {}, true), "noDuplex", true, Sides::One, Ink::Grey, ColourMode::Grey},
         {"saved grey",
          {{"print-color-mode", "monochrome"}},
          details(true, true, {}, false),
@@ -565,7 +565,7 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
          true,
          Sides::One,
          Ink::Grey,
-         true},
+         ColourMode::Grey},
         {"saved colour",
          {{"print-color-mode", "color"}},
          details(true, true, {}, true),
@@ -573,7 +573,7 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
          false,
          Sides::One,
          Ink::Colour,
-         true},
+         ColourMode::Colour},
         {"queue grey, printer black",
          {},
          details(true, false, {}, true),
@@ -581,7 +581,7 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
          false,
          Sides::One,
          Ink::Colour,
-         false},
+         ColourMode::Unsaid},
     };
     for (const Start &start : starts) {
         asked->list.queues = {queue("Ufficio", start.saved)};
@@ -595,7 +595,7 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
         ASSERT_EQ(dialog->result(), QDialog::Accepted) << start.what;
         EXPECT_EQ(dialog->request().sides, start.sides) << start.what;
         EXPECT_EQ(dialog->request().ink, start.ink) << start.what;
-        EXPECT_EQ(dialog->request().colourChosen, start.colourChosen) << start.what;
+        EXPECT_EQ(jobColour(dialog->request()), start.colour) << start.what;
     }
 }
 
