@@ -162,7 +162,9 @@ void PrinterDialog::buildPrinter()
     btnSfoglia = named<QPushButton>("btnSfoglia", QStringLiteral("Sfoglia..."));
     btnSfoglia->setAutoDefault(false);
     auto *file = new QHBoxLayout;
-    file->addWidget(new QLabel(QStringLiteral("File:")));
+    auto *fileLabel = new QLabel(QStringLiteral("File:"));
+    fileLabel->setBuddy(filename);
+    file->addWidget(fileLabel);
     file->addWidget(filename, 1);
     file->addWidget(btnSfoglia);
     form->addWidget(printers);
@@ -328,8 +330,7 @@ void PrinterDialog::queuesArrived(const QueueList &list)
             printers->setCurrentIndex(printers->count() - 1);
         return;
     }
-    m_listSaid.clear();
-    say(m_listSaid);
+    m_listSaid.clear(); // said by chosen() below
     // The printers before the file; a file the user chose meanwhile stays chosen.
     const bool fileChosen = printers->currentIndex() >= 0;
     m_filling = true;

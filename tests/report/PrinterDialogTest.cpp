@@ -285,6 +285,9 @@ TEST_F(PrinterDialogTest, CollateCountsFromTwoCopies)
     EXPECT_FALSE(collate->isEnabled());
     copies->setValue(2);
     ASSERT_TRUE(collate->isEnabled());
+    copies->setValue(1);
+    EXPECT_FALSE(collate->isEnabled());
+    copies->setValue(2);
     collate->click();
     pressStampa();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
@@ -296,6 +299,10 @@ TEST_F(PrinterDialogTest, TheWholeProposedPathIsReadable)
 {
     QLineEdit *file = field("filename");
     QApplication::processEvents();
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel *label) {
+        return label->text() == QStringLiteral("File:") && label->buddy() == file && label->isVisible();
+    }));
     const int text = file->fontMetrics().horizontalAdvance(file->text());
     EXPECT_GE(file->width(), text + 8) << file->width() << " for " << text;
     EXPECT_LE(dialog.frameGeometry().width(), dialog.screen()->availableGeometry().width());
@@ -756,8 +763,16 @@ TEST_F(PrinterDialogChoices, WhatThePrintSystemSaidIsShownAndAFileStaysPossible)
         EXPECT_EQ(printers()->itemText(printers()->count() - 1), kPrintToFile);
         EXPECT_FALSE(control<QGroupBox>("duplex")->isEnabled());
         EXPECT_EQ(control<QGroupBox>("colorMode")->isEnabled(), said.entry == kPrintToFile);
-        EXPECT_TRUE(control<QWidget>("filename")->isEnabled() == (said.entry == kPrintToFile));
+        for (const char *file : {"filename", "btnSfoglia"})
+            EXPECT_EQ(control<QWidget>(file)->isEnabled(), said.entry == kPrintToFile) << file;
     }
+    // Said also where the user chose the file before the answer came.
+    asked->list = {PrintSystemAnswer::Silent, {}};
+    asked->held = {""};
+    open();
+    printers()->setCurrentIndex(0);
+    asked->release("");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control<QLabel>("lblStato")->text() == kPrintSystemSilent; }, 3000));
 }
 
 TEST_F(PrinterDialogChoices, APrintSystemIsWaitedForWhileItShowsLifeAndGivenUpOnceSilent)
