@@ -13,7 +13,6 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,8 +155,8 @@ void PrinterDialog::buildPrinter()
     lblStato->setWordWrap(true);
     filename = named<QLineEdit>("filename", m_request.file);
     // The whole path proposed is readable, as far as the screen allows.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 1024;
+    const QScreen *display = screen(); // the parent's, or the primary one
+    const int room = display ? display->availableGeometry().width() * 3 / 4 : 1024;
     filename->setMinimumWidth(std::min(filename->fontMetrics().horizontalAdvance(m_request.file) + 16, room));
     btnSfoglia = named<QPushButton>("btnSfoglia", QStringLiteral("Sfoglia..."));
     btnSfoglia->setAutoDefault(false);
