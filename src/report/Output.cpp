@@ -16,13 +16,19 @@
 #include "ui/World.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
-#include <QDeadlineTimer>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPageSize>
-#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
 #include <memory>
@@ -86,11 +92,14 @@ QByteArray media(const Document &document)
     return QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch).key().toUtf8();
 }
 
-// The document as one job on the queue; the print system's answer decides.
-Result printOn(const PrintQueue &queue, const Document &document, const QByteArray &pdf, Sides sides, QWidget *parent)
+// The document as one job on the queue, with the sides and the colour the
+// dialog showed; the print system's answer decides.
+Result printOn(const PrintRequest &request, const Document &document, const QByteArray &pdf, QWidget *parent)
 {
-    const auto job = std::make_shared<PrintJob>(queue, document.name().toUtf8(), pdf,
-                                                jobOptions(media(document), sides, queue.options));
+    const PrintQueue &queue = *request.queue;
+    const auto job =
+        std::make_shared<PrintJob>(queue, document.name().toUtf8(), pdf,
+                                   jobOptions(media(document), request.sides, queue.options, jobColour(request)));
     switch (runJob(controlOf(job), parent)) {
     case JobOutcome::Printed:
         return Result::Done;
@@ -132,7 +141,7 @@ Result printThroughDialog(const Document &document, QWidget *parent)
         return Result::Failed;
     if (!request.queue)
         return writeFile(request.file, pdf);
-    return printOn(*request.queue, document, pdf, request.sides, parent);
+    return printOn(request, document, pdf, parent);
 }
 
 // Where no print server can be: a path below a file.
@@ -141,7 +150,8 @@ constexpr char kNoPrintServer[] = "/dev/null/velmora";
 // A printer for the preview, which draws in PDF. Qt asks the print system for
 // its default printer whenever a printer is made: it is made on a worker
 // whose questions go nowhere and fail at once, so the preview opens whatever
-// the print system does. Null when even that did not end in time.
+// the print system does. Nothing there waits on a peer: the worker is waited
+// for until it is done.
 std::shared_ptr<QPrinter> previewPrinter()
 {
     ui::Worker<std::shared_ptr<QPrinter>> making([] {
@@ -150,43 +160,165 @@ std::shared_ptr<QPrinter> previewPrinter()
         printer->setOutputFormat(QPrinter::PdfFormat);
         return printer;
     });
-    const QDeadlineTimer limit(windowPatience().count());
-    const std::optional<std::shared_ptr<QPrinter>> made = making.wait([&] { return !limit.hasExpired(); });
+    const std::optional<std::shared_ptr<QPrinter>> made = making.wait();
     // The worker is done with it: the window takes it over.
     return made ? *made : nullptr;
 }
 
-// The action of the preview's tool bar that Qt names `text`, or nullptr.
-QAction *previewAction(QPrintPreviewDialog &dialog, const char *text)
-{
-    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", text);
-    for (QAction *action : dialog.findChildren<QAction *>())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
-}
+// The steps of the preview's zoom, in per cent.
+constexpr double kZoomSteps[] = {12.5, 25, 50, 75, 100, 125, 150, 200, 400, 800};
 
-// The preview prints through the program's own print path, so that a job the
-// print system refuses is reported there too; it offers no orientation or
-// paper of its own, which the printout would not follow.
-void printFromPreview(QPrintPreviewDialog &dialog, const Document &document)
+QString percent(double factor) { return QString::number(factor * 100, 'g', 4) + QLatin1Char('%'); }
+
+// The preview window: the pages on a preview widget, with a tool bar to fit
+// and zoom them, to go through them, to lay them out one, two or all at a
+// time, and to print.
+class PreviewWindow {
+public:
+    PreviewWindow(QPrinter *printer, QWidget *parent) : dialog(parent)
+    {
+        dialog.setObjectName(QStringLiteral("dlgAnteprima"));
+        dialog.setWindowTitle(QStringLiteral(" Anteprima di stampa"));
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        bar = new QToolBar(&dialog);
+        bar->setObjectName(QStringLiteral("barAnteprima"));
+        view = new QPrintPreviewWidget(printer, &dialog);
+        view->setObjectName(QStringLiteral("wdgPagine"));
+        layout->addWidget(bar);
+        layout->addWidget(view, 1);
+
+        auto *fitting = new QActionGroup(&dialog);
+        fitWidth = add("actAdattaLarghezza", "Adatta alla larghezza", "zoom-fit-width", [this] { view->fitToWidth(); });
+        fitPage = add("actAdattaPagina", "Adatta alla pagina", "zoom-fit-best", [this] { view->fitInView(); });
+        for (QAction *fit : {fitWidth, fitPage}) {
+            fit->setCheckable(true);
+            fitting->addAction(fit);
+        }
+        zoom = new QComboBox(&dialog);
+        zoom->setObjectName(QStringLiteral("cmbZoom"));
+        zoom->setEditable(true);
+        zoom->setInsertPolicy(QComboBox::NoInsert);
+        for (double step : kZoomSteps)
+            zoom->addItem(percent(step / 100));
+        bar->addWidget(zoom);
+        QObject::connect(zoom, &QComboBox::textActivated, &dialog, [this](const QString &text) { zoomTo(text); });
+        QObject::connect(zoom->lineEdit(), &QLineEdit::editingFinished, &dialog,
+                         [this] { zoomTo(zoom->lineEdit()->text()); });
+        add("actIngrandisci", "Ingrandisci", "zoom-in", [this] { manual([this] { view->zoomIn(); }); });
+        add("actRiduci", "Riduci", "zoom-out", [this] { manual([this] { view->zoomOut(); }); });
+        bar->addSeparator();
+        add("actPrimaPagina", "Prima pagina", "go-first", [this] { go(1); });
+        add("actPaginaPrecedente", "Pagina precedente", "go-previous", [this] { go(view->currentPage() - 1); });
+        page = new QSpinBox(&dialog);
+        page->setObjectName(QStringLiteral("spnPagina"));
+        page->setKeyboardTracking(false);
+        pages = new QLabel(&dialog);
+        pages->setObjectName(QStringLiteral("lblPagine"));
+        bar->addWidget(page);
+        bar->addWidget(pages);
+        QObject::connect(page, &QSpinBox::valueChanged, &dialog, [this](int number) { go(number); });
+        add("actPaginaSuccessiva", "Pagina successiva", "go-next", [this] { go(view->currentPage() + 1); });
+        add("actUltimaPagina", "Ultima pagina", "go-last", [this] { go(view->pageCount()); });
+        bar->addSeparator();
+        auto *modes = new QActionGroup(&dialog);
+        QAction *single =
+            add("actPaginaSingola", "Pagina singola", "view-pages-single", [this] { view->setSinglePageViewMode(); });
+        QAction *facing = add("actPagineAffiancate", "Pagine affiancate", "view-pages-facing",
+                              [this] { view->setFacingPagesViewMode(); });
+        QAction *all =
+            add("actTutteLePagine", "Tutte le pagine", "view-pages-overview", [this] { view->setAllPagesViewMode(); });
+        for (QAction *mode : {single, facing, all}) {
+            mode->setCheckable(true);
+            modes->addAction(mode);
+        }
+        single->setChecked(true);
+        bar->addSeparator();
+        print = add("actStampa", "Stampa", "document-print", [] {});
+        QObject::connect(view, &QPrintPreviewWidget::previewChanged, &dialog, [this] { follow(); });
+    }
+
+    // At 100 %, as chosen by the user: the fitting to the window ends.
+    void openAtFullSize()
+    {
+        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        view->setZoomFactor(1.0);
+        follow();
+    }
+
+    QDialog dialog;
+    QToolBar *bar = nullptr;
+    QPrintPreviewWidget *view = nullptr;
+    QAction *fitWidth = nullptr, *fitPage = nullptr, *print = nullptr;
+    QComboBox *zoom = nullptr;
+    QSpinBox *page = nullptr;
+    QLabel *pages = nullptr;
+
+private:
+    template <class Do>
+    QAction *add(const char *name, const char *text, const char *icon, Do act)
+    {
+        QAction *action = bar->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), QString::fromUtf8(text));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(QString::fromUtf8(text));
+        QObject::connect(action, &QAction::triggered, &dialog, act);
+        return action;
+    }
+    // The preview says nothing when it is moved to a page: the tool bar follows here.
+    void go(int number)
+    {
+        view->setCurrentPage(number);
+        follow();
+    }
+    // A zoom of the user's own: the fitting ends.
+    template <class Do>
+    void manual(Do zoomed)
+    {
+        for (QAction *fit : {fitWidth, fitPage})
+            fit->setChecked(false);
+        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        zoomed();
+        follow();
+    }
+    void zoomTo(QString text)
+    {
+        text.remove(QLatin1Char('%'));
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool number = false;
+        const double value = text.trimmed().toDouble(&number);
+        if (number && value > 0)
+            manual([this, value] { view->setZoomFactor(value / 100); });
+        follow();
+    }
+    // The tool bar shows where the preview is.
+    void follow()
+    {
+        const QSignalBlocker quiet(page);
+        page->setRange(std::min(1, view->pageCount()), std::max(1, view->pageCount()));
+        page->setValue(view->currentPage());
+        pages->setText(QStringLiteral(" di %1 ").arg(view->pageCount()));
+        if (!zoom->lineEdit()->hasFocus())
+            zoom->setEditText(percent(view->zoomFactor()));
+        fitWidth->setChecked(view->zoomMode() == QPrintPreviewWidget::FitToWidth);
+        fitPage->setChecked(view->zoomMode() == QPrintPreviewWidget::FitInView);
+    }
+};
+
+// The preview prints through the output in force, the program's own print
+// path, so that a job the print system refuses is reported there too; it
+// offers no orientation or paper of its own, which the printout would not follow.
+void printFromPreview(PreviewWindow &preview, const Document &document)
 {
-    for (const char *unused : {"Portrait", "Landscape", "Page setup"})
-        if (QAction *action = previewAction(dialog, unused))
-            action->setVisible(false);
-    QAction *print = previewAction(dialog, "Print");
-    if (!print)
-        return;
-    print->setObjectName(QStringLiteral("actStampa"));
-    QObject::disconnect(print, nullptr, &dialog, nullptr);
+    QAction *print = preview.print;
+    QDialog &dialog = preview.dialog;
     QObject::connect(print, &QAction::triggered, &dialog, [&dialog, &document, print] {
         // Not again while this one waits on the print system.
         if (!print->isEnabled())
             return;
         print->setEnabled(false);
-        const Result result = refusedLink(&dialog, [&] { return printThroughDialog(document, &dialog); });
+        const Result result = printAndTell(document, &dialog);
         print->setEnabled(true);
-        tellPrintResult(result, &dialog);
         // Printed, or handed over unconfirmed: the preview has done its part.
         if (result == Result::Done || result == Result::Unconfirmed)
             dialog.accept();
@@ -195,11 +327,10 @@ void printFromPreview(QPrintPreviewDialog &dialog, const Document &document)
 
 // The preview opens at 100 %, in a window that shows a page's whole width
 // when the screen allows it.
-void openAtFullSize(QPrintPreviewDialog &dialog, const Document &document, QWidget *parent)
+void openAtFullSize(PreviewWindow &preview, const Document &document, QWidget *parent)
 {
-    for (QComboBox *zoom : dialog.findChildren<QComboBox *>())
-        if (const int full = zoom->findText(QStringLiteral("100%")); full >= 0)
-            zoom->setCurrentIndex(full); // as if chosen by the user: the fitting to the window ends
+    preview.openAtFullSize();
+    QDialog &dialog = preview.dialog;
     QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -208,8 +339,8 @@ void openAtFullSize(QPrintPreviewDialog &dialog, const Document &document, QWidg
     // The preview sets each page in a border of a 25th of its longer side.
     const double border = 2 * std::max(paper.width(), paper.height()) / 25;
     const int frame = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    const int toolBar = 48;
-    const QSize wanted(qCeil((paper.width() + border) * pixelsPerMm) + frame,
+    const int toolBar = preview.bar->sizeHint().height();
+    const QSize wanted(std::max(qCeil((paper.width() + border) * pixelsPerMm) + frame, preview.bar->sizeHint().width()),
                        qCeil((paper.height() + border) * pixelsPerMm) + frame + toolBar);
     dialog.resize(wanted.boundedTo(screen->availableGeometry().size() * 0.95));
 }
@@ -231,18 +362,16 @@ Result PrinterOutput::preview(const Document &document, QWidget *parent)
     if (!printer)
         return Result::Failed;
     prepare(*printer, document);
-    QPrintPreviewDialog dialog(printer.get(), parent);
-    dialog.setObjectName(QStringLiteral("dlgAnteprima"));
-    dialog.setWindowTitle(QStringLiteral(" Anteprima di stampa"));
+    PreviewWindow window(printer.get(), parent);
     bool failed = false;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+    QObject::connect(window.view, &QPrintPreviewWidget::paintRequested, &window.dialog, [&](QPrinter *target) {
         const WaitCursor wait;
         if (!paintDocument(document, *target))
             failed = true;
     });
-    printFromPreview(dialog, document);
-    openAtFullSize(dialog, document, parent);
-    ui::showModal(&dialog);
+    printFromPreview(window, document);
+    openAtFullSize(window, document, parent);
+    ui::showModal(&window.dialog);
     return failed ? Result::Failed : Result::Done;
 }
 
@@ -277,12 +406,14 @@ void tellPrintResult(Result result, QWidget *parent)
         ui::warning(kPrintUnconfirmed, parent);
 }
 
-bool print(const Document &document, QWidget *parent)
+Result printAndTell(const Document &document, QWidget *parent)
 {
     const Result result = refusedLink(parent, [&] { return output().print(document, parent); });
     tellPrintResult(result, parent);
-    return result == Result::Done;
+    return result;
 }
+
+bool print(const Document &document, QWidget *parent) { return printAndTell(document, parent) == Result::Done; }
 
 bool savePdf(const Document &document, const QString &path, QWidget *parent)
 {

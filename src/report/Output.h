@@ -38,9 +38,10 @@ Output &output();
 // Installs an output (not owned); returns the previous one. nullptr restores the real one.
 Output *setOutput(Output *replacement);
 
-// The real output. The preview is Qt's preview window on a PDF printer made
-// without asking the print system, opened at 100 %; its print button takes
-// the print path below. Printing shows the program's own print dialog
+// The real output. The preview is the program's own window around a preview
+// widget, on a PDF printer made without asking the print system, opened at
+// 100 %; its print button prints through the output in force (the print
+// path below), and the window closes once the job is printed or handed over. Printing shows the program's own print dialog
 // (report/PrinterDialog.h, through ui::showModal), renders the chosen pages
 // in the chosen order and copies (report/PrintChoice.h) to a PDF that draws
 // each page once (report/Pdf.h), and writes it whole to the file chosen in
@@ -89,6 +90,8 @@ void tellPrintResult(Result result, QWidget *parent);
 // written: its own box says so.
 bool preview(const Document &document, QWidget *parent = nullptr);
 bool print(const Document &document, QWidget *parent = nullptr);
+// The same, with what the print came to.
+Result printAndTell(const Document &document, QWidget *parent = nullptr);
 bool savePdf(const Document &document, const QString &path, QWidget *parent = nullptr);
 
 } // namespace report

@@ -109,7 +109,30 @@ int pagesPerSheet(Sides sides, const std::vector<JobOption> &saved)
     return sides == Sides::One ? perSide : 2 * perSide;
 }
 
-std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const std::vector<JobOption> &saved)
+std::optional<Sides> savedSides(const std::vector<JobOption> &saved)
+{
+    const QByteArray sides = valueOf(saved, "sides").toLower();
+    if (sides == "one-sided")
+        return Sides::One;
+    if (sides == "two-sided-long-edge")
+        return Sides::LongEdge;
+    if (sides == "two-sided-short-edge")
+        return Sides::ShortEdge;
+    return std::nullopt;
+}
+
+std::optional<bool> savedGrey(const std::vector<JobOption> &saved)
+{
+    const QByteArray mode = valueOf(saved, "print-color-mode").toLower();
+    if (mode == "color")
+        return false;
+    if (mode == "monochrome" || mode == "process-monochrome")
+        return true;
+    return std::nullopt; // auto, or nothing saved: the queue decides
+}
+
+std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const std::vector<JobOption> &saved,
+                                  ColourMode colour)
 {
     std::vector<JobOption> options;
     options.push_back({"media", media});
@@ -117,8 +140,11 @@ std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const st
     options.push_back({"sides", sides == Sides::One        ? QByteArray("one-sided")
                                 : sides == Sides::LongEdge ? QByteArray("two-sided-long-edge")
                                                            : QByteArray("two-sided-short-edge")});
+    if (colour != ColourMode::Unsaid)
+        options.push_back({"print-color-mode", colour == ColourMode::Grey ? "monochrome" : "color"});
     for (const JobOption &option : saved)
-        if (!appliedByTheProgram(option) && !named(option, "media") && !named(option, "sides"))
+        if (!appliedByTheProgram(option) && !named(option, "media") && !named(option, "sides")
+            && !named(option, "print-color-mode"))
             options.push_back(option);
     return options;
 }

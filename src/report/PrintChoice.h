@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -66,10 +67,20 @@ enum class Sides { One, LongEdge, ShortEdge };
 // pages per side (number-up) among the queue's own saved options.
 int pagesPerSheet(Sides sides, const std::vector<JobOption> &saved);
 
-// The options of a job: the paper (a page size key, "A4"), the sides, and the
-// queue's own saved options, except the choices the program applies itself
-// (page ranges, page set, output order, copies, collate): the print system
-// must not apply them a second time to the pages it receives.
-std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const std::vector<JobOption> &saved);
+// The sides and the grey the user saved for a queue (lpoptions "sides",
+// "print-color-mode"); nothing where the saved options do not say.
+std::optional<Sides> savedSides(const std::vector<JobOption> &saved);
+std::optional<bool> savedGrey(const std::vector<JobOption> &saved);
+
+// What a job says of colour: nothing, or colour or grey as the dialog shows it.
+enum class ColourMode { Unsaid, Colour, Grey };
+
+// The options of a job: the paper (a page size key, "A4"), the sides, the
+// colour mode, and the queue's own saved options, except the choices the
+// program applies itself (page ranges, page set, output order, copies,
+// collate): the print system must not apply them a second time to the pages
+// it receives. A saved colour mode gives way to what the dialog showed.
+std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const std::vector<JobOption> &saved,
+                                  ColourMode colour = ColourMode::Unsaid);
 
 } // namespace report

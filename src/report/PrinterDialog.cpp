@@ -1,5 +1,6 @@
 #include "report/PrinterDialog.h"
 
+#include "records/Error.h"
 #include "ui/MessageBox.h"
 #include "ui/World.h"
 
@@ -9,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -64,6 +68,13 @@ PrintQuestions printQuestions()
 
 PrintQuestions setPrintQuestions(PrintQuestions questions) { return std::exchange(g_questions, std::move(questions)); }
 
+ColourMode jobColour(const PrintRequest &request)
+{
+    if (request.ink == Ink::Grey)
+        return ColourMode::Grey;
+    return request.colourChosen ? ColourMode::Colour : ColourMode::Unsaid;
+}
+
 QString replacePdfFile(const QString &path)
 {
     return QStringLiteral("Attenzione: il file \"%1\" esiste già.\r\n\r\nSi vuole sostituirlo?")
@@ -85,12 +96,17 @@ PrinterDialog::PrinterDialog(const QString &documentName, int pageCount, QWidget
     buttons = named<QDialogButtonBox>("buttons", QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Stampa"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+    // Enter is Stampa wherever the focus is, Escape is Annulla; Space presses
+    // only the button that has the focus.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
     for (QGroupBox *group : findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
         layout->addWidget(group);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &PrinterDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PrinterDialog::reject);
     connectState();
+    orderForTab();
 
     // The printers are asked for on a worker; the dialog collects them.
     m_asking.start([ask = printQuestions().queues](LifeSign &life) { return ask(life); });
@@ -101,8 +117,32 @@ PrinterDialog::PrinterDialog(const QString &documentName, int pageCount, QWidget
     chosen(-1);
 }
 
-// Leaving the workers abandons them: they end on their own.
-PrinterDialog::~PrinterDialog() = default;
+// Leaving the workers abandons them: told to stop, they end on their own.
+PrinterDialog::~PrinterDialog() { stopAsking(); }
+
+void PrinterDialog::stopAsking()
+{
+    m_collect.stop();
+    m_asking.drop();
+    m_detailing.drop();
+}
+
+// Top to bottom, the printer first, where the focus starts.
+void PrinterDialog::orderForTab()
+{
+    // The buttons from left to right, as the style lays them out.
+    QWidget *stampa = buttons->button(QDialogButtonBox::Ok);
+    QWidget *annulla = buttons->button(QDialogButtonBox::Cancel);
+    const int layout = style()->styleHint(QStyle::SH_DialogButtonLayout, nullptr, buttons);
+    if (layout == QDialogButtonBox::MacLayout || layout == QDialogButtonBox::GnomeLayout)
+        std::swap(stampa, annulla);
+    QWidget *const order[] = {printers,         filename,      btnSfoglia,   printAll,  printRange, from,    to,
+                              pagesRadioButton, pagesLineEdit, pageSetCombo, reverse,   copies,     collate, noDuplex,
+                              duplexLong,       duplexShort,   color,        grayscale, stampa,     annulla};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    printers->setFocus();
+}
 
 void PrinterDialog::buildPrinter()
 {
@@ -110,15 +150,20 @@ void PrinterDialog::buildPrinter()
     auto *form = new QVBoxLayout(group);
     printers = named<QComboBox>("printers");
     printers->addItem(kPrintToFile);
-    printers->setPlaceholderText(kLookingForPrinters);
-    printers->setCurrentIndex(-1);
+    printers->setCurrentIndex(-1); // empty while the label says it looks for the printers
     lblStato = named<QLabel>("lblStato");
     lblStato->setWordWrap(true);
     filename = named<QLineEdit>("filename", m_request.file);
+    // The whole path proposed is readable, as far as the screen allows.
+    const QScreen *display = screen(); // the parent's, or the primary one
+    const int room = display ? display->availableGeometry().width() * 3 / 4 : 1024;
+    filename->setMinimumWidth(std::min(filename->fontMetrics().horizontalAdvance(m_request.file) + 16, room));
     btnSfoglia = named<QPushButton>("btnSfoglia", QStringLiteral("Sfoglia..."));
     btnSfoglia->setAutoDefault(false);
     auto *file = new QHBoxLayout;
-    file->addWidget(new QLabel(QStringLiteral("File:")));
+    auto *fileLabel = new QLabel(QStringLiteral("File:"));
+    fileLabel->setBuddy(filename);
+    file->addWidget(fileLabel);
     file->addWidget(filename, 1);
     file->addWidget(btnSfoglia);
     form->addWidget(printers);
@@ -177,7 +222,6 @@ void PrinterDialog::buildSidesAndInk()
     duplex = named<QGroupBox>("duplex", QStringLiteral("Fronte-retro"), this);
     auto *sides = new QVBoxLayout(duplex);
     noDuplex = named<QRadioButton>("noDuplex", QStringLiteral("Disattivato"));
-    noDuplex->setChecked(true);
     duplexLong = named<QRadioButton>("duplexLong", QStringLiteral("Rilegatura sul lato lungo"));
     duplexShort = named<QRadioButton>("duplexShort", QStringLiteral("Rilegatura sul lato corto"));
     for (QRadioButton *side : {noDuplex, duplexLong, duplexShort})
@@ -185,7 +229,6 @@ void PrinterDialog::buildSidesAndInk()
     colorMode = named<QGroupBox>("colorMode", QStringLiteral("Colore"), this);
     auto *inks = new QVBoxLayout(colorMode);
     color = named<QRadioButton>("color", QStringLiteral("A colori"));
-    color->setChecked(true);
     grayscale = named<QRadioButton>("grayscale", QStringLiteral("Scala di grigi"));
     inks->addWidget(color);
     inks->addWidget(grayscale);
@@ -226,14 +269,21 @@ void PrinterDialog::connectState()
     connect(collate, &QCheckBox::toggled, this, [this](bool on) { m_request.pages.collate = on; });
     const auto sidesBy = [this](QRadioButton *button, Sides sides) {
         connect(button, &QRadioButton::toggled, this, [this, sides](bool on) {
-            if (on)
-                m_request.sides = sides;
+            if (!on)
+                return;
+            m_request.sides = sides;
+            if (!m_showing)
+                m_userSides = sides;
         });
     };
     sidesBy(noDuplex, Sides::One);
     sidesBy(duplexLong, Sides::LongEdge);
     sidesBy(duplexShort, Sides::ShortEdge);
-    connect(grayscale, &QRadioButton::toggled, this, [this](bool on) { m_grey = on; });
+    connect(grayscale, &QRadioButton::toggled, this, [this](bool on) {
+        m_grey = on;
+        if (!m_showing)
+            m_userGrey = on;
+    });
 }
 
 void PrinterDialog::say(const QString &text)
@@ -279,8 +329,7 @@ void PrinterDialog::queuesArrived(const QueueList &list)
             printers->setCurrentIndex(printers->count() - 1);
         return;
     }
-    m_listSaid.clear();
-    say(m_listSaid);
+    m_listSaid.clear(); // said by chosen() below
     // The printers before the file; a file the user chose meanwhile stays chosen.
     const bool fileChosen = printers->currentIndex() >= 0;
     m_filling = true;
@@ -308,10 +357,15 @@ void PrinterDialog::chosen(int index)
     say(m_listSaid);
     if (!printer) {
         // A file has one side, and may be grey.
+        m_sidesStart.reset();
+        m_greyStart.reset();
         offerDetails(false, file);
         return;
     }
-    offerDetails(false, false);
+    // The user's saved choice is known at once; the queue's default comes with its details.
+    m_sidesStart = savedSides(m_request.queue->options);
+    m_greyStart = savedGrey(m_request.queue->options);
+    offerDetails(std::nullopt, std::nullopt);
     m_detailing.start(
         [ask = printQuestions().details, queue = *m_request.queue](LifeSign &life) { return ask(queue, life); });
     m_collect.start();
@@ -319,19 +373,44 @@ void PrinterDialog::chosen(int index)
 
 void PrinterDialog::detailsArrived(const QueueDetails &details)
 {
-    if (details.answer != PrintSystemAnswer::Answered)
+    if (details.answer != PrintSystemAnswer::Answered) {
         say(kPrinterSilent);
-    else if (!details.known)
+        return; // what it offers stays unknown
+    }
+    if (!details.known) {
         say(kPrinterUnknown);
-    else
-        say(m_listSaid);
+        offerDetails(false, false);
+        return;
+    }
+    say(m_listSaid);
+    if (!m_sidesStart)
+        m_sidesStart = details.sidesDefault;
+    if (!m_greyStart)
+        m_greyStart = details.greyDefault;
     offerDetails(details.twoSided, details.colour);
 }
 
-void PrinterDialog::offerDetails(bool twoSided, bool colour)
+// What the destination offers, where known, can be changed; the choices show
+// what the job will carry.
+void PrinterDialog::offerDetails(std::optional<bool> twoSided, std::optional<bool> colour)
 {
-    duplex->setEnabled(twoSided);
-    colorMode->setEnabled(colour);
+    m_twoSided = twoSided;
+    m_colour = colour;
+    duplex->setEnabled(twoSided.value_or(false));
+    colorMode->setEnabled(colour.value_or(false));
+    showSidesAndInk();
+}
+
+// The user's choice made here, else the destination's start; one side and
+// colour where the destination is known not to offer the other.
+void PrinterDialog::showSidesAndInk()
+{
+    const Sides sides = m_twoSided == false ? Sides::One : m_userSides.value_or(m_sidesStart.value_or(Sides::One));
+    const bool grey = m_colour != false && m_userGrey.value_or(m_greyStart.value_or(false));
+    m_showing = true;
+    (sides == Sides::One ? noDuplex : sides == Sides::LongEdge ? duplexLong : duplexShort)->setChecked(true);
+    (grey ? grayscale : color)->setChecked(true);
+    m_showing = false;
 }
 
 void PrinterDialog::chooseFile()
@@ -370,14 +449,22 @@ bool PrinterDialog::pagesChosen(PageChoice &pages)
 // says so. A name without a folder goes to the program folder.
 bool PrinterDialog::fileChosen()
 {
-    const QString typed = m_request.file.trimmed();
+    QString typed = m_request.file.trimmed();
     if (typed.isEmpty()) {
         ui::warning(kNoPdfName, this);
         filename->setFocus();
         return false;
     }
+    if (!typed.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        typed += QStringLiteral(".pdf");
     const QFileInfo file(QDir(ui::programFolder()).absoluteFilePath(QDir::fromNativeSeparators(typed)));
-    if ((file.exists() || file.isSymLink()) && !ui::ask(replacePdfFile(file.filePath()), this)) {
+    // Nothing is written through a link, even one that leads nowhere.
+    if (file.isSymLink()) {
+        ui::error(records::LinkRefused(file.filePath()).message(), this);
+        filename->setFocus();
+        return false;
+    }
+    if (file.exists() && !ui::ask(replacePdfFile(file.filePath()), this)) {
         filename->setFocus();
         return false;
     }
@@ -394,15 +481,19 @@ void PrinterDialog::accept()
         return;
     if (!request.queue && !fileChosen())
         return;
-    // What the printer does not offer is not asked of it.
-    if (!duplex->isEnabled())
+    // What the destination is known not to offer is not asked of it.
+    if (m_twoSided == false)
         request.sides = Sides::One;
-    request.ink = colorMode->isEnabled() && m_grey ? Ink::Grey : Ink::Colour;
+    request.ink = m_colour != false && m_grey ? Ink::Grey : Ink::Colour;
+    request.colourChosen = request.queue && m_colour == true;
     request.pages.pagesPerSheet = request.queue ? pagesPerSheet(request.sides, request.queue->options) : 1;
-    m_collect.stop();
-    m_asking.drop();
-    m_detailing.drop();
     QDialog::accept();
+}
+
+void PrinterDialog::done(int result)
+{
+    stopAsking();
+    QDialog::done(result);
 }
 
 } // namespace report

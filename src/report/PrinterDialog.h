@@ -44,7 +44,14 @@ struct PrintRequest {
     PageChoice pages;                // its sheets count the printer's sides and pages per side
     Sides sides = Sides::One;
     Ink ink = Ink::Colour;
+    // The printer prints in colour, so the job says colour or grey, whatever
+    // the queue's own saved choice; otherwise it says grey only when grey is chosen.
+    bool colourChosen = false;
 };
+
+// What the job says of colour for the request: grey when grey is chosen,
+// colour when the printer prints in colour, else nothing.
+ColourMode jobColour(const PrintRequest &request);
 
 // How the dialog asks the print system, on its workers: listQueues and
 // queueDetails, unless a test put a stand-in in their place (a question stuck
@@ -87,6 +94,8 @@ public:
 
     // Stampa: checks the page list and the PDF file, then closes.
     void accept() override;
+    // Closing, either way, tells the questions still open that nobody waits for them.
+    void done(int result) override;
 
 private:
     enum class Pages { All, Range, List };
@@ -101,7 +110,10 @@ private:
     void detailsArrived(const QueueDetails &details);
     void chosen(int index);
     void say(const QString &text);
-    void offerDetails(bool twoSided, bool colour);
+    void offerDetails(std::optional<bool> twoSided, std::optional<bool> colour);
+    void showSidesAndInk();
+    void orderForTab();
+    void stopAsking();
     void chooseFile();
     bool pagesChosen(PageChoice &pages);
     bool fileChosen();
@@ -114,6 +126,15 @@ private:
     Pages m_pages = Pages::All;
     int m_from = 1, m_to = 1;
     QString m_list;
+    // What the chosen destination offers: unknown until its details come.
+    std::optional<bool> m_twoSided = false, m_colour = false;
+    // Where it starts: the user's saved choice, else the queue's default.
+    std::optional<Sides> m_sidesStart;
+    std::optional<bool> m_greyStart;
+    // What the user chose here, which a printer chosen later keeps.
+    std::optional<Sides> m_userSides;
+    std::optional<bool> m_userGrey;
+    bool m_showing = false; // the program, not the user, sets the radios
     bool m_grey = false;
 
     // A question to the print system on a worker, with its sign of life,
@@ -128,7 +149,13 @@ private:
             life = std::make_shared<LifeSign>();
             worker = std::make_unique<ui::Worker<Answer>>([ask, life = life] { return ask(*life); });
         }
-        void drop() { worker.reset(); }
+        void drop()
+        {
+            if (life)
+                life->stop();
+            life.reset();
+            worker.reset();
+        }
         explicit operator bool() const { return worker != nullptr; }
     };
     template <class Answer, class Arrived>

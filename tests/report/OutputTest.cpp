@@ -13,12 +13,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 
 using namespace report;
 
@@ -146,6 +148,8 @@ TEST_F(OutputTest, ThePreviewOpensAtFullSizeWithTheDocumentsPages)
 {
     const Document list = listReport(QStringLiteral("Riepilogo"), numbered(54));
     fake.onModal([&](QDialog *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgAnteprima"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" Anteprima di stampa"));
         auto *view = dialog->findChild<QPrintPreviewWidget *>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->pageCount(), 2);
@@ -157,19 +161,87 @@ TEST_F(OutputTest, ThePreviewOpensAtFullSizeWithTheDocumentsPages)
         EXPECT_GE(dialog->width(), std::min(pageWidth, screen.width() * 9 / 10)) << dialog->width();
         EXPECT_LE(dialog->width(), screen.width());
         EXPECT_LE(dialog->height(), screen.height());
-        // It prints through the program's print path, and offers no page layout of its own.
-        EXPECT_NE(dialog->findChild<QAction *>(QStringLiteral("actStampa")), nullptr);
+        // The program's own tool bar, in Italian, with no page layout of its own.
+        QStringList offered;
         for (QAction *action : dialog->findChildren<QAction *>())
-            for (const char *layout : {"Portrait", "Landscape", "Page setup"}) {
-                if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", layout)) {
-                    EXPECT_FALSE(action->isVisible()) << layout;
-                }
-            }
+            if (!action->objectName().isEmpty())
+                offered << action->objectName() + QLatin1Char('=') + action->text();
+        offered.sort();
+        const QStringList expected{
+            QStringLiteral("actAdattaLarghezza=Adatta alla larghezza"),
+            QStringLiteral("actAdattaPagina=Adatta alla pagina"),
+            QStringLiteral("actIngrandisci=Ingrandisci"),
+            QStringLiteral("actPaginaPrecedente=Pagina precedente"),
+            QStringLiteral("actPaginaSingola=Pagina singola"),
+            QStringLiteral("actPaginaSuccessiva=Pagina successiva"),
+            QStringLiteral("actPagineAffiancate=Pagine affiancate"),
+            QStringLiteral("actPrimaPagina=Prima pagina"),
+            QStringLiteral("actRiduci=Riduci"),
+            QStringLiteral("actStampa=Stampa"),
+            QStringLiteral("actTutteLePagine=Tutte le pagine"),
+            QStringLiteral("actUltimaPagina=Ultima pagina"),
+        };
+        EXPECT_EQ(offered, expected);
+        // Its controls move the pages they show, and show where the pages are.
+        auto *page = dialog->findChild<QSpinBox *>(QStringLiteral("spnPagina"));
+        auto *zoom = dialog->findChild<QComboBox *>(QStringLiteral("cmbZoom"));
+        ASSERT_TRUE(page && zoom);
+        EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
+        const auto act = [&](const char *name) {
+            dialog->findChild<QAction *>(QString::fromLatin1(name))->trigger();
+            QApplication::processEvents();
+        };
+        act("actUltimaPagina");
+        EXPECT_EQ(view->currentPage(), 2);
+        EXPECT_EQ(page->value(), 2);
+        act("actPaginaPrecedente");
+        EXPECT_EQ(view->currentPage(), 1);
+        page->setValue(2);
+        EXPECT_EQ(view->currentPage(), 2);
+        act("actIngrandisci");
+        EXPECT_GT(view->zoomFactor(), 1.0);
+        zoom->setCurrentIndex(zoom->findText(QStringLiteral("50%")));
+        emit zoom->textActivated(zoom->currentText());
+        EXPECT_DOUBLE_EQ(view->zoomFactor(), 0.5);
+        act("actAdattaPagina");
+        EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitInView);
+        act("actPagineAffiancate");
+        EXPECT_EQ(view->viewMode(), QPrintPreviewWidget::FacingPagesView);
     });
     EXPECT_TRUE(preview(list));
-    EXPECT_EQ(fake.modalsShown, std::vector<QString>{QStringLiteral("QPrintPreviewDialog")});
+    EXPECT_EQ(fake.modalsShown, std::vector<QString>{QStringLiteral("QDialog")});
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(OutputTest, ThePreviewClosesOnceTheJobIsPrintedOrHandedOverAndStaysOtherwise)
+{
+    FakePrinting printing;
+    struct Outcome {
+        Result result;
+        bool closes;
+        QString told;
+    };
+    const std::vector<Outcome> outcomes{
+        {Result::Done, true, QString()},
+        {Result::Unconfirmed, true, kPrintUnconfirmed},
+        {Result::Failed, false, kPrintError},
+        {Result::Cancelled, false, QString()},
+    };
+    for (const Outcome &outcome : outcomes) {
+        fake.messages.clear();
+        printing.results = {outcome.result};
+        bool open = false;
+        fake.onModal([&](QDialog *dialog) {
+            dialog->findChild<QAction *>(QStringLiteral("actStampa"))->trigger();
+            open = dialog->isVisible();
+        });
+        // The real preview, printing through the output in force.
+        EXPECT_EQ(PrinterOutput().preview(smallCard(), nullptr), Result::Done);
+        EXPECT_EQ(open, !outcome.closes) << int(outcome.result);
+        EXPECT_EQ(printing.last().kind, FakePrinting::Kind::Print);
+        EXPECT_EQ(fake.lastMessage(), outcome.told) << int(outcome.result);
+    }
 }
 
 TEST_F(OutputTest, TheFakeOutputRecordsEveryRequestWithItsDocument)

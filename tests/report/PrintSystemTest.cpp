@@ -321,7 +321,7 @@ TEST_F(PrintSystemTest, ThePreviewPrintsThroughTheSamePathAndReportsARefusalTheS
     });
     EXPECT_TRUE(preview(listReport(QStringLiteral("Riepilogo Clienti abituali"), customers(200))));
     EXPECT_TRUE(stillOpen);
-    const std::vector<QString> shown{QStringLiteral("QPrintPreviewDialog"), QStringLiteral("report::PrinterDialog"),
+    const std::vector<QString> shown{QStringLiteral("QDialog"), QStringLiteral("report::PrinterDialog"),
                                      QStringLiteral("report::PrinterDialog")};
     EXPECT_EQ(fake.modalsShown, shown);
     const QStringList jobs = newJobs();

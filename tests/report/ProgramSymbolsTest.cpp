@@ -24,7 +24,7 @@ TEST(ProgramSymbols, TheProgramUsesNoPrintDialogOrPrinterListOfQtAndNoPrivateEnt
     ASSERT_TRUE(listing.waitForFinished(60000));
     ASSERT_EQ(listing.exitCode(), 0) << listing.readAllStandardError().toStdString();
     const QByteArray undefined = listing.readAllStandardOutput();
-    ASSERT_TRUE(undefined.contains("QPrintPreviewDialog")) << "nm lists what the program takes from Qt";
+    ASSERT_TRUE(undefined.contains("QPrintPreviewWidget")) << "nm lists what the program takes from Qt";
     for (const char *name : {"QPrintDialog", "QPrinterInfo", "_cupsConnect"})
         EXPECT_FALSE(undefined.contains(name)) << name;
 
