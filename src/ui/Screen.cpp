@@ -138,10 +138,10 @@ void holdOutput()
     (void)registered;
 }
 
-// Async-signal-safe: memory is short when a modest block of it cannot be had.
+// Async-signal-safe: memory is short when the allocator could not start a
+// heap for a thread: it maps twice the heap's size to align it.
 bool memoryShortNow()
 {
-    // Twice a heap of the allocator: what it maps to start one for a thread.
     constexpr std::size_t kBlock = std::size_t(128) << 20;
     void *block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block == MAP_FAILED)

@@ -29,6 +29,7 @@
 #include <netinet/in.h>
 #include <pthread.h>
 #include <sched.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -365,6 +366,13 @@ protected:
     {
         QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + relay.display()});
         env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(kWait.count()));
+        // The server takes the relay, on this machine, for a local client and
+        // offers Qt memory shared by passing a descriptor, which cannot cross
+        // TCP: Qt would wait for ever on its first paint. A display over TCP
+        // that is really far away refuses the sharing, which this setting
+        // stands for.
+        if (!relay.display().startsWith(QLatin1Char(':')))
+            env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
         velmora.setProcessEnvironment(env);
         started = std::chrono::steady_clock::now();
         velmora.start(programBuilt(), {});
@@ -376,7 +384,8 @@ protected:
     std::chrono::steady_clock::time_point started;
 };
 
-// Over TCP, as ssh forwards a display, and over a local socket.
+// Over TCP, as ssh forwards a display, and over a local socket. Shown, the
+// window stays, however long the display is quiet afterwards.
 TEST_F(FarDisplayTest, AStartLongerThanTheWaitGoesOnWhileTheDisplayAnswers)
 {
     const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
@@ -396,6 +405,8 @@ TEST_F(FarDisplayTest, AStartLongerThanTheWaitGoesOnWhileTheDisplayAnswers)
         EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
         if (shown) {
             EXPECT_GT(took, 2 * kWait) << "the display answered too fast to test the wait";
+            EXPECT_FALSE(velmora.waitForFinished(int(std::chrono::milliseconds(kWait + 2s).count())))
+                << velmora.readAllStandardError().toStdString();
         }
         stop(velmora);
     }
@@ -424,6 +435,53 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentIsSaidTheWaitAfterItsLastAnswer)
         EXPECT_GE(ended - (answers > 0 ? heard : started), kWait);
         EXPECT_LT(ended - heard, kWait + 2s);
     }
+}
+
+// A display that falls silent after the application object is made, while
+// the login window is made and shown (an X display's 80th to 130th answer
+// or so, as its answers come in pieces), is said the wait after its last
+// answer as well; one silent only once the window is on it leaves the
+// program running.
+TEST_F(FarDisplayTest, ADisplayThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
+{
+    const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    int said = 0;
+    for (const auto listen : {DelayingRelay::Listen::Tcp, DelayingRelay::Listen::LocalX}) {
+        for (const int answers : {90, 100, 110, 120}) {
+            DelayingRelay relay(x.display(), {.delay = 10ms, .answers = answers, .listen = listen});
+            ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+            SCOPED_TRACE(relay.display().toStdString() + " silent after " + std::to_string(answers));
+            QProcess velmora;
+            start(velmora, relay);
+            ASSERT_TRUE(velmora.waitForStarted(10000));
+            // Until the program ends, has had the wait and a margin since the
+            // display's last answer, or has its window on a display that
+            // still answers.
+            const auto margin = 2s;
+            while (!velmora.waitForFinished(100)) {
+                const bool silent = relay.answersPassed() == answers;
+                const auto now = std::chrono::steady_clock::now();
+                if ((silent && now - relay.lastHeard() > kWait + margin) || now - started > 60s
+                    || (!silent && x.windows().contains(loginWindow)))
+                    break;
+            }
+            const auto ended = std::chrono::steady_clock::now();
+            if (velmora.state() == QProcess::NotRunning) {
+                ++said;
+                EXPECT_EQ(velmora.exitCode(), 1);
+                EXPECT_EQ(QString::fromUtf8(velmora.readAllStandardError()).toStdString(),
+                          expectedLine(QStringLiteral("DISPLAY=") + relay.display()));
+                EXPECT_EQ(relay.answersPassed(), answers) << "said while the display answered";
+                EXPECT_GE(ended - relay.lastHeard(), kWait);
+                EXPECT_LT(ended - relay.lastHeard(), kWait + margin);
+            } else {
+                // Never a start held silently: the window is on the display.
+                EXPECT_TRUE(x.windows().contains(loginWindow)) << "neither a line nor the window";
+            }
+            stop(velmora);
+        }
+    }
+    EXPECT_GT(said, 0) << "the display never fell silent during the start";
 }
 
 // --- Wayland --------------------------------------------------------------------
@@ -529,6 +587,35 @@ TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
         EXPECT_GT(took, 2 * wait) << "the compositor answered too fast to test the wait";
     }
     stop(velmora);
+}
+
+// A compositor that falls silent after the application object is made (its
+// 2nd answer), while the login window is made and shown (up to its 8th or
+// so), is said the wait after its last answer.
+TEST_F(WaylandTest, ACompositorThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
+{
+    const auto wait = 2s;
+    for (const int answers : {3, 5}) {
+        SCOPED_TRACE(answers);
+        DelayingRelay relay(runtime.filePath(kSocket), {.delay = 10ms,
+                                                        .answers = answers,
+                                                        .listen = DelayingRelay::Listen::Path,
+                                                        .path = runtime.filePath(QStringLiteral("velmora-far"))});
+        ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
+        env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(std::chrono::milliseconds(wait).count()));
+        QProcess velmora;
+        velmora.setProcessEnvironment(env);
+        velmora.start(programBuilt(), {});
+        ASSERT_TRUE(velmora.waitForFinished(30000));
+        const auto ended = std::chrono::steady_clock::now();
+        EXPECT_EQ(velmora.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(velmora.readAllStandardError()).toStdString(),
+                  expectedLine(QStringLiteral("WAYLAND_DISPLAY=velmora-far")));
+        EXPECT_EQ(relay.answersPassed(), answers);
+        EXPECT_GE(ended - relay.lastHeard(), wait);
+        EXPECT_LT(ended - relay.lastHeard(), wait + 2s);
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,41 @@ public:
 
 private:
     Listening m_listening;
+    std::thread m_thread;
+};
+
+// A bus that answers the first client's first question, then takes every
+// connection and says nothing more: it falls silent between the program's
+// question and Qt's.
+class BusFallingSilent {
+public:
+    explicit BusFallingSilent(const QString &socket)
+    {
+        m_listening.local(QFile::encodeName(socket), false);
+        m_thread = std::thread([this] {
+            for (int client; (client = ::accept(m_listening.fd(), nullptr, nullptr)) >= 0;) {
+                m_clients.push_back(client);
+                if (m_clients.size() == 1) {
+                    char question[16];
+                    [[maybe_unused]] auto n = ::read(client, question, sizeof question);
+                    n = ::write(client, "REJECTED EXTERNAL\r\n", 19);
+                }
+            }
+        });
+    }
+    ~BusFallingSilent()
+    {
+        ::shutdown(m_listening.fd(), SHUT_RDWR);
+        m_thread.join();
+        for (const int client : m_clients)
+            ::close(client);
+    }
+    BusFallingSilent(const BusFallingSilent &) = delete;
+    BusFallingSilent &operator=(const BusFallingSilent &) = delete;
+
+private:
+    Listening m_listening;
+    std::vector<int> m_clients;
     std::thread m_thread;
 };
 
@@ -229,6 +265,34 @@ TEST(SessionBus, TheLoginWindowShowsWhateverTheBus)
         EXPECT_EQ(velmora.state(), QProcess::Running);
         stopProcess(velmora);
     }
+}
+
+// A bus that answered the program's question and then holds Qt's own
+// connection: the start cannot go on, and says so in one Italian line that
+// names the bus, the wait after the last sign of life.
+TEST(SessionBus, ABusThatFallsSilentAfterItsFirstAnswerIsSaid)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    QTemporaryDir dir, runtime;
+    const QString socket = dir.filePath(QStringLiteral("bus"));
+    const BusFallingSilent bus(socket);
+    QProcessEnvironment env =
+        screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display(),
+                                           QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + socket});
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("1000"));
+    const auto started = Clock::now();
+    const ProcessOutcome o = runProcess(programBuilt(), {}, env);
+    const auto took = Clock::now() - started;
+    EXPECT_EQ(o.status, QProcess::NormalExit);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.toStdString(),
+              "Velmora 2.0 non può avviarsi: il bus di sessione (DBUS_SESSION_BUS_ADDRESS=unix:path="
+                  + socket.toStdString() + ") non risponde.\n");
+    EXPECT_LT(took, 8s);
 }
 
 } // namespace
