@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <netinet/in.h>
 #include <pthread.h>
 #include <sched.h>
@@ -527,6 +528,24 @@ protected:
         return QString::fromUtf8(ask.readAllStandardOutput());
     }
 
+    // The compositor behind a relay, as the socket "velmora-far".
+    DelayingRelay::Options far(std::chrono::milliseconds delay, int answers = std::numeric_limits<int>::max()) const
+    {
+        return {.delay = delay,
+                .answers = answers,
+                .listen = DelayingRelay::Listen::Path,
+                .path = runtime.filePath(QStringLiteral("velmora-far"))};
+    }
+    // Starts the program on the far compositor, the wait for a silent
+    // display shortened to `wait`.
+    void startFar(QProcess &velmora, std::chrono::milliseconds wait) const
+    {
+        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
+        env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(wait.count()));
+        velmora.setProcessEnvironment(env);
+        velmora.start(programBuilt(), {});
+    }
+
     const QString kSocket = QStringLiteral("velmora-test");
     QString weston, westonDebug;
     QTemporaryDir runtime;
@@ -564,16 +583,11 @@ TEST_F(WaylandTest, TheProgramShowsItsLoginWindowOnASessionWithoutX)
 TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
 {
     const auto wait = 1s;
-    DelayingRelay relay(runtime.filePath(kSocket), {.delay = 400ms,
-                                                    .listen = DelayingRelay::Listen::Path,
-                                                    .path = runtime.filePath(QStringLiteral("velmora-far"))});
+    DelayingRelay relay(runtime.filePath(kSocket), far(400ms));
     ASSERT_TRUE(relay.running()) << relay.why().toStdString();
-    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
-    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(std::chrono::milliseconds(wait).count()));
     QProcess velmora;
-    velmora.setProcessEnvironment(env);
     const auto started = std::chrono::steady_clock::now();
-    velmora.start(programBuilt(), {});
+    startFar(velmora, wait);
     ASSERT_TRUE(velmora.waitForStarted(10000));
     const QString loginWindow = QStringLiteral("top-level window ' Velmora 2.0'");
     bool shown = false;
@@ -585,6 +599,9 @@ TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
     EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
     if (shown) {
         EXPECT_GT(took, 2 * wait) << "the compositor answered too fast to test the wait";
+        // Shown, the window stays, however long the compositor is quiet.
+        EXPECT_FALSE(velmora.waitForFinished(int(std::chrono::milliseconds(wait + 2s).count())))
+            << velmora.readAllStandardError().toStdString();
     }
     stop(velmora);
 }
@@ -597,16 +614,10 @@ TEST_F(WaylandTest, ACompositorThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
     const auto wait = 2s;
     for (const int answers : {3, 5}) {
         SCOPED_TRACE(answers);
-        DelayingRelay relay(runtime.filePath(kSocket), {.delay = 10ms,
-                                                        .answers = answers,
-                                                        .listen = DelayingRelay::Listen::Path,
-                                                        .path = runtime.filePath(QStringLiteral("velmora-far"))});
+        DelayingRelay relay(runtime.filePath(kSocket), far(10ms, answers));
         ASSERT_TRUE(relay.running()) << relay.why().toStdString();
-        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
-        env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(std::chrono::milliseconds(wait).count()));
         QProcess velmora;
-        velmora.setProcessEnvironment(env);
-        velmora.start(programBuilt(), {});
+        startFar(velmora, wait);
         ASSERT_TRUE(velmora.waitForFinished(30000));
         const auto ended = std::chrono::steady_clock::now();
         EXPECT_EQ(velmora.exitCode(), 1);
