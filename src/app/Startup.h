@@ -17,8 +17,9 @@ namespace app {
 int start(int argc, char **argv) noexcept;
 
 // Creates the long-lived windows, shows the login window, ends the watch once
-// the display has it and the fonts are loaded, and runs the event loop. A session bus that did not
-// answer is kept from the process before the first window is made.
+// the display has it and the fonts are loaded, and runs the event loop. A
+// session bus that did not answer is kept from the process before the first
+// window is made.
 int run(QApplication &application, ui::ScreenWatch &screen, ui::SessionBusCheck &bus, ui::FontsAhead &fonts);
 
 } // namespace app

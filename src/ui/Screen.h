@@ -53,14 +53,15 @@ std::chrono::milliseconds screenWait();
 
 // Kept from before the application object is made until the first window is
 // shown. Meanwhile what the process writes on the standard error is held, and
-// memory that runs short (an exception that says so, left uncaught, or a crash
-// when memory cannot be had) is said as kNoMemoryToStart alone. Until the object is made Qt's messages are held back: a fatal one (no
-// platform could start) is said as the Italian line and ends the process with
-// code 1; then they go on to the terminal as Qt would have printed them.
-// Throughout, a watchdog thread ends the process with the line when the
-// display has said nothing for `silence`; once the application object is made
-// the line names the display its platform reached, or the session bus when
-// that is what holds the start.
+// memory that runs short (an exception that says so, left uncaught, or a
+// crash when memory cannot be had) is said as kNoMemoryToStart alone. Until
+// the object is made Qt's messages are held back: a fatal one (no platform
+// could start) is said as the Italian line and ends the process with code 1;
+// then they go on as Qt would have printed them. Throughout, a watchdog
+// thread ends the process with the line when the display has said nothing
+// for `silence`; once the application object is made the line names the
+// display its platform reached, or the session bus when that is what holds
+// the start.
 class ScreenWatch {
 public:
     explicit ScreenWatch(std::chrono::milliseconds silence = kScreenWait);

@@ -18,6 +18,9 @@ namespace {
 
 TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
     if (!QFileInfo(programBuilt()).isExecutable())
         GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
     QTemporaryDir runtime, home;
