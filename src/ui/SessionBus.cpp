@@ -28,9 +28,6 @@ QString busNamed()
     return named;
 }
 
-// An address's value: bytes other than a few plain ones are written %XX.
-QByteArray unescaped(const QByteArray &value) { return QByteArray::fromPercentEncoding(value); }
-
 struct LocalSocket {
     sockaddr_un address{};
     socklen_t length = 0;
@@ -64,7 +61,8 @@ std::optional<LocalSocket> busSocket()
         return std::nullopt;
     for (const QByteArray &pair : first.mid(5).split(',')) {
         const qsizetype equals = pair.indexOf('=');
-        const QByteArray key = pair.left(equals), value = unescaped(pair.mid(equals + 1));
+        // A value's bytes other than a few plain ones are written %XX.
+        const QByteArray key = pair.left(equals), value = QByteArray::fromPercentEncoding(pair.mid(equals + 1));
         if (key == "path")
             return socketAt(value, false);
         if (key == "abstract")
