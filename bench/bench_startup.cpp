@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/FontsAhead.h"
 #include "ui/Screen.h"
+#include "ui/SessionBus.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,14 +41,16 @@ long residentKiB()
 enum class Mode { Minimal, MinimalWithField, Velmora };
 
 // Child: show the window, wait until it is exposed, report the memory. The
-// program starts as its main() does: the screen watched while the
-// application object is made.
+// program starts as its start-up does: the screen watched until the login
+// window is shown, the session bus asked meanwhile.
 int child(int argc, char **argv, Mode mode)
 {
     std::optional<ui::ScreenWatch> screen;
+    std::optional<ui::SessionBusCheck> bus;
     std::optional<ui::FontsAhead> fonts;
     if (mode == Mode::Velmora) {
         screen.emplace(ui::screenWait());
+        bus.emplace();
         fonts.emplace();
     }
     ui::Application application(argc, argv);
@@ -57,6 +60,7 @@ int child(int argc, char **argv, Mode mode)
     QWidget minimal;
     std::unique_ptr<app::Shell> shell;
     if (mode == Mode::Velmora) {
+        bus->settle();
         shell = std::make_unique<app::Shell>();
         shown = shell->frmPassword.get();
     } else {
@@ -68,6 +72,8 @@ int child(int argc, char **argv, Mode mode)
         shown = &minimal;
     }
     shown->show();
+    if (screen)
+        screen->endWhenShown(*shown);
     while (!shown->windowHandle() || !shown->windowHandle()->isExposed())
         application.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
     application.processEvents();

@@ -3,13 +3,29 @@
 #include "app/Shell.h"
 #include "app/TfrmPassword.h"
 #include "records/WholeFile.h"
+#include "ui/Application.h"
+#include "ui/FontsAhead.h"
+#include "ui/Screen.h"
+#include "ui/SessionBus.h"
 #include "ui/World.h"
 
 #include <QApplication>
 
 namespace app {
 
-int run(QApplication &application)
+// An exception that leaves the start ends the process unwinding nothing:
+// the screen's watch says memory short as its line.
+int start(int argc, char **argv) noexcept
+{
+    ui::ScreenWatch screen(ui::screenWait());
+    ui::SessionBusCheck bus;
+    ui::FontsAhead fonts;
+    ui::Application application(argc, argv);
+    screen.answered();
+    return run(application, screen, bus, fonts);
+}
+
+int run(QApplication &application, ui::ScreenWatch &screen, ui::SessionBusCheck &bus, ui::FontsAhead &fonts)
 {
     // The program ends only by its own ways out; hiding the login window when
     // the main menu appears must not end it.
@@ -17,8 +33,16 @@ int run(QApplication &application)
     // Rewrites cut short by a crash leave their new file in the program folder,
     // which users copy as their backup.
     records::removeLeftoverRewrites(ui::programFolder());
+    // Qt's accessibility asks the session bus while the first window is made
+    // and shown: a silent bus is kept away before then. Its wait is not the
+    // display's silence.
+    screen.setWaitingElsewhere(true);
+    bus.settle();
+    screen.setWaitingElsewhere(false);
     const Shell shell;
     shell.frmPassword->show();
+    // The fonts' loading is the start's too: memory short there is said as such.
+    screen.endWhenShown(*shell.frmPassword, [&fonts] { fonts.finish(); });
     return application.exec();
 }
 

@@ -8,6 +8,12 @@ namespace ui {
 // configuration made.
 FontsAhead::FontsAhead() : m_thread([] { FcInit(); }) {}
 
-FontsAhead::~FontsAhead() { m_thread.join(); }
+FontsAhead::~FontsAhead() { finish(); }
+
+void FontsAhead::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
 
 } // namespace ui

@@ -15,6 +15,9 @@ public:
     FontsAhead(const FontsAhead &) = delete;
     FontsAhead &operator=(const FontsAhead &) = delete;
 
+    // Waits until the configuration is loaded.
+    void finish();
+
 private:
     std::thread m_thread;
 };

@@ -2,17 +2,21 @@
 // The screen the windows are shown on. Qt chooses its platform and makes the
 // only connection to the display; when no platform can start it ends the
 // process with an abort and English advice to reinstall, and a display that
-// takes a connection and never answers holds the start for ever. The watch
-// kept while the application object is made says either in one Italian line
-// and ends the program with code 1; a display that answers, however slowly,
-// is waited for. The program opens no connection of its own
+// takes a connection and never answers, or falls silent before the first
+// window is on it, holds the start for ever. The watch kept from before the
+// application object is made until the login window is shown says either in
+// one Italian line and ends the program with code 1; a display that answers,
+// however slowly, is waited for. The program opens no connection of its own
 // first: an X server resets when its last client leaves, and Qt's connection
 // would land in that reset.
 
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace ui {
 
@@ -20,6 +24,14 @@ namespace ui {
 // is there to show the windows in.
 inline constexpr char kNoDesktop[] = "Velmora 2.0 ha bisogno di una sessione desktop: nessuno schermo disponibile "
                                      "(DISPLAY e WAYLAND_DISPLAY non sono impostate).";
+
+// Said when memory runs short before the login window is shown.
+inline constexpr char kNoMemoryToStart[] = "Velmora 2.0 non può avviarsi: la memoria del computer non è sufficiente.";
+
+// Says `line` alone on the standard error, as the terminal has it, and ends
+// the process with code 1 at once, whatever else is under way. Safe in a
+// signal handler.
+[[noreturn]] void sayAndEndNow(const char *line);
 
 // The line for displays named that do not answer, e.g. "DISPLAY=:97"; the run
 // command says the same line.
@@ -29,8 +41,8 @@ QString screenSilent(const QStringList &displays);
 // said while it tried its platforms (its messages, as given to a handler).
 QString screenProblem(const QStringList &qtSaid);
 
-// How long the display may say nothing while the application object is made
-// before it is taken for one that does not answer.
+// How long the display may say nothing during the start before it is taken
+// for one that does not answer.
 inline constexpr std::chrono::seconds kScreenWait{12};
 
 // kScreenWait, or a shorter wait the tests ask for with VELMORA_SCREEN_WAIT_MS
@@ -39,11 +51,17 @@ inline constexpr std::chrono::seconds kScreenWait{12};
 // that has said nothing for that long, never later.
 std::chrono::milliseconds screenWait();
 
-// Kept from before the application object is made until it is. Meanwhile Qt's
-// messages are held back: a fatal one (no platform could start) is said as the
-// Italian line and ends the process with code 1, as does a watchdog thread
-// when the display has said nothing for `silence`. Once the object is made,
-// the messages held back go on to the terminal as Qt would have printed them.
+// Kept from before the application object is made until the first window is
+// shown. Meanwhile what the process writes on the standard error is held, and
+// memory that runs short (an exception that says so, left uncaught, or a
+// crash when memory cannot be had) is said as kNoMemoryToStart alone. Until
+// the object is made Qt's messages are held back: a fatal one (no platform
+// could start) is said as the Italian line and ends the process with code 1;
+// then they go on as Qt would have printed them. Throughout, a watchdog
+// thread ends the process with the line when the display has said nothing
+// for `silence`; once the application object is made the line names the
+// display its platform reached, or the session bus when that is what holds
+// the start.
 class ScreenWatch {
 public:
     explicit ScreenWatch(std::chrono::milliseconds silence = kScreenWait);
@@ -53,6 +71,19 @@ public:
 
     // The application object is made: its platform reached the display.
     void answered();
+
+    // Ends the watch once `window`, just shown, is on the display: the display
+    // said it is mapped or exposed, and its first paint has been handed to the
+    // platform. `first`, if given, is called then, still under the watch: the
+    // rest of the start's own work.
+    void endWhenShown(QWidget &window, std::function<void()> first = {});
+
+    // Ends the watch now.
+    void end();
+
+    // While the start waits on something other than the display (true), the
+    // display's silence is not counted.
+    void setWaitingElsewhere(bool elsewhere);
 
 private:
     struct Watchdog;

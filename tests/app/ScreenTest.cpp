@@ -6,6 +6,7 @@
 #include "ui/Screen.h"
 #include "support/DelayingRelay.h"
 #include "support/Files.h"
+#include "support/Listening.h"
 #include "support/OwnedDisplay.h"
 #include "support/PrivateX.h"
 #include "support/Processes.h"
@@ -25,17 +26,17 @@
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <netinet/in.h>
 #include <pthread.h>
 #include <sched.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-QString programBuilt() { return qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/Velmora/Velmora"); }
 
 // What the program says for `said`: "none" for no display named, otherwise
 // the displays that do not answer.
@@ -45,68 +46,6 @@ std::string expectedLine(const QString &said)
         return std::string(ui::kNoDesktop) + "\n";
     return ui::screenSilent(said.split(QStringLiteral(", "))).toStdString() + "\n";
 }
-
-// A socket listening where a display would, that never answers: connections
-// are taken by the system's backlog and nothing is ever read or written.
-class Listening {
-public:
-    // A TCP port on this machine's loopback; 0 for any free one.
-    bool tcp(int port)
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(quint16(port));
-        return open(AF_INET, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    }
-    // An X display over TCP (127.0.0.1:N is port 6000 + N), the first free from `first`.
-    int tcpDisplay(int first = 90)
-    {
-        for (int number = first; number < 200; ++number) {
-            if (tcp(6000 + number))
-                return number;
-        }
-        return -1;
-    }
-    // A Unix socket: a file, or a name in the abstract namespace.
-    bool local(const QByteArray &name, bool abstract)
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + (abstract ? 1 : 0), name.constData(), size_t(name.size()));
-        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + name.size());
-        return open(AF_UNIX, reinterpret_cast<sockaddr *>(&address), length);
-    }
-    int port() const
-    {
-        sockaddr_in address{};
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
-        return ntohs(address.sin_port);
-    }
-    Listening() = default;
-    Listening(const Listening &) = delete;
-    Listening &operator=(const Listening &) = delete;
-    ~Listening() { close(); }
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    bool open(int domain, const sockaddr *address, socklen_t length)
-    {
-        close();
-        m_fd = ::socket(domain, SOCK_STREAM, 0);
-        if (m_fd >= 0 && ::bind(m_fd, address, length) == 0 && ::listen(m_fd, 4) == 0)
-            return true;
-        close();
-        return false;
-    }
-    int m_fd = -1;
-};
 
 // A local X display of the test's own that nobody answers: its socket file,
 // abstract socket and TCP port are held and none listens, so another run or
@@ -428,6 +367,13 @@ protected:
     {
         QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + relay.display()});
         env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(kWait.count()));
+        // The server takes the relay, on this machine, for a local client and
+        // offers Qt memory shared by passing a descriptor, which cannot cross
+        // TCP: Qt would wait for ever on its first paint. A display over TCP
+        // that is really far away refuses the sharing, which this setting
+        // stands for.
+        if (!relay.display().startsWith(QLatin1Char(':')))
+            env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
         velmora.setProcessEnvironment(env);
         started = std::chrono::steady_clock::now();
         velmora.start(programBuilt(), {});
@@ -439,7 +385,8 @@ protected:
     std::chrono::steady_clock::time_point started;
 };
 
-// Over TCP, as ssh forwards a display, and over a local socket.
+// Over TCP, as ssh forwards a display, and over a local socket. Shown, the
+// window stays, however long the display is quiet afterwards.
 TEST_F(FarDisplayTest, AStartLongerThanTheWaitGoesOnWhileTheDisplayAnswers)
 {
     const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
@@ -459,6 +406,8 @@ TEST_F(FarDisplayTest, AStartLongerThanTheWaitGoesOnWhileTheDisplayAnswers)
         EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
         if (shown) {
             EXPECT_GT(took, 2 * kWait) << "the display answered too fast to test the wait";
+            EXPECT_FALSE(velmora.waitForFinished(int(std::chrono::milliseconds(kWait + 2s).count())))
+                << velmora.readAllStandardError().toStdString();
         }
         stop(velmora);
     }
@@ -487,6 +436,53 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentIsSaidTheWaitAfterItsLastAnswer)
         EXPECT_GE(ended - (answers > 0 ? heard : started), kWait);
         EXPECT_LT(ended - heard, kWait + 2s);
     }
+}
+
+// A display that falls silent after the application object is made, while
+// the login window is made and shown (an X display's 80th to 130th answer
+// or so, as its answers come in pieces), is said the wait after its last
+// answer as well; one silent only once the window is on it leaves the
+// program running.
+TEST_F(FarDisplayTest, ADisplayThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
+{
+    const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    int said = 0;
+    for (const auto listen : {DelayingRelay::Listen::Tcp, DelayingRelay::Listen::LocalX}) {
+        for (const int answers : {90, 100, 110, 120}) {
+            DelayingRelay relay(x.display(), {.delay = 10ms, .answers = answers, .listen = listen});
+            ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+            SCOPED_TRACE(relay.display().toStdString() + " silent after " + std::to_string(answers));
+            QProcess velmora;
+            start(velmora, relay);
+            ASSERT_TRUE(velmora.waitForStarted(10000));
+            // Until the program ends, has had the wait and a margin since the
+            // display's last answer, or has its window on a display that
+            // still answers.
+            const auto margin = 2s;
+            while (!velmora.waitForFinished(100)) {
+                const bool silent = relay.answersPassed() == answers;
+                const auto now = std::chrono::steady_clock::now();
+                if ((silent && now - relay.lastHeard() > kWait + margin) || now - started > 60s
+                    || (!silent && x.windows().contains(loginWindow)))
+                    break;
+            }
+            const auto ended = std::chrono::steady_clock::now();
+            if (velmora.state() == QProcess::NotRunning) {
+                ++said;
+                EXPECT_EQ(velmora.exitCode(), 1);
+                EXPECT_EQ(QString::fromUtf8(velmora.readAllStandardError()).toStdString(),
+                          expectedLine(QStringLiteral("DISPLAY=") + relay.display()));
+                EXPECT_EQ(relay.answersPassed(), answers) << "said while the display answered";
+                EXPECT_GE(ended - relay.lastHeard(), kWait);
+                EXPECT_LT(ended - relay.lastHeard(), kWait + margin);
+            } else {
+                // Never a start held silently: the window is on the display.
+                EXPECT_TRUE(x.windows().contains(loginWindow)) << "neither a line nor the window";
+            }
+            stop(velmora);
+        }
+    }
+    EXPECT_GT(said, 0) << "the display never fell silent during the start";
 }
 
 // --- Wayland --------------------------------------------------------------------
@@ -532,6 +528,24 @@ protected:
         return QString::fromUtf8(ask.readAllStandardOutput());
     }
 
+    // The compositor behind a relay, as the socket "velmora-far".
+    DelayingRelay::Options far(std::chrono::milliseconds delay, int answers = std::numeric_limits<int>::max()) const
+    {
+        return {.delay = delay,
+                .answers = answers,
+                .listen = DelayingRelay::Listen::Path,
+                .path = runtime.filePath(QStringLiteral("velmora-far"))};
+    }
+    // Starts the program on the far compositor, the wait for a silent
+    // display shortened to `wait`.
+    void startFar(QProcess &velmora, std::chrono::milliseconds wait) const
+    {
+        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
+        env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(wait.count()));
+        velmora.setProcessEnvironment(env);
+        velmora.start(programBuilt(), {});
+    }
+
     const QString kSocket = QStringLiteral("velmora-test");
     QString weston, westonDebug;
     QTemporaryDir runtime;
@@ -569,16 +583,11 @@ TEST_F(WaylandTest, TheProgramShowsItsLoginWindowOnASessionWithoutX)
 TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
 {
     const auto wait = 1s;
-    DelayingRelay relay(runtime.filePath(kSocket), {.delay = 400ms,
-                                                    .listen = DelayingRelay::Listen::Path,
-                                                    .path = runtime.filePath(QStringLiteral("velmora-far"))});
+    DelayingRelay relay(runtime.filePath(kSocket), far(400ms));
     ASSERT_TRUE(relay.running()) << relay.why().toStdString();
-    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
-    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(std::chrono::milliseconds(wait).count()));
     QProcess velmora;
-    velmora.setProcessEnvironment(env);
     const auto started = std::chrono::steady_clock::now();
-    velmora.start(programBuilt(), {});
+    startFar(velmora, wait);
     ASSERT_TRUE(velmora.waitForStarted(10000));
     const QString loginWindow = QStringLiteral("top-level window ' Velmora 2.0'");
     bool shown = false;
@@ -590,8 +599,34 @@ TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
     EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
     if (shown) {
         EXPECT_GT(took, 2 * wait) << "the compositor answered too fast to test the wait";
+        // Shown, the window stays, however long the compositor is quiet.
+        EXPECT_FALSE(velmora.waitForFinished(int(std::chrono::milliseconds(wait + 2s).count())))
+            << velmora.readAllStandardError().toStdString();
     }
     stop(velmora);
+}
+
+// A compositor that falls silent after the application object is made (its
+// 2nd answer), while the login window is made and shown (up to its 8th or
+// so), is said the wait after its last answer.
+TEST_F(WaylandTest, ACompositorThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
+{
+    const auto wait = 2s;
+    for (const int answers : {3, 5}) {
+        SCOPED_TRACE(answers);
+        DelayingRelay relay(runtime.filePath(kSocket), far(10ms, answers));
+        ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+        QProcess velmora;
+        startFar(velmora, wait);
+        ASSERT_TRUE(velmora.waitForFinished(30000));
+        const auto ended = std::chrono::steady_clock::now();
+        EXPECT_EQ(velmora.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(velmora.readAllStandardError()).toStdString(),
+                  expectedLine(QStringLiteral("WAYLAND_DISPLAY=velmora-far")));
+        EXPECT_EQ(relay.answersPassed(), answers);
+        EXPECT_GE(ended - relay.lastHeard(), wait);
+        EXPECT_LT(ended - relay.lastHeard(), wait + 2s);
+    }
 }
 
 } // namespace

@@ -22,3 +22,6 @@ inline QProcessEnvironment screenEnvironment(const QString &runtime, const QStri
         env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     return env;
 }
+
+// The program as built, in the build folder the tests are given.
+inline QString programBuilt() { return qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/Velmora/Velmora"); }

@@ -1,0 +1,298 @@
+// A session bus that takes the connection and never answers does not hold
+// the start: Qt's accessibility, which asks it while the first window is
+// shown, is kept from it, and the login window shows as without a bus.
+
+#include "ui/SessionBus.h"
+#include "support/Listening.h"
+#include "support/PrivateX.h"
+#include "support/Processes.h"
+#include "support/ScreenEnvironment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A session bus of the test's own (dbus-daemon) on a socket file it names.
+class PrivateBus {
+public:
+    explicit PrivateBus(const QString &socket)
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                                QStringLiteral("--address=unix:path=") + socket});
+        for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
+            QThread::msleep(50);
+        m_running = QFileInfo::exists(socket);
+    }
+    ~PrivateBus()
+    {
+        if (m_daemon.state() != QProcess::NotRunning)
+            ::kill(pid_t(m_daemon.processId()), SIGCONT);
+        stopProcess(m_daemon);
+    }
+    PrivateBus(const PrivateBus &) = delete;
+    PrivateBus &operator=(const PrivateBus &) = delete;
+    bool running() const { return m_running; }
+    // Stopped as by a debugger or a suspended session: its socket still takes connections.
+    void stop() { ::kill(pid_t(m_daemon.processId()), SIGSTOP); }
+
+private:
+    QProcess m_daemon;
+    bool m_running = false;
+};
+
+// A bus that answers the client's first question in two pieces, `pause` apart.
+class SlowBus {
+public:
+    SlowBus(const QString &socket, std::chrono::milliseconds pause)
+    {
+        m_listening.local(QFile::encodeName(socket), false);
+        m_thread = std::thread([this, pause] {
+            const int client = ::accept(m_listening.fd(), nullptr, nullptr);
+            if (client < 0)
+                return;
+            char question[16];
+            [[maybe_unused]] auto n = ::read(client, question, sizeof question);
+            std::this_thread::sleep_for(pause);
+            n = ::write(client, "REJECTED ", 9);
+            std::this_thread::sleep_for(pause);
+            n = ::write(client, "EXTERNAL\r\n", 10);
+            ::close(client);
+        });
+    }
+    ~SlowBus()
+    {
+        ::shutdown(m_listening.fd(), SHUT_RDWR);
+        m_thread.join();
+    }
+    SlowBus(const SlowBus &) = delete;
+    SlowBus &operator=(const SlowBus &) = delete;
+
+private:
+    Listening m_listening;
+    std::thread m_thread;
+};
+
+// A bus that answers the first client's first question, then takes every
+// connection and says nothing more: it falls silent between the program's
+// question and Qt's.
+class BusFallingSilent {
+public:
+    explicit BusFallingSilent(const QString &socket)
+    {
+        m_listening.local(QFile::encodeName(socket), false);
+        m_thread = std::thread([this] {
+            for (int client; (client = ::accept(m_listening.fd(), nullptr, nullptr)) >= 0;) {
+                m_clients.push_back(client);
+                if (m_clients.size() == 1) {
+                    char question[16];
+                    [[maybe_unused]] auto n = ::read(client, question, sizeof question);
+                    n = ::write(client, "REJECTED EXTERNAL\r\n", 19);
+                }
+            }
+        });
+    }
+    ~BusFallingSilent()
+    {
+        ::shutdown(m_listening.fd(), SHUT_RDWR);
+        m_thread.join();
+        for (const int client : m_clients)
+            ::close(client);
+    }
+    BusFallingSilent(const BusFallingSilent &) = delete;
+    BusFallingSilent &operator=(const BusFallingSilent &) = delete;
+
+private:
+    Listening m_listening;
+    std::vector<int> m_clients;
+    std::thread m_thread;
+};
+
+// Sets the process's bus settings for one case and puts them back.
+class BusSettings {
+public:
+    BusSettings(const QByteArray &address, const QByteArray &runtime)
+        : m_address(qgetenv("DBUS_SESSION_BUS_ADDRESS")), m_runtime(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        set("DBUS_SESSION_BUS_ADDRESS", address);
+        set("XDG_RUNTIME_DIR", runtime);
+    }
+    ~BusSettings()
+    {
+        set("DBUS_SESSION_BUS_ADDRESS", m_address);
+        set("XDG_RUNTIME_DIR", m_runtime);
+    }
+    BusSettings(const BusSettings &) = delete;
+    BusSettings &operator=(const BusSettings &) = delete;
+
+private:
+    static void set(const char *name, const QByteArray &value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QByteArray m_address, m_runtime;
+};
+
+const char *named(ui::BusAnswer answer)
+{
+    switch (answer) {
+    case ui::BusAnswer::Answers:
+        return "answers";
+    case ui::BusAnswer::Silent:
+        return "silent";
+    case ui::BusAnswer::Unknown:
+        return "unknown";
+    }
+    return "?";
+}
+
+// The question is bounded by the bus's silence, not by a clock from its
+// start: a bus that answers slowly but steadily answers; the bus library
+// fails at once on a socket nobody listens on, so that bus is no harm.
+TEST(SessionBus, TheQuestionTellsASilentBusFromOneThatAnswersOrRefuses)
+{
+    QTemporaryDir dir, emptyRuntime, silentRuntime;
+    const QByteArray d = QFile::encodeName(dir.path());
+    Listening silent, abstractSilent, runtimeSilent;
+    // A name with a space, which the address writes escaped.
+    ASSERT_TRUE(silent.local(d + "/bus silent", false));
+    const QByteArray abstractName = "velmora-test-bus-" + QByteArray::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(abstractSilent.local(abstractName, true));
+    ASSERT_TRUE(runtimeSilent.local(QFile::encodeName(silentRuntime.filePath(QStringLiteral("bus"))), false));
+    {
+        Listening gone;
+        ASSERT_TRUE(gone.local(d + "/gone", false));
+    } // its socket file stays, nobody listens
+    const SlowBus slow(dir.filePath(QStringLiteral("slow")), 200ms);
+    PrivateBus daemon(dir.filePath(QStringLiteral("daemon")));
+
+    const auto silence = 300ms;
+    const struct {
+        QByteArray address, runtime;
+        ui::BusAnswer expected;
+        bool waits; // the whole silence, at least
+    } cases[] = {
+        {"unix:path=" + d + "/bus%20silent", {}, ui::BusAnswer::Silent, true},
+        {"unix:abstract=" + abstractName + ",guid=0123", {}, ui::BusAnswer::Silent, true},
+        {{}, QFile::encodeName(silentRuntime.path()), ui::BusAnswer::Silent, true},
+        {"unix:path=" + d + "/gone", {}, ui::BusAnswer::Answers, false},
+        {"unix:path=" + d + "/slow", {}, ui::BusAnswer::Answers, true},
+        {"unix:path=" + d + "/daemon;unix:path=" + d + "/bus%20silent", {}, ui::BusAnswer::Answers, false},
+        {"tcp:host=127.0.0.1,port=9", {}, ui::BusAnswer::Unknown, false},
+        {{}, QFile::encodeName(emptyRuntime.path()), ui::BusAnswer::Unknown, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.isEmpty() ? "runtime " + c.runtime.toStdString() : c.address.toStdString());
+        if (c.address.contains("/daemon") && !daemon.running()) {
+            ADD_FAILURE() << "dbus-daemon not installed or did not start";
+            continue;
+        }
+        const BusSettings settings(c.address, c.runtime);
+        const auto asked = Clock::now();
+        const ui::BusAnswer answer = ui::askSessionBus(silence);
+        const auto took = Clock::now() - asked;
+        EXPECT_STREQ(named(answer), named(c.expected));
+        if (c.waits)
+            EXPECT_GE(took, silence);
+        else
+            EXPECT_LT(took, silence);
+        EXPECT_LT(took, silence + 1s);
+    }
+}
+
+// Through Qt's X platform, whose accessibility asks the bus: a bus that takes
+// the connection and says nothing (a stopped bus daemon, or a socket that
+// only listens), or one that is gone, leaves the login window to show within
+// seconds; a bus that works is asked as always.
+TEST(SessionBus, TheLoginWindowShowsWhateverTheBus)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "xwininfo not installed (x11-utils; scripts/setup.sh --tests installs it)";
+    const PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    QTemporaryDir dir, runtime;
+    Listening listening;
+    ASSERT_TRUE(listening.local(QFile::encodeName(dir.filePath(QStringLiteral("listening"))), false));
+    {
+        Listening gone;
+        ASSERT_TRUE(gone.local(QFile::encodeName(dir.filePath(QStringLiteral("gone"))), false));
+    }
+    PrivateBus working(dir.filePath(QStringLiteral("working")));
+    PrivateBus stopped(dir.filePath(QStringLiteral("stopped")));
+    ASSERT_TRUE(working.running() && stopped.running()) << "dbus-daemon not installed or did not start";
+    stopped.stop();
+
+    const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    for (const char *bus : {"listening", "stopped", "gone", "working"}) {
+        SCOPED_TRACE(bus);
+        QProcess velmora;
+        velmora.setProcessEnvironment(screenEnvironment(
+            runtime.path(),
+            {QStringLiteral("DISPLAY=") + x.display(),
+             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + dir.filePath(QLatin1String(bus))}));
+        const auto started = Clock::now();
+        velmora.start(programBuilt(), {});
+        ASSERT_TRUE(velmora.waitForStarted(10000));
+        bool shown = false;
+        while (!shown && velmora.state() == QProcess::Running && Clock::now() - started < 15s) {
+            velmora.waitForFinished(100);
+            shown = x.windows().contains(loginWindow);
+        }
+        EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
+        EXPECT_EQ(velmora.state(), QProcess::Running);
+        stopProcess(velmora);
+    }
+}
+
+// A bus that answered the program's question and then holds Qt's own
+// connection: the start cannot go on, and says so in one Italian line that
+// names the bus, the wait after the last sign of life.
+TEST(SessionBus, ABusThatFallsSilentAfterItsFirstAnswerIsSaid)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    QTemporaryDir dir, runtime;
+    const QString socket = dir.filePath(QStringLiteral("bus"));
+    const BusFallingSilent bus(socket);
+    QProcessEnvironment env =
+        screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display(),
+                                           QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + socket});
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("1000"));
+    const auto started = Clock::now();
+    const ProcessOutcome o = runProcess(programBuilt(), {}, env);
+    const auto took = Clock::now() - started;
+    EXPECT_EQ(o.status, QProcess::NormalExit);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.toStdString(),
+              "Velmora 2.0 non può avviarsi: il bus di sessione (DBUS_SESSION_BUS_ADDRESS=unix:path="
+                  + socket.toStdString() + ") non risponde.\n");
+    EXPECT_LT(took, 8s);
+}
+
+} // namespace

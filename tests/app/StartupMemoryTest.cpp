@@ -1,0 +1,59 @@
+// Memory short at start (an address-space limit, as ulimit -v sets for a
+// session): the program starts, or says in one Italian line that memory is
+// not enough and ends with code 1. Never an English line of the standard
+// library's, Qt's or a library's beneath it, nor a crash.
+
+#include "support/Processes.h"
+#include "support/ScreenEnvironment.h"
+#include "ui/Screen.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    QTemporaryDir runtime, home;
+    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    env.insert(QStringLiteral("HOME"), home.path());
+    // From where the libraries are mapped but little more (below, the
+    // system's loader itself refuses, in its own words) to where the start
+    // fits: the limits cross each place the start takes memory, the threads'
+    // stacks, the fonts' configuration, the windows.
+    int said = 0, started = 0;
+    for (const int megabytes : {100, 110, 120, 130, 140, 145, 150, 155, 160, 170, 200}) {
+        SCOPED_TRACE(megabytes);
+        QProcess velmora;
+        velmora.setProcessEnvironment(env);
+        velmora.setChildProcessModifier([megabytes] {
+            const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        velmora.start(programBuilt(), {});
+        ASSERT_TRUE(velmora.waitForStarted(10000));
+        if (!velmora.waitForFinished(5000)) {
+            ++started;
+            stopProcess(velmora);
+            continue;
+        }
+        ++said;
+        EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit) << "not a crash";
+        EXPECT_EQ(velmora.exitCode(), 1);
+        EXPECT_EQ(velmora.readAllStandardError().toStdString(), std::string(ui::kNoMemoryToStart) + "\n");
+        EXPECT_EQ(velmora.readAllStandardOutput().toStdString(), "");
+    }
+    EXPECT_GT(said, 0) << "no limit was short enough to stop the start";
+    EXPECT_GT(started, 0) << "no limit was wide enough for the start";
+}
+
+} // namespace
