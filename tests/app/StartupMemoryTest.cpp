@@ -16,11 +16,11 @@
 
 namespace {
 
+// The address sanitizer reserves more address space than any limit here: the
+// sanitized suite leaves this test to the plain one.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
-#endif
     if (!QFileInfo(programBuilt()).isExecutable())
         GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
     QTemporaryDir runtime, home;
@@ -55,5 +55,7 @@ TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
     EXPECT_GT(said, 0) << "no limit was short enough to stop the start";
     EXPECT_GT(started, 0) << "no limit was wide enough for the start";
 }
+
+#endif
 
 } // namespace
