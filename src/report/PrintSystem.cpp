@@ -65,31 +65,6 @@ bool appliedByTheProgram(const QByteArray &name)
                        [&](const char *option) { return name.compare(option, Qt::CaseInsensitive) == 0; });
 }
 
-// What libcups adds to a destination from the printer's description: no
-// option of the destination, and never sent with a job.
-bool describesThePrinter(const char *name)
-{
-    static const char *const description[] = {"auth-info-required",
-                                              "device-uri",
-                                              "printer-commands",
-                                              "printer-info",
-                                              "printer-is-accepting-jobs",
-                                              "printer-is-shared",
-                                              "printer-is-temporary",
-                                              "printer-location",
-                                              "printer-make-and-model",
-                                              "printer-mandatory-job-attributes",
-                                              "printer-state",
-                                              "printer-state-change-time",
-                                              "printer-state-message",
-                                              "printer-state-reasons",
-                                              "printer-type",
-                                              "printer-uri-supported"};
-    return std::strncmp(name, "marker-", 7) == 0
-           || std::any_of(std::begin(description), std::end(description),
-                          [&](const char *attribute) { return std::strcmp(name, attribute) == 0; });
-}
-
 bool ok(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 QString statusText(ipp_status_t status)
@@ -842,7 +817,7 @@ ipp_t *PrintJob::State::printRequest() const
     cups_option_t *list = nullptr;
     for (const std::vector<JobOption> *from : {&queue.options, &options}) {
         for (const JobOption &option : *from) {
-            if (!appliedByTheProgram(option.name) && !describesThePrinter(option.name.constData()))
+            if (!appliedByTheProgram(option.name))
                 count = cupsAddOption(option.name.constData(), option.value.constData(), count, &list);
         }
     }

@@ -26,6 +26,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -143,7 +144,9 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
     ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"),
                           {QStringLiteral("-p"), QStringLiteral("Altra"), QStringLiteral("-E"), QStringLiteral("-v"),
                            QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")}));
-    const SavedSettings saved("Dest Prova/bozza job-priority=10 copies=3 outputorder=reverse\n");
+    // An instance starts from its queue's saved options, and a later line wins.
+    const SavedSettings saved("Dest Prova media=A5 number-up=2\n"
+                              "Dest Prova/bozza job-priority=10 copies=3 outputorder=reverse number-up=4\n");
     const auto [list, took] = timed<QueueList>([] { return listQueues(); });
     EXPECT_EQ(list.answer, PrintSystemAnswer::Answered);
     QStringList labels;
@@ -159,6 +162,9 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
     EXPECT_EQ(bozza.instance, "bozza");
     EXPECT_EQ(optionOf(bozza, "job-priority"), "10");
     EXPECT_EQ(optionOf(bozza, "copies"), "3"); // kept as saved; never sent
+    EXPECT_EQ(optionOf(bozza, "media"), "A5");
+    EXPECT_EQ(optionOf(bozza, "number-up"), "4");
+    EXPECT_EQ(optionOf(list.queues[0], "number-up"), "2");
     // Only what the user saved: the printer's own defaults are no saved option.
     EXPECT_EQ(optionOf(list.queues[0], "job-priority"), "(none)");
     for (const PrintQueue &queue : list.queues) // the printer's description is no option
@@ -857,6 +863,19 @@ struct DefaultNamed {
 
 TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueTellsItsOwn)
 {
+    // A fifo where the user's settings belong is not waited on.
+    {
+        const QByteArray home = qgetenv("HOME");
+        QTemporaryDir fifoHome;
+        ASSERT_TRUE(QDir(fifoHome.path()).mkpath(QStringLiteral(".cups")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifoHome.filePath(QStringLiteral(".cups/lpoptions"))).constData(), 0600),
+                  0);
+        qputenv("HOME", fifoHome.path().toLocal8Bit());
+        const auto [list, took] = timed<QueueList>([] { return listQueues(); });
+        qputenv("HOME", home);
+        EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
+        EXPECT_LT(took, 1000);
+    }
     addQueue(QStringLiteral("Altra"));
     ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Altra")}));
     // The system's file names Altra, the user's Prova: the user's wins.
