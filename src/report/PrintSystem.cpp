@@ -402,6 +402,8 @@ Answer exchange(Connection &connection, ipp_t *request, const char *resource, co
             return broken(QStringLiteral("the print server cannot be reached again"));
         http_t *http = connection.http();
         httpClearFields(http);
+        if (const char *who = httpGetAuthString(http))
+            httpSetField(http, HTTP_FIELD_AUTHORIZATION, who); // what an earlier answer asked for
         httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
         httpSetLength(http, size_t(message.size() + document.size()));
         if (httpPost(http, resource) != 0)

@@ -732,6 +732,9 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
          12000, Link::Local},
         {"HTTP 400 mid-document", [](PrintServerProxy &p) { p.refuseDocument(400, 20000); }, JobOutcome::Failed, false,
          12000, Link::Local},
+        {"HTTP 413 mid-document, the rest read and dropped",
+         [](PrintServerProxy &p) { p.refuseDocument(413, 20000, true); }, JobOutcome::Failed, false, 12000,
+         Link::Local},
         {"reset after the whole document", [](PrintServerProxy &p) { p.resetAt(-1); }, JobOutcome::Printed, true},
     };
     for (const BrokenJob &c : cases) {
@@ -875,6 +878,17 @@ TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueT
         qputenv("HOME", home);
         EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
         EXPECT_LT(took, 1000);
+    }
+    // Nothing is left open by a list with saved settings, or by a job.
+    {
+        const SavedSettings saved("Dest Prova media=A5\n");
+        const qsizetype open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(timed<QueueList>([] { return listQueues(); }).first.answer, PrintSystemAnswer::Answered);
+            PrintJob job(prova(), "Scheda", "%PDF", {});
+            timed<JobOutcome>([&] { return job.run(); });
+        }
+        EXPECT_EQ(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(), open);
     }
     addQueue(QStringLiteral("Altra"));
     ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Altra")}));

@@ -195,8 +195,9 @@ struct Pair {
     Allowance down;
     std::deque<Held> toClient;
     Clock::time_point lastDue{};
-    qint64 requestBody = 0; // bytes of the body of the request being read
-    bool refused = false;   // what the program sends is dropped
+    qint64 requestBody = 0;    // bytes of the body of the request being read
+    bool refused = false;      // what the program sends is not passed on
+    bool stillReading = false; // ...but read, and dropped
     bool resetAfterRequest = false;
     bool closeWhenFlushed = false;
     QByteArray answerHead; // the raw head of the answer being read
@@ -438,7 +439,8 @@ void PrintServerProxy::relay()
                 continue;
             // Under a rate the program's bytes wait in its socket until the link has room.
             // A connection refused is read no more.
-            watched.push_back({pair->client, short(!pair->refused && pair->up.ready(rate) ? POLLIN : 0), 0});
+            watched.push_back(
+                {pair->client, short((!pair->refused || pair->stillReading) && pair->up.ready(rate) ? POLLIN : 0), 0});
             owners.push_back(pair.get());
             if (!pair->serverClosed && pair->server >= 0) {
                 watched.push_back({pair->server, POLLIN, 0});
@@ -503,7 +505,10 @@ void PrintServerProxy::relay()
             }
             if (pair.refused)
                 continue; // dropped
-            if (m_askWho.exchange(false)) {
+            // Until a request says who the user is.
+            if (m_askWho && QByteArray(buffer, got).toLower().contains("\r\nauthorization: ")) {
+                m_askWho = false;
+            } else if (m_askWho) {
                 pair.refused = true;
                 pair.toClient.push_back({Clock::now(), QByteArrayLiteral("HTTP/1.1 401 Unauthorized\r\n"
                                                                          "WWW-Authenticate: PeerCred\r\n"
@@ -557,6 +562,7 @@ void PrintServerProxy::relay()
                 if (refuseAfter >= 0 && pair.requestBody >= refuseAfter) {
                     m_refuseAfter = kNever;
                     pair.refused = true;
+                    pair.stillReading = m_refuseReading;
                     ::close(pair.server);
                     pair.server = -1;
                     pair.toClient.push_back(

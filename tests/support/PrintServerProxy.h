@@ -113,14 +113,17 @@ public:
     void resetAt(qint64 bodyBytes) { m_resetAt = bodyBytes; }
     // After `bodyBytes` of the next request carrying a document, the program
     // is answered HTTP `status` and nothing more reaches the print server;
-    // the connection stays open, and what the program still sends is not read.
-    void refuseDocument(int status, qint64 bodyBytes)
+    // the connection stays open, and what the program still sends is not
+    // read, or with `stillReading` read and dropped.
+    void refuseDocument(int status, qint64 bodyBytes, bool stillReading = false)
     {
         m_refuseStatus = status;
+        m_refuseReading = stillReading;
         m_refuseAfter = bodyBytes;
     }
-    // The next request is answered "401 Unauthorized" (the print server asks
-    // who the user is, by the local socket's credentials) and not passed on.
+    // Requests are answered "401 Unauthorized" (the print server asks who
+    // the user is, by the local socket's credentials) and not passed on,
+    // until one says who the user is.
     void askWhoFirst() { m_askWho = true; }
     // The next answer to Get-Jobs or Get-Job-Attributes says of every job the
     // state `state` (an IPP job-state) with the one reason `reason` (a literal).
@@ -155,6 +158,7 @@ private:
     std::atomic<qint64> m_resetAt{kNever};
     std::atomic<int> m_refuseStatus{0};
     std::atomic<qint64> m_refuseAfter{kNever};
+    std::atomic<bool> m_refuseReading{false};
     std::atomic<bool> m_askWho{false};
     std::atomic<int> m_jobState{0};
     std::atomic<const char *> m_jobReason{""};
