@@ -879,11 +879,13 @@ TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueT
         EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
         EXPECT_LT(took, 1000);
     }
-    // Nothing is left open by a list with saved settings, or by a job.
+    // Nothing is left open by a list with saved settings, asked again after
+    // the server asked who the user is, or by a job.
     {
         const SavedSettings saved("Dest Prova media=A5\n");
         const qsizetype open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
         for (int i = 0; i < 3; ++i) {
+            proxy.askWhoFirst(); // a connection made again
             EXPECT_EQ(timed<QueueList>([] { return listQueues(); }).first.answer, PrintSystemAnswer::Answered);
             PrintJob job(prova(), "Scheda", "%PDF", {});
             timed<JobOutcome>([&] { return job.run(); });
