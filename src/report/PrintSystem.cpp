@@ -1,30 +1,39 @@
 // The print system on workers. Every question and every job goes over a
 // connection of its own to the print server of the settings, read anew on
 // the worker's thread; libcups's own connection of the thread is never used.
-// A print server is judged silent only when nothing moved either way for the
-// silence limit, so a slow server that keeps taking the document is never
-// cut; every answer is checked, and a lost answer to a whole document is
-// asked about instead of being taken for a failure.
+// Every request goes one way (exchange()): written by the program in pieces,
+// its whole answer read into memory and parsed there. libcups's own readers
+// of IPP wait once per tick and take an answer that comes in pieces a little
+// apart for none; here only silence (nothing moved either way for the
+// silence limit) or a closed connection ends a wait. Every answer is
+// checked, and a lost answer to a whole document is asked about instead of
+// being taken for a failure.
 
 #include "report/PrintSystem.h"
+
+#include <QFile>
+#include <QUuid>
 
 #include <cups/cups.h>
 
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
+#include <thread>
 
 namespace report {
 
@@ -54,31 +63,6 @@ bool appliedByTheProgram(const QByteArray &name)
         "page-ranges", "page-set", "outputorder", "copies", "collate", "multiple-document-handling", "page-delivery"};
     return std::any_of(std::begin(applied), std::end(applied),
                        [&](const char *option) { return name.compare(option, Qt::CaseInsensitive) == 0; });
-}
-
-// What libcups adds to a destination from the printer's description: no
-// option of the destination, and never sent with a job.
-bool describesThePrinter(const char *name)
-{
-    static const char *const description[] = {"auth-info-required",
-                                              "device-uri",
-                                              "printer-commands",
-                                              "printer-info",
-                                              "printer-is-accepting-jobs",
-                                              "printer-is-shared",
-                                              "printer-is-temporary",
-                                              "printer-location",
-                                              "printer-make-and-model",
-                                              "printer-mandatory-job-attributes",
-                                              "printer-state",
-                                              "printer-state-change-time",
-                                              "printer-state-message",
-                                              "printer-state-reasons",
-                                              "printer-type",
-                                              "printer-uri-supported"};
-    return std::strncmp(name, "marker-", 7) == 0
-           || std::any_of(std::begin(description), std::end(description),
-                          [&](const char *attribute) { return std::strcmp(name, attribute) == 0; });
 }
 
 bool ok(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
@@ -145,8 +129,9 @@ Traffic trafficOf(http_t *http)
 // either way for the silence limit. libcups calls it whenever a tick passes
 // with nothing to read or no room to write, also in the middle of a write
 // that is slow but moving, so the ticks alone say nothing: it looks at the
-// traffic instead, and answers whether to wait on. `stop`, when given, ends
-// a wait at the next tick (the user's "Annulla", an abandoned job).
+// traffic instead, and answers whether to wait on. The program's own reads
+// and writes count too (moved()). `stop` ends a wait at the next tick (the
+// user's "Annulla", an abandoned job, a question nobody waits for).
 class Watch {
 public:
     Watch(milliseconds silence, LifeSign &life, std::function<bool()> stop)
@@ -161,12 +146,29 @@ public:
         m_last = trafficOf(http);
         httpSetTimeout(http, std::chrono::duration<double>(kTick).count(), &Watch::onTick, this);
     }
-    void stopWhen(std::function<bool()> stop) { m_stop = std::move(stop); }
-    // A step of the program's own went through: a piece of the document
-    // handed over, an answer read.
-    void moved() { m_life.seen(); }
+    // Bytes of the program's own went or came.
+    void moved()
+    {
+        m_last = trafficOf(m_http);
+        m_life.seen();
+    }
     bool silent() const { return m_silent; }
     bool stopped() const { return m_stopped; }
+    // While a request is written, an answer of the server (a refusal before
+    // the end) ends the write at the next tick: the server may no longer read.
+    void writing(bool on)
+    {
+        m_writing = on;
+        m_early = false;
+    }
+    bool answeredEarly() const { return m_early; }
+    // Whether the one who asked stopped, looked at now rather than at the next tick.
+    bool stopNow()
+    {
+        if (!m_stopped && m_stop && m_stop())
+            m_stopped = true;
+        return m_stopped;
+    }
     // Everything written has been taken by the server: nothing waits in
     // libcups or in the kernel. Judged when the silence was, if it was.
     bool drained()
@@ -180,7 +182,7 @@ private:
 
     bool waitOn()
     {
-        if (m_silent || m_stopped)
+        if (m_silent || m_stopped || m_early)
             return false; // every next wait of the same step gives up at once
         if (m_stop && m_stop()) {
             m_stopped = true;
@@ -192,6 +194,10 @@ private:
         if (traffic != m_last)
             m_life.seen();
         m_last = traffic;
+        if (m_writing && traffic.unread > 0) {
+            m_early = true;
+            return false;
+        }
         if (Clock::now() - m_life.at() >= m_silence) {
             m_silent = true;
             return false;
@@ -206,6 +212,41 @@ private:
     Traffic m_last;
     bool m_silent = false;
     bool m_stopped = false;
+    bool m_writing = false;
+    bool m_early = false;
+};
+
+// Never a question on the terminal: a password the print server asks for
+// is not given from a worker.
+const char *noPassword(const char *, http_t *, const char *, const char *, void *) { return nullptr; }
+
+// A write to a connection the server closed raises SIGPIPE in the writing
+// thread, which would end the program: held back while the connection is
+// written to, and taken away unseen.
+class QuietPipe {
+public:
+    QuietPipe()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &m_before);
+    }
+    ~QuietPipe()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        const timespec now{};
+        while (sigtimedwait(&pipe, nullptr, &now) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    QuietPipe(const QuietPipe &) = delete;
+    QuietPipe &operator=(const QuietPipe &) = delete;
+
+private:
+    sigset_t m_before;
 };
 
 // A connection of the program's own to the print server of the settings,
@@ -213,8 +254,11 @@ private:
 class Connection {
 public:
     // Nothing when nothing listens there, or not within the silence limit.
-    static std::unique_ptr<Connection> open(milliseconds silence, LifeSign &life, std::function<bool()> stop = {})
+    // The time it takes to connect is bounded on its own: silence is
+    // counted from the moment the server took the connection.
+    static std::unique_ptr<Connection> open(milliseconds silence, LifeSign &life, std::function<bool()> stop)
     {
+        cupsSetPasswordCB2(&noPassword, nullptr);
         http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                     int(silence.count()), nullptr);
         if (!http)
@@ -228,19 +272,44 @@ public:
 
     http_t *http() const { return m_http; }
     Watch &watch() { return m_watch; }
-    // No answer came because the server fell silent or the connection broke,
-    // rather than because the server answered with an error of HTTP.
-    bool lost() const { return m_watch.silent() || m_watch.stopped() || httpError(m_http) != 0; }
+
+    // After an HTTP refusal libcups would connect again on its own, with
+    // its own limits, at the next request: the program does it first, with
+    // its own, keeping what the server was told of the user.
+    void refused() { m_refused = true; }
+    bool renew()
+    {
+        if (!std::exchange(m_refused, false))
+            return true;
+        const char *auth = httpGetAuthString(m_http);
+        const QByteArray said = auth ? QByteArray(auth) : QByteArray();
+        http_t *fresh = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                     int(m_silence.count()), nullptr);
+        if (!fresh)
+            return false;
+        const qsizetype space = said.indexOf(' ');
+        if (space > 0)
+            httpSetAuthString(fresh, said.left(space).constData(), said.mid(space + 1).constData());
+        httpClose(m_http);
+        m_http = fresh;
+        m_life.seen();
+        m_watch.attach(fresh);
+        return true;
+    }
 
 private:
     Connection(http_t *http, milliseconds silence, LifeSign &life, std::function<bool()> stop)
-        : m_http(http), m_watch(silence, life, std::move(stop))
+        : m_http(http), m_silence(silence), m_life(life), m_watch(silence, life, std::move(stop))
     {
         m_watch.attach(http);
     }
 
+    QuietPipe m_quiet;
     http_t *m_http;
+    milliseconds m_silence;
+    LifeSign &m_life;
     Watch m_watch;
+    bool m_refused = false;
 };
 
 struct DeleteIpp {
@@ -248,69 +317,167 @@ struct DeleteIpp {
 };
 using Ipp = std::unique_ptr<ipp_t, DeleteIpp>;
 
+// How an exchange ended when no whole answer came.
+enum class Broke {
+    No,      // a whole answer came (HTTP 200 with an IPP message, or an HTTP refusal)
+    Silent,  // nothing moved either way for the silence limit
+    Closed,  // the connection broke, or the answer broke off
+    Stopped, // the one who asked stopped it
+};
+
 struct Answer {
-    Ipp response;
+    Ipp response; // the whole IPP answer, or nothing
     ipp_status_t status = IPP_STATUS_ERROR_INTERNAL;
+    int http = 0; // the HTTP status of a refusal at the HTTP level, or 0
+    Broke broke = Broke::No;
+    bool whole = false; // the whole request, its document included, was written
     QString text;
 };
 
-// Sends `request` (which it frees) and reads the answer over `connection`,
-// as cupsDoRequest does, but without waiting a second for the server's
-// go-ahead before a request of a few bytes (a silent server would cost that
-// second on every question) and without connecting again on its own with
-// libcups's limits.
-Answer ask(Connection &connection, ipp_t *request, const char *resource)
+ssize_t writeToBuffer(void *buffer, ipp_uchar_t *data, size_t size)
 {
-    const Ipp sent(request);
-    http_t *http = connection.http();
+    static_cast<QByteArray *>(buffer)->append(reinterpret_cast<const char *>(data), qsizetype(size));
+    return ssize_t(size);
+}
+
+struct Cursor {
+    const QByteArray &bytes;
+    qsizetype at = 0;
+};
+
+ssize_t readFromBuffer(void *cursor, ipp_uchar_t *data, size_t size)
+{
+    auto *c = static_cast<Cursor *>(cursor);
+    const qsizetype given = std::min(qsizetype(size), c->bytes.size() - c->at);
+    std::memcpy(data, c->bytes.constData() + c->at, size_t(given));
+    c->at += given;
+    return ssize_t(given);
+}
+
+// The IPP message in `bytes`, when it is whole.
+Ipp parsed(const QByteArray &bytes)
+{
+    Ipp message(ippNew());
+    Cursor cursor{bytes};
+    ipp_state_t state;
+    while ((state = ippReadIO(&cursor, readFromBuffer, 1, nullptr, message.get())) != IPP_STATE_DATA) {
+        if (state == IPP_STATE_ERROR)
+            return nullptr;
+    }
+    return message;
+}
+
+// Why nothing more came or went on the connection.
+Broke brokeOn(Connection &connection)
+{
+    if (connection.watch().stopped())
+        return Broke::Stopped;
+    return connection.watch().silent() ? Broke::Silent : Broke::Closed;
+}
+
+// The one way to ask the print server: sends `request` (which it frees), then
+// `document` if any, in pieces, as one HTTP request over `connection`, and
+// reads the whole answer into memory. An answer of the server before the end
+// of the document is a refusal at the HTTP level, heard at once. `sent`, when
+// given, counts the bytes of the document handed over.
+Answer exchange(Connection &connection, ipp_t *request, const char *resource, const QByteArray &document = {},
+                std::atomic<qint64> *sent = nullptr)
+{
+    QByteArray message;
+    {
+        const Ipp owned(request);
+        ippWriteIO(&message, writeToBuffer, 1, nullptr, owned.get());
+    }
+    Watch &watch = connection.watch();
     Answer answer;
-    const auto fail = [&](ipp_status_t status, const QString &text) {
-        answer.status = status;
-        answer.text = statusText(status) + QStringLiteral(": ") + text;
+    const auto broken = [&](const QString &what) {
+        answer.broke = brokeOn(connection);
+        answer.status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        answer.text = what;
         return std::move(answer);
     };
     // A second try only after the server asked who we are.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!connection.renew())
+            return broken(QStringLiteral("the print server cannot be reached again"));
+        http_t *http = connection.http();
         httpClearFields(http);
+        if (const char *who = httpGetAuthString(http))
+            httpSetField(http, HTTP_FIELD_AUTHORIZATION, who); // what an earlier answer asked for
         httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-        httpSetLength(http, ippLength(request));
+        httpSetLength(http, size_t(message.size() + document.size()));
         if (httpPost(http, resource) != 0)
-            return fail(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, QStringLiteral("the request could not be sent"));
-        ippSetState(request, IPP_STATE_IDLE);
-        ipp_state_t state;
-        while ((state = ippWrite(http, request)) != IPP_STATE_DATA) {
-            if (state == IPP_STATE_ERROR)
-                return fail(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, QStringLiteral("the request could not be sent"));
-        }
-        http_status_t status;
-        do {
-            status = httpUpdate(http);
-        } while (status == HTTP_STATUS_CONTINUE && httpGetState(http) == HTTP_STATE_POST_SEND);
-        if (status == HTTP_STATUS_UNAUTHORIZED && attempt == 0) {
-            httpFlush(http);
-            if (cupsDoAuthentication(http, "POST", resource) == 0)
-                continue;
-        }
-        if (status != HTTP_STATUS_OK) {
-            httpFlush(http);
-            return fail(status == HTTP_STATUS_ERROR ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE : IPP_STATUS_ERROR_INTERNAL,
-                        QStringLiteral("HTTP %1").arg(int(status)));
-        }
-        answer.response.reset(ippNew());
-        while ((state = ippRead(http, answer.response.get())) != IPP_STATE_DATA) {
-            if (state == IPP_STATE_ERROR) {
-                answer.response.reset();
-                return fail(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, QStringLiteral("the answer broke off"));
+            return broken(QStringLiteral("the request could not be sent"));
+        http_status_t status = HTTP_STATUS_CONTINUE;
+        bool early = false;
+        watch.writing(true);
+        for (const QByteArray *part : std::initializer_list<const QByteArray *>{&message, &document}) {
+            for (qsizetype at = 0; at < part->size() && !early; at += kPiece) {
+                const qsizetype piece = std::min(kPiece, part->size() - at);
+                if (part == &document && watch.stopNow())
+                    return broken(QStringLiteral("stopped before the request was whole"));
+                if (httpWrite2(http, part->constData() + at, size_t(piece)) < 0 || httpFlushWrite(http) < 0) {
+                    if (!watch.answeredEarly())
+                        return broken(QStringLiteral("the request could not be sent whole"));
+                    watch.writing(false);
+                    status = httpUpdate(http);
+                    early = true;
+                    break;
+                }
+                watch.moved();
+                if (part == &document && sent)
+                    *sent += piece;
+                // The server answers before the end: a refusal (as libcups's
+                // own writers see it); the rest is not sent.
+                if (part == &document && at + piece < part->size() && httpWait(http, 0)) {
+                    watch.writing(false);
+                    status = httpUpdate(http);
+                    early = status != HTTP_STATUS_CONTINUE;
+                }
             }
         }
-        connection.watch().moved();
+        watch.writing(false);
+        answer.whole = !early;
+        if (!early) {
+            do {
+                status = httpUpdate(http);
+            } while (status == HTTP_STATUS_CONTINUE && httpGetState(http) == HTTP_STATE_POST_SEND);
+        }
+        if (status == HTTP_STATUS_ERROR)
+            return broken(answer.whole ? QStringLiteral("no answer came") : QStringLiteral("the request broke off"));
+        watch.moved();
+        if (status != HTTP_STATUS_OK)
+            connection.refused();
+        if (status == HTTP_STATUS_UNAUTHORIZED && attempt == 0 && cupsDoAuthentication(http, "POST", resource) == 0)
+            continue;
+        if (status != HTTP_STATUS_OK) {
+            answer.http = int(status);
+            answer.status = IPP_STATUS_ERROR_INTERNAL;
+            answer.text = QStringLiteral("HTTP %1").arg(int(status));
+            return answer;
+        }
+        // The whole answer, however many pieces it comes in and however far
+        // apart; a read that gives nothing ends it (the end of the message,
+        // a closed connection, or the watch's silence or stop).
+        QByteArray body;
+        char buffer[16384];
+        ssize_t got;
+        while ((got = httpRead2(http, buffer, sizeof buffer)) > 0) {
+            body.append(buffer, qsizetype(got));
+            watch.moved();
+        }
+        answer.response = parsed(body);
+        if (!answer.response)
+            return broken(QStringLiteral("the answer broke off after %1 bytes").arg(body.size()));
         answer.status = ippGetStatusCode(answer.response.get());
-        ipp_attribute_t *message = ippFindAttribute(answer.response.get(), "status-message", IPP_TAG_TEXT);
+        ipp_attribute_t *said = ippFindAttribute(answer.response.get(), "status-message", IPP_TAG_TEXT);
         answer.text = statusText(answer.status) + QStringLiteral(": ")
-                      + QString::fromUtf8(message ? ippGetString(message, 0, nullptr) : "");
+                      + QString::fromUtf8(said ? ippGetString(said, 0, nullptr) : "");
         return answer;
     }
-    return fail(IPP_STATUS_ERROR_NOT_AUTHENTICATED, QStringLiteral("not authenticated"));
+    answer.http = int(HTTP_STATUS_UNAUTHORIZED);
+    answer.text = QStringLiteral("not authenticated");
+    return answer;
 }
 
 QByteArray printerUri(const QByteArray &queue)
@@ -337,42 +504,142 @@ ipp_t *newRequest(ipp_op_t operation, const char *target, const QByteArray &uri)
     return request;
 }
 
-class Destinations {
-public:
-    explicit Destinations(http_t *http) : m_count(cupsGetDests2(http, &m_list)) {}
-    ~Destinations() { cupsFreeDests(m_count, m_list); }
-    Destinations(const Destinations &) = delete;
-    Destinations &operator=(const Destinations &) = delete;
-    std::span<const cups_dest_t> all() const { return {m_list, size_t(std::max(m_count, 0))}; }
-
-private:
-    cups_dest_t *m_list = nullptr;
-    int m_count;
-};
-
-// How a question over `connection` went when it did not go well: the print
-// server fell silent, or the connection was lost without an answer.
-std::optional<PrintSystemAnswer> unanswered(Connection &connection, bool answered)
+void want(ipp_t *request, std::initializer_list<const char *> attributes)
 {
-    if (connection.watch().silent())
-        return PrintSystemAnswer::Silent;
-    if (!answered && connection.lost())
-        return PrintSystemAnswer::Unreachable;
-    return std::nullopt;
+    const std::vector<const char *> names(attributes);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(names.size()), nullptr,
+                  names.data());
 }
 
-PrintQueue queueOf(const cups_dest_t &destination)
+// What a question's answer says of the print server: a whole answer, of any
+// status, is an answer.
+PrintSystemAnswer heard(const Answer &answer)
 {
-    PrintQueue queue;
-    queue.name = destination.name;
-    queue.instance = destination.instance;
-    queue.isDefault = destination.is_default != 0;
-    for (int i = 0; i < destination.num_options; ++i) {
-        const cups_option_t &option = destination.options[i];
-        if (!describesThePrinter(option.name))
-            queue.options.push_back({option.name, option.value});
+    switch (answer.broke) {
+    case Broke::No:
+        return PrintSystemAnswer::Answered;
+    case Broke::Silent:
+        return PrintSystemAnswer::Silent;
+    case Broke::Closed:
+    case Broke::Stopped:
+        break;
     }
-    return queue;
+    return PrintSystemAnswer::Unreachable;
+}
+
+// A question's connection: it ends at the next tick once its asker stops.
+std::unique_ptr<Connection> questionTo(LifeSign &life)
+{
+    life.seen();
+    return Connection::open(printLimits().silence, life, [&life] { return life.stopAsked(); });
+}
+
+// --- The user's saved printer settings (lpoptions) ---
+
+// A file of saved settings, read without waiting on what is not a regular
+// file (a fifo), and at most a megabyte.
+QByteArray savedSettingsFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.resize(qsizetype(std::min<off_t>(info.st_size, 1 << 20)));
+        const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
+        text.resize(got > 0 ? qsizetype(got) : 0);
+    }
+    ::close(fd);
+    return text;
+}
+
+// The queues with the saved settings merged in, as libcups's own list does:
+// the system's file, then the user's; an instance starts from its queue's
+// options as they stand; "Default" names the user's default, the user's
+// file winning. Lines about a queue the server does not have are skipped.
+struct Saved {
+    std::vector<PrintQueue> queues;
+    QByteArray defaultName; // "name" or "name/instance", from the files
+};
+
+PrintQueue *findQueue(std::vector<PrintQueue> &queues, const QByteArray &name, const QByteArray &instance)
+{
+    const auto found = std::find_if(queues.begin(), queues.end(), [&](const PrintQueue &q) {
+        return q.name.compare(name, Qt::CaseInsensitive) == 0 && q.instance.compare(instance, Qt::CaseInsensitive) == 0;
+    });
+    return found == queues.end() ? nullptr : &*found;
+}
+
+void setOption(std::vector<JobOption> &options, const char *name, const char *value)
+{
+    const auto same = std::find_if(options.begin(), options.end(), [&](const JobOption &o) { return o.name == name; });
+    if (same != options.end())
+        same->value = value;
+    else
+        options.push_back({name, value});
+}
+
+void mergeSavedSettings(Saved &saved, const QByteArray &text)
+{
+    for (const QByteArray &raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray keyword = line.left(space).toLower();
+        if (space < 0 || (keyword != "dest" && keyword != "default"))
+            continue;
+        QByteArray rest = line.mid(space).trimmed();
+        const qsizetype end = rest.indexOf(' ');
+        const QByteArray target = end < 0 ? rest : rest.left(end);
+        const QByteArray options = end < 0 ? QByteArray() : rest.mid(end + 1);
+        const qsizetype slash = target.indexOf('/');
+        const QByteArray name = slash < 0 ? target : target.left(slash);
+        const QByteArray instance = slash < 0 ? QByteArray() : target.mid(slash + 1);
+        PrintQueue *base = findQueue(saved.queues, name, {});
+        if (!base || (slash >= 0 && instance.isEmpty()))
+            continue;
+        PrintQueue *queue = findQueue(saved.queues, name, instance);
+        if (!queue) {
+            PrintQueue added = *base;
+            added.instance = instance;
+            added.isDefault = false;
+            // After the queue and its other instances.
+            auto after = std::find_if(saved.queues.rbegin(), saved.queues.rend(),
+                                      [&](const PrintQueue &q) { return q.name == base->name; });
+            queue = &*saved.queues.insert(after.base(), std::move(added));
+        }
+        cups_option_t *list = nullptr;
+        const int count = cupsParseOptions(options.constData(), 0, &list);
+        for (int i = 0; i < count; ++i)
+            setOption(queue->options, list[i].name, list[i].value);
+        cupsFreeOptions(count, list);
+        if (keyword == "default")
+            saved.defaultName = queue->instance.isEmpty() ? queue->name : queue->name + '/' + queue->instance;
+    }
+}
+
+// The default: named by LPDEST, else PRINTER (but "lp", the old name of
+// any printer), else by the saved settings, else the server's own; the
+// first of them that is among the queues.
+void markDefault(std::vector<PrintQueue> &queues, const std::vector<QByteArray> &candidates)
+{
+    for (const QByteArray &candidate : candidates) {
+        if (candidate.isEmpty())
+            continue;
+        const qsizetype slash = candidate.indexOf('/');
+        PrintQueue *queue = findQueue(queues, slash < 0 ? candidate : candidate.left(slash),
+                                      slash < 0 ? QByteArray() : candidate.mid(slash + 1));
+        if (queue) {
+            queue->isDefault = true;
+            return;
+        }
+    }
+}
+
+QByteArray savedSettingsRoot()
+{
+    const QByteArray root = qgetenv("CUPS_SERVERROOT");
+    return root.isEmpty() ? QByteArrayLiteral("/etc/cups") : root;
 }
 
 } // namespace
@@ -400,25 +667,6 @@ QString PrintQueue::label() const
     return instance.isEmpty() ? QString::fromUtf8(name) : QString::fromUtf8(name + '/' + instance);
 }
 
-void LifeSign::countThisThread()
-{
-    clockid_t clock;
-    if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
-        m_threadClock.store(int(clock));
-}
-
-LifeSign::Clock::time_point LifeSign::lastSeen()
-{
-    timespec used{};
-    const int clock = m_threadClock.load();
-    if (clock != -1 && clock_gettime(clockid_t(clock), &used) == 0) {
-        const long long work = (long long)used.tv_sec * 1000000000LL + used.tv_nsec;
-        if (m_threadWork.exchange(work) != work)
-            m_workedAt = Clock::now();
-    }
-    return std::max(at(), m_workedAt);
-}
-
 QueueList listQueues()
 {
     LifeSign life;
@@ -427,43 +675,41 @@ QueueList listQueues()
 
 QueueList listQueues(LifeSign &life)
 {
-    const PrintLimits limits = printLimits();
-    life.seen();
-    life.countThisThread();
     QueueList list;
-    const auto connection = Connection::open(limits.silence, life);
+    const auto connection = questionTo(life);
     if (!connection) {
         list.answer = PrintSystemAnswer::Unreachable;
         return list;
     }
-    // First a question of its own, which tells a silent server within the
-    // limit; libcups's list would ask two, each after its second's wait for
-    // a go-ahead, and connect again between them.
+    // The server's default, then its queues, over the one connection.
     ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    const Answer probe = ask(*connection, request, "/");
-    if (const auto failed = unanswered(*connection, probe.response != nullptr)) {
-        list.answer = *failed;
+    want(request, {"printer-name"});
+    const Answer serverDefault = exchange(*connection, request, "/");
+    if ((list.answer = heard(serverDefault)) != PrintSystemAnswer::Answered)
         return list;
-    }
-    // The queues with the user's saved settings (lpoptions) and instances,
-    // all asked over this connection.
-    const Destinations destinations(connection->http());
-    if (const auto failed = unanswered(*connection, !destinations.all().empty())) {
-        list.answer = *failed;
+    request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    want(request, {"printer-name"});
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    const Answer printers = exchange(*connection, request, "/");
+    if ((list.answer = heard(printers)) != PrintSystemAnswer::Answered)
         return list;
+    Saved saved;
+    for (ipp_attribute_t *a = ippFindAttribute(printers.response.get(), "printer-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(printers.response.get(), "printer-name", IPP_TAG_NAME)) {
+        PrintQueue queue;
+        queue.name = ippGetString(a, 0, nullptr);
+        saved.queues.push_back(std::move(queue));
     }
-    list.answer = PrintSystemAnswer::Answered;
-    for (const cups_dest_t &destination : destinations.all())
-        list.queues.push_back(queueOf(destination));
-    // Where the user's settings name no default (or one that is gone), libcups
-    // marks none: the server's own is the default then.
-    ipp_attribute_t *serverDefault = ippFindAttribute(probe.response.get(), "printer-name", IPP_TAG_NAME);
-    if (serverDefault
-        && std::none_of(list.queues.begin(), list.queues.end(), [](const PrintQueue &q) { return q.isDefault; })) {
-        for (PrintQueue &queue : list.queues)
-            queue.isDefault = queue.instance.isEmpty() && queue.name == ippGetString(serverDefault, 0, nullptr);
-    }
+    mergeSavedSettings(saved, savedSettingsFile(savedSettingsRoot() + "/lpoptions"));
+    const QByteArray systemDefault = std::exchange(saved.defaultName, {});
+    const QByteArray home = qgetenv("HOME");
+    if (!home.isEmpty())
+        mergeSavedSettings(saved, savedSettingsFile(home + "/.cups/lpoptions"));
+    const QByteArray printer = qgetenv("PRINTER");
+    ipp_attribute_t *server = ippFindAttribute(serverDefault.response.get(), "printer-name", IPP_TAG_NAME);
+    markDefault(saved.queues, {qgetenv("LPDEST"), printer == "lp" ? QByteArray() : printer, saved.defaultName,
+                               systemDefault, server ? QByteArray(ippGetString(server, 0, nullptr)) : QByteArray()});
+    list.queues = std::move(saved.queues);
     std::stable_partition(list.queues.begin(), list.queues.end(), [](const PrintQueue &q) { return q.isDefault; });
     return list;
 }
@@ -476,25 +722,18 @@ QueueDetails queueDetails(const PrintQueue &queue)
 
 QueueDetails queueDetails(const PrintQueue &queue, LifeSign &life)
 {
-    const PrintLimits limits = printLimits();
-    life.seen();
-    life.countThisThread();
     QueueDetails details;
-    const auto connection = Connection::open(limits.silence, life);
+    const auto connection = questionTo(life);
     if (!connection) {
         details.answer = PrintSystemAnswer::Unreachable;
         return details;
     }
     ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri(queue.name));
-    static const char *const wanted[] = {"color-supported", "print-color-mode-supported", "sides-supported"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)), nullptr,
-                  wanted);
-    const Answer answer = ask(*connection, request, "/");
-    if (const auto failed = unanswered(*connection, answer.response != nullptr)) {
-        details.answer = *failed;
+    want(request, {"color-supported", "print-color-mode-supported", "sides-supported", "sides-default",
+                   "print-color-mode-default"});
+    const Answer answer = exchange(*connection, request, "/");
+    if ((details.answer = heard(answer)) != PrintSystemAnswer::Answered)
         return details;
-    }
-    details.answer = PrintSystemAnswer::Answered;
     if (!answer.response || !ok(answer.status))
         return details; // no such queue, or not to be asked about
     details.known = true;
@@ -507,6 +746,19 @@ QueueDetails queueDetails(const PrintQueue &queue, LifeSign &life)
         details.colour = ippContainsString(modes, "color") != 0;
     } else if (ipp_attribute_t *colour = ippFindAttribute(response, "color-supported", IPP_TAG_BOOLEAN)) {
         details.colour = ippGetBoolean(colour, 0) != 0;
+    }
+    if (ipp_attribute_t *sides = ippFindAttribute(response, "sides-default", IPP_TAG_KEYWORD)) {
+        const QByteArray side = ippGetString(sides, 0, nullptr);
+        if (side == "one-sided")
+            details.sidesDefault = Sides::One;
+        else if (side == "two-sided-long-edge")
+            details.sidesDefault = Sides::LongEdge;
+        else if (side == "two-sided-short-edge")
+            details.sidesDefault = Sides::ShortEdge;
+    }
+    if (ipp_attribute_t *mode = ippFindAttribute(response, "print-color-mode-default", IPP_TAG_KEYWORD)) {
+        const QByteArray ink = ippGetString(mode, 0, nullptr);
+        details.greyDefault = ink.endsWith("monochrome") || ink.endsWith("bi-level");
     }
     return details;
 }
@@ -528,212 +780,164 @@ struct PrintJob::State {
 
     // The worker's own.
     PrintLimits limits;
+    // Who the job is: given by the program, so that a job whose answer was
+    // lost is found again without its number.
+    QByteArray uuid;
     int job = 0;
 
     bool stopAsked() const { return cancelled || abandoned; }
-    void tell(const QString &what)
+    JobOutcome ended(JobOutcome outcome, const QString &what)
     {
         const std::lock_guard hold(whyLock);
         why = what;
-    }
-    JobOutcome ended(JobOutcome outcome, const QString &what)
-    {
-        tell(what);
         return outcome;
     }
 
     JobOutcome run();
-    bool create(Connection &connection);
-    JobOutcome sendDocument(std::unique_ptr<Connection> connection);
-    JobOutcome notWhole(std::unique_ptr<Connection> connection, const QString &what);
-    JobOutcome stoppedWhole(std::unique_ptr<Connection> connection);
-    JobOutcome answerLost(std::unique_ptr<Connection> connection, const QString &what);
+    JobOutcome answered(const Answer &answer);
+    JobOutcome stoppedWhole();
+    JobOutcome answerLost(const QString &what);
     bool cancelJob(QString *what);
-    struct JobState {
-        ipp_jstate_t state = ipp_jstate_t(0); // 0: not learned
-        bool incoming = false;                // the document is still on its way
+    struct Found {
+        bool asked = false;                   // the print server answered the question
+        int id = 0;                           // 0: no job of ours
+        ipp_jstate_t state = ipp_jstate_t(0); // of the job found
+        bool incoming = false;                // its document is still on its way
     };
-    JobState askState();
-    ipp_t *createRequest() const;
+    Found find();
+    ipp_t *printRequest() const;
 };
 
-ipp_t *PrintJob::State::createRequest() const
+ipp_t *PrintJob::State::printRequest() const
 {
-    ipp_t *request = newRequest(IPP_OP_CREATE_JOB, "printer-uri", printerUri(queue.name));
+    ipp_t *request = newRequest(IPP_OP_PRINT_JOB, "printer-uri", printerUri(queue.name));
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
     // The destination's own options (an instance's saved settings), then the
     // window's, which win where both name the same option.
     int count = 0;
     cups_option_t *list = nullptr;
     for (const std::vector<JobOption> *from : {&queue.options, &options}) {
         for (const JobOption &option : *from) {
-            if (!appliedByTheProgram(option.name) && !describesThePrinter(option.name.constData()))
+            if (!appliedByTheProgram(option.name))
                 count = cupsAddOption(option.name.constData(), option.value.constData(), count, &list);
         }
     }
     cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
     cupsFreeOptions(count, list);
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
     return request;
 }
 
+// The job and its document go in one request (Print-Job): a request broken
+// before its end leaves no job on the print server, and no answer about a
+// job made earlier can be lost.
 JobOutcome PrintJob::State::run()
 {
     limits = printLimits();
     life.seen();
     if (stopAsked())
         return ended(cancelled ? JobOutcome::Cancelled : JobOutcome::Failed, QStringLiteral("stopped before it began"));
-    auto connection = Connection::open(limits.silence, life);
+    uuid = "urn:uuid:" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    auto connection = Connection::open(limits.silence, life, [this] { return stopAsked(); });
     if (!connection)
         return ended(JobOutcome::Failed,
                      QStringLiteral("the print server %1 cannot be reached: %2")
                          .arg(QString::fromUtf8(cupsServer()), QString::fromUtf8(cupsLastErrorString())));
-    // Creating the job is not broken off by "Annulla": a job made is then
-    // known, and cancelled.
-    if (!create(*connection))
-        return cancelled ? JobOutcome::Cancelled : JobOutcome::Failed; // no job known to cancel
-    if (stopAsked())
-        return notWhole(std::move(connection), QStringLiteral("stopped before the document"));
-    return sendDocument(std::move(connection));
+    const Answer answer = exchange(*connection, printRequest(), ("/printers/" + queue.name).constData(), pdf, &sent);
+    if (answer.broke == Broke::No)
+        return answered(answer);
+    const bool whole = answer.whole && connection->watch().drained();
+    connection.reset();
+    if (!whole) { // the print server has no job of it
+        if (cancelled)
+            return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user before the document was whole"));
+        return ended(JobOutcome::Failed, answer.text);
+    }
+    if (answer.broke == Broke::Stopped)
+        return stoppedWhole();
+    return answerLost(answer.broke == Broke::Silent ? QStringLiteral("no answer came to the whole document")
+                                                    : QStringLiteral("the connection broke after the whole document"));
 }
 
-bool PrintJob::State::create(Connection &connection)
+JobOutcome PrintJob::State::answered(const Answer &answer)
 {
-    const Answer answer = ask(connection, createRequest(), ("/printers/" + queue.name).constData());
-    if (connection.watch().silent()) {
-        tell(QStringLiteral("the print server fell silent when the job was created"));
-        return false;
-    }
-    if (!answer.response || !ok(answer.status)) {
-        tell(QStringLiteral("the job was refused: ") + answer.text);
-        return false;
-    }
+    if (answer.http != 0) // refused before the job was looked at
+        return ended(JobOutcome::Failed, QStringLiteral("the print server refused the job: ") + answer.text);
     ipp_attribute_t *id = ippFindAttribute(answer.response.get(), "job-id", IPP_TAG_INTEGER);
     job = id ? ippGetInteger(id, 0) : 0;
-    if (job <= 0) {
-        tell(QStringLiteral("the print server made no job: ") + answer.text);
-        return false;
+    if (!ok(answer.status)) {
+        // A job it made all the same is not left behind.
+        QString cancelling;
+        cancelJob(&cancelling);
+        return ended(JobOutcome::Failed, QStringLiteral("the job was refused: ") + answer.text + cancelling);
     }
-    return true;
-}
-
-JobOutcome PrintJob::State::sendDocument(std::unique_ptr<Connection> connection)
-{
-    http_t *http = connection->http();
-    Watch &watch = connection->watch();
-    watch.stopWhen([this] { return stopAsked(); });
-    const QByteArray resource = "/printers/" + queue.name;
-    if (cupsStartDocument(http, queue.name.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
-        != HTTP_STATUS_CONTINUE)
-        return notWhole(std::move(connection),
-                        QStringLiteral("the document was not taken: ") + QString::fromUtf8(cupsLastErrorString()));
-    for (qsizetype at = 0; at < pdf.size(); at += kPiece) {
-        const qsizetype piece = std::min(kPiece, pdf.size() - at);
-        if (httpWrite2(http, pdf.constData() + at, size_t(piece)) < 0 || httpFlushWrite(http) < 0)
-            return notWhole(std::move(connection), watch.silent() ? QStringLiteral("the print server fell silent "
-                                                                                   "in the middle of the document")
-                                                                  : QStringLiteral("the document could not be sent"));
-        sent += piece;
-        watch.moved();
-        if (stopAsked())
-            return notWhole(std::move(connection), QStringLiteral("stopped in the middle of the document"));
-        // An answer before the end of the document is a refusal at the HTTP
-        // level (as libcups's own cupsWriteRequestData sees it).
-        if (httpWait(http, 0)) {
-            const http_status_t early = httpUpdate(http);
-            if (early >= HTTP_STATUS_MULTIPLE_CHOICES || early == HTTP_STATUS_ERROR)
-                return notWhole(std::move(connection),
-                                QStringLiteral("the print server refused the document: HTTP %1").arg(int(early)));
-        }
-    }
-    // The end of the document, and the print server's answer to all of it.
-    const Ipp response(cupsGetResponse(http, resource.constData()));
-    if (response) {
-        watch.moved();
-        const ipp_status_t status = ippGetStatusCode(response.get());
-        if (ok(status))
-            return ended(JobOutcome::Printed, {});
-        QString what;
-        cancelJob(&what);
-        return ended(JobOutcome::Failed, QStringLiteral("the document was refused: ") + statusText(status) + what);
-    }
-    if (watch.stopped())
-        return watch.drained() ? stoppedWhole(std::move(connection))
-                               : notWhole(std::move(connection), QStringLiteral("stopped at the end of the document"));
-    if (!connection->lost()) {
-        QString what;
-        cancelJob(&what);
-        return ended(JobOutcome::Failed,
-                     QStringLiteral("the document was refused: ") + QString::fromUtf8(cupsLastErrorString()) + what);
-    }
-    if (!watch.drained())
-        return notWhole(std::move(connection),
-                        QStringLiteral("the print server stopped taking the end of the document"));
-    return answerLost(std::move(connection), watch.silent() ? QStringLiteral("no answer came to the whole document")
-                                                            : QStringLiteral("the connection broke after the whole "
-                                                                             "document"));
-}
-
-// The job did not get its whole document: it must not wait on the print
-// server for one that never comes, nor print a part.
-JobOutcome PrintJob::State::notWhole(std::unique_ptr<Connection> connection, const QString &what)
-{
-    connection.reset(); // in the middle of a request: the cancelling goes over a new one
-    QString cancelling;
-    const bool confirmed = cancelJob(&cancelling);
-    if (cancelled)
-        return ended(confirmed ? JobOutcome::Cancelled : JobOutcome::Unconfirmed,
-                     QStringLiteral("cancelled by the user: ") + what + cancelling);
-    return ended(JobOutcome::Failed, what + cancelling);
+    if (job <= 0)
+        return answerLost(QStringLiteral("the answer named no job"));
+    return ended(JobOutcome::Printed, {});
 }
 
 // "Annulla" or an abandon after the whole document went.
-JobOutcome PrintJob::State::stoppedWhole(std::unique_ptr<Connection> connection)
+JobOutcome PrintJob::State::stoppedWhole()
 {
-    connection.reset();
     if (!cancelled) // the window no longer waits: the job is left as it is
         return ended(JobOutcome::Unconfirmed, QStringLiteral("abandoned after the whole document went"));
-    QString cancelling;
-    if (cancelJob(&cancelling))
-        return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user after the whole document"));
-    // Not cancelled: it may have printed already.
-    switch (askState().state) {
-    case IPP_JSTATE_COMPLETED:
-        return ended(JobOutcome::Printed, QStringLiteral("printed before it could be cancelled") + cancelling);
-    case IPP_JSTATE_CANCELED:
-        return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user"));
-    case IPP_JSTATE_ABORTED:
-        return ended(JobOutcome::Failed, QStringLiteral("aborted by the print system") + cancelling);
-    default:
-        return ended(JobOutcome::Unconfirmed, QStringLiteral("the cancelling was not confirmed") + cancelling);
+    Found found = find();
+    if (found.id > 0) {
+        job = found.id;
+        QString cancelling;
+        if (found.state != IPP_JSTATE_COMPLETED && found.state != IPP_JSTATE_CANCELED
+            && found.state != IPP_JSTATE_ABORTED && cancelJob(&cancelling))
+            return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user after the whole document"));
+        found = find(); // not cancelled: it may have printed meanwhile
+        switch (found.state) {
+        case IPP_JSTATE_COMPLETED:
+            return ended(JobOutcome::Printed, QStringLiteral("printed before it could be cancelled") + cancelling);
+        case IPP_JSTATE_CANCELED:
+            return ended(JobOutcome::Cancelled, QStringLiteral("cancelled") + cancelling);
+        case IPP_JSTATE_ABORTED:
+            return ended(JobOutcome::Failed, QStringLiteral("aborted by the print system") + cancelling);
+        default:
+            break;
+        }
     }
+    return ended(JobOutcome::Unconfirmed, QStringLiteral("the cancelling was not confirmed"));
 }
 
 // The whole document went, and its answer did not come. The job may be
 // printing already: it is not cancelled, and its state is asked instead.
 // Printed: the print system completed it, or holds it queued or printing
-// with its whole document (not still "job-incoming"). Failed: it was
-// cancelled or aborted. Anything else, or no answer: Unconfirmed, and the
-// user is told to look at the printer before printing again.
-JobOutcome PrintJob::State::answerLost(std::unique_ptr<Connection> connection, const QString &what)
+// with its whole document. Failed: it was cancelled or aborted. Held (it
+// waits for someone to release it), still "job-incoming", not found, or no
+// answer: Unconfirmed, and the user is told to look at the printer before
+// printing again.
+JobOutcome PrintJob::State::answerLost(const QString &what)
 {
-    connection.reset();
     if (abandoned)
         return ended(JobOutcome::Unconfirmed, what + QStringLiteral("; abandoned"));
-    const JobState known = askState();
-    switch (known.state) {
+    // A job not found yet may still be on its way into the print server:
+    // asked again for a while.
+    Found found = find();
+    for (const Clock::time_point until = Clock::now() + limits.silence;
+         found.asked && found.id == 0 && !abandoned && Clock::now() < until; found = find())
+        std::this_thread::sleep_for(kTick * 2);
+    if (found.id > 0)
+        job = found.id;
+    switch (found.state) {
     case IPP_JSTATE_COMPLETED:
         return ended(JobOutcome::Printed, what + QStringLiteral("; the job completed"));
     case IPP_JSTATE_PENDING:
-    case IPP_JSTATE_HELD:
     case IPP_JSTATE_PROCESSING:
     case IPP_JSTATE_STOPPED:
-        if (!known.incoming)
+        if (!found.incoming)
             return ended(JobOutcome::Printed, what + QStringLiteral("; the job holds its whole document"));
         break;
     case IPP_JSTATE_CANCELED:
     case IPP_JSTATE_ABORTED:
         return ended(JobOutcome::Failed, what + QStringLiteral("; the job was cancelled or aborted"));
+    case IPP_JSTATE_HELD:
+        return ended(JobOutcome::Unconfirmed, what + QStringLiteral("; the job is held"));
     }
     return ended(JobOutcome::Unconfirmed, what + QStringLiteral("; the job's state is not known"));
 }
@@ -744,36 +948,61 @@ bool PrintJob::State::cancelJob(QString *what)
 {
     if (job <= 0)
         return true;
-    const auto connection = Connection::open(limits.silence, life);
+    const auto connection = Connection::open(limits.silence, life, [this] { return bool(abandoned); });
     if (!connection) {
         *what = QStringLiteral("; job %1 left to the print server, which cannot be reached").arg(job);
         return false;
     }
-    const Answer answer = ask(*connection, newRequest(IPP_OP_CANCEL_JOB, "job-uri", jobUri(job)), "/jobs/");
+    const Answer answer = exchange(*connection, newRequest(IPP_OP_CANCEL_JOB, "job-uri", jobUri(job)), "/jobs/");
     if (answer.response && ok(answer.status))
         return true;
     *what = QStringLiteral("; job %1 not cancelled: %2").arg(job).arg(answer.text);
     return false;
 }
 
-PrintJob::State::JobState PrintJob::State::askState()
+// The user's jobs on the queue, and among them the one of this job's own
+// identity: only it is ours for sure.
+PrintJob::State::Found PrintJob::State::find()
 {
-    JobState known;
+    Found found;
     const auto connection = Connection::open(limits.silence, life, [this] { return bool(abandoned); });
     if (!connection)
-        return known;
-    ipp_t *request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", jobUri(job));
-    static const char *const wanted[] = {"job-state", "job-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)), nullptr,
-                  wanted);
-    const Answer answer = ask(*connection, request, "/jobs/");
+        return found;
+    ipp_t *request = newRequest(IPP_OP_GET_JOBS, "printer-uri", printerUri(queue.name));
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    want(request, {"job-id", "job-uuid", "job-state", "job-state-reasons"});
+    const Answer answer = exchange(*connection, request, "/");
     if (!answer.response || !ok(answer.status))
-        return known;
-    if (ipp_attribute_t *state = ippFindAttribute(answer.response.get(), "job-state", IPP_TAG_ENUM))
-        known.state = ipp_jstate_t(ippGetInteger(state, 0));
-    if (ipp_attribute_t *reasons = ippFindAttribute(answer.response.get(), "job-state-reasons", IPP_TAG_KEYWORD))
-        known.incoming = ippContainsString(reasons, "job-incoming") != 0;
-    return known;
+        return found;
+    found.asked = true;
+    // One group of attributes a job; a nameless separator between them.
+    Found candidate;
+    bool ours = false;
+    const auto close = [&] {
+        if (ours)
+            found = candidate;
+        candidate = {.asked = true};
+        ours = false;
+    };
+    for (ipp_attribute_t *a = ippFirstAttribute(answer.response.get()); a;
+         a = ippNextAttribute(answer.response.get())) {
+        const char *name = ippGetName(a);
+        if (!name || ippGetGroupTag(a) != IPP_TAG_JOB) {
+            close();
+            continue;
+        }
+        if (std::strcmp(name, "job-id") == 0)
+            candidate.id = ippGetInteger(a, 0);
+        else if (std::strcmp(name, "job-uuid") == 0)
+            ours = uuid == ippGetString(a, 0, nullptr);
+        else if (std::strcmp(name, "job-state") == 0)
+            candidate.state = ipp_jstate_t(ippGetInteger(a, 0));
+        else if (std::strcmp(name, "job-state-reasons") == 0)
+            candidate.incoming = ippContainsString(a, "job-incoming") != 0;
+    }
+    close();
+    return found;
 }
 
 PrintJob::PrintJob(PrintQueue queue, QByteArray title, QByteArray pdf, std::vector<JobOption> options)
@@ -787,11 +1016,7 @@ PrintJob::PrintJob(PrintQueue queue, QByteArray title, QByteArray pdf, std::vect
 
 PrintJob::~PrintJob() = default;
 
-JobOutcome PrintJob::run()
-{
-    m_state->life.countThisThread();
-    return m_state->run();
-}
+JobOutcome PrintJob::run() { return m_state->run(); }
 
 void PrintJob::cancel() { m_state->cancelled = true; }
 

@@ -45,27 +45,19 @@ enum class PrintSystemAnswer {
 };
 
 // When the print server last showed a sign of life (anything moved either way
-// on a question's or a job's connection, or it began): written on the worker,
-// read from any thread, so that a window waits on a question that keeps
-// moving however long it takes, and gives up only on one gone silent.
+// on a question's or a job's connection, or it began): written on the worker
+// at every tick, read and write, read from any thread, so that a window waits
+// on a question that keeps moving however long it takes, and gives up only on
+// one gone silent. Only the connection's traffic counts: a worker that spins
+// shows no life.
 class LifeSign {
 public:
     using Clock = std::chrono::steady_clock;
     LifeSign() { seen(); }
     void seen() { m_at.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
     Clock::time_point at() const { return Clock::time_point(Clock::duration(m_at.load(std::memory_order_relaxed))); }
-
-    // On the worker, as a question begins: the processor time of this thread
-    // counts as a sign of life too. An answer that streams in without a pause
-    // keeps libcups reading, and it looks at the program only in the pauses;
-    // a call stuck in the system (a connection libcups makes again on its own,
-    // with its own limits) lets the thread sleep. A silent server wakes it
-    // only at its ticks, and the worker itself says it silent within the limit.
-    void countThisThread();
-    // From the window: the last sign of life, the worker's work since the
-    // last look included (which the worker's own judgement of the silence,
-    // at(), leaves out).
-    Clock::time_point lastSeen();
+    // What the window looks at: the same sign the worker judges the silence by.
+    Clock::time_point lastSeen() const { return at(); }
 
     // The one who asked no longer waits (its dialog closed): the question
     // ends at its next tick, with its connection.
@@ -75,9 +67,6 @@ public:
 private:
     std::atomic<Clock::rep> m_at{0};
     std::atomic<bool> m_stop{false};
-    std::atomic<int> m_threadClock{-1};
-    std::atomic<long long> m_threadWork{-1};
-    Clock::time_point m_workedAt{}; // when the window last saw the worker's thread at work
 };
 
 // A destination to print on, as the print system and the user's saved
@@ -132,10 +121,11 @@ public:
     PrintJob(const PrintJob &) = delete;
     PrintJob &operator=(const PrintJob &) = delete;
 
-    // Creates the job, sends the document and reads the answer, every answer
-    // checked. A lost answer to the whole document never cancels the job: its
-    // state is asked over a new connection, within the silence limit. A job
-    // that fails before its whole document went is cancelled.
+    // Sends the job with its document in one request and reads the whole
+    // answer. A request broken before the whole document went leaves no job
+    // on the print server. A lost answer to the whole document never cancels
+    // the job: the job is found by the identity the program gave it and its
+    // state asked over a new connection, within the silence limit.
     JobOutcome run();
 
     // The user pressed "Annulla": stop sending, cancel the job on the print system.
@@ -147,9 +137,8 @@ public:
     qint64 sent() const;
     qint64 total() const;
     // When anything last moved either way with the print server (or the job
-    // began), the worker's work included (LifeSign::lastSeen; asked from the
-    // window's thread): the window gives up only on a worker silent for
-    // longer than the limit.
+    // began; asked from the window's thread): the window gives up only on a
+    // connection silent for longer than the limit.
     std::chrono::steady_clock::time_point lastSignOfLife() const;
     // Why it ended so, for a developer (not shown to the user).
     QString why() const;

@@ -15,8 +15,10 @@
 #include "support/PrivateCups.h"
 #include "support/VelmoraTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -24,8 +26,10 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -73,8 +77,8 @@ PrintQueue queueNamed(const char *name)
 PrintQueue prova() { return queueNamed(PrivateCups::kQueue); }
 
 // IPP operations whose answers the relay changes.
-constexpr int kCreateJob = 0x0005;
-constexpr int kSendDocument = 0x0006;
+constexpr int kPrintJob = 0x0002;
+constexpr int kGetPrinters = 0x4002;
 
 class PrintJobTest : public RelayedPrintSystem {
 protected:
@@ -84,6 +88,7 @@ protected:
         if (!ready())
             return;
         setPrintLimits({.silence = kSilence});
+        removeQueue(QString::fromLatin1(PrivateCups::kConvertingQueue)); // "Prova" alone
         jobsBefore = cups->jobs();
     }
     // The job the scheduler got since the test began (0: none).
@@ -94,6 +99,14 @@ protected:
     }
     size_t newJobs() const { return cups->jobs().size() - jobsBefore.size(); }
     QByteArray stateOf(int job) const { return cups->jobAttribute(job, "job-state"); }
+    // A queue more on the scheduler, printing into nothing.
+    void addQueue(const QString &name) const
+    {
+        ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"),
+                              {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                               QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")}));
+    }
+    void removeQueue(const QString &name) const { cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }
 
     std::vector<int> jobsBefore;
 };
@@ -131,7 +144,9 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
     ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"),
                           {QStringLiteral("-p"), QStringLiteral("Altra"), QStringLiteral("-E"), QStringLiteral("-v"),
                            QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")}));
-    const SavedSettings saved("Dest Prova/bozza job-priority=10 copies=3 outputorder=reverse\n");
+    // An instance starts from its queue's saved options, and a later line wins.
+    const SavedSettings saved("Dest Prova media=A5 number-up=2\n"
+                              "Dest Prova/bozza job-priority=10 copies=3 outputorder=reverse number-up=4\n");
     const auto [list, took] = timed<QueueList>([] { return listQueues(); });
     EXPECT_EQ(list.answer, PrintSystemAnswer::Answered);
     QStringList labels;
@@ -147,7 +162,11 @@ TEST_F(PrintJobTest, TheQueuesComeWithTheDefaultFirstAndTheInstancesWithTheirOwn
     EXPECT_EQ(bozza.instance, "bozza");
     EXPECT_EQ(optionOf(bozza, "job-priority"), "10");
     EXPECT_EQ(optionOf(bozza, "copies"), "3"); // kept as saved; never sent
-    EXPECT_EQ(optionOf(list.queues[0], "job-priority"), "50");
+    EXPECT_EQ(optionOf(bozza, "media"), "A5");
+    EXPECT_EQ(optionOf(bozza, "number-up"), "4");
+    EXPECT_EQ(optionOf(list.queues[0], "number-up"), "2");
+    // Only what the user saved: the printer's own defaults are no saved option.
+    EXPECT_EQ(optionOf(list.queues[0], "job-priority"), "(none)");
     for (const PrintQueue &queue : list.queues) // the printer's description is no option
         EXPECT_EQ(optionOf(queue, "printer-state"), "(none)") << queue.label().toStdString();
     EXPECT_EQ(proxy.connections(), 1); // all over the program's own connection
@@ -274,13 +293,10 @@ TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
         EXPECT_GE(took, kSilence.count()) << s.step;
         EXPECT_LT(took, (kSilence + kMargin).count()) << s.step;
     }
-    // The job silent in its document was cancelled over a new connection (the
-    // one silent at its creation never reached the scheduler).
+    // Neither job left anything on the print server: a request broken before
+    // its end makes no job.
     proxy.speak();
-    const int id = newJob();
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(stateOf(id), "canceled");
-    EXPECT_TRUE(cups->document(id).size() < pdf.size());
+    EXPECT_EQ(newJobs(), 0u);
 }
 
 TEST_F(PrintJobTest, AServerThatNeverAnswersIsToldAtTheRealLimit)
@@ -371,8 +387,8 @@ TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
         std::cout << "[ figures  ] " << server.what << ", " << pdf.size() << " B: " << took
                   << " ms, sign of life at most " << oldestSign << " ms old\n";
         EXPECT_EQ(worker.take(), JobOutcome::Printed) << server.what << ": " << job.why().toStdString();
-        // Slow indeed: for several limits, or through several held answers.
-        EXPECT_GT(took, server.hold > 0ms ? 3 * server.hold.count() : 3 * kSilence.count()) << server.what;
+        // Slow indeed: for several limits, or through a held answer.
+        EXPECT_GT(took, server.hold > 0ms ? server.hold.count() : 3 * kSilence.count()) << server.what;
         EXPECT_LT(oldestSign, kSilence.count()) << server.what;
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(job.sent(), pdf.size());
@@ -492,12 +508,12 @@ TEST_F(PrintJobTest, AJobThePrintSystemRefusesIsAFailureAndIsCancelled)
     EXPECT_TRUE(denied.why().contains(QStringLiteral("0x04"))) << denied.why().toStdString(); // a client error
     EXPECT_EQ(newJobs(), 0u);
 
-    // Answers changed on their way: a client error at the job's creation, and
-    // to the whole document a client error and a server error.
+    // Answers changed on their way, the job made all the same: client errors
+    // and a server error.
     const std::vector<Refusal> refusals{
-        {"creation forbidden", kCreateJob, 0x0401},
-        {"document format not supported", kSendDocument, 0x040a},
-        {"internal error of the server", kSendDocument, 0x0500},
+        {"forbidden", kPrintJob, 0x0401},
+        {"document format not supported", kPrintJob, 0x040a},
+        {"internal error of the server", kPrintJob, 0x0500},
     };
     for (const Refusal &refusal : refusals) {
         jobsBefore = cups->jobs();
@@ -507,9 +523,7 @@ TEST_F(PrintJobTest, AJobThePrintSystemRefusesIsAFailureAndIsCancelled)
         const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
         EXPECT_EQ(outcome, JobOutcome::Failed) << refusal.what;
         EXPECT_LT(took, kSilence.count()) << refusal.what;
-        if (refusal.operation == kSendDocument) { // made, then refused: cancelled
-            EXPECT_EQ(stateOf(newJob()), "canceled") << refusal.what;
-        }
+        EXPECT_EQ(stateOf(newJob()), "canceled") << refusal.what; // made, then refused: not left behind
         ASSERT_TRUE(cups->resetQueue());
     }
 }
@@ -527,7 +541,7 @@ void pressRightAfterAPiece(const PrintJob &job)
         QThread::msleep(2);
 }
 
-TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndCancelsTheJob)
+TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndLeavesNoJob)
 {
     // A local socket shows the server's reading piece by piece: a limit
     // longer than a piece takes at this rate.
@@ -546,10 +560,10 @@ TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndCancelsTheJob)
     EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
     EXPECT_LT(took, 300);
     EXPECT_LT(job.sent(), pdf.size());
-    EXPECT_EQ(stateOf(newJob()), "canceled");
+    EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
 }
 
-TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndIsCancelled)
+TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndLeavesNoJob)
 {
     // A local socket shows the server's reading piece by piece: a limit
     // longer than a piece takes at this rate.
@@ -570,7 +584,414 @@ TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndIsCancelled)
     std::cout << "[ figures  ] abandoned to the worker's end: " << took << " ms\n";
     EXPECT_LT(took, 300);
     EXPECT_LT(job->sent(), pdf.size());
-    EXPECT_EQ(stateOf(newJob()), "canceled");
+    EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
+}
+
+} // namespace
+
+namespace {
+
+// --- Answers in pieces, and the print server's other faults ---
+
+QStringList labelsOf(const QueueList &list)
+{
+    QStringList labels;
+    for (const PrintQueue &queue : list.queues)
+        labels << queue.label();
+    return labels;
+}
+
+TEST_F(PrintJobTest, AnAnswerWhosePiecesComeApartIsReadWhole)
+{
+    // Gaps up to two thirds of the limit: never silence.
+    setPrintLimits({.silence = 1500ms});
+    const QByteArray card = listPdf(3);
+    const QByteArray pages = listPdf(300);
+    using Link = PrintServerProxy::Link;
+    const std::vector<std::pair<milliseconds, Link>> gaps{
+        {50ms, Link::Local}, {100ms, Link::Local}, {500ms, Link::Tcp}, {1000ms, Link::Local}};
+    for (const auto &[gap, link] : gaps) {
+        PrintServerProxy relay(cups->socket(), link);
+        ASSERT_TRUE(relay.listening());
+        PrivateCups::useServer(relay.serverName());
+        relay.holdApart(gap);
+        const std::string what = std::to_string(gap.count()) + " ms apart";
+        const auto [list, took] = timed<QueueList>([] { return listQueues(); });
+        EXPECT_EQ(list.answer, PrintSystemAnswer::Answered) << what;
+        EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")}) << what;
+        EXPECT_GE(took, 2 * gap.count()) << what; // the pieces did come apart
+        const QueueDetails details = timed<QueueDetails>([] { return queueDetails(prova()); }).first;
+        EXPECT_EQ(details.answer, PrintSystemAnswer::Answered) << what;
+        EXPECT_TRUE(details.known) << what;
+        for (const QByteArray *pdf : {&card, &pages}) {
+            jobsBefore = cups->jobs();
+            PrintJob job(prova(), "Scheda", *pdf, {});
+            EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, JobOutcome::Printed)
+                << what << ": " << job.why().toStdString();
+            EXPECT_EQ(cups->document(newJob()), *pdf) << what;
+        }
+        std::cout << "[ figures  ] the list in pieces " << what << ": " << took << " ms\n";
+    }
+}
+
+TEST_F(PrintJobTest, ASlowListIsListedWhateverItsLength)
+{
+    // At 2 KB/s the list takes longer than the limit, and never pauses that long.
+    setPrintLimits({.silence = 200ms});
+    QStringList expected{QStringLiteral("Prova")};
+    for (int i = 1; i <= 10; ++i) {
+        expected << QStringLiteral("Coda%1").arg(i, 2, 10, QLatin1Char('0'));
+        addQueue(expected.last());
+    }
+    proxy.setRate(2000);
+    LifeSign life;
+    qint64 oldestSign = 0;
+    const Clock::time_point start = Clock::now();
+    ui::Worker<QueueList> worker([&] { return listQueues(life); });
+    while (!worker.waitOffWindow(20ms))
+        oldestSign = std::max<qint64>(oldestSign, msSince(life.lastSeen()));
+    const qint64 took = msSince(start);
+    const QueueList list = *worker.take();
+    std::cout << "[ figures  ] the list at 2 KB/s: " << took << " ms, sign of life at most " << oldestSign
+              << " ms old\n";
+    for (const QString &queue : expected.mid(1))
+        removeQueue(queue);
+    EXPECT_EQ(list.answer, PrintSystemAnswer::Answered);
+    QStringList labels = labelsOf(list);
+    labels.sort();
+    expected.sort();
+    EXPECT_EQ(labels, expected);
+    EXPECT_GT(took, 2 * 200);
+    EXPECT_LT(oldestSign, 200);
+}
+
+// A question whose answer breaks off, or is refused for who asks.
+TEST_F(PrintJobTest, AListThatBreaksOffIsNoAnswerAndAnAskForWhoIsAnsweredOnce)
+{
+    for (const int bodyBytes : {0, 20}) {
+        proxy.speak();
+        proxy.cutAnswer(kGetPrinters, bodyBytes);
+        const QueueList cut = timed<QueueList>([] { return listQueues(); }).first;
+        EXPECT_EQ(cut.answer, PrintSystemAnswer::Unreachable) << bodyBytes;
+        EXPECT_TRUE(cut.queues.empty()) << bodyBytes;
+    }
+    // Asked who the user is, the program says it and asks again.
+    proxy.speak();
+    const int before = proxy.connections();
+    proxy.askWhoFirst();
+    const QueueList list = timed<QueueList>([] { return listQueues(); }).first;
+    EXPECT_EQ(list.answer, PrintSystemAnswer::Answered);
+    EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
+    EXPECT_EQ(proxy.connections() - before, 2);
+    proxy.askWhoFirst();
+    PrintJob job(prova(), "Scheda", listPdf(3), {});
+    EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, JobOutcome::Printed) << job.why().toStdString();
+    EXPECT_EQ(newJobs(), 1u);
+}
+
+TEST_F(PrintJobTest, AQuestionWhoseAskerStoppedEndsAtOnce)
+{
+    proxy.silence();
+    for (const bool details : {false, true}) {
+        LifeSign life;
+        const Clock::time_point start = Clock::now();
+        ui::Worker<int> worker(
+            [&] { return details ? int(queueDetails(prova(), life).answer) : int(listQueues(life).answer); });
+        QThread::msleep(100);
+        life.stop();
+        ASSERT_TRUE(worker.waitOffWindow(5s));
+        EXPECT_LT(msSince(start), 100 + 150) << details;
+        EXPECT_NE(*worker.take(), int(PrintSystemAnswer::Answered)) << details;
+    }
+}
+
+// A job whose connection breaks, or is refused, at a point of the document.
+struct BrokenJob {
+    const char *what;
+    std::function<void(PrintServerProxy &)> fault;
+    JobOutcome outcome;
+    bool jobMade; // the whole document reached the print server: the job exists, not cancelled
+    // The document still going when the fault comes, and more of it than the sockets hold.
+    int customers = 4000; // about 150 KB
+    PrintServerProxy::Link link = PrintServerProxy::Link::Tcp;
+};
+
+TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAfterIsAskedAbout)
+{
+    // Over TCP with a small window, as across a network. A refusal comes
+    // while more is to go than the sockets hold (a local socket holds less):
+    // heard at once, it ends the job long before the whole document could
+    // have gone.
+    using Link = PrintServerProxy::Link;
+    const qint64 rate = 200000;
+    const std::vector<BrokenJob> cases{
+        {"reset mid-document", [](PrintServerProxy &p) { p.resetAt(20000); }, JobOutcome::Failed, false},
+        {"reset at the start", [](PrintServerProxy &p) { p.resetAt(0); }, JobOutcome::Failed, false},
+        {"silent mid-document", [](PrintServerProxy &p) { p.silenceAfterBytes(30000); }, JobOutcome::Failed, false},
+        {"HTTP 413 mid-document", [](PrintServerProxy &p) { p.refuseDocument(413, 20000); }, JobOutcome::Failed, false,
+         12000, Link::Local},
+        {"HTTP 400 mid-document", [](PrintServerProxy &p) { p.refuseDocument(400, 20000); }, JobOutcome::Failed, false,
+         12000, Link::Local},
+        {"HTTP 413 mid-document, the rest read and dropped",
+         [](PrintServerProxy &p) { p.refuseDocument(413, 20000, true); }, JobOutcome::Failed, false, 12000,
+         Link::Local},
+        {"reset after the whole document", [](PrintServerProxy &p) { p.resetAt(-1); }, JobOutcome::Printed, true},
+    };
+    for (const BrokenJob &c : cases) {
+        jobsBefore = cups->jobs();
+        PrintServerProxy relay(cups->socket(), c.link);
+        PrivateCups::useServer(relay.serverName());
+        relay.setRate(rate);
+        c.fault(relay);
+        const QByteArray pdf = listPdf(c.customers);
+        PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
+        const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
+        std::cout << "[ figures  ] " << c.what << ": " << took << " ms, " << job.sent() << " B sent\n";
+        EXPECT_EQ(outcome, c.outcome) << c.what << ": " << job.why().toStdString();
+        relay.speak();
+        EXPECT_TRUE(cups->waitForJobs()) << c.what;
+        if (c.jobMade) {
+            ASSERT_EQ(newJobs(), 1u) << c.what;
+            EXPECT_EQ(stateOf(newJob()), "completed") << c.what;
+        } else {
+            EXPECT_EQ(newJobs(), 0u) << c.what;
+        }
+        if (QByteArray(c.what).startsWith("HTTP")) { // heard at once, not after the whole document
+            EXPECT_LT(job.sent(), pdf.size()) << c.what;
+            EXPECT_LT(took, 1000 * pdf.size() / rate / 3) << c.what;
+            EXPECT_TRUE(job.why().contains(QStringLiteral("HTTP 4"))) << c.what << ": " << job.why().toStdString();
+        }
+    }
+}
+
+// The answer to the whole document lost, and what the print system then
+// says of the job.
+struct Told {
+    const char *what;
+    int state;
+    const char *reason;
+    JobOutcome outcome;
+};
+
+TEST_F(PrintJobTest, ALostAnswerIsJudgedByTheJobsStateAsThePrintSystemTellsIt)
+{
+    const std::vector<Told> cases{
+        {"still incoming", 3, "job-incoming", JobOutcome::Unconfirmed},
+        {"held", 4, "job-hold-until-specified", JobOutcome::Unconfirmed},
+        {"queued whole", 3, "none", JobOutcome::Printed},
+        {"printing", 5, "job-printing", JobOutcome::Printed},
+        {"canceled", 7, "job-canceled-by-user", JobOutcome::Failed},
+        {"aborted", 8, "aborted-by-system", JobOutcome::Failed},
+        {"completed", 9, "job-completed-successfully", JobOutcome::Printed},
+    };
+    const QByteArray pdf = listPdf(30);
+    for (const Told &c : cases) {
+        jobsBefore = cups->jobs();
+        proxy.speak();
+        proxy.loseFinalAnswer();
+        proxy.rewriteJobState(c.state, c.reason);
+        PrintJob job(prova(), "Scheda", pdf, {});
+        EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, c.outcome)
+            << c.what << ": " << job.why().toStdString();
+        EXPECT_EQ(proxy.answersLost(), int(&c - cases.data()) + 1);
+        // Never cancelled: it prints as the print system sees fit.
+        EXPECT_TRUE(cups->waitForJobs()) << c.what;
+        EXPECT_EQ(stateOf(newJob()), "completed") << c.what;
+    }
+}
+
+TEST_F(PrintJobTest, AnnullaIsSaidDoneOnlyWhenThePrintSystemSaysSo)
+{
+    setPrintLimits({.silence = 2s}); // the answer awaited while "Annulla" comes
+    const QByteArray pdf = listPdf(30);
+    const QString queue = QString::fromLatin1(PrivateCups::kQueue);
+    // Pressed while the server is silent at the start: nothing was made.
+    {
+        proxy.silence();
+        PrintJob job(prova(), "Scheda", pdf, {});
+        ui::Worker<JobOutcome> worker([&] { return job.run(); });
+        QThread::msleep(100);
+        job.cancel();
+        ASSERT_TRUE(worker.waitOffWindow(5s));
+        EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
+        proxy.speak();
+        EXPECT_EQ(newJobs(), 0u);
+    }
+    // Pressed after the whole document, its answer lost: the job printed
+    // already, the cancel refused, or the job cancelled.
+    struct Late {
+        const char *what;
+        bool printedFirst;
+        bool cancelLost;
+        JobOutcome outcome;
+        const char *state;
+    };
+    const std::vector<Late> cases{
+        {"printed before Annulla", true, false, JobOutcome::Printed, "completed"},
+        {"the cancel lost", false, true, JobOutcome::Unconfirmed, "pending"},
+        {"cancelled", false, false, JobOutcome::Cancelled, "canceled"},
+    };
+    for (const Late &c : cases) {
+        ASSERT_TRUE(cups->resetQueue());
+        jobsBefore = cups->jobs();
+        if (!c.printedFirst)
+            cups->run(QStringLiteral("cupsdisable"), {queue});
+        PrintServerProxy relay(cups->socket());
+        PrivateCups::useServer(relay.serverName());
+        relay.loseFinalAnswer();
+        if (c.cancelLost) // the job's connection and the question of its state answered, then silence
+            relay.silenceFromConnection(3);
+        PrintJob job(prova(), "Scheda", pdf, {});
+        ui::Worker<JobOutcome> worker([&] { return job.run(); });
+        const Clock::time_point start = Clock::now();
+        while (!(newJobs() == 1 && (!c.printedFirst || stateOf(newJob()) == "completed")) && msSince(start) < 5000)
+            QThread::msleep(10);
+        job.cancel();
+        ASSERT_TRUE(worker.waitOffWindow(10s)) << c.what;
+        EXPECT_EQ(worker.take(), c.outcome) << c.what << ": " << job.why().toStdString();
+        relay.speak();
+        EXPECT_EQ(stateOf(newJob()), c.state) << c.what;
+    }
+    ASSERT_TRUE(cups->resetQueue());
+}
+
+// --- The user's saved settings and the queue's own defaults ---
+
+struct DefaultNamed {
+    const char *what;
+    const char *lpdest;
+    const char *printer;
+    QString first;
+};
+
+TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueTellsItsOwn)
+{
+    // A fifo where the user's settings belong is not waited on.
+    {
+        const QByteArray home = qgetenv("HOME");
+        QTemporaryDir fifoHome;
+        ASSERT_TRUE(QDir(fifoHome.path()).mkpath(QStringLiteral(".cups")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifoHome.filePath(QStringLiteral(".cups/lpoptions"))).constData(), 0600),
+                  0);
+        qputenv("HOME", fifoHome.path().toLocal8Bit());
+        const auto [list, took] = timed<QueueList>([] { return listQueues(); });
+        qputenv("HOME", home);
+        EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
+        EXPECT_LT(took, 1000);
+    }
+    // Nothing is left open by a list with saved settings, asked again after
+    // the server asked who the user is, or by a job.
+    {
+        const SavedSettings saved("Dest Prova media=A5\n");
+        const qsizetype open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+        for (int i = 0; i < 3; ++i) {
+            proxy.askWhoFirst(); // a connection made again
+            EXPECT_EQ(timed<QueueList>([] { return listQueues(); }).first.answer, PrintSystemAnswer::Answered);
+            PrintJob job(prova(), "Scheda", "%PDF", {});
+            timed<JobOutcome>([&] { return job.run(); });
+        }
+        EXPECT_EQ(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(), open);
+    }
+    addQueue(QStringLiteral("Altra"));
+    ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Altra")}));
+    // The system's file names Altra, the user's Prova: the user's wins.
+    QTemporaryDir serverRoot;
+    QFile system(serverRoot.filePath(QStringLiteral("lpoptions")));
+    ASSERT_TRUE(system.open(QIODevice::WriteOnly));
+    system.write("Default Altra\nDest Prova media=A5\n");
+    system.close();
+    qputenv("CUPS_SERVERROOT", serverRoot.path().toLocal8Bit());
+    const SavedSettings saved("Default Prova\nDest Prova sides=two-sided-short-edge\n");
+    const std::vector<DefaultNamed> cases{
+        {"the saved settings", nullptr, nullptr, QStringLiteral("Prova")},
+        {"LPDEST", "Altra", "Prova", QStringLiteral("Altra")},
+        {"PRINTER", nullptr, "Altra", QStringLiteral("Altra")},
+        {"PRINTER lp", nullptr, "lp", QStringLiteral("Prova")},
+        {"a queue that is gone", "Nessuna", nullptr, QStringLiteral("Prova")},
+    };
+    for (const DefaultNamed &c : cases) {
+        for (const auto &[name, value] : {std::pair{"LPDEST", c.lpdest}, std::pair{"PRINTER", c.printer}}) {
+            if (value)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+        const QueueList list = timed<QueueList>([] { return listQueues(); }).first;
+        ASSERT_EQ(list.queues.size(), 2u) << c.what;
+        EXPECT_EQ(list.queues[0].label(), c.first) << c.what;
+        EXPECT_TRUE(list.queues[0].isDefault) << c.what;
+        EXPECT_FALSE(list.queues[1].isDefault) << c.what;
+        const PrintQueue &provaQueue = list.queues[0].name == "Prova" ? list.queues[0] : list.queues[1];
+        EXPECT_EQ(optionOf(provaQueue, "sides"), "two-sided-short-edge") << c.what;
+        EXPECT_EQ(optionOf(provaQueue, "media"), "A5") << c.what; // the system's, kept under the user's
+    }
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    qunsetenv("CUPS_SERVERROOT");
+    removeQueue(QStringLiteral("Altra"));
+
+    // The queue's own defaults.
+    struct Own {
+        const char *sides;
+        const char *ink;
+        std::optional<Sides> sidesDefault;
+        std::optional<bool> grey;
+    };
+    const std::vector<Own> own{
+        {"two-sided-long-edge", "monochrome", Sides::LongEdge, true},
+        {"two-sided-short-edge", "color", Sides::ShortEdge, false},
+        {"one-sided", "process-monochrome", Sides::One, true},
+    };
+    for (const Own &o : own) {
+        ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"),
+                              {QStringLiteral("-p"), QStringLiteral("Prova"), QStringLiteral("-o"),
+                               QStringLiteral("sides-default=") + QLatin1String(o.sides), QStringLiteral("-o"),
+                               QStringLiteral("print-color-mode-default=") + QLatin1String(o.ink)}));
+        const QueueDetails details = timed<QueueDetails>([] { return queueDetails(prova()); }).first;
+        EXPECT_EQ(details.sidesDefault, o.sidesDefault) << o.sides;
+        EXPECT_EQ(details.greyDefault, o.grey) << o.ink;
+    }
+}
+
+// A test run killed leaves no scheduler behind: the test binary runs itself
+// as a child that starts one and is killed.
+TEST(PrivateCupsTest, ASchedulerDiesWithTheRunThatStartedIt)
+{
+    if (qEnvironmentVariableIsSet("VELMORA_CUPS_CHILD")) {
+        PrivateCups child;
+        std::cout << "cupsd " << child.pid() << std::endl;
+        QThread::sleep(60);
+        return;
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMORA_CUPS_CHILD"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=PrivateCupsTest.ASchedulerDiesWithTheRunThatStartedIt")});
+    ASSERT_TRUE(run.waitForStarted());
+    QByteArray said;
+    qint64 pid = 0;
+    const Clock::time_point start = Clock::now();
+    while (pid == 0 && msSince(start) < 30000 && run.state() == QProcess::Running) {
+        run.waitForReadyRead(100);
+        said += run.readAllStandardOutput();
+        const qsizetype at = said.indexOf("cupsd ");
+        if (at >= 0 && said.indexOf('\n', at) > 0)
+            pid = said.mid(at + 6, said.indexOf('\n', at) - at - 6).trimmed().toLongLong();
+    }
+    if (pid <= 0) {
+        run.kill();
+        run.waitForFinished();
+        GTEST_SKIP() << "no private print system: " << said.toStdString();
+    }
+    ASSERT_EQ(::kill(pid_t(pid), 0), 0);
+    ::kill(pid_t(run.processId()), SIGKILL);
+    run.waitForFinished();
+    const Clock::time_point killed = Clock::now();
+    while (::kill(pid_t(pid), 0) == 0 && msSince(killed) < 5000)
+        QThread::msleep(20);
+    EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the scheduler " << pid << " outlived the run";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cups/cups.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -55,6 +57,7 @@ public:
         for (qsizetype i = 0; i < size; ++i)
             step(data[i], events);
     }
+    bool inHead() const { return m_part == Part::Head; }
 
 private:
     enum class Part { Head, Body, ChunkSize, ChunkData, ChunkDataEnd, Trailer };
@@ -173,6 +176,9 @@ struct Held {
     QByteArray bytes;
 };
 
+// Print-Job and Send-Document: the requests that carry a document.
+bool carriesDocument(int operation) { return operation == 0x0002 || operation == 0x0006; }
+
 // A connection of the program, and its own to the scheduler.
 struct Pair {
     int client = -1;
@@ -188,7 +194,86 @@ struct Pair {
     Allowance up;
     Allowance down;
     std::deque<Held> toClient;
+    Clock::time_point lastDue{};
+    qint64 requestBody = 0;    // bytes of the body of the request being read
+    bool refused = false;      // what the program sends is not passed on
+    bool stillReading = false; // ...but read, and dropped
+    bool resetAfterRequest = false;
+    bool closeWhenFlushed = false;
+    QByteArray answerHead; // the raw head of the answer being read
+    bool headEnded = false;
+    qint64 cutAfter = -1; // of the answer's body
+    bool cutNow = false;
+    bool collecting = false; // the answer is held whole, to be rewritten
+    bool collected = false;
+    QByteArray collectedHead;
+    QByteArray collectedBody;
+    int jobState = 0;
+    const char *jobReason = "";
+
+    bool documentRequest() const { return !operations.empty() && carriesDocument(operations.back()); }
 };
+
+// The connection broken at once: a reset over TCP.
+void breakOff(int fd)
+{
+    const linger now{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(fd);
+}
+
+ssize_t intoBuffer(void *buffer, ipp_uchar_t *data, size_t size)
+{
+    static_cast<QByteArray *>(buffer)->append(reinterpret_cast<const char *>(data), qsizetype(size));
+    return ssize_t(size);
+}
+
+struct BufferCursor {
+    const QByteArray *bytes;
+    qsizetype at;
+};
+
+ssize_t fromBuffer(void *cursor, ipp_uchar_t *data, size_t size)
+{
+    auto *c = static_cast<BufferCursor *>(cursor);
+    const qsizetype given = std::min(qsizetype(size), c->bytes->size() - c->at);
+    memcpy(data, c->bytes->constData() + c->at, size_t(given));
+    c->at += given;
+    return ssize_t(given);
+}
+
+// An answer whose every job has `state` and the one reason `reason`, with
+// its head's length made right.
+QByteArray withJobState(const QByteArray &head, const QByteArray &body, int state, const char *reason)
+{
+    ipp_t *ipp = ippNew();
+    BufferCursor cursor{&body, 0};
+    ipp_state_t read;
+    while ((read = ippReadIO(&cursor, fromBuffer, 1, nullptr, ipp)) != IPP_STATE_DATA && read != IPP_STATE_ERROR) {
+    }
+    for (ipp_attribute_t *a = ippFirstAttribute(ipp); a; a = ippNextAttribute(ipp)) {
+        const char *name = ippGetName(a);
+        if (name && strcmp(name, "job-state") == 0) {
+            ippSetInteger(ipp, &a, 0, state);
+        } else if (name && strcmp(name, "job-state-reasons") == 0) {
+            if (ippGetCount(a) > 1)
+                ippDeleteValues(ipp, &a, 1, ippGetCount(a) - 1);
+            ippSetString(ipp, &a, 0, reason);
+        }
+    }
+    QByteArray rewritten;
+    ippSetState(ipp, IPP_STATE_IDLE);
+    ippWriteIO(&rewritten, intoBuffer, 1, nullptr, ipp);
+    ippDelete(ipp);
+    QByteArray newHead;
+    for (const QByteArray &line : head.split('\n')) {
+        const QByteArray lower = line.trimmed().toLower();
+        if (lower.isEmpty() || lower.startsWith("content-length:") || lower.startsWith("transfer-encoding:"))
+            continue;
+        newHead += line.trimmed() + "\r\n";
+    }
+    return newHead + "Content-Length: " + QByteArray::number(rewritten.size()) + "\r\n\r\n" + rewritten;
+}
 
 } // namespace
 
@@ -249,6 +334,92 @@ PrintServerProxy::~PrintServerProxy()
 void PrintServerProxy::relay()
 {
     std::vector<std::unique_ptr<Pair>> pairs;
+    std::vector<int> orphans; // the print server's side of connections broken off on the program's side
+    // Passes on what the print server sent, in its pieces, changed as the test says.
+    const auto relayAnswer = [&](Pair &pair, char *buffer, qsizetype size) {
+        const HttpFlow::Events events{
+            [&](const QByteArray &head) {
+                pair.headEnded = true;
+                if (head.startsWith("http/1.1 1"))
+                    return; // a go-ahead, no answer yet
+                const int operation = pair.operations.empty() ? 0 : pair.operations.front();
+                if (!pair.operations.empty())
+                    pair.operations.pop_front();
+                // Print-Job and Send-Document alike: the answer to a document.
+                pair.rewriting = operation != 0
+                                 && (operation == m_rewriteOperation
+                                     || (carriesDocument(operation) && carriesDocument(m_rewriteOperation)));
+                if (pair.rewriting)
+                    m_rewriteOperation = 0;
+                int cut = operation;
+                if (operation != 0 && m_cutOperation.compare_exchange_strong(cut, 0))
+                    pair.cutAfter = m_cutAfter;
+                if ((operation == 0x0009 || operation == 0x000a) && (pair.jobState = m_jobState.exchange(0)) != 0) {
+                    pair.jobReason = m_jobReason;
+                    pair.collecting = true;
+                }
+            },
+            [&](qint64 at, char &byte) {
+                if (pair.rewriting && (at == 2 || at == 3))
+                    byte = char(at == 2 ? (m_rewriteStatus >> 8) & 0xff : m_rewriteStatus & 0xff);
+                if (pair.cutAfter >= 0 && at >= pair.cutAfter)
+                    pair.cutNow = true;
+                if (pair.collecting && !pair.collectedHead.isEmpty())
+                    pair.collectedBody += byte;
+            },
+            [&](bool) { pair.collected = pair.collecting; }};
+        const qint64 gap = m_gap;
+        QByteArray piece;
+        const auto pass = [&] {
+            if (piece.isEmpty())
+                return;
+            Clock::time_point due = Clock::now() + std::chrono::milliseconds(m_hold);
+            if (gap > 0)
+                due = std::max(Clock::now(), pair.lastDue) + std::chrono::milliseconds(gap);
+            pair.lastDue = due;
+            pair.toClient.push_back({due, piece});
+            piece.clear();
+        };
+        for (qsizetype i = 0; i < size && !pair.cutNow; ++i) {
+            const bool inHead = pair.answers.inHead();
+            pair.answers.feed(buffer + i, 1, events);
+            if (pair.cutNow) {
+                pair.closeWhenFlushed = true;
+                break;
+            }
+            if (inHead)
+                pair.answerHead += buffer[i];
+            if (pair.headEnded) {
+                pair.headEnded = false;
+                const QByteArray head = std::exchange(pair.answerHead, {});
+                if (pair.collecting && pair.collectedHead.isEmpty()) {
+                    if (piece.endsWith(head.left(head.size() - 1)))
+                        piece.chop(head.size() - 1);
+                    pair.collectedHead = head;
+                    if (pair.collected) { // no body at all
+                        piece += withJobState(pair.collectedHead, {}, pair.jobState, pair.jobReason);
+                        pair.collecting = pair.collected = false;
+                        pair.collectedHead.clear();
+                    }
+                    continue;
+                }
+                piece += buffer[i];
+                pass(); // the head apart from the body
+                continue;
+            }
+            if (pair.collecting && !pair.collectedHead.isEmpty()) {
+                if (pair.collected) {
+                    piece += withJobState(pair.collectedHead, pair.collectedBody, pair.jobState, pair.jobReason);
+                    pair.collecting = pair.collected = false;
+                    pair.collectedHead.clear();
+                    pair.collectedBody.clear();
+                }
+                continue;
+            }
+            piece += buffer[i];
+        }
+        pass();
+    };
     const auto closePair = [](Pair &pair) {
         ::close(pair.client);
         if (pair.server >= 0)
@@ -267,9 +438,11 @@ void PrintServerProxy::relay()
             if (pair->silent)
                 continue;
             // Under a rate the program's bytes wait in its socket until the link has room.
-            watched.push_back({pair->client, short(pair->up.ready(rate) ? POLLIN : 0), 0});
+            // A connection refused is read no more.
+            watched.push_back(
+                {pair->client, short((!pair->refused || pair->stillReading) && pair->up.ready(rate) ? POLLIN : 0), 0});
             owners.push_back(pair.get());
-            if (!pair->serverClosed) {
+            if (!pair->serverClosed && pair->server >= 0) {
                 watched.push_back({pair->server, POLLIN, 0});
                 owners.push_back(pair.get());
             }
@@ -323,24 +496,23 @@ void PrintServerProxy::relay()
             if (!fromClient) {
                 if (pair.dropAnswers)
                     continue;
-                pair.answers.feed(buffer, got,
-                                  {[&](const QByteArray &head) {
-                                       if (head.startsWith("http/1.1 1"))
-                                           return; // a go-ahead, no answer yet
-                                       const int operation = pair.operations.empty() ? 0 : pair.operations.front();
-                                       if (!pair.operations.empty())
-                                           pair.operations.pop_front();
-                                       pair.rewriting = operation != 0 && operation == m_rewriteOperation;
-                                       if (pair.rewriting)
-                                           m_rewriteOperation = 0;
-                                   },
-                                   [&](qint64 at, char &byte) {
-                                       if (pair.rewriting && (at == 2 || at == 3))
-                                           byte =
-                                               char(at == 2 ? (m_rewriteStatus >> 8) & 0xff : m_rewriteStatus & 0xff);
-                                   },
-                                   [](bool) {}});
-                pair.toClient.push_back({Clock::now() + std::chrono::milliseconds(m_hold), QByteArray(buffer, got)});
+                relayAnswer(pair, buffer, got);
+                if (pair.cutNow && pair.server >= 0) {
+                    orphans.push_back(pair.server);
+                    pair.server = -1;
+                }
+                continue;
+            }
+            if (pair.refused)
+                continue; // dropped
+            // Until a request says who the user is.
+            if (m_askWho && QByteArray(buffer, got).toLower().contains("\r\nauthorization: ")) {
+                m_askWho = false;
+            } else if (m_askWho) {
+                pair.refused = true;
+                pair.toClient.push_back({Clock::now(), QByteArrayLiteral("HTTP/1.1 401 Unauthorized\r\n"
+                                                                         "WWW-Authenticate: PeerCred\r\n"
+                                                                         "Content-Length: 0\r\n\r\n")});
                 continue;
             }
             ssize_t passed = got;
@@ -353,8 +525,12 @@ void PrintServerProxy::relay()
                 m_budget = budget - got;
             }
             pair.requests.feed(buffer, passed,
-                               {[&](const QByteArray &) { pair.operation.clear(); },
+                               {[&](const QByteArray &) {
+                                    pair.operation.clear();
+                                    pair.requestBody = 0;
+                                },
                                 [&](qint64 at, char &byte) {
+                                    pair.requestBody = at + 1;
                                     if (at < 4) {
                                         pair.operation += byte;
                                         if (at == 3)
@@ -362,14 +538,49 @@ void PrintServerProxy::relay()
                                                                       | uchar(pair.operation[3]));
                                     }
                                 },
-                                [&](bool chunked) {
-                                    if (chunked && m_loseArmed.exchange(false)) {
+                                [&](bool) {
+                                    if (!pair.documentRequest())
+                                        return;
+                                    if (m_loseArmed.exchange(false)) {
                                         pair.dropAnswers = true;
                                         ++m_answersLost;
                                     }
+                                    qint64 whole = -1;
+                                    if (m_resetAt.compare_exchange_strong(whole, kNever))
+                                        pair.resetAfterRequest = true;
                                 }});
-            if (!writeAll(pair.server, buffer, passed))
+            if (pair.documentRequest()) {
+                const qint64 resetAt = m_resetAt;
+                if (resetAt >= 0 && pair.requestBody >= resetAt) {
+                    m_resetAt = kNever;
+                    breakOff(pair.client);
+                    pair.client = -1;
+                    closePair(pair);
+                    continue;
+                }
+                const qint64 refuseAfter = m_refuseAfter;
+                if (refuseAfter >= 0 && pair.requestBody >= refuseAfter) {
+                    m_refuseAfter = kNever;
+                    pair.refused = true;
+                    pair.stillReading = m_refuseReading;
+                    ::close(pair.server);
+                    pair.server = -1;
+                    pair.toClient.push_back(
+                        {Clock::now(), "HTTP/1.1 " + QByteArray::number(int(m_refuseStatus))
+                                           + " Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
+                    continue;
+                }
+            }
+            if (!writeAll(pair.server, buffer, passed)) {
                 closePair(pair);
+                continue;
+            }
+            if (pair.resetAfterRequest) {
+                // The print server has it all and answers into the void.
+                breakOff(pair.client);
+                orphans.push_back(pair.server);
+                pair.client = pair.server = -1;
+            }
         }
         // The answers whose moment came, at the rate.
         for (const auto &pair : pairs) {
@@ -387,7 +598,7 @@ void PrintServerProxy::relay()
                 if (held.bytes.isEmpty())
                     pair->toClient.pop_front();
             }
-            if (pair->client >= 0 && pair->serverClosed && pair->toClient.empty())
+            if (pair->client >= 0 && (pair->serverClosed || pair->closeWhenFlushed) && pair->toClient.empty())
                 closePair(*pair);
         }
         pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto &p) { return p->client < 0; }),
@@ -395,4 +606,6 @@ void PrintServerProxy::relay()
     }
     for (const auto &pair : pairs)
         closePair(*pair);
+    for (const int fd : orphans)
+        ::close(fd);
 }

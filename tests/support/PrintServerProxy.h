@@ -14,6 +14,12 @@
 //     proxy.holdAnswers(400ms);        // each piece of an answer passed on 0.4 s late
 //     proxy.loseFinalAnswer();         // the answer to the next whole document never comes
 //     proxy.rewriteStatus(0x0006, 0x040a); // the next Send-Document is answered "format not supported"
+//     proxy.holdApart(500ms);          // the head and the body of each answer 0.5 s apart
+//     proxy.cutAnswer(0x4002, 100);    // the list breaks off after 100 bytes of its body
+//     proxy.resetAt(-1);               // the connection breaks once the next document went whole
+//     proxy.refuseDocument(413, 20000); // HTTP 413 after 20000 bytes of the next document
+//     proxy.askWhoFirst();             // the next request is answered 401
+//     proxy.rewriteJobState(7, "job-canceled-by-user"); // the next list of jobs says so of each job
 
 #include <QByteArray>
 #include <QString>
@@ -61,6 +67,12 @@ public:
         m_hold = 0;
         m_loseArmed = false;
         m_rewriteOperation = 0;
+        m_gap = 0;
+        m_cutOperation = 0;
+        m_resetAt = kNever;
+        m_refuseAfter = kNever;
+        m_askWho = false;
+        m_jobState = 0;
     }
     // The connections taken so far.
     int connections() const { return m_connections; }
@@ -76,14 +88,53 @@ public:
     // Answers lost so.
     int answersLost() const { return m_answersLost; }
     // The answer to the next request of IPP `operation` carries the IPP
-    // status `status` instead of its own.
+    // status `status` instead of its own; Print-Job and Send-Document stand
+    // for each other (the answer to the next document).
     void rewriteStatus(int operation, int status)
     {
         m_rewriteStatus = status;
         m_rewriteOperation = operation;
     }
 
+    // Each piece of an answer, its head apart from its body, is passed on
+    // this long after the one before: an answer in pieces a little apart.
+    void holdApart(std::chrono::milliseconds gap) { m_gap = gap.count(); }
+    // The next answer to IPP `operation` breaks off after `bodyBytes` of its
+    // body: the connection closes there.
+    void cutAnswer(int operation, qint64 bodyBytes)
+    {
+        m_cutAfter = bodyBytes;
+        m_cutOperation = operation;
+    }
+    // The next request carrying a document (Print-Job, Send-Document) breaks
+    // its connection after `bodyBytes` of its body, the rest never reaching
+    // the print server; with -1 once the whole request reached it, so that
+    // its answer is lost.
+    void resetAt(qint64 bodyBytes) { m_resetAt = bodyBytes; }
+    // After `bodyBytes` of the next request carrying a document, the program
+    // is answered HTTP `status` and nothing more reaches the print server;
+    // the connection stays open, and what the program still sends is not
+    // read, or with `stillReading` read and dropped.
+    void refuseDocument(int status, qint64 bodyBytes, bool stillReading = false)
+    {
+        m_refuseStatus = status;
+        m_refuseReading = stillReading;
+        m_refuseAfter = bodyBytes;
+    }
+    // Requests are answered "401 Unauthorized" (the print server asks who
+    // the user is, by the local socket's credentials) and not passed on,
+    // until one says who the user is.
+    void askWhoFirst() { m_askWho = true; }
+    // The next answer to Get-Jobs or Get-Job-Attributes says of every job the
+    // state `state` (an IPP job-state) with the one reason `reason` (a literal).
+    void rewriteJobState(int state, const char *reason)
+    {
+        m_jobReason = reason;
+        m_jobState = state;
+    }
+
 private:
+    static constexpr qint64 kNever = -2;
     void relay();
 
     QTemporaryDir m_dir;
@@ -101,5 +152,15 @@ private:
     std::atomic<int> m_answersLost{0};
     std::atomic<int> m_rewriteOperation{0};
     std::atomic<int> m_rewriteStatus{0};
+    std::atomic<qint64> m_gap{0};
+    std::atomic<int> m_cutOperation{0};
+    std::atomic<qint64> m_cutAfter{0};
+    std::atomic<qint64> m_resetAt{kNever};
+    std::atomic<int> m_refuseStatus{0};
+    std::atomic<qint64> m_refuseAfter{kNever};
+    std::atomic<bool> m_refuseReading{false};
+    std::atomic<bool> m_askWho{false};
+    std::atomic<int> m_jobState{0};
+    std::atomic<const char *> m_jobReason{""};
     std::thread m_thread;
 };

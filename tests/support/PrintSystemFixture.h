@@ -9,6 +9,10 @@
 // slow down or lose an answer when the test says so; the print system's
 // limits are the program's own again after each test.
 //
+// Each test has a home folder of its own, without saved printer settings,
+// and no LPDEST or PRINTER: what the user running the tests saved does not
+// change what the tests see.
+//
 // A suite's own SetUp calls its base's first and stops where it skipped.
 
 #include "report/PrintSystem.h"
@@ -17,8 +21,42 @@
 #include "support/PrivateCups.h"
 #include "support/VelmoraTest.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The environment variables that name printer settings, as new for a test,
+// and as they were after it.
+class OwnPrintSettings {
+public:
+    OwnPrintSettings()
+    {
+        for (const char *name : {"HOME", "LPDEST", "PRINTER", "CUPS_SERVERROOT"}) {
+            m_before.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            qunsetenv(name);
+        }
+        qputenv("HOME", m_home.path().toLocal8Bit());
+    }
+    ~OwnPrintSettings()
+    {
+        for (const auto &[name, value] : m_before) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+    OwnPrintSettings(const OwnPrintSettings &) = delete;
+    OwnPrintSettings &operator=(const OwnPrintSettings &) = delete;
+
+private:
+    QTemporaryDir m_home;
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_before;
+};
 
 template <class Base = VelmoraTest>
 class PrivatePrintSystem : public Base {
@@ -32,12 +70,19 @@ protected:
             return;
         if (!cups->running())
             GTEST_SKIP() << "no private print system: " << cups->why().toStdString();
+        settings.emplace();
         ASSERT_TRUE(cups->resetQueue());
+    }
+    void TearDown() override
+    {
+        settings.reset();
+        Base::TearDown();
     }
     // Whether the test goes on after its base's SetUp.
     bool ready() const { return !this->IsSkipped() && !this->HasFatalFailure(); }
 
     static inline std::unique_ptr<PrivateCups> cups;
+    std::optional<OwnPrintSettings> settings;
 };
 
 class RelayedPrintSystem : public PrivatePrintSystem<> {

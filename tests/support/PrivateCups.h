@@ -7,7 +7,7 @@
 // "ProvaPdf" that converts as a real printer's does (cups-filters' pdftopdf
 // applies the job's options to the pages) and prints into a PDF file. While
 // it runs, CUPS_SERVER points the program and the CUPS commands at it; it is
-// stopped by its process id.
+// stopped by its process id, and dies with the thread that started it.
 //
 //     PrivateCups cups;
 //     if (!cups.running()) GTEST_SKIP() << cups.why();
@@ -55,6 +55,8 @@ public:
     static void useServer(const QByteArray &socket);
 
     QString socket() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
+    // The scheduler's process.
+    qint64 pid() const { return m_cupsd.processId(); }
 
     // The jobs of the scheduler, in every state, oldest first, asked of it
     // directly (not through CUPS_SERVER).
