@@ -71,8 +71,9 @@ void pressStampa(QDialog *dialog) { dialog->findChild<QDialogButtonBox *>()->but
 
 QString status(QDialog *dialog) { return dialog->findChild<QLabel *>(QStringLiteral("lblStato"))->text(); }
 
-// A print server that answers the list of printers slowly but steadily.
-constexpr qint64 kTrickle = 3000;
+// A print server that answers the list of printers slowly but steadily: the
+// list (about 1.2 KB) takes longer than the window's patience.
+constexpr qint64 kTrickle = 600;
 
 class PrintWaitTest : public RelayedPrintSystem {
 protected:
