@@ -439,16 +439,33 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentIsSaidTheWaitAfterItsLastAnswer)
 }
 
 // A display that falls silent after the application object is made, while
-// the login window is made and shown (an X display's 80th to 130th answer
-// or so, as its answers come in pieces), is said the wait after its last
-// answer as well; one silent only once the window is on it leaves the
-// program running.
+// the login window is made and shown, is said the wait after its last answer
+// as well; one silent only once the window is on it leaves the program
+// running. How many answers the start takes varies with the build and the
+// machine's load (an X display's 80th to 150th or so, as its answers come in
+// pieces): the display falls silent at shares of what a start that went
+// through took, measured first on the same link.
 TEST_F(FarDisplayTest, ADisplayThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
 {
     const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
     int said = 0;
     for (const auto listen : {DelayingRelay::Listen::Tcp, DelayingRelay::Listen::LocalX}) {
-        for (const int answers : {90, 100, 110, 120}) {
+        int shown = 0; // the answers passed when the window was on the display
+        {
+            DelayingRelay relay(x.display(), {.delay = 10ms, .listen = listen});
+            ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+            QProcess velmora;
+            start(velmora, relay);
+            ASSERT_TRUE(velmora.waitForStarted(10000));
+            while (!x.windows().contains(loginWindow) && velmora.state() == QProcess::Running
+                   && std::chrono::steady_clock::now() - started < 60s)
+                QThread::msleep(20);
+            shown = relay.answersPassed();
+            stop(velmora);
+        }
+        ASSERT_GT(shown, 10) << "the login window never came through the relay";
+        for (const int percent : {55, 70, 80, 90}) {
+            const int answers = shown * percent / 100;
             DelayingRelay relay(x.display(), {.delay = 10ms, .answers = answers, .listen = listen});
             ASSERT_TRUE(relay.running()) << relay.why().toStdString();
             SCOPED_TRACE(relay.display().toStdString() + " silent after " + std::to_string(answers));
