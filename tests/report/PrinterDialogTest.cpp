@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include <map>
 #include <mutex>
@@ -367,7 +368,8 @@ TEST_F(PrinterDialogTest, EnterPrintsEscapeCancelsAndSpacePressesOnlyTheFocusedB
         {dialog.findChild<QWidget *>(QStringLiteral("btnSfoglia")), Qt::Key_Space, -1},
     };
     for (const Key &key : keys) {
-        const std::string what = key.focus->objectName().toStdString() + " " + QTest::toString(key.key);
+        const std::unique_ptr<char[]> keyName(QTest::toString(key.key)); // QTest's own, to free
+        const std::string what = key.focus->objectName().toStdString() + " " + keyName.get();
         dialog.setResult(-1);
         dialog.show();
         dialog.activateWindow();
