@@ -341,12 +341,15 @@ TEST_F(PrintJobTest, AServerThatTakesNoConnectionIsToldWithinTheLimit)
     QThread::msleep(100);
     PrivateCups::useServer(QByteArrayLiteral("127.0.0.1:") + QByteArray::number(ntohs(address.sin_port)));
     const auto [list, took] = timed<QueueList>([] { return listQueues(); });
+    const auto [details, detailsTook] = timed<QueueDetails>([] { return queueDetails(prova()); });
     const auto [outcome, jobTook] = timed<JobOutcome>([] { return PrintJob(prova(), "Scheda", "%PDF", {}).run(); });
     for (const int fd : filling)
         ::close(fd);
     ::close(listener);
     EXPECT_EQ(list.answer, PrintSystemAnswer::Unreachable);
     EXPECT_LT(took, (kSilence + kMargin).count());
+    EXPECT_EQ(details.answer, PrintSystemAnswer::Unreachable);
+    EXPECT_LT(detailsTook, (kSilence + kMargin).count());
     EXPECT_EQ(outcome, JobOutcome::Failed);
     EXPECT_LT(jobTook, (kSilence + kMargin).count());
 }
