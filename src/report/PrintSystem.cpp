@@ -96,7 +96,6 @@ struct Traffic {
     quint64 acked = 0;    // TCP: every byte the server ever acknowledged...
     quint64 received = 0; // ...and every byte it sent
     size_t buffered = 0;  // libcups's own buffers: what it read ahead,
-    size_t pending = 0;   // what waits to be written,
     size_t remaining = 0; // and what is left of the message or chunk under way
     int state = 0;
     time_t activity = 0; // libcups's last read or write, in seconds
@@ -118,7 +117,6 @@ Traffic trafficOf(http_t *http)
         }
     }
     traffic.buffered = httpGetReady(http);
-    traffic.pending = httpGetPending(http);
     traffic.remaining = httpGetRemaining(http);
     traffic.state = int(httpGetState(http));
     traffic.activity = httpGetActivity(http);
@@ -169,12 +167,13 @@ public:
             m_stopped = true;
         return m_stopped;
     }
-    // Everything written has been taken by the server: nothing waits in
-    // libcups or in the kernel. Judged when the silence was, if it was.
+    // Everything written has been taken by the server: nothing waits in the
+    // kernel. Judged when the silence was, if it was. libcups's own buffer
+    // is empty then: every flush empties it, whether or not it went.
     bool drained()
     {
         const Traffic traffic = m_silent ? m_last : trafficOf(m_http);
-        return traffic.unsent == 0 && traffic.pending == 0;
+        return traffic.unsent == 0;
     }
 
 private:
@@ -259,11 +258,9 @@ public:
     static std::unique_ptr<Connection> open(milliseconds silence, LifeSign &life, std::function<bool()> stop)
     {
         cupsSetPasswordCB2(&noPassword, nullptr);
-        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                    int(silence.count()), nullptr);
+        http_t *http = connectTo(silence, life);
         if (!http)
             return nullptr;
-        life.seen(); // the server took the connection
         return std::unique_ptr<Connection>(new Connection(http, silence, life, std::move(stop)));
     }
     ~Connection() { httpClose(m_http); }
@@ -283,8 +280,7 @@ public:
             return true;
         const char *auth = httpGetAuthString(m_http);
         const QByteArray said = auth ? QByteArray(auth) : QByteArray();
-        http_t *fresh = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                     int(m_silence.count()), nullptr);
+        http_t *fresh = connectTo(m_silence, m_life);
         if (!fresh)
             return false;
         const qsizetype space = said.indexOf(' ');
@@ -292,12 +288,22 @@ public:
             httpSetAuthString(fresh, said.left(space).constData(), said.mid(space + 1).constData());
         httpClose(m_http);
         m_http = fresh;
-        m_life.seen();
         m_watch.attach(fresh);
         return true;
     }
 
 private:
+    // The time it takes to connect is bounded on its own; taking the
+    // connection is the server's sign of life.
+    static http_t *connectTo(milliseconds silence, LifeSign &life)
+    {
+        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                    int(silence.count()), nullptr);
+        if (http)
+            life.seen();
+        return http;
+    }
+
     Connection(http_t *http, milliseconds silence, LifeSign &life, std::function<bool()> stop)
         : m_http(http), m_silence(silence), m_life(life), m_watch(silence, life, std::move(stop))
     {
@@ -396,8 +402,9 @@ Answer exchange(Connection &connection, ipp_t *request, const char *resource, co
         answer.text = what;
         return std::move(answer);
     };
-    // A second try only after the server asked who we are.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A second try only after the server asked who we are: every way
+    // through the first ends or tries again, every way through the second ends.
+    for (int attempt = 0;; ++attempt) {
         if (!connection.renew())
             return broken(QStringLiteral("the print server cannot be reached again"));
         http_t *http = connection.http();
@@ -475,9 +482,6 @@ Answer exchange(Connection &connection, ipp_t *request, const char *resource, co
                       + QString::fromUtf8(said ? ippGetString(said, 0, nullptr) : "");
         return answer;
     }
-    answer.http = int(HTTP_STATUS_UNAUTHORIZED);
-    answer.text = QStringLiteral("not authenticated");
-    return answer;
 }
 
 QByteArray printerUri(const QByteArray &queue)

@@ -212,6 +212,13 @@ TEST_F(PrintJobTest, AQueuesDetailsSayWhetherItPrintsOnBothSidesAndInColour)
     EXPECT_TRUE(pdf.known);
     EXPECT_TRUE(pdf.twoSided);
     EXPECT_TRUE(pdf.colour);
+    // A server that does not list the colour modes still says whether it prints in colour.
+    proxy.hideAttribute("print-color-mode-supported");
+    for (const auto &[name, colour] : {std::pair{PrivateCups::kQueue, false}, {PrivateCups::kConvertingQueue, true}}) {
+        const QueueDetails details = timed<QueueDetails>([name] { return queueDetails(queueNamed(name)); }).first;
+        EXPECT_TRUE(details.known) << name;
+        EXPECT_EQ(details.colour, colour) << name;
+    }
 }
 
 // --- A job ---
@@ -334,12 +341,15 @@ TEST_F(PrintJobTest, AServerThatTakesNoConnectionIsToldWithinTheLimit)
     QThread::msleep(100);
     PrivateCups::useServer(QByteArrayLiteral("127.0.0.1:") + QByteArray::number(ntohs(address.sin_port)));
     const auto [list, took] = timed<QueueList>([] { return listQueues(); });
+    const auto [details, detailsTook] = timed<QueueDetails>([] { return queueDetails(prova()); });
     const auto [outcome, jobTook] = timed<JobOutcome>([] { return PrintJob(prova(), "Scheda", "%PDF", {}).run(); });
     for (const int fd : filling)
         ::close(fd);
     ::close(listener);
     EXPECT_EQ(list.answer, PrintSystemAnswer::Unreachable);
     EXPECT_LT(took, (kSilence + kMargin).count());
+    EXPECT_EQ(details.answer, PrintSystemAnswer::Unreachable);
+    EXPECT_LT(detailsTook, (kSilence + kMargin).count());
     EXPECT_EQ(outcome, JobOutcome::Failed);
     EXPECT_LT(jobTook, (kSilence + kMargin).count());
 }
@@ -687,6 +697,46 @@ TEST_F(PrintJobTest, AListThatBreaksOffIsNoAnswerAndAnAskForWhoIsAnsweredOnce)
     PrintJob job(prova(), "Scheda", listPdf(3), {});
     EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, JobOutcome::Printed) << job.why().toStdString();
     EXPECT_EQ(newJobs(), 1u);
+}
+
+// The files the process holds open.
+int openFiles() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+
+// Once the print server asked who the user is, the program's new connection
+// replaces the old one and is watched as the old one was.
+TEST_F(PrintJobTest, AConnectionMadeAgainForWhoAsksLeavesNoneOpenAndIsWatched)
+{
+    timed<QueueList>([] { return listQueues(); }); // whatever libcups opens once
+    const int before = openFiles();
+    proxy.askWhoFirst();
+    EXPECT_EQ(timed<QueueList>([] { return listQueues(); }).first.answer, PrintSystemAnswer::Answered);
+    // The relay closes its side once the program closed its own.
+    const Clock::time_point start = Clock::now();
+    while (openFiles() != before && msSince(start) < 2000)
+        QThread::msleep(20);
+    EXPECT_EQ(openFiles(), before);
+
+    // The server falls silent on the new connection: told within the limit.
+    proxy.speak();
+    proxy.askWhoFirst();
+    proxy.silenceFromConnection(proxy.connections() + 2);
+    const auto [list, took] = timed<QueueList>([] { return listQueues(); });
+    EXPECT_EQ(list.answer, PrintSystemAnswer::Silent);
+    EXPECT_LT(took, (kSilence + kMargin).count());
+}
+
+// The list asks only for the names: the server's default and its queues
+// come in answers of a few hundred bytes, not with every attribute of a queue.
+TEST_F(PrintJobTest, TheListAsksOnlyForTheNames)
+{
+    constexpr int kGetDefault = 0x4001;
+    for (const int operation : {kGetDefault, kGetPrinters}) {
+        proxy.speak();
+        proxy.cutAnswer(operation, 1000);
+        const QueueList list = timed<QueueList>([] { return listQueues(); }).first;
+        EXPECT_EQ(list.answer, PrintSystemAnswer::Answered) << operation;
+        EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")}) << operation;
+    }
 }
 
 TEST_F(PrintJobTest, AQuestionWhoseAskerStoppedEndsAtOnce)

@@ -210,6 +210,7 @@ struct Pair {
     QByteArray collectedBody;
     int jobState = 0;
     const char *jobReason = "";
+    QByteArray recent; // the last bytes of the answers, to hide an attribute's name
 
     bool documentRequest() const { return !operations.empty() && carriesDocument(operations.back()); }
 };
@@ -362,6 +363,11 @@ void PrintServerProxy::relay()
             [&](qint64 at, char &byte) {
                 if (pair.rewriting && (at == 2 || at == 3))
                     byte = char(at == 2 ? (m_rewriteStatus >> 8) & 0xff : m_rewriteStatus & 0xff);
+                if (const QByteArray hidden = m_hidden.load(); !hidden.isEmpty()) {
+                    pair.recent = (pair.recent + byte).right(hidden.size());
+                    if (pair.recent == hidden)
+                        byte = '_';
+                }
                 if (pair.cutAfter >= 0 && at >= pair.cutAfter)
                     pair.cutNow = true;
                 if (pair.collecting && !pair.collectedHead.isEmpty())

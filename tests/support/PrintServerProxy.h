@@ -20,6 +20,7 @@
 //     proxy.refuseDocument(413, 20000); // HTTP 413 after 20000 bytes of the next document
 //     proxy.askWhoFirst();             // the next request is answered 401
 //     proxy.rewriteJobState(7, "job-canceled-by-user"); // the next list of jobs says so of each job
+//     proxy.hideAttribute("sides-supported"); // answers as from a server that does not have it
 
 #include <QByteArray>
 #include <QString>
@@ -73,6 +74,7 @@ public:
         m_refuseAfter = kNever;
         m_askWho = false;
         m_jobState = 0;
+        m_hidden = "";
     }
     // The connections taken so far.
     int connections() const { return m_connections; }
@@ -133,6 +135,10 @@ public:
         m_jobState = state;
     }
 
+    // Answers name the attribute `name` (a literal) otherwise, its last
+    // letter changed, as a print server's that does not have it would.
+    void hideAttribute(const char *name) { m_hidden = name; }
+
 private:
     static constexpr qint64 kNever = -2;
     void relay();
@@ -162,5 +168,6 @@ private:
     std::atomic<bool> m_askWho{false};
     std::atomic<int> m_jobState{0};
     std::atomic<const char *> m_jobReason{""};
+    std::atomic<const char *> m_hidden{""};
     std::thread m_thread;
 };
