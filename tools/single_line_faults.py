@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+# How many single-line faults in one source file the tests catch: a random
+# sample of lines is broken one at a time (a condition negated, an operator
+# swapped, a statement left out), the test executable rebuilt and run; a
+# fault is caught when a test fails. The file is put back as it was.
+#
+#   tools/single_line_faults.py SOURCE BUILD TARGET GTEST_FILTER [COUNT] [SEED]
+#   tools/single_line_faults.py src/report/PrintSystem.cpp build test_report \
+#       'PrintJobTest.*:PrintSystemTest.*:-PrintJobTest.TheLongest*' 40
+#
+# The build folder must have been configured with VELMORA_TESTS=ON.
+import random, re, subprocess, sys, time, os
+if len(sys.argv) < 5:
+    sys.exit(__doc__ or 'usage: single_line_faults.py SOURCE BUILD TARGET GTEST_FILTER [COUNT] [SEED]')
+SRC, BUILD, TARGET, FILTER = sys.argv[1:5]
+N = int(sys.argv[5]) if len(sys.argv) > 5 else 40
+SEED = int(sys.argv[6]) if len(sys.argv) > 6 else 20261213
+STOP_AT = 1e18
+orig = open(SRC).read()
+lines = orig.split('\n')
+start = next(i for i, l in enumerate(lines) if l.startswith('namespace {'))
+cands = []
+for i, l in enumerate(lines):
+    t = l.strip()
+    if i < start or not t or t.startswith('//') or t.startswith('#') or t in ('{', '}', '};', '});', 'break;', 'default:') or t.startswith('case '):
+        continue
+    prev = lines[i-1].strip()
+    complete = prev.endswith((';', '{', '}')) or prev.startswith('//') or prev == '' or prev.endswith(':')
+    if t.startswith(('if (', 'while (', '} else if (')) and t.endswith((')', '{')) and t.count('(') == t.count(')'):
+        cands.append((i, 'negate'))
+    elif re.search(r'(==|!=|<=|>=| < | > |&&|\|\|)', t) and t.endswith(';') and complete:
+        cands.append((i, 'operator'))
+    elif t.endswith(';') and complete and not t.startswith(('return', 'const ', 'using', 'static', 'struct', 'class', 'int ', 'bool ', 'QByteArray ', 'QString ', 'Answer ', 'Found ', 'Traffic ', 'ipp_', 'http_', 'char ', 'ssize_t ', 'constexpr', 'std::', 'PrintQueue', 'QueueDetails', 'QueueList', 'Saved ', 'Watch ', 'sigset_t', 'milliseconds', 'LifeSign', 'mutable', 'PrintLimits', 'QuietPipe', 'bool ', 'Clock', 'cups_option_t')):
+        cands.append((i, 'delete'))
+random.seed(SEED)
+sample = random.sample(cands, min(N, len(cands)))
+def mutate(i, kind):
+    l = lines[i]
+    if kind == 'negate':
+        m = re.match(r'^(\s*(?:\} else )?(?:if|while) \()(.*)(\)\s*\{?)$', l)
+        return m.group(1) + '!(' + m.group(2) + ')' + m.group(3)
+    if kind == 'operator':
+        for a, b in (('==', '!='), ('!=', '=='), ('<=', '<'), ('>=', '>'), (' < ', ' <= '), (' > ', ' >= '), ('&&', '||'), ('||', '&&')):
+            if a in l:
+                return l.replace(a, b, 1)
+    return re.sub(r'^(\s*)', r'\1// ', l, count=1)
+results = []
+try:
+    for i, kind in sample:
+        if time.time() > STOP_AT:
+            break
+        mutated = list(lines)
+        mutated[i] = mutate(i, kind)
+        open(SRC, 'w').write('\n'.join(mutated))
+        b = subprocess.run(['cmake', '--build', BUILD, '-j4', '--target', TARGET], capture_output=True, text=True)
+        if b.returncode != 0:
+            verdict = 'no-build'
+        else:
+            env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
+            try:
+                env['VELMORA_BIN_DIR'] = os.path.abspath(BUILD)
+                r = subprocess.run([os.path.join(BUILD, 'tests', TARGET), '--gtest_break_on_failure',
+                                    '--gtest_filter=' + FILTER],
+                                   capture_output=True, text=True, timeout=400, env=env)
+                verdict = 'survived' if r.returncode == 0 else 'killed'
+            except subprocess.TimeoutExpired:
+                verdict = 'killed (timeout)'
+        print(f'{i+1}: {kind}: {verdict}: {lines[i].strip()}', flush=True)
+        results.append(verdict)
+finally:
+    open(SRC, 'w').write(orig)
+built = [r for r in results if r != 'no-build']
+killed = [r for r in built if r.startswith('killed')]
+print(f'{len(killed)} of {len(built)} faults that build are caught ({len(results) - len(built)} did not build)')
