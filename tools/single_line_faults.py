@@ -4,16 +4,21 @@
 # swapped, a statement left out), the test executable rebuilt and run; a
 # fault is caught when a test fails. The file is put back as it was.
 #
-#   tools/single_line_faults.py SOURCE BUILD TARGET GTEST_FILTER [COUNT] [SEED]
+#   tools/single_line_faults.py SOURCE BUILD TARGET GTEST_FILTER [COUNT|all[:K/N]] [SEED]
 #   tools/single_line_faults.py src/report/PrintSystem.cpp build test_report \
 #       'PrintJobTest.*:PrintSystemTest.*:-PrintJobTest.TheLongest*' 40
 #
+# "all" breaks every line it can; "all:2/4" only the second quarter of them,
+# so that four checkouts, each with its own build folder, share the work.
+# The tests of one fault run as SHARDS processes side by side (environment,
+# default 4); the first that fails ends the others.
 # The build folder must have been configured with VELMORA_TESTS=ON.
 import random, re, subprocess, sys, time, os
 if len(sys.argv) < 5:
     sys.exit(__doc__ or 'usage: single_line_faults.py SOURCE BUILD TARGET GTEST_FILTER [COUNT] [SEED]')
 SRC, BUILD, TARGET, FILTER = sys.argv[1:5]
-N = int(sys.argv[5]) if len(sys.argv) > 5 else 40
+COUNT = sys.argv[5] if len(sys.argv) > 5 else '40'
+SHARDS = int(os.environ.get('SHARDS', '4'))
 SEED = int(sys.argv[6]) if len(sys.argv) > 6 else 20261213
 STOP_AT = 1e18
 orig = open(SRC).read()
@@ -32,8 +37,44 @@ for i, l in enumerate(lines):
         cands.append((i, 'operator'))
     elif t.endswith(';') and complete and not t.startswith(('return', 'const ', 'using', 'static', 'struct', 'class', 'int ', 'bool ', 'QByteArray ', 'QString ', 'Answer ', 'Found ', 'Traffic ', 'ipp_', 'http_', 'char ', 'ssize_t ', 'constexpr', 'std::', 'PrintQueue', 'QueueDetails', 'QueueList', 'Saved ', 'Watch ', 'sigset_t', 'milliseconds', 'LifeSign', 'mutable', 'PrintLimits', 'QuietPipe', 'bool ', 'Clock', 'cups_option_t')):
         cands.append((i, 'delete'))
-random.seed(SEED)
-sample = random.sample(cands, min(N, len(cands)))
+if COUNT.startswith('all'):
+    sample = cands
+    if ':' in COUNT:
+        k, n = map(int, COUNT.split(':')[1].split('/'))
+        sample = [c for j, c in enumerate(cands) if j % n == k - 1]
+else:
+    random.seed(SEED)
+    sample = random.sample(cands, min(int(COUNT), len(cands)))
+def run_tests(env):
+    procs = []
+    for k in range(SHARDS):
+        e = dict(env, GTEST_TOTAL_SHARDS=str(SHARDS), GTEST_SHARD_INDEX=str(k))
+        procs.append(subprocess.Popen([os.path.join(BUILD, 'tests', TARGET), '--gtest_break_on_failure',
+                                       '--gtest_filter=' + FILTER], env=e,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                      start_new_session=True))
+    deadline = time.time() + 400
+    verdict = 'survived'
+    while procs:
+        for p in list(procs):
+            rc = p.poll()
+            if rc is None:
+                continue
+            procs.remove(p)
+            if rc != 0:
+                verdict = 'killed'
+        if verdict != 'survived' or time.time() > deadline:
+            if verdict == 'survived':
+                verdict = 'killed (timeout)'
+            for p in procs:
+                try:
+                    os.killpg(p.pid, 9)
+                except ProcessLookupError:
+                    pass
+                p.wait()
+            break
+        time.sleep(0.2)
+    return verdict
 def mutate(i, kind):
     l = lines[i]
     if kind == 'negate':
@@ -57,14 +98,8 @@ try:
             verdict = 'no-build'
         else:
             env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
-            try:
-                env['VELMORA_BIN_DIR'] = os.path.abspath(BUILD)
-                r = subprocess.run([os.path.join(BUILD, 'tests', TARGET), '--gtest_break_on_failure',
-                                    '--gtest_filter=' + FILTER],
-                                   capture_output=True, text=True, timeout=400, env=env)
-                verdict = 'survived' if r.returncode == 0 else 'killed'
-            except subprocess.TimeoutExpired:
-                verdict = 'killed (timeout)'
+            env['VELMORA_BIN_DIR'] = os.path.abspath(BUILD)
+            verdict = run_tests(env)
         print(f'{i+1}: {kind}: {verdict}: {lines[i].strip()}', flush=True)
         results.append(verdict)
 finally:
