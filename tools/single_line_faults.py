@@ -29,6 +29,9 @@ for i, l in enumerate(lines):
     t = l.strip()
     if i < start or not t or t.startswith('//') or t.startswith('#') or t in ('{', '}', '};', '});', 'break;', 'default:') or t.startswith('case '):
         continue
+    # A copy forbidden or a member made by the compiler: leaving it out changes nothing a test could see.
+    if t.endswith(('= delete;', '= default;')):
+        continue
     prev = lines[i-1].strip()
     complete = prev.endswith((';', '{', '}')) or prev.startswith('//') or prev == '' or prev.endswith(':')
     if t.startswith(('if (', 'while (', '} else if (')) and t.endswith((')', '{')) and t.count('(') == t.count(')'):
@@ -45,12 +48,29 @@ if COUNT.startswith('all'):
 else:
     random.seed(SEED)
     sample = random.sample(cands, min(int(COUNT), len(cands)))
+def test_names():
+    out = subprocess.run([os.path.join(BUILD, 'tests', TARGET), '--gtest_list_tests', '--gtest_filter=' + FILTER],
+                         capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM='offscreen')).stdout
+    names, suite = [], ''
+    for l in out.split('\n'):
+        if not l.strip() or l.startswith(('Note', 'QStandardPaths')):
+            continue
+        if not l.startswith(' '):
+            suite = l.split()[0]
+        else:
+            names.append(suite + l.split()[0])
+    return names
 def run_tests(env):
+    # Shares by name, not gtest's own sharding: tests that run the test
+    # program again in a child pass it their environment.
+    names = test_names()
     procs = []
     for k in range(SHARDS):
-        e = dict(env, GTEST_TOTAL_SHARDS=str(SHARDS), GTEST_SHARD_INDEX=str(k))
+        share = names[k::SHARDS]
+        if not share:
+            continue
         procs.append(subprocess.Popen([os.path.join(BUILD, 'tests', TARGET), '--gtest_break_on_failure',
-                                       '--gtest_filter=' + FILTER], env=e,
+                                       '--gtest_filter=' + ':'.join(share)], env=env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                       start_new_session=True))
     deadline = time.time() + 400

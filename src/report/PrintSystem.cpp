@@ -74,8 +74,8 @@ QString statusText(ipp_status_t status)
         .arg(int(status), 4, 16, QLatin1Char('0'));
 }
 
-// The kernel's TCP_INFO as far as the bytes acknowledged and received
-// (Linux 4.2 and later); glibc's tcp_info stops before them.
+// The kernel's TCP_INFO as far as the bytes received (Linux 4.2 and
+// later); glibc's tcp_info stops before them.
 struct TcpCounters {
     tcp_info base;
     quint64 pacingRate;
@@ -83,43 +83,35 @@ struct TcpCounters {
     quint64 bytesAcked;
     quint64 bytesReceived;
 };
-static_assert(offsetof(TcpCounters, pacingRate) == 104, "the kernel's layout of tcp_info");
+static_assert(offsetof(TcpCounters, bytesReceived) == 128, "the kernel's layout of tcp_info");
 
 // What the kernel and libcups show of a connection's traffic. A change
 // between two looks means that something moved either way: the server took
-// bytes (TCP: acknowledged them; a local socket: read a whole piece), sent
-// some, or libcups read or wrote between two ticks.
+// bytes (TCP: acknowledged them; a local socket: read them) or sent some,
+// also bytes libcups read and used up within one of its calls, as the lines
+// of an answer's head.
 struct Traffic {
-    int fd = -1;
     int unread = 0;       // bytes from the server that libcups has not read yet
     int unsent = 0;       // bytes for the server it has not taken yet (TCP: not acknowledged)
-    quint64 acked = 0;    // TCP: every byte the server ever acknowledged...
-    quint64 received = 0; // ...and every byte it sent
-    size_t buffered = 0;  // libcups's own buffers: what it read ahead,
-    size_t remaining = 0; // and what is left of the message or chunk under way
-    int state = 0;
-    time_t activity = 0; // libcups's last read or write, in seconds
+    quint64 received = 0; // TCP: every byte the server ever sent
+    time_t activity = 0;  // a local socket, which counts nothing: libcups's last read or write, in seconds
     bool operator==(const Traffic &) const = default;
 };
 
 Traffic trafficOf(http_t *http)
 {
     Traffic traffic;
-    traffic.fd = httpGetFd(http);
-    if (traffic.fd >= 0) {
-        ioctl(traffic.fd, SIOCINQ, &traffic.unread);
-        ioctl(traffic.fd, SIOCOUTQ, &traffic.unsent);
-        TcpCounters info{};
-        socklen_t size = sizeof info;
-        if (getsockopt(traffic.fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info) {
-            traffic.acked = info.bytesAcked;
-            traffic.received = info.bytesReceived;
-        }
-    }
-    traffic.buffered = httpGetReady(http);
-    traffic.remaining = httpGetRemaining(http);
-    traffic.state = int(httpGetState(http));
-    traffic.activity = httpGetActivity(http);
+    const int fd = httpGetFd(http);
+    if (fd < 0)
+        return traffic;
+    ioctl(fd, SIOCINQ, &traffic.unread);
+    ioctl(fd, SIOCOUTQ, &traffic.unsent);
+    TcpCounters info{};
+    socklen_t size = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info)
+        traffic.received = info.bytesReceived;
+    else
+        traffic.activity = httpGetActivity(http);
     return traffic;
 }
 
@@ -141,15 +133,10 @@ public:
     void attach(http_t *http)
     {
         m_http = http;
-        m_last = trafficOf(http);
         httpSetTimeout(http, std::chrono::duration<double>(kTick).count(), &Watch::onTick, this);
     }
     // Bytes of the program's own went or came.
-    void moved()
-    {
-        m_last = trafficOf(m_http);
-        m_life.seen();
-    }
+    void moved() { m_life.seen(); }
     bool silent() const { return m_silent; }
     bool stopped() const { return m_stopped; }
     // While a request is written, an answer of the server (a refusal before
@@ -219,37 +206,10 @@ private:
 // is not given from a worker.
 const char *noPassword(const char *, http_t *, const char *, const char *, void *) { return nullptr; }
 
-// A write to a connection the server closed raises SIGPIPE in the writing
-// thread, which would end the program: held back while the connection is
-// written to, and taken away unseen.
-class QuietPipe {
-public:
-    QuietPipe()
-    {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe, &m_before);
-    }
-    ~QuietPipe()
-    {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        const timespec now{};
-        while (sigtimedwait(&pipe, nullptr, &now) > 0) {
-        }
-        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
-    }
-    QuietPipe(const QuietPipe &) = delete;
-    QuietPipe &operator=(const QuietPipe &) = delete;
-
-private:
-    sigset_t m_before;
-};
-
 // A connection of the program's own to the print server of the settings,
-// under a watch.
+// under a watch. A write to a connection the server closed fails with EPIPE
+// and ends nothing: libcups ignores SIGPIPE for the whole program once it
+// first connects.
 class Connection {
 public:
     // Nothing when nothing listens there, or not within the silence limit.
@@ -310,7 +270,6 @@ private:
         m_watch.attach(http);
     }
 
-    QuietPipe m_quiet;
     http_t *m_http;
     milliseconds m_silence;
     LifeSign &m_life;
@@ -332,9 +291,8 @@ enum class Broke {
 };
 
 struct Answer {
-    Ipp response; // the whole IPP answer, or nothing
+    Ipp response; // the whole IPP answer, or nothing: a refusal at the HTTP level
     ipp_status_t status = IPP_STATUS_ERROR_INTERNAL;
-    int http = 0; // the HTTP status of a refusal at the HTTP level, or 0
     Broke broke = Broke::No;
     bool whole = false; // the whole request, its document included, was written
     QString text;
@@ -398,7 +356,6 @@ Answer exchange(Connection &connection, ipp_t *request, const char *resource, co
     Answer answer;
     const auto broken = [&](const QString &what) {
         answer.broke = brokeOn(connection);
-        answer.status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         answer.text = what;
         return std::move(answer);
     };
@@ -458,8 +415,6 @@ Answer exchange(Connection &connection, ipp_t *request, const char *resource, co
         if (status == HTTP_STATUS_UNAUTHORIZED && attempt == 0 && cupsDoAuthentication(http, "POST", resource) == 0)
             continue;
         if (status != HTTP_STATUS_OK) {
-            answer.http = int(status);
-            answer.status = IPP_STATUS_ERROR_INTERNAL;
             answer.text = QStringLiteral("HTTP %1").arg(int(status));
             return answer;
         }
@@ -534,7 +489,6 @@ PrintSystemAnswer heard(const Answer &answer)
 // A question's connection: it ends at the next tick once its asker stops.
 std::unique_ptr<Connection> questionTo(LifeSign &life)
 {
-    life.seen();
     return Connection::open(printLimits().silence, life, [&life] { return life.stopAsked(); });
 }
 
@@ -550,9 +504,10 @@ QByteArray savedSettingsFile(const QByteArray &path)
     QByteArray text;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        text.resize(qsizetype(std::min<off_t>(info.st_size, 1 << 20)));
-        const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
-        text.resize(got > 0 ? qsizetype(got) : 0);
+        char chunk[4096];
+        ssize_t got;
+        while (text.size() < (1 << 20) && (got = ::read(fd, chunk, sizeof chunk)) > 0)
+            text.append(chunk, qsizetype(got));
     }
     ::close(fd);
     return text;
@@ -575,6 +530,25 @@ PrintQueue *findQueue(std::vector<PrintQueue> &queues, const QByteArray &name, c
     return found == queues.end() ? nullptr : &*found;
 }
 
+// `text` up to the first `separator`, and what follows it when there is one.
+std::pair<QByteArray, std::optional<QByteArray>> splitAt(const QByteArray &text, char separator)
+{
+    const qsizetype at = text.indexOf(separator);
+    if (at < 0)
+        return {text, std::nullopt};
+    return {text.left(at), text.mid(at + 1)};
+}
+
+// Options as libcups parses and encodes them, freed with their list.
+struct CupsOptions {
+    int count = 0;
+    cups_option_t *list = nullptr;
+    CupsOptions() = default;
+    CupsOptions(const CupsOptions &) = delete;
+    CupsOptions &operator=(const CupsOptions &) = delete;
+    ~CupsOptions() { cupsFreeOptions(count, list); }
+};
+
 void setOption(std::vector<JobOption> &options, const char *name, const char *value)
 {
     const auto same = std::find_if(options.begin(), options.end(), [&](const JobOption &o) { return o.name == name; });
@@ -587,36 +561,28 @@ void setOption(std::vector<JobOption> &options, const char *name, const char *va
 void mergeSavedSettings(Saved &saved, const QByteArray &text)
 {
     for (const QByteArray &raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        const qsizetype space = line.indexOf(' ');
-        const QByteArray keyword = line.left(space).toLower();
-        if (space < 0 || (keyword != "dest" && keyword != "default"))
+        const auto [word, rest] = splitAt(raw.trimmed(), ' ');
+        const QByteArray keyword = word.toLower();
+        if (!rest || (keyword != "dest" && keyword != "default"))
             continue;
-        QByteArray rest = line.mid(space).trimmed();
-        const qsizetype end = rest.indexOf(' ');
-        const QByteArray target = end < 0 ? rest : rest.left(end);
-        const QByteArray options = end < 0 ? QByteArray() : rest.mid(end + 1);
-        const qsizetype slash = target.indexOf('/');
-        const QByteArray name = slash < 0 ? target : target.left(slash);
-        const QByteArray instance = slash < 0 ? QByteArray() : target.mid(slash + 1);
+        const auto [target, options] = splitAt(rest->trimmed(), ' ');
+        const auto [name, instance] = splitAt(target, '/');
         PrintQueue *base = findQueue(saved.queues, name, {});
-        if (!base || (slash >= 0 && instance.isEmpty()))
+        if (!base || (instance && instance->isEmpty()))
             continue;
-        PrintQueue *queue = findQueue(saved.queues, name, instance);
+        PrintQueue *queue = findQueue(saved.queues, name, instance.value_or(QByteArray()));
         if (!queue) {
             PrintQueue added = *base;
-            added.instance = instance;
-            added.isDefault = false;
+            added.instance = *instance;
             // After the queue and its other instances.
             auto after = std::find_if(saved.queues.rbegin(), saved.queues.rend(),
                                       [&](const PrintQueue &q) { return q.name == base->name; });
             queue = &*saved.queues.insert(after.base(), std::move(added));
         }
-        cups_option_t *list = nullptr;
-        const int count = cupsParseOptions(options.constData(), 0, &list);
-        for (int i = 0; i < count; ++i)
-            setOption(queue->options, list[i].name, list[i].value);
-        cupsFreeOptions(count, list);
+        CupsOptions parsed;
+        parsed.count = cupsParseOptions(options.value_or(QByteArray()).constData(), 0, &parsed.list);
+        for (int i = 0; i < parsed.count; ++i)
+            setOption(queue->options, parsed.list[i].name, parsed.list[i].value);
         if (keyword == "default")
             saved.defaultName = queue->instance.isEmpty() ? queue->name : queue->name + '/' + queue->instance;
     }
@@ -628,12 +594,8 @@ void mergeSavedSettings(Saved &saved, const QByteArray &text)
 void markDefault(std::vector<PrintQueue> &queues, const std::vector<QByteArray> &candidates)
 {
     for (const QByteArray &candidate : candidates) {
-        if (candidate.isEmpty())
-            continue;
-        const qsizetype slash = candidate.indexOf('/');
-        PrintQueue *queue = findQueue(queues, slash < 0 ? candidate : candidate.left(slash),
-                                      slash < 0 ? QByteArray() : candidate.mid(slash + 1));
-        if (queue) {
+        const auto [name, instance] = splitAt(candidate, '/');
+        if (PrintQueue *queue = findQueue(queues, name, instance.value_or(QByteArray()))) {
             queue->isDefault = true;
             return;
         }
@@ -819,17 +781,16 @@ ipp_t *PrintJob::State::printRequest() const
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
     // The destination's own options (an instance's saved settings), then the
     // window's, which win where both name the same option.
-    int count = 0;
-    cups_option_t *list = nullptr;
+    CupsOptions chosen;
     for (const std::vector<JobOption> *from : {&queue.options, &options}) {
         for (const JobOption &option : *from) {
             if (!appliedByTheProgram(option.name))
-                count = cupsAddOption(option.name.constData(), option.value.constData(), count, &list);
+                chosen.count = cupsAddOption(option.name.constData(), option.value.constData(), chosen.count,
+                                             &chosen.list);
         }
     }
-    cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
-    cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
-    cupsFreeOptions(count, list);
+    cupsEncodeOptions2(request, chosen.count, chosen.list, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, chosen.count, chosen.list, IPP_TAG_JOB);
     ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
     return request;
 }
@@ -840,7 +801,6 @@ ipp_t *PrintJob::State::printRequest() const
 JobOutcome PrintJob::State::run()
 {
     limits = printLimits();
-    life.seen();
     if (stopAsked())
         return ended(cancelled ? JobOutcome::Cancelled : JobOutcome::Failed, QStringLiteral("stopped before it began"));
     uuid = "urn:uuid:" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
@@ -867,7 +827,7 @@ JobOutcome PrintJob::State::run()
 
 JobOutcome PrintJob::State::answered(const Answer &answer)
 {
-    if (answer.http != 0) // refused before the job was looked at
+    if (!answer.response) // refused before the job was looked at
         return ended(JobOutcome::Failed, QStringLiteral("the print server refused the job: ") + answer.text);
     ipp_attribute_t *id = ippFindAttribute(answer.response.get(), "job-id", IPP_TAG_INTEGER);
     job = id ? ippGetInteger(id, 0) : 0;
@@ -926,8 +886,6 @@ JobOutcome PrintJob::State::answerLost(const QString &what)
     for (const Clock::time_point until = Clock::now() + limits.silence;
          found.asked && found.id == 0 && !abandoned && Clock::now() < until; found = find())
         std::this_thread::sleep_for(kTick * 2);
-    if (found.id > 0)
-        job = found.id;
     switch (found.state) {
     case IPP_JSTATE_COMPLETED:
         return ended(JobOutcome::Printed, what + QStringLiteral("; the job completed"));
@@ -980,32 +938,28 @@ PrintJob::State::Found PrintJob::State::find()
     if (!answer.response || !ok(answer.status))
         return found;
     found.asked = true;
-    // One group of attributes a job; a nameless separator between them.
-    Found candidate;
-    bool ours = false;
-    const auto close = [&] {
-        if (ours)
-            found = candidate;
-        candidate = {.asked = true};
-        ours = false;
-    };
-    for (ipp_attribute_t *a = ippFirstAttribute(answer.response.get()); a;
-         a = ippNextAttribute(answer.response.get())) {
-        const char *name = ippGetName(a);
-        if (!name || ippGetGroupTag(a) != IPP_TAG_JOB) {
-            close();
-            continue;
+    // One group of attributes a job, read whole; anything else between them
+    // (the operation's attributes, a nameless separator) is passed over.
+    ipp_t *response = answer.response.get();
+    for (ipp_attribute_t *a = ippFirstAttribute(response); a;) {
+        Found one{.asked = true};
+        bool ours = false;
+        for (; a && ippGetName(a) && ippGetGroupTag(a) == IPP_TAG_JOB; a = ippNextAttribute(response)) {
+            const char *name = ippGetName(a);
+            if (std::strcmp(name, "job-id") == 0)
+                one.id = ippGetInteger(a, 0);
+            else if (std::strcmp(name, "job-uuid") == 0)
+                ours = uuid == ippGetString(a, 0, nullptr);
+            else if (std::strcmp(name, "job-state") == 0)
+                one.state = ipp_jstate_t(ippGetInteger(a, 0));
+            else if (std::strcmp(name, "job-state-reasons") == 0)
+                one.incoming = ippContainsString(a, "job-incoming") != 0;
         }
-        if (std::strcmp(name, "job-id") == 0)
-            candidate.id = ippGetInteger(a, 0);
-        else if (std::strcmp(name, "job-uuid") == 0)
-            ours = uuid == ippGetString(a, 0, nullptr);
-        else if (std::strcmp(name, "job-state") == 0)
-            candidate.state = ipp_jstate_t(ippGetInteger(a, 0));
-        else if (std::strcmp(name, "job-state-reasons") == 0)
-            candidate.incoming = ippContainsString(a, "job-incoming") != 0;
+        if (ours)
+            return one;
+        if (a)
+            a = ippNextAttribute(response);
     }
-    close();
     return found;
 }
 
