@@ -4,10 +4,11 @@
 # swapped, a statement left out), the test executable rebuilt and run; a
 # fault is caught when a test fails. The file is put back as it was.
 #
-#   tools/single_line_faults.py SOURCE BUILD TARGET GTEST_FILTER [COUNT|all[:K/N]] [SEED]
+#   tools/single_line_faults.py SOURCE BUILD TARGET GTEST_FILTER [COUNT|all[:K/N]|lines:L,L] [SEED]
 #   tools/single_line_faults.py src/report/PrintSystem.cpp build test_report \
 #       'PrintJobTest.*:PrintSystemTest.*:-PrintJobTest.TheLongest*' 40
 #
+# "lines:12,40" breaks those lines only (numbered from 1);
 # "all" breaks every line it can; "all:2/4" only the second quarter of them,
 # so that four checkouts, each with its own build folder, share the work.
 # The tests of one fault run as SHARDS processes side by side (environment,
@@ -40,7 +41,10 @@ for i, l in enumerate(lines):
         cands.append((i, 'operator'))
     elif t.endswith(';') and complete and not t.startswith(('return', 'const ', 'using', 'static', 'struct', 'class', 'int ', 'bool ', 'QByteArray ', 'QString ', 'Answer ', 'Found ', 'Traffic ', 'ipp_', 'http_', 'char ', 'ssize_t ', 'constexpr', 'std::', 'PrintQueue', 'QueueDetails', 'QueueList', 'Saved ', 'Watch ', 'sigset_t', 'milliseconds', 'LifeSign', 'mutable', 'PrintLimits', 'QuietPipe', 'bool ', 'Clock', 'cups_option_t')):
         cands.append((i, 'delete'))
-if COUNT.startswith('all'):
+if COUNT.startswith('lines:'):
+    wanted = {int(n) for n in COUNT[6:].split(',')}
+    sample = [c for c in cands if c[0] + 1 in wanted]
+elif COUNT.startswith('all'):
     sample = cands
     if ':' in COUNT:
         k, n = map(int, COUNT.split(':')[1].split('/'))

@@ -848,9 +848,9 @@ JobOutcome PrintJob::State::stoppedWhole()
     if (!cancelled) // the window no longer waits: the job is left as it is
         return ended(JobOutcome::Unconfirmed, QStringLiteral("abandoned after the whole document went"));
     Found found = find();
+    QString cancelling;
     if (found.id > 0) {
         job = found.id;
-        QString cancelling;
         if (found.state != IPP_JSTATE_COMPLETED && found.state != IPP_JSTATE_CANCELED
             && found.state != IPP_JSTATE_ABORTED && cancelJob(&cancelling))
             return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user after the whole document"));
@@ -866,7 +866,7 @@ JobOutcome PrintJob::State::stoppedWhole()
             break;
         }
     }
-    return ended(JobOutcome::Unconfirmed, QStringLiteral("the cancelling was not confirmed"));
+    return ended(JobOutcome::Unconfirmed, QStringLiteral("the cancelling was not confirmed") + cancelling);
 }
 
 // The whole document went, and its answer did not come. The job may be

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cups/cups.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -30,6 +32,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -78,7 +81,32 @@ PrintQueue prova() { return queueNamed(PrivateCups::kQueue); }
 
 // IPP operations whose answers the relay changes.
 constexpr int kPrintJob = 0x0002;
+constexpr int kGetJobs = 0x000a;
 constexpr int kGetPrinters = 0x4002;
+
+// Whether a request asks for the jobs of its user alone ("my-jobs").
+bool asksForTheUsersOwnJobs(const QByteArray &request)
+{
+    struct Cursor {
+        const QByteArray &bytes;
+        qsizetype at = 0;
+    } cursor{request};
+    const auto read = [](void *c, ipp_uchar_t *data, size_t size) -> ssize_t {
+        auto *at = static_cast<Cursor *>(c);
+        const qsizetype given = std::min(qsizetype(size), at->bytes.size() - at->at);
+        memcpy(data, at->bytes.constData() + at->at, size_t(given));
+        at->at += given;
+        return ssize_t(given);
+    };
+    ipp_t *ipp = ippNew();
+    ipp_state_t state;
+    while ((state = ippReadIO(&cursor, read, 1, nullptr, ipp)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
+    }
+    ipp_attribute_t *mine = ippFindAttribute(ipp, "my-jobs", IPP_TAG_BOOLEAN);
+    const bool own = state == IPP_STATE_DATA && mine && ippGetBoolean(mine, 0);
+    ippDelete(ipp);
+    return own;
+}
 
 class PrintJobTest : public RelayedPrintSystem {
 protected:
@@ -491,8 +519,43 @@ TEST_F(PrintJobTest, ALostAnswerToTheWholeDocumentIsAskedAboutAndTheJobNotCancel
         }
         EXPECT_EQ(stateOf(id), c.jobState) << c.what;
         EXPECT_EQ(cups->document(id), pdf) << c.what;
+        // The broken connection is closed before the print server is asked again.
+        EXPECT_EQ(relay.mostConnectionsAtOnce(), 1) << c.what;
+        if (c.stateAnswered && c.meanwhile != &PrintJob::abandon) { // an abandoned job is not asked about
+            EXPECT_TRUE(asksForTheUsersOwnJobs(relay.lastRequest(kGetJobs))) << c.what;
+        }
     }
     ASSERT_TRUE(cups->resetQueue());
+}
+
+// Another job of the program's on the queue never stands for this one, nor
+// does the program take a job it was told of for one whose answer was lost.
+TEST_F(PrintJobTest, AJobIsKnownByItsOwnIdentityAmongTheUsersOtherJobs)
+{
+    PrintJob held(prova(), "Scheda", listPdf(3), {{"job-hold-until", "indefinite"}});
+    EXPECT_EQ(timed<JobOutcome>([&] { return held.run(); }).first, JobOutcome::Printed) << held.why().toStdString();
+    EXPECT_EQ(stateOf(newJob()), "pending-held");
+    proxy.loseFinalAnswer();
+    PrintJob lost(prova(), "Scheda", listPdf(3), {});
+    EXPECT_EQ(timed<JobOutcome>([&] { return lost.run(); }).first, JobOutcome::Printed) << lost.why().toStdString();
+    EXPECT_EQ(proxy.answersLost(), 1);
+    EXPECT_EQ(newJobs(), 2u);
+    cups->run(QStringLiteral("cancel"), {QStringLiteral("-a")}); // the held job
+    EXPECT_TRUE(cups->waitForJobs());
+}
+
+// A print server that asks who the user is once the document is under way
+// gets it whole again on a connection made anew, and the job prints.
+TEST_F(PrintJobTest, AJobWhosePrintServerFirstAsksWhoTheUserIsPrints)
+{
+    proxy.askWhoFirst();
+    const QByteArray pdf = listPdf(12000); // more than a local socket holds
+    PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
+    EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, JobOutcome::Printed) << job.why().toStdString();
+    ASSERT_EQ(newJobs(), 1u);
+    EXPECT_TRUE(cups->waitForJobs());
+    EXPECT_EQ(cups->document(newJob()), pdf);
+    EXPECT_EQ(cups->jobAttribute(newJob(), "document-format-supplied"), "application/pdf");
 }
 
 // --- Refusals ---
@@ -786,6 +849,9 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
          [](PrintServerProxy &p) { p.refuseDocument(413, 20000, true); }, JobOutcome::Failed, false, 12000,
          Link::Local},
         {"reset after the whole document", [](PrintServerProxy &p) { p.resetAt(-1); }, JobOutcome::Printed, true},
+        // Not found at first: the print server makes the job once it has the whole document.
+        {"reset after the whole document, taken in late", [](PrintServerProxy &p) { p.resetAt(-1, 300ms); },
+         JobOutcome::Printed, true},
     };
     for (const BrokenJob &c : cases) {
         jobsBefore = cups->jobs();
@@ -803,9 +869,12 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
         if (c.jobMade) {
             ASSERT_EQ(newJobs(), 1u) << c.what;
             EXPECT_EQ(stateOf(newJob()), "completed") << c.what;
+            EXPECT_TRUE(job.why().startsWith(QStringLiteral("the connection broke after the whole document")))
+                << c.what << ": " << job.why().toStdString();
         } else {
             EXPECT_EQ(newJobs(), 0u) << c.what;
         }
+        EXPECT_FALSE(job.why().isEmpty()) << c.what; // a failure always says why
         if (QByteArray(c.what).startsWith("HTTP")) { // heard at once, not after the whole document
             EXPECT_LT(job.sent(), pdf.size()) << c.what;
             EXPECT_LT(took, 1000 * pdf.size() / rate / 3) << c.what;
@@ -899,6 +968,9 @@ TEST_F(PrintJobTest, AnnullaIsSaidDoneOnlyWhenThePrintSystemSaysSo)
         job.cancel();
         ASSERT_TRUE(worker.waitOffWindow(10s)) << c.what;
         EXPECT_EQ(worker.take(), c.outcome) << c.what << ": " << job.why().toStdString();
+        if (c.outcome == JobOutcome::Unconfirmed) {
+            EXPECT_TRUE(job.why().contains(QStringLiteral("not cancelled"))) << c.what << ": " << job.why().toStdString();
+        }
         relay.speak();
         EXPECT_EQ(stateOf(newJob()), c.state) << c.what;
     }

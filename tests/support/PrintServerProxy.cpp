@@ -189,6 +189,7 @@ struct Pair {
     HttpFlow requests;
     HttpFlow answers;
     QByteArray operation;       // of the request being read
+    QByteArray request;         // its first bytes
     std::deque<int> operations; // of the requests not answered yet
     bool rewriting = false;     // the answer being read gets another status
     Allowance up;
@@ -336,6 +337,12 @@ void PrintServerProxy::relay()
 {
     std::vector<std::unique_ptr<Pair>> pairs;
     std::vector<int> orphans; // the print server's side of connections broken off on the program's side
+    struct Late {
+        Clock::time_point due;
+        int server;
+        QByteArray bytes;
+    };
+    std::vector<Late> late; // the ends of requests the print server takes in late
     // Passes on what the print server sent, in its pieces, changed as the test says.
     const auto relayAnswer = [&](Pair &pair, char *buffer, qsizetype size) {
         const HttpFlow::Events events{
@@ -464,6 +471,14 @@ void PrintServerProxy::relay()
             if (client >= 0) {
                 if (++m_connections == m_silentFrom)
                     m_silent = true;
+                // A connection the program closed is counted closed at once.
+                for (const auto &open : pairs) {
+                    char byte;
+                    if (open->client >= 0 && ::recv(open->client, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+                        closePair(*open);
+                }
+                const int open = int(std::count_if(pairs.begin(), pairs.end(), [](const auto &p) { return p->client >= 0; }));
+                m_mostAtOnce = std::max(int(m_mostAtOnce), open + 1);
                 auto pair = std::make_unique<Pair>();
                 pair->client = client;
                 pair->silent = m_silent;
@@ -533,10 +548,13 @@ void PrintServerProxy::relay()
             pair.requests.feed(buffer, passed,
                                {[&](const QByteArray &) {
                                     pair.operation.clear();
+                                    pair.request.clear();
                                     pair.requestBody = 0;
                                 },
                                 [&](qint64 at, char &byte) {
                                     pair.requestBody = at + 1;
+                                    if (at < 65536)
+                                        pair.request += byte;
                                     if (at < 4) {
                                         pair.operation += byte;
                                         if (at == 3)
@@ -545,6 +563,10 @@ void PrintServerProxy::relay()
                                     }
                                 },
                                 [&](bool) {
+                                    if (!pair.operations.empty()) {
+                                        const std::lock_guard hold(m_requestsLock);
+                                        m_requests[pair.operations.back()] = pair.request;
+                                    }
                                     if (!pair.documentRequest())
                                         return;
                                     if (m_loseArmed.exchange(false)) {
@@ -577,6 +599,14 @@ void PrintServerProxy::relay()
                     continue;
                 }
             }
+            if (pair.resetAfterRequest && m_resetLate > 0) {
+                // The print server takes in the end of it late, and answers into the void.
+                late.push_back({Clock::now() + std::chrono::milliseconds(m_resetLate), pair.server,
+                                QByteArray(buffer, passed)});
+                breakOff(pair.client);
+                pair.client = pair.server = -1;
+                continue;
+            }
             if (!writeAll(pair.server, buffer, passed)) {
                 closePair(pair);
                 continue;
@@ -587,6 +617,15 @@ void PrintServerProxy::relay()
                 orphans.push_back(pair.server);
                 pair.client = pair.server = -1;
             }
+        }
+        for (auto it = late.begin(); it != late.end();) {
+            if (it->due > Clock::now()) {
+                ++it;
+                continue;
+            }
+            writeAll(it->server, it->bytes.constData(), it->bytes.size());
+            orphans.push_back(it->server);
+            it = late.erase(it);
         }
         // The answers whose moment came, at the rate.
         for (const auto &pair : pairs) {
@@ -612,6 +651,8 @@ void PrintServerProxy::relay()
     }
     for (const auto &pair : pairs)
         closePair(*pair);
+    for (const Late &l : late)
+        ::close(l.server);
     for (const int fd : orphans)
         ::close(fd);
 }

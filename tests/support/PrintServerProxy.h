@@ -21,6 +21,9 @@
 //     proxy.askWhoFirst();             // the next request is answered 401
 //     proxy.rewriteJobState(7, "job-canceled-by-user"); // the next list of jobs says so of each job
 //     proxy.hideAttribute("sides-supported"); // answers as from a server that does not have it
+//     proxy.resetAt(-1, 500ms);        // ...and the end of the document reaches the scheduler 0.5 s later
+//     proxy.mostConnectionsAtOnce();   // how many of the program's connections were open together
+//     proxy.lastRequest(0x000a);       // the last Get-Jobs as the program sent it
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +31,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 
 class PrintServerProxy {
@@ -71,6 +76,7 @@ public:
         m_gap = 0;
         m_cutOperation = 0;
         m_resetAt = kNever;
+        m_resetLate = 0;
         m_refuseAfter = kNever;
         m_askWho = false;
         m_jobState = 0;
@@ -78,6 +84,17 @@ public:
     }
     // The connections taken so far.
     int connections() const { return m_connections; }
+    // The most connections of the program's that were open at the same time:
+    // one it closed is counted closed from the moment it did.
+    int mostConnectionsAtOnce() const { return m_mostAtOnce; }
+    // The body of the last request of IPP `operation` as the program sent
+    // it: its IPP message, and the start of its document if any (64 KB at most).
+    QByteArray lastRequest(int operation) const
+    {
+        const std::lock_guard hold(m_requestsLock);
+        const auto found = m_requests.find(operation);
+        return found == m_requests.end() ? QByteArray() : found->second;
+    }
 
     // Each way, at most this many bytes a second, passed on steadily in
     // small pieces as a slow link does; 0: as fast as the sockets go.
@@ -111,8 +128,14 @@ public:
     // The next request carrying a document (Print-Job, Send-Document) breaks
     // its connection after `bodyBytes` of its body, the rest never reaching
     // the print server; with -1 once the whole request reached it, so that
-    // its answer is lost.
-    void resetAt(qint64 bodyBytes) { m_resetAt = bodyBytes; }
+    // its answer is lost. With `late`, the request's last bytes reach the
+    // print server that much after the connection broke: a server that is
+    // slow to take in what it was sent.
+    void resetAt(qint64 bodyBytes, std::chrono::milliseconds late = {})
+    {
+        m_resetLate = late.count();
+        m_resetAt = bodyBytes;
+    }
     // After `bodyBytes` of the next request carrying a document, the program
     // is answered HTTP `status` and nothing more reaches the print server;
     // the connection stays open, and what the program still sends is not
@@ -162,6 +185,10 @@ private:
     std::atomic<int> m_cutOperation{0};
     std::atomic<qint64> m_cutAfter{0};
     std::atomic<qint64> m_resetAt{kNever};
+    std::atomic<qint64> m_resetLate{0};
+    std::atomic<int> m_mostAtOnce{0};
+    mutable std::mutex m_requestsLock;
+    std::map<int, QByteArray> m_requests;
     std::atomic<int> m_refuseStatus{0};
     std::atomic<qint64> m_refuseAfter{kNever};
     std::atomic<bool> m_refuseReading{false};
