@@ -14,7 +14,9 @@
 # The tests of one fault run as SHARDS processes side by side (environment,
 # default 4); the first that fails ends the others.
 # The build folder must have been configured with VELMORA_TESTS=ON.
-import random, re, subprocess, sys, time, os
+import random, re, signal, subprocess, sys, time, os
+# Stopped from outside, it still puts the file back.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 if len(sys.argv) < 5:
     sys.exit(__doc__ or 'usage: single_line_faults.py SOURCE BUILD TARGET GTEST_FILTER [COUNT] [SEED]')
 SRC, BUILD, TARGET, FILTER = sys.argv[1:5]

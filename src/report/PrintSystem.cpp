@@ -141,12 +141,16 @@ public:
     bool stopped() const { return m_stopped; }
     // While a request is written, an answer of the server (a refusal before
     // the end) ends the write at the next tick: the server may no longer read.
-    void writing(bool on)
+    void writing(bool on) { m_writing = on; }
+    // Whether that is why a write ended; if so, the writing is over and
+    // the answer may be waited for.
+    bool takeEarlyAnswer()
     {
-        m_writing = on;
-        m_early = false;
+        if (!m_early)
+            return false;
+        m_early = m_writing = false;
+        return true;
     }
-    bool answeredEarly() const { return m_early; }
     // Whether the one who asked stopped, looked at now rather than at the next tick.
     bool stopNow()
     {
@@ -200,6 +204,18 @@ private:
     bool m_stopped = false;
     bool m_writing = false;
     bool m_early = false;
+};
+
+// The time a request is written, for its watch.
+class Writing {
+public:
+    explicit Writing(Watch &watch) : m_watch(watch) { m_watch.writing(true); }
+    ~Writing() { m_watch.writing(false); }
+    Writing(const Writing &) = delete;
+    Writing &operator=(const Writing &) = delete;
+
+private:
+    Watch &m_watch;
 };
 
 // Never a question on the terminal: a password the print server asks for
@@ -374,16 +390,15 @@ Answer exchange(Connection &connection, ipp_t *request, const char *resource, co
             return broken(QStringLiteral("the request could not be sent"));
         http_status_t status = HTTP_STATUS_CONTINUE;
         bool early = false;
-        watch.writing(true);
-        for (const QByteArray *part : std::initializer_list<const QByteArray *>{&message, &document}) {
+        for (const Writing writing(watch);
+             const QByteArray *part : std::initializer_list<const QByteArray *>{&message, &document}) {
             for (qsizetype at = 0; at < part->size() && !early; at += kPiece) {
                 const qsizetype piece = std::min(kPiece, part->size() - at);
                 if (part == &document && watch.stopNow())
                     return broken(QStringLiteral("stopped before the request was whole"));
                 if (httpWrite2(http, part->constData() + at, size_t(piece)) < 0 || httpFlushWrite(http) < 0) {
-                    if (!watch.answeredEarly())
+                    if (!watch.takeEarlyAnswer())
                         return broken(QStringLiteral("the request could not be sent whole"));
-                    watch.writing(false);
                     status = httpUpdate(http);
                     early = true;
                     break;
@@ -400,7 +415,6 @@ Answer exchange(Connection &connection, ipp_t *request, const char *resource, co
                 }
             }
         }
-        watch.writing(false);
         answer.whole = !early;
         if (!early) {
             do {
@@ -655,7 +669,6 @@ QueueList listQueues(LifeSign &life)
         return list;
     request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     want(request, {"printer-name"});
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     const Answer printers = exchange(*connection, request, "/");
     if ((list.answer = heard(printers)) != PrintSystemAnswer::Answered)
         return list;
@@ -785,8 +798,8 @@ ipp_t *PrintJob::State::printRequest() const
     for (const std::vector<JobOption> *from : {&queue.options, &options}) {
         for (const JobOption &option : *from) {
             if (!appliedByTheProgram(option.name))
-                chosen.count = cupsAddOption(option.name.constData(), option.value.constData(), chosen.count,
-                                             &chosen.list);
+                chosen.count =
+                    cupsAddOption(option.name.constData(), option.value.constData(), chosen.count, &chosen.list);
         }
     }
     cupsEncodeOptions2(request, chosen.count, chosen.list, IPP_TAG_OPERATION);

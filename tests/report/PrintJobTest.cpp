@@ -25,8 +25,10 @@
 #include <cups/cups.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,8 +86,13 @@ constexpr int kPrintJob = 0x0002;
 constexpr int kGetJobs = 0x000a;
 constexpr int kGetPrinters = 0x4002;
 
-// Whether a request asks for the jobs of its user alone ("my-jobs").
-bool asksForTheUsersOwnJobs(const QByteArray &request)
+struct DeleteIpp {
+    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, DeleteIpp>;
+
+// The IPP message at the start of a request's body, or nothing.
+Ipp messageOf(const QByteArray &request)
 {
     struct Cursor {
         const QByteArray &bytes;
@@ -98,14 +105,19 @@ bool asksForTheUsersOwnJobs(const QByteArray &request)
         at->at += given;
         return ssize_t(given);
     };
-    ipp_t *ipp = ippNew();
+    Ipp ipp(ippNew());
     ipp_state_t state;
-    while ((state = ippReadIO(&cursor, read, 1, nullptr, ipp)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
+    while ((state = ippReadIO(&cursor, read, 1, nullptr, ipp.get())) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
     }
-    ipp_attribute_t *mine = ippFindAttribute(ipp, "my-jobs", IPP_TAG_BOOLEAN);
-    const bool own = state == IPP_STATE_DATA && mine && ippGetBoolean(mine, 0);
-    ippDelete(ipp);
-    return own;
+    return state == IPP_STATE_DATA ? std::move(ipp) : nullptr;
+}
+
+// Whether a request asks for the jobs of its user alone ("my-jobs").
+bool asksForTheUsersOwnJobs(const QByteArray &request)
+{
+    const Ipp message = messageOf(request);
+    ipp_attribute_t *mine = message ? ippFindAttribute(message.get(), "my-jobs", IPP_TAG_BOOLEAN) : nullptr;
+    return mine && ippGetBoolean(mine, 0);
 }
 
 class PrintJobTest : public RelayedPrintSystem {
@@ -268,7 +280,8 @@ TEST_F(PrintJobTest, AJobPrintsTheWholeDocumentAndSaysSo)
 
 TEST_F(PrintJobTest, AJobOnAnInstanceGoesToItsQueueWithTheInstancesOwnOptions)
 {
-    const SavedSettings saved("Dest Prova/bozza job-priority=10 number-up=2 copies=3 outputorder=reverse\n");
+    const SavedSettings saved(
+        "Dest Prova/bozza job-priority=10 number-up=2 copies=3 outputorder=reverse job-password=1234\n");
     const QueueList list = timed<QueueList>([] { return listQueues(); }).first;
     const auto bozza =
         std::find_if(list.queues.begin(), list.queues.end(), [](const PrintQueue &q) { return q.instance == "bozza"; });
@@ -284,6 +297,12 @@ TEST_F(PrintJobTest, AJobOnAnInstanceGoesToItsQueueWithTheInstancesOwnOptions)
     // The program makes the copies and the order itself.
     EXPECT_NE(cups->jobAttribute(id, "copies"), "3");
     EXPECT_EQ(cups->jobAttribute(id, "outputorder"), "");
+    // A saved option of the request's own (operation) group goes with it too.
+    const Ipp request = messageOf(proxy.lastRequest(kPrintJob));
+    ASSERT_TRUE(request);
+    ipp_attribute_t *password = ippFindAttribute(request.get(), "job-password", IPP_TAG_ZERO);
+    ASSERT_TRUE(password);
+    EXPECT_EQ(ippGetGroupTag(password), IPP_TAG_OPERATION);
 }
 
 // A server silent at one step, and what the program says, within the limit.
@@ -556,6 +575,48 @@ TEST_F(PrintJobTest, AJobWhosePrintServerFirstAsksWhoTheUserIsPrints)
     EXPECT_TRUE(cups->waitForJobs());
     EXPECT_EQ(cups->document(newJob()), pdf);
     EXPECT_EQ(cups->jobAttribute(newJob(), "document-format-supplied"), "application/pdf");
+}
+
+// A print server that asks for a password never gets a question on the
+// terminal the program was started from, where the worker would wait for
+// ever: the test runs again in a process whose terminal (a pseudo-terminal
+// of the test's own) never answers.
+TEST_F(PrintJobTest, APasswordThePrintServerAsksForIsNeverAskedOnTheTerminal)
+{
+    static constexpr char kChild[] = "VELMORA_SILENT_TERMINAL";
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(::grantpt(terminal), 0);
+        ASSERT_EQ(::unlockpt(terminal), 0);
+        const std::string side = ::ptsname(terminal);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setChildProcessModifier([&side] {
+            ::setsid();
+            const int fd = ::open(side.c_str(), O_RDWR); // the session's terminal from now on
+            ::ioctl(fd, TIOCSCTTY, 0);
+        });
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=PrintJobTest.APasswordThePrintServerAsksForIsNeverAskedOnTheTerminal")});
+        const bool ended = child.waitForFinished(30000);
+        if (!ended)
+            child.kill();
+        child.waitForFinished();
+        ::close(terminal);
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test"))
+            << out.toStdString() << child.readAllStandardError().toStdString();
+        return;
+    }
+    proxy.askWhoFirst("Basic realm=\"CUPS\"");
+    ui::Worker<QueueList> worker([] { return listQueues(); });
+    ASSERT_TRUE(worker.waitOffWindow(5s));
+    EXPECT_EQ(worker.take()->answer, PrintSystemAnswer::Answered); // refused, as without a password
 }
 
 // --- Refusals ---
@@ -969,7 +1030,8 @@ TEST_F(PrintJobTest, AnnullaIsSaidDoneOnlyWhenThePrintSystemSaysSo)
         ASSERT_TRUE(worker.waitOffWindow(10s)) << c.what;
         EXPECT_EQ(worker.take(), c.outcome) << c.what << ": " << job.why().toStdString();
         if (c.outcome == JobOutcome::Unconfirmed) {
-            EXPECT_TRUE(job.why().contains(QStringLiteral("not cancelled"))) << c.what << ": " << job.why().toStdString();
+            EXPECT_TRUE(job.why().contains(QStringLiteral("not cancelled")))
+                << c.what << ": " << job.why().toStdString();
         }
         relay.speak();
         EXPECT_EQ(stateOf(newJob()), c.state) << c.what;

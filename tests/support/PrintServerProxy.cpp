@@ -477,7 +477,8 @@ void PrintServerProxy::relay()
                     if (open->client >= 0 && ::recv(open->client, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
                         closePair(*open);
                 }
-                const int open = int(std::count_if(pairs.begin(), pairs.end(), [](const auto &p) { return p->client >= 0; }));
+                const int open =
+                    int(std::count_if(pairs.begin(), pairs.end(), [](const auto &p) { return p->client >= 0; }));
                 m_mostAtOnce = std::max(int(m_mostAtOnce), open + 1);
                 auto pair = std::make_unique<Pair>();
                 pair->client = client;
@@ -531,9 +532,9 @@ void PrintServerProxy::relay()
                 m_askWho = false;
             } else if (m_askWho) {
                 pair.refused = true;
-                pair.toClient.push_back({Clock::now(), QByteArrayLiteral("HTTP/1.1 401 Unauthorized\r\n"
-                                                                         "WWW-Authenticate: PeerCred\r\n"
-                                                                         "Content-Length: 0\r\n\r\n")});
+                pair.toClient.push_back(
+                    {Clock::now(), "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: " + QByteArray(m_askScheme.load())
+                                       + "\r\nContent-Length: 0\r\n\r\n"});
                 continue;
             }
             ssize_t passed = got;
@@ -593,16 +594,19 @@ void PrintServerProxy::relay()
                     pair.stillReading = m_refuseReading;
                     ::close(pair.server);
                     pair.server = -1;
+                    // Its status line first, the rest a moment later, as a server
+                    // that writes its answer line by line.
                     pair.toClient.push_back(
-                        {Clock::now(), "HTTP/1.1 " + QByteArray::number(int(m_refuseStatus))
-                                           + " Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
+                        {Clock::now(), "HTTP/1.1 " + QByteArray::number(int(m_refuseStatus)) + " Refused\r\n"});
+                    pair.toClient.push_back({Clock::now() + std::chrono::milliseconds(150),
+                                             "Content-Length: 0\r\nConnection: close\r\n\r\n"});
                     continue;
                 }
             }
             if (pair.resetAfterRequest && m_resetLate > 0) {
                 // The print server takes in the end of it late, and answers into the void.
-                late.push_back({Clock::now() + std::chrono::milliseconds(m_resetLate), pair.server,
-                                QByteArray(buffer, passed)});
+                late.push_back(
+                    {Clock::now() + std::chrono::milliseconds(m_resetLate), pair.server, QByteArray(buffer, passed)});
                 breakOff(pair.client);
                 pair.client = pair.server = -1;
                 continue;

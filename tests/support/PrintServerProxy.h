@@ -139,7 +139,8 @@ public:
     // After `bodyBytes` of the next request carrying a document, the program
     // is answered HTTP `status` and nothing more reaches the print server;
     // the connection stays open, and what the program still sends is not
-    // read, or with `stillReading` read and dropped.
+    // read, or with `stillReading` read and dropped. The answer's status
+    // line comes 0.15 s before the rest of it.
     void refuseDocument(int status, qint64 bodyBytes, bool stillReading = false)
     {
         m_refuseStatus = status;
@@ -149,7 +150,13 @@ public:
     // Requests are answered "401 Unauthorized" (the print server asks who
     // the user is, by the local socket's credentials) and not passed on,
     // until one says who the user is.
-    void askWhoFirst() { m_askWho = true; }
+    // `scheme` is how the user is to say it (a literal): "PeerCred", the
+    // local socket's credentials, or "Basic", a password.
+    void askWhoFirst(const char *scheme = "PeerCred")
+    {
+        m_askScheme = scheme;
+        m_askWho = true;
+    }
     // The next answer to Get-Jobs or Get-Job-Attributes says of every job the
     // state `state` (an IPP job-state) with the one reason `reason` (a literal).
     void rewriteJobState(int state, const char *reason)
@@ -193,6 +200,7 @@ private:
     std::atomic<qint64> m_refuseAfter{kNever};
     std::atomic<bool> m_refuseReading{false};
     std::atomic<bool> m_askWho{false};
+    std::atomic<const char *> m_askScheme{"PeerCred"};
     std::atomic<int> m_jobState{0};
     std::atomic<const char *> m_jobReason{""};
     std::atomic<const char *> m_hidden{""};
