@@ -1067,14 +1067,18 @@ TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueT
     // the server asked who the user is, or by a job.
     {
         const SavedSettings saved("Dest Prova media=A5\n");
-        const qsizetype open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+        const int open = openFiles();
         for (int i = 0; i < 3; ++i) {
             proxy.askWhoFirst(); // a connection made again
             EXPECT_EQ(timed<QueueList>([] { return listQueues(); }).first.answer, PrintSystemAnswer::Answered);
             PrintJob job(prova(), "Scheda", "%PDF", {});
             timed<JobOutcome>([&] { return job.run(); });
         }
-        EXPECT_EQ(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(), open);
+        // The relay, in this process too, closes its side once it saw the program's closed.
+        const Clock::time_point start = Clock::now();
+        while (openFiles() != open && msSince(start) < 2000)
+            QThread::msleep(20);
+        EXPECT_EQ(openFiles(), open);
     }
     addQueue(QStringLiteral("Altra"));
     ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Altra")}));
