@@ -93,23 +93,25 @@ TEST_F(PrintSignsTest, AnAnswerThatTricklesInIsHeardWholeWhateverSignShowsItMovi
     }
 }
 
-TEST_F(PrintSignsTest, SilenceIsCountedFromTheMomentTheServerTookTheConnection)
+TEST_F(PrintSignsTest, AServerSlowToTakeTheConnectionIsWaitedForAndHeard)
 {
     // The connection taken at the program's second try, about 1 s after its
-    // first; each answer then 0.8 s late: within the limit since the server
-    // took the connection, not since the question began.
+    // first, within the limit the program gives a connection; each answer
+    // then 0.8 s late. The first answer comes more than the limit after the
+    // question began: the silence is counted from the connection taken (and
+    // the request written at once), not from the start.
     PrintServerProxy relay(cups->socket(), Link::Tcp);
     ASSERT_TRUE(relay.listening());
     PrivateCups::useServer(relay.serverName());
     setPrintLimits({.silence = 1500ms});
     relay.holdAnswers(800ms);
-    ASSERT_TRUE(relay.takeConnectionsLate(300ms));
+    ASSERT_TRUE(relay.takeConnectionsLate(500ms));
     const auto [heard, took] = timed<bool>(provaListed);
     const qint64 taken = relay.lateConnectionTakenAfter();
     std::cout << "[ figures  ] the connection taken after " << taken << " ms, the list after " << took << " ms\n";
     EXPECT_TRUE(heard) << "after " << took << " ms";
-    // The first try was dropped: taken at the retransmission, well within the
-    // limit the program gives a connection.
+    // The first try was dropped: taken at the retransmission, 1 s after it,
+    // the room made long before.
     EXPECT_GE(taken, 700);
     EXPECT_LT(taken, 1300);
     EXPECT_EQ(relay.connections(), 1);
