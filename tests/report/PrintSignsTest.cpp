@@ -1,8 +1,8 @@
 // The signs of life the program reads of a print server whose answers come
 // in small pieces, each well within the silence limit, or which is slow to
-// take a connection: every such answer is heard whole. Each case stands on
-// one sign alone, so that the wait would call the server silent without it.
-// The pieces come in real time: these tests take real seconds.
+// take a connection: every such answer is heard whole. Each trickle stands
+// on one sign alone, so that the wait would call the server silent without
+// it. The pieces come in real time: these tests take real seconds.
 
 #include "report/PrintSystem.h"
 
@@ -13,7 +13,7 @@
 
 #include <functional>
 #include <iostream>
-#include <string>
+#include <vector>
 
 using namespace report;
 using namespace std::chrono_literals;
