@@ -13,6 +13,7 @@
 #include "support/PrintServerProxy.h"
 #include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
+#include "support/Timed.h"
 #include "support/VelmoraTest.h"
 
 #include <QCoreApplication>
@@ -50,22 +51,6 @@ constexpr milliseconds kSilence{500};
 // How late a verdict may come after its limit: a few ticks, a connection, a
 // cancelling on a server that answers.
 constexpr milliseconds kMargin{400};
-
-qint64 msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
-}
-
-// Runs `work` on a worker, as the window does, and how long it took.
-template <class Result>
-std::pair<Result, qint64> timed(std::function<Result()> work)
-{
-    const Clock::time_point start = Clock::now();
-    ui::Worker<Result> worker(std::move(work));
-    EXPECT_TRUE(worker.waitOffWindow(120s)) << "the worker did not end";
-    std::optional<Result> result = worker.take();
-    return {result ? std::move(*result) : Result{}, msSince(start)};
-}
 
 QByteArray listPdf(int customerCount)
 {

@@ -381,8 +381,10 @@ void PrintServerProxy::relay()
                     pair.collectedBody += byte;
             },
             [&](bool) { pair.collected = pair.collecting; }};
-        const qint64 gap = m_gap;
+        const int drip = m_drip;
+        const qint64 gap = drip ? m_dripGap.load() : m_gap.load();
         QByteArray piece;
+        bool pieceInHead = false;
         const auto pass = [&] {
             if (piece.isEmpty())
                 return;
@@ -429,7 +431,13 @@ void PrintServerProxy::relay()
                 }
                 continue;
             }
+            // A drip keeps the head's bytes and the body's in pieces of their own.
+            if (drip && inHead != pieceInHead)
+                pass();
+            pieceInHead = inHead;
             piece += buffer[i];
+            if (drip && (inHead ? drip == kDripLines && buffer[i] == '\n' : piece.size() >= 32))
+                pass();
         }
         pass();
     };
@@ -439,11 +447,45 @@ void PrintServerProxy::relay()
             ::close(pair.server);
         pair.client = pair.server = -1;
     };
+    // A connection of the relay's own that fills the queue of connections
+    // to take, until there is room again.
+    int filler = -1;
+    Clock::time_point roomAt{};
+    Clock::time_point lateSince{};
+    bool lateTaking = false;
     char buffer[65536];
     for (;;) {
+        if (const qint64 room = m_lateRoom.exchange(-1); room >= 0) {
+            // With no backlog Linux lets one connection wait: the filler.
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(quint16(m_port));
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (filler >= 0
+                && (::listen(m_listener, 0) != 0
+                    || ::connect(filler, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)) {
+                ::close(filler);
+                filler = -1;
+                ::listen(m_listener, 64);
+            }
+            lateSince = Clock::now();
+            roomAt = lateSince + std::chrono::milliseconds(room);
+            lateTaking = filler >= 0;
+            m_lateSetUp = lateTaking ? 1 : 2;
+        }
+        if (filler >= 0 && Clock::now() >= roomAt) {
+            const int taken = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC); // the filler's
+            if (taken >= 0)
+                ::close(taken);
+            ::close(filler);
+            filler = -1;
+            ::listen(m_listener, 64);
+        }
         const qint64 rate = m_rate;
         const bool paced = rate > 0 || m_hold > 0;
-        std::vector<pollfd> watched{{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        // While the filler waits, nothing is taken.
+        std::vector<pollfd> watched{{m_stop[0], POLLIN, 0}, {m_listener, short(filler < 0 ? POLLIN : 0), 0}};
         std::vector<Pair *> owners{nullptr, nullptr};
         for (const auto &pair : pairs) {
             if (m_silent)
@@ -469,6 +511,9 @@ void PrintServerProxy::relay()
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
+                if (std::exchange(lateTaking, false))
+                    m_lateTakenAfter =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lateSince).count();
                 if (++m_connections == m_silentFrom)
                     m_silent = true;
                 // A connection the program closed is counted closed at once.
@@ -659,4 +704,19 @@ void PrintServerProxy::relay()
         ::close(l.server);
     for (const int fd : orphans)
         ::close(fd);
+    if (filler >= 0)
+        ::close(filler);
+}
+
+bool PrintServerProxy::takeConnectionsLate(std::chrono::milliseconds room)
+{
+    if (!m_port || !m_thread.joinable())
+        return false;
+    m_lateTakenAfter = -1;
+    m_lateSetUp = 0;
+    m_lateRoom = room.count();
+    // Set up by the relay, which must not take the filler itself.
+    for (int turn = 0; turn < 2000 && m_lateSetUp == 0; ++turn)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_lateSetUp == 1;
 }

@@ -24,6 +24,8 @@
 //     proxy.resetAt(-1, 500ms);        // ...and the end of the document reaches the scheduler 0.5 s later
 //     proxy.mostConnectionsAtOnce();   // how many of the program's connections were open together
 //     proxy.lastRequest(0x000a);       // the last Get-Jobs as the program sent it
+//     proxy.dripAnswers(300ms, PrintServerProxy::Drip::Lines); // each line of a head, 32 bytes of a body, 0.3 s apart
+//     proxy.takeConnectionsLate(300ms); // over TCP: the next connection taken at the program's second try (~1 s)
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +42,9 @@ public:
     // How the program reaches the relay: a local socket, as a print server
     // on the same machine, or TCP on the loopback address, as one across a network.
     enum class Link { Local, Tcp };
+    // How an answer comes in small pieces: each line of its head apart and
+    // its body 32 bytes at a time, or its head whole and its body so.
+    enum class Drip { Lines, Body };
 
     // Relays to the scheduler listening on `server`; with an empty `server`
     // it answers nothing from the start (a print server that never answers).
@@ -81,6 +86,7 @@ public:
         m_askWho = false;
         m_jobState = 0;
         m_hidden = "";
+        m_drip = 0;
     }
     // The connections taken so far.
     int connections() const { return m_connections; }
@@ -169,8 +175,27 @@ public:
     // letter changed, as a print server's that does not have it would.
     void hideAttribute(const char *name) { m_hidden = name; }
 
+    // Every answer passed on in small pieces `gap` apart, as `how` says: a
+    // server whose answers trickle in, each piece well within the silence.
+    void dripAnswers(std::chrono::milliseconds gap, Drip how)
+    {
+        m_dripGap = gap.count();
+        m_drip = how == Drip::Lines ? kDripLines : kDripBody;
+    }
+    // Over TCP, a server slow to take a connection: its queue of connections
+    // waiting to be taken is kept full, so that the kernel drops the next
+    // connection's first SYN; after `room` there is room again, and the
+    // connection is taken at the client's retransmission (about 1 s after
+    // its first try on Linux). False where that could not be set up.
+    bool takeConnectionsLate(std::chrono::milliseconds room);
+    // How long after takeConnectionsLate() the next connection was taken
+    // (-1: none yet).
+    qint64 lateConnectionTakenAfter() const { return m_lateTakenAfter; }
+
 private:
     static constexpr qint64 kNever = -2;
+    static constexpr int kDripLines = 1;
+    static constexpr int kDripBody = 2;
     void relay();
 
     QTemporaryDir m_dir;
@@ -204,5 +229,10 @@ private:
     std::atomic<int> m_jobState{0};
     std::atomic<const char *> m_jobReason{""};
     std::atomic<const char *> m_hidden{""};
+    std::atomic<int> m_drip{0};
+    std::atomic<qint64> m_dripGap{0};
+    std::atomic<qint64> m_lateRoom{-1}; // armed: how long until there is room
+    std::atomic<int> m_lateSetUp{0};    // 1: the queue is full, 2: it could not be filled
+    std::atomic<qint64> m_lateTakenAfter{-1};
     std::thread m_thread;
 };
