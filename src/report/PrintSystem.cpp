@@ -230,11 +230,12 @@ class Connection {
 public:
     // Nothing when nothing listens there, or not within the silence limit.
     // The time it takes to connect is bounded on its own: silence is
-    // counted from the moment the server took the connection.
+    // counted from the request's first piece, written as soon as the server
+    // took the connection.
     static std::unique_ptr<Connection> open(milliseconds silence, LifeSign &life, std::function<bool()> stop)
     {
         cupsSetPasswordCB2(&noPassword, nullptr);
-        http_t *http = connectTo(silence, life);
+        http_t *http = connectTo(silence);
         if (!http)
             return nullptr;
         return std::unique_ptr<Connection>(new Connection(http, silence, life, std::move(stop)));
@@ -256,7 +257,7 @@ public:
             return true;
         const char *auth = httpGetAuthString(m_http);
         const QByteArray said = auth ? QByteArray(auth) : QByteArray();
-        http_t *fresh = connectTo(m_silence, m_life);
+        http_t *fresh = connectTo(m_silence);
         if (!fresh)
             return false;
         const qsizetype space = said.indexOf(' ');
@@ -269,26 +270,22 @@ public:
     }
 
 private:
-    // The time it takes to connect is bounded on its own; taking the
-    // connection is the server's sign of life.
-    static http_t *connectTo(milliseconds silence, LifeSign &life)
+    // The time it takes to connect is bounded on its own; the first piece of
+    // the request, written at once, is the sign of life that follows it.
+    static http_t *connectTo(milliseconds silence)
     {
-        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                    int(silence.count()), nullptr);
-        if (http)
-            life.seen();
-        return http;
+        return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, int(silence.count()),
+                            nullptr);
     }
 
     Connection(http_t *http, milliseconds silence, LifeSign &life, std::function<bool()> stop)
-        : m_http(http), m_silence(silence), m_life(life), m_watch(silence, life, std::move(stop))
+        : m_http(http), m_silence(silence), m_watch(silence, life, std::move(stop))
     {
         m_watch.attach(http);
     }
 
     http_t *m_http;
     milliseconds m_silence;
-    LifeSign &m_life;
     Watch m_watch;
     bool m_refused = false;
 };

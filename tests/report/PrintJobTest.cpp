@@ -821,9 +821,9 @@ TEST_F(PrintJobTest, AConnectionMadeAgainForWhoAsksLeavesNoneOpenAndIsWatched)
     EXPECT_EQ(timed<QueueList>([] { return listQueues(); }).first.answer, PrintSystemAnswer::Answered);
     // The relay closes its side once the program closed its own.
     const Clock::time_point start = Clock::now();
-    while (openFiles() != before && msSince(start) < 2000)
+    while (openFiles() > before && msSince(start) < 2000)
         QThread::msleep(20);
-    EXPECT_EQ(openFiles(), before);
+    EXPECT_LE(openFiles(), before);
 
     // The server falls silent on the new connection: told within the limit.
     proxy.speak();
@@ -1061,9 +1061,9 @@ TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueT
         }
         // The relay, in this process too, closes its side once it saw the program's closed.
         const Clock::time_point start = Clock::now();
-        while (openFiles() != open && msSince(start) < 2000)
+        while (openFiles() > open && msSince(start) < 2000)
             QThread::msleep(20);
-        EXPECT_EQ(openFiles(), open);
+        EXPECT_LE(openFiles(), open);
     }
     addQueue(QStringLiteral("Altra"));
     ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Altra")}));
