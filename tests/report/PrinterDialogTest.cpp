@@ -25,9 +25,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -36,6 +38,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace report;
 
@@ -187,6 +191,9 @@ TEST_F(PrinterDialogTest, ItOpensOnEveryPageOneCopyOneSideInColourAndEachPageCho
     EXPECT_TRUE(button("btnSfoglia")->isEnabled());
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->text(), kPrintSystemAbsent);
     // Each way of choosing pages opens its own fields only.
+    EXPECT_FALSE(spin("from")->isEnabled());
+    EXPECT_FALSE(spin("to")->isEnabled());
+    EXPECT_FALSE(field("pagesLineEdit")->isEnabled());
     const std::vector<std::tuple<const char *, bool, bool>> ways{
         {"printRange", true, false}, {"pagesRadioButton", false, true}, {"printAll", false, false}};
     for (const auto &[way, range, list] : ways) {
@@ -195,6 +202,52 @@ TEST_F(PrinterDialogTest, ItOpensOnEveryPageOneCopyOneSideInColourAndEachPageCho
         EXPECT_EQ(spin("to")->isEnabled(), range) << way;
         EXPECT_EQ(field("pagesLineEdit")->isEnabled(), list) << way;
     }
+}
+
+// What the dialog says, as the user reads it.
+TEST_F(PrinterDialogTest, TheDialogSaysEverythingInItalian)
+{
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgStampa"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" Stampa"));
+    auto *buttonBox = dialog.findChild<QDialogButtonBox *>();
+    EXPECT_EQ(buttonBox->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Stampa"));
+    EXPECT_EQ(buttonBox->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
+    EXPECT_EQ(field("pagesLineEdit")->placeholderText(), QStringLiteral("ad esempio 1,3-5"));
+    QStringList labels;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        labels << label->text();
+    for (const char *text : {"File:", "a", "Numero di copie:", "Stampa:"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text << ": " << labels.join(u'|').toStdString();
+    // A long word of the print system wraps rather than widening the dialog.
+    EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->wordWrap());
+}
+
+// The printers are collected on the window's thread a few times a second,
+// not at every turn of its loop: a dialog waiting for them takes next to no
+// processor time.
+TEST_F(PrinterDialogTest, WaitingForThePrintersTakesNoProcessorTime)
+{
+    const PrintQuestions previous = setPrintQuestions({.queues = [](LifeSign &life) {
+        while (!life.stopAsked()) {
+            life.seen();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return QueueList{};
+    }});
+    const auto ms = [] {
+        rusage use{};
+        getrusage(RUSAGE_THREAD, &use);
+        return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000
+               + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000;
+    };
+    {
+        PrinterDialog waiting(QStringLiteral("Scheda"), 1);
+        waiting.show();
+        const long before = ms();
+        QTest::qWait(500);
+        EXPECT_LT(ms() - before, 150);
+    }
+    setPrintQuestions(previous);
 }
 
 TEST_F(PrinterDialogTest, APageListIsReadOrToldWithTheDialogKeptOpen)
@@ -343,6 +396,50 @@ TEST_F(PrinterDialogTest, FocusStartsOnThePrinterAndTabGoesFromTopToBottom)
             std::abs(now.center().y() - before.center().y()) < before.height() / 2 + 4 && now.left() > before.left();
         EXPECT_TRUE(below || beside) << names.join(u' ').toStdString() << ": " << names[int(i)].toStdString();
     }
+}
+
+// Where the style puts "Annulla" left of "Stampa", as GNOME's does, Tab
+// still goes over the buttons from left to right.
+TEST_F(PrinterDialogTest, TabGoesOverTheButtonsFromLeftToRightWhereverTheStyleSetsThem)
+{
+    class CancelFirst : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                      QStyleHintReturn *data) const override
+        {
+            return hint == SH_DialogButtonLayout ? int(QDialogButtonBox::GnomeLayout)
+                                                 : QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new CancelFirst(QStyleFactory::create(before)));
+    {
+        PrinterDialog gnome(QStringLiteral("Riepilogo dati"), 5);
+        waitForPrinters(&gnome);
+        gnome.show();
+        gnome.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&gnome));
+        auto *buttonBox = gnome.findChild<QDialogButtonBox *>();
+        QWidget *stampa = buttonBox->button(QDialogButtonBox::Ok);
+        QWidget *annulla = buttonBox->button(QDialogButtonBox::Cancel);
+        ASSERT_LT(annulla->mapTo(&gnome, QPoint()).x(), stampa->mapTo(&gnome, QPoint()).x());
+        // Once round from the printer, where the focus starts.
+        std::vector<QWidget *> visited{QApplication::focusWidget()};
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == visited.front())
+                break;
+            visited.push_back(QApplication::focusWidget());
+        }
+        const auto at = [&](QWidget *widget) {
+            return std::find(visited.begin(), visited.end(), widget) - visited.begin();
+        };
+        EXPECT_EQ(visited.front()->objectName(), QStringLiteral("printers"));
+        EXPECT_LT(at(annulla), at(stampa));
+        EXPECT_LT(at(stampa), qsizetype(visited.size()));
+    }
+    QApplication::setStyle(QStyleFactory::create(before));
 }
 
 TEST_F(PrinterDialogTest, EnterPrintsEscapeCancelsAndSpacePressesOnlyTheFocusedButton)
@@ -605,6 +702,24 @@ TEST_F(PrinterDialogChoices, TwoSidedAndGreyStartFromTheSavedChoiceElseTheQueues
         EXPECT_EQ(dialog->request().sides, start.sides) << start.what;
         EXPECT_EQ(dialog->request().ink, start.ink) << start.what;
         EXPECT_EQ(jobColour(dialog->request()), start.colour) << start.what;
+    }
+}
+
+// Each side the user clicks is the one the job asks for, one side too after
+// the queue's two-sided start.
+TEST_F(PrinterDialogChoices, TheSideClickedIsTheSideAskedFor)
+{
+    asked->list.queues = {queue("Ufficio", {})};
+    asked->details["Ufficio"] = details(true, true, Sides::LongEdge);
+    for (const auto &[side, sides] : std::vector<std::pair<const char *, Sides>>{
+             {"duplexShort", Sides::ShortEdge}, {"noDuplex", Sides::One}, {"duplexLong", Sides::LongEdge}}) {
+        open();
+        ASSERT_TRUE(offering(true, true)) << side;
+        control("duplexShort")->click();
+        control(side)->click();
+        pressStampa();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted) << side;
+        EXPECT_EQ(dialog->request().sides, sides) << side;
     }
 }
 
