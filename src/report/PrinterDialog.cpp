@@ -301,13 +301,11 @@ void PrinterDialog::collectFrom(Question<Answer> &question, Arrived arrived)
 {
     if (!question)
         return;
-    if (std::optional<Answer> answer = question.worker->take()) {
-        question.drop();
-        arrived(*answer);
-    } else if (LifeSign::Clock::now() - question.life->lastSeen() > windowPatience()) {
-        question.drop();
-        arrived(Answer{});
-    }
+    std::optional<Answer> answer = question.worker->take();
+    if (!answer && LifeSign::Clock::now() - question.life->lastSeen() <= windowPatience())
+        return;
+    question.drop();
+    arrived(answer.value_or(Answer{}));
 }
 
 void PrinterDialog::collect()
@@ -356,8 +354,7 @@ void PrinterDialog::chosen(int index)
     m_detailing.drop();
     say(m_listSaid);
     if (!printer) {
-        // A file has one side, and may be grey.
-        m_sidesStart.reset();
+        // A file has one side, and may be grey: it starts in colour.
         m_greyStart.reset();
         offerDetails(false, file);
         return;
@@ -382,7 +379,6 @@ void PrinterDialog::detailsArrived(const QueueDetails &details)
         offerDetails(false, false);
         return;
     }
-    say(m_listSaid);
     if (!m_sidesStart)
         m_sidesStart = details.sidesDefault;
     if (!m_greyStart)

@@ -220,6 +220,7 @@ TEST_F(PrinterDialogTest, TheDialogSaysEverythingInItalian)
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text << ": " << labels.join(u'|').toStdString();
     // A long word of the print system wraps rather than widening the dialog.
     EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->wordWrap());
+    EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->isVisible());
 }
 
 // The printers are collected on the window's thread a few times a second,
@@ -302,6 +303,8 @@ TEST_F(PrinterDialogTest, ALinkAtThePdfsNameIsRefusedInItalianAndTheDialogStays)
     const QString target = path(QStringLiteral("altrove.pdf"));
     ASSERT_TRUE(QFile::link(target, path(QStringLiteral("collegato.pdf"))));
     field("filename")->setText(QStringLiteral("collegato.pdf"));
+    dialog.findChild<QAbstractButton *>(QStringLiteral("printRange"))->setChecked(true);
+    dialog.findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
     dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setFocus();
     pressStampa();
     EXPECT_TRUE(dialog.isVisible());
@@ -310,10 +313,12 @@ TEST_F(PrinterDialogTest, ALinkAtThePdfsNameIsRefusedInItalianAndTheDialogStays)
     EXPECT_EQ(fake.messages[0].text, records::LinkRefused(path(QStringLiteral("collegato.pdf"))).message());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(dialog.focusWidget(), field("filename"));
-    // Another name goes.
+    // Another name goes, with the pages chosen now, not those of the try before.
+    dialog.findChild<QAbstractButton *>(QStringLiteral("printAll"))->setChecked(true);
     field("filename")->setText(QStringLiteral("vero.pdf"));
     pressStampa();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.request().pages.ranges.isEmpty()) << dialog.request().pages.ranges.toString().toStdString();
 }
 
 TEST_F(PrinterDialogTest, TheProposedFileIsAPlainFileInTheProgramFolderWhateverTheDocumentsName)
@@ -715,12 +720,49 @@ TEST_F(PrinterDialogChoices, TheSideClickedIsTheSideAskedFor)
              {"duplexShort", Sides::ShortEdge}, {"noDuplex", Sides::One}, {"duplexLong", Sides::LongEdge}}) {
         open();
         ASSERT_TRUE(offering(true, true)) << side;
+        EXPECT_FALSE(control<QLabel>("lblStato")->isVisible()) << side; // nothing to say
         control("duplexShort")->click();
         control(side)->click();
         pressStampa();
         ASSERT_EQ(dialog->result(), QDialog::Accepted) << side;
         EXPECT_EQ(dialog->request().sides, sides) << side;
     }
+}
+
+// Once the answers came, the dialog says nothing more, however long it stays
+// open; a file chosen after a printer saved as grey starts in colour.
+TEST_F(PrinterDialogChoices, AnswersTakenAreNotWaitedForAgainAndAFileStartsInColour)
+{
+    setPrintLimits({.silence = std::chrono::milliseconds(100)});
+    asked->list.queues = {queue("Ufficio", {{"print-color-mode", "monochrome"}})};
+    asked->details["Ufficio"] = details(true, true);
+    open();
+    ASSERT_TRUE(offering(true, true));
+    EXPECT_TRUE(control("grayscale")->isChecked());
+    QTest::qWait(400); // more than the window's patience
+    EXPECT_FALSE(control<QLabel>("lblStato")->isVisible()) << control<QLabel>("lblStato")->text().toStdString();
+    printers()->setCurrentIndex(printers()->count() - 1); // "Stampa su file (PDF)"
+    EXPECT_TRUE(control("color")->isChecked());
+    setPrintLimits({});
+}
+
+// A printer the print server does not know offers one side, whatever the
+// user saved for it.
+TEST_F(PrinterDialogChoices, APrinterTheServerDoesNotKnowGoesOnOneSideWhateverWasSaved)
+{
+    asked->list.queues = {queue("Ufficio", {{"sides", "two-sided-long-edge"}})};
+    asked->details["Ufficio"] = {.answer = PrintSystemAnswer::Answered,
+                                 .known = false,
+                                 .twoSided = false,
+                                 .colour = false,
+                                 .sidesDefault = {},
+                                 .greyDefault = {}};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QLabel>("lblStato")->text() == kPrinterUnknown; }, 3000));
+    EXPECT_EQ(sidesShown(), QStringLiteral("noDuplex"));
+    pressStampa();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->request().sides, Sides::One);
 }
 
 TEST_F(PrinterDialogChoices, AnotherPrinterBringsItsOwnStartUnlessTheUserChoseHere)
