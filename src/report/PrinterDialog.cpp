@@ -120,14 +120,15 @@ PrinterDialog::PrinterDialog(const QString &documentName, int pageCount, QWidget
 // Leaving the workers abandons them: told to stop, they end on their own.
 PrinterDialog::~PrinterDialog() { stopAsking(); }
 
+// The collecting stops on its own once nothing is asked.
 void PrinterDialog::stopAsking()
 {
-    m_collect.stop();
     m_asking.drop();
     m_detailing.drop();
 }
 
-// Top to bottom, the printer first, where the focus starts.
+// Top to bottom, the printer first, where the focus starts as the first in
+// the order.
 void PrinterDialog::orderForTab()
 {
     // The buttons from left to right, as the style lays them out.
@@ -141,7 +142,6 @@ void PrinterDialog::orderForTab()
                               duplexLong,       duplexShort,   color,        grayscale, stampa,     annulla};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    printers->setFocus();
 }
 
 void PrinterDialog::buildPrinter()
