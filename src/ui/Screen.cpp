@@ -151,7 +151,8 @@ bool memoryShortNow()
 }
 
 // The signals of a crash, and what they did before the start was watched.
-constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// GLib ends on an allocation that failed with a breakpoint trap.
+constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
 struct sigaction crashedBefore[std::size(kCrashes)];
 bool crashesWatched = false;
 
@@ -166,8 +167,9 @@ void crashed(int signal)
     for (std::size_t i = 0; i < std::size(kCrashes); ++i)
         ::sigaction(kCrashes[i], &crashedBefore[i], nullptr);
     // Returning runs the faulting instruction again, now under the old
-    // action; a raised signal is raised again.
-    if (signal == SIGABRT)
+    // action; a raised signal or a trap, which returning would pass over,
+    // is raised again.
+    if (signal == SIGABRT || signal == SIGTRAP)
         ::raise(signal);
 }
 
