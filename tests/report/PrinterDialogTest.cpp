@@ -726,6 +726,8 @@ TEST_F(PrinterDialogChoices, TheSideClickedIsTheSideAskedFor)
         pressStampa();
         ASSERT_EQ(dialog->result(), QDialog::Accepted) << side;
         EXPECT_EQ(dialog->request().sides, sides) << side;
+        // Each copy starts a sheet of its own: two pages to a sheet on both sides.
+        EXPECT_EQ(dialog->request().pages.pagesPerSheet, sides == Sides::One ? 1 : 2) << side;
     }
 }
 
