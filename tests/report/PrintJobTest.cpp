@@ -10,6 +10,7 @@
 
 #include "support/CallBackList.h"
 #include "support/CustomerList.h"
+#include "support/IppMessage.h"
 #include "support/PrintServerProxy.h"
 #include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
@@ -71,36 +72,10 @@ constexpr int kPrintJob = 0x0002;
 constexpr int kGetJobs = 0x000a;
 constexpr int kGetPrinters = 0x4002;
 
-struct DeleteIpp {
-    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
-};
-using Ipp = std::unique_ptr<ipp_t, DeleteIpp>;
-
-// The IPP message at the start of a request's body, or nothing.
-Ipp messageOf(const QByteArray &request)
-{
-    struct Cursor {
-        const QByteArray &bytes;
-        qsizetype at = 0;
-    } cursor{request};
-    const auto read = [](void *c, ipp_uchar_t *data, size_t size) -> ssize_t {
-        auto *at = static_cast<Cursor *>(c);
-        const qsizetype given = std::min(qsizetype(size), at->bytes.size() - at->at);
-        memcpy(data, at->bytes.constData() + at->at, size_t(given));
-        at->at += given;
-        return ssize_t(given);
-    };
-    Ipp ipp(ippNew());
-    ipp_state_t state;
-    while ((state = ippReadIO(&cursor, read, 1, nullptr, ipp.get())) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
-    }
-    return state == IPP_STATE_DATA ? std::move(ipp) : nullptr;
-}
-
 // Whether a request asks for the jobs of its user alone ("my-jobs").
 bool asksForTheUsersOwnJobs(const QByteArray &request)
 {
-    const Ipp message = messageOf(request);
+    const Ipp message = ippMessageOf(request);
     ipp_attribute_t *mine = message ? ippFindAttribute(message.get(), "my-jobs", IPP_TAG_BOOLEAN) : nullptr;
     return mine && ippGetBoolean(mine, 0);
 }
@@ -283,7 +258,7 @@ TEST_F(PrintJobTest, AJobOnAnInstanceGoesToItsQueueWithTheInstancesOwnOptions)
     EXPECT_NE(cups->jobAttribute(id, "copies"), "3");
     EXPECT_EQ(cups->jobAttribute(id, "outputorder"), "");
     // A saved option of the request's own (operation) group goes with it too.
-    const Ipp request = messageOf(proxy.lastRequest(kPrintJob));
+    const Ipp request = ippMessageOf(proxy.lastRequest(kPrintJob));
     ASSERT_TRUE(request);
     ipp_attribute_t *password = ippFindAttribute(request.get(), "job-password", IPP_TAG_ZERO);
     ASSERT_TRUE(password);

@@ -1,5 +1,7 @@
 #include "support/PrintServerProxy.h"
 
+#include "support/IppMessage.h"
+
 #include <QFile>
 
 #include <cups/cups.h>
@@ -230,29 +232,14 @@ ssize_t intoBuffer(void *buffer, ipp_uchar_t *data, size_t size)
     return ssize_t(size);
 }
 
-struct BufferCursor {
-    const QByteArray *bytes;
-    qsizetype at;
-};
-
-ssize_t fromBuffer(void *cursor, ipp_uchar_t *data, size_t size)
-{
-    auto *c = static_cast<BufferCursor *>(cursor);
-    const qsizetype given = std::min(qsizetype(size), c->bytes->size() - c->at);
-    memcpy(data, c->bytes->constData() + c->at, size_t(given));
-    c->at += given;
-    return ssize_t(given);
-}
-
 // An answer whose every job has `state` and the one reason `reason`, with
 // its head's length made right.
 QByteArray withJobState(const QByteArray &head, const QByteArray &body, int state, const char *reason)
 {
-    ipp_t *ipp = ippNew();
-    BufferCursor cursor{&body, 0};
-    ipp_state_t read;
-    while ((read = ippReadIO(&cursor, fromBuffer, 1, nullptr, ipp)) != IPP_STATE_DATA && read != IPP_STATE_ERROR) {
-    }
+    Ipp message = ippMessageOf(body);
+    if (!message) // no body at all
+        message.reset(ippNew());
+    ipp_t *ipp = message.get();
     for (ipp_attribute_t *a = ippFirstAttribute(ipp); a; a = ippNextAttribute(ipp)) {
         const char *name = ippGetName(a);
         if (name && strcmp(name, "job-state") == 0) {
@@ -266,7 +253,6 @@ QByteArray withJobState(const QByteArray &head, const QByteArray &body, int stat
     QByteArray rewritten;
     ippSetState(ipp, IPP_STATE_IDLE);
     ippWriteIO(&rewritten, intoBuffer, 1, nullptr, ipp);
-    ippDelete(ipp);
     QByteArray newHead;
     for (const QByteArray &line : head.split('\n')) {
         const QByteArray lower = line.trimmed().toLower();
