@@ -34,9 +34,14 @@ if [ "${1:-}" = "--tests" ]; then
   # A print system of the tests' own: each printing test starts a private CUPS
   # scheduler and reads back the jobs it receives.
   packages+=(cups cups-client)
+  # Printers found on the network and a print server that wants encryption,
+  # each inside a network of the test's own: a system bus, a DNS-SD daemon and
+  # a printer that announces itself, all private to the test.
+  packages+=(avahi-daemon cups-ipp-utils)
   # Screens of the tests' own: a Wayland compositor and an X server without a
-  # screen, and the X clients that ask the server what it shows.
-  packages+=(weston xvfb x11-utils)
+  # screen, the X clients that ask the server what it shows, and a session bus
+  # of the test's own (a minimal Debian has no bus daemon).
+  packages+=(weston xvfb x11-utils dbus-daemon)
 fi
 # Free megabytes on the disk of the build folder (or of the nearest folder
 # above it that exists), empty when df cannot tell.

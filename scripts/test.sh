@@ -27,13 +27,19 @@ for arg in "$@"; do
 done
 $checked && export VELMORA_WERROR=ON
 
-# Runs the tests of one build folder; its skips are listed at the end.
+# Runs the tests of one build folder; its skips are listed at the end, and a
+# failure is said there too, in the run's last line.
 skip_lists=()
+failed=""
 run_tests() {
   local dir=$1
   rm -f "$dir/skipped-tests.txt"
   skip_lists+=("$dir/skipped-tests.txt")
-  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+  local rc=0
+  (cd "$dir" && ctest --output-on-failure -j"$jobs") || rc=$?
+  [ "$rc" -eq 0 ] && return 0
+  failed="Alcuni test di $(basename "$dir") non sono passati: sono elencati qui sopra, dopo «The following tests FAILED»."
+  return "$rc"
 }
 list_skips() {
   [ "${CI:-}" != "true" ] && [ ${#skip_lists[@]} -gt 0 ] || return 0
@@ -47,7 +53,11 @@ list_skips() {
   done
   $any || echo "  nessuno"
 }
-trap list_skips EXIT
+at_exit() {
+  list_skips
+  [ -z "$failed" ] || echo "$failed"
+}
+trap at_exit EXIT
 
 "$here/scripts/setup.sh" --tests
 export QT_QPA_PLATFORM=offscreen
@@ -74,4 +84,4 @@ cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FU
   -DVELMORA_WERROR=ON >/dev/null
 cmake --build "$here/build-fuzz" --target fuzzers -j"$jobs"
 echo "== Esecuzione dei fuzzer (${SECONDS} s finora)"
-(cd "$here/build-fuzz" && ctest --output-on-failure -j"$jobs")
+run_tests "$here/build-fuzz"

@@ -499,7 +499,7 @@ TEST(RunCommandBuild, LittleRoomIsSaidBeforeTheBuildAndAFailedBuildSaysWhyInItal
 
 // The test command's copy in a tree of its own, its build step done, and a
 // ctest before the real one that writes this run's skips as the areas do.
-TEST(TestCommandSkips, OnlyThisRunsSkipsAreListedAlsoWhenATestFailed)
+TEST(TestCommandSkips, OnlyThisRunsSkipsAreListedAlsoWhenATestFailedAndAFailureIsSaid)
 {
     const struct {
         QByteArray skipped; // what this run's areas write
@@ -508,7 +508,10 @@ TEST(TestCommandSkips, OnlyThisRunsSkipsAreListedAlsoWhenATestFailed)
     } cases[] = {
         {"test_app: Nuovo.Saltato: di questo giro", 0, "  %1/test_app: Nuovo.Saltato: di questo giro\n"},
         {"", 0, "  nessuno\n"},
-        {"test_ui: Altro.Saltato: di questo giro", 8, "  %1/test_ui: Altro.Saltato: di questo giro\n"},
+        // A failure is the run's last line, in Italian, below the skips.
+        {"test_ui: Altro.Saltato: di questo giro", 8,
+         "  %1/test_ui: Altro.Saltato: di questo giro\n"
+         "Alcuni test di %1 non sono passati: sono elencati qui sopra, dopo «The following tests FAILED».\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.listed);
@@ -529,7 +532,7 @@ TEST(TestCommandSkips, OnlyThisRunsSkipsAreListedAlsoWhenATestFailed)
         const Outcome o = run(QStringLiteral("bash"), {tree.filePath(QStringLiteral("scripts/test.sh"))}, env);
         EXPECT_EQ(o.code, c.code) << o.err.toStdString();
         const QString list = o.out.section(QStringLiteral("== Test saltati\n"), 1);
-        EXPECT_EQ(list.toStdString(), QString::fromLatin1(c.listed)
+        EXPECT_EQ(list.toStdString(), QString::fromUtf8(c.listed)
                                           .replace(QStringLiteral("%1"), QFileInfo(build.path()).fileName())
                                           .toStdString())
             << o.out.toStdString();
