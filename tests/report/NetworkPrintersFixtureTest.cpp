@@ -16,10 +16,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -157,6 +159,65 @@ TEST(NetworkPrintersFixtureTest, AServerRequiringTlsRefusesAPlainRequestAndLpPri
     EXPECT_TRUE(processGone(pid));
     EXPECT_FALSE(QDir(folder).exists());
     EXPECT_EQ(systemPlaces(), placesBefore);
+}
+
+// The reference measures of the system's own clients against a scheduler
+// that pauses or reads slowly; run by tools/print_reference.sh, not by the suite.
+class NetworkPrintersReference : public ::testing::Test {
+protected:
+    // `lp` of a document of `bytes` to the private scheduler while `meanwhile`
+    // holds it; how long lp took, and whether the job arrived once.
+    void measure(const char *what, qsizetype bytes, const std::function<void(QProcess &lp, qint64 cupsd)> &meanwhile)
+    {
+        PrivateCups cups;
+        ASSERT_TRUE(cups.running()) << cups.why().toStdString();
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        const QString document = work.filePath(QStringLiteral("documento.bin"));
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(QByteArray(bytes, 'x')) == bytes);
+        file.close();
+        QElapsedTimer clock;
+        clock.start();
+        QProcess lp;
+        lp.setProcessChannelMode(QProcess::MergedChannels);
+        lp.start(PrivateNetwork::findProgram(QStringLiteral("lp")),
+                 {QStringLiteral("-d"), QString::fromLatin1(PrivateCups::kQueue), QStringLiteral("-o"),
+                  QStringLiteral("raw"), document});
+        meanwhile(lp, cups.pid());
+        ::kill(static_cast<pid_t>(cups.pid()), SIGCONT);
+        ASSERT_TRUE(lp.state() == QProcess::NotRunning || lp.waitForFinished(180000));
+        const qint64 took = clock.elapsed();
+        const QString said = QString::fromLocal8Bit(lp.readAll()).trimmed();
+        EXPECT_TRUE(cups.waitForJobs());
+        std::cout << "[ misura   ] " << what << ": lp exit " << lp.exitCode() << " in " << took << " ms, \""
+                  << said.toStdString() << "\", jobs " << cups.jobs().size() << "\n";
+        EXPECT_EQ(lp.exitCode(), 0);
+        EXPECT_EQ(cups.jobs().size(), 1u);
+    }
+};
+
+TEST_F(NetworkPrintersReference, DISABLED_ASchedulerPausedFiveSecondsRightAfterLpStarts)
+{
+    measure("scheduler fermo 5 s", 100 * 1024, [](QProcess &, qint64 cupsd) {
+        ::kill(static_cast<pid_t>(cupsd), SIGSTOP);
+        QThread::sleep(5);
+    });
+}
+
+TEST_F(NetworkPrintersReference, DISABLED_ASchedulerReadingInShortSlicesEveryTwoSeconds)
+{
+    // Awake 50 ms in every 2 s, for two minutes at most.
+    int slices = 0;
+    measure("scheduler sveglio 50 ms ogni 2 s, 256 KB", 256 * 1024, [&slices](QProcess &lp, qint64 cupsd) {
+        for (; slices < 60 && lp.state() != QProcess::NotRunning; ++slices) {
+            ::kill(static_cast<pid_t>(cupsd), SIGSTOP);
+            lp.waitForFinished(1950); // also sees lp end
+            ::kill(static_cast<pid_t>(cupsd), SIGCONT);
+            lp.waitForFinished(50);
+        }
+    });
+    std::cout << "[ misura   ] risvegli: " << slices << "\n";
 }
 
 } // namespace
