@@ -597,10 +597,12 @@ void PrinterDialog::accept()
         return;
     if (!request.queue && !fileChosen())
         return;
-    if (!waitForDetails())
+    // Copies and reverse order lay the pages out by sheets, which the sides
+    // make: those the printer has not told yet are waited for. Otherwise what
+    // it has not told is left to it, and what it is known not to offer is not
+    // asked of it.
+    if (!sidesShown() && (request.pages.copies > 1 || request.pages.reverse) && !waitForDetails())
         return;
-    // What the destination is known not to offer is not asked of it; what it
-    // has not told is left to it.
     request.sides = sidesShown();
     const std::optional<bool> grey = greyShown();
     request.ink = grey == true ? Ink::Grey : Ink::Colour;
@@ -613,9 +615,8 @@ void PrinterDialog::accept()
     QDialog::accept();
 }
 
-// Stampa before the printer's details: they decide the sides and the colour
-// the job asks for, so they are waited for, as long as the printer shows
-// life. False when the user has chosen nothing meanwhile.
+// The chosen printer's details, waited for as long as the printer shows
+// life. False when nothing is chosen any more.
 bool PrinterDialog::waitForDetails()
 {
     if (!m_detailing)

@@ -6,8 +6,9 @@
 // dialog says it is looking for them; the printers the system finds on the
 // network join them as they come. A print system that does not answer or has
 // no printer is said in the dialog, and a PDF file stays possible. Nothing
-// here waits on the print system, but Stampa for the details of the printer
-// chosen, bounded by its silence like any other question.
+// here waits on the print system, but Stampa for the sides of the printer
+// chosen where copies or reverse order need them to lay out the sheets,
+// bounded by its silence like any other question.
 //
 //     PrinterDialog dialog(document.name(), pageCount, parent);
 //     if (ui::showModal(&dialog) == QDialog::Accepted)

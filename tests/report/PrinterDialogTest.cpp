@@ -1051,30 +1051,36 @@ TEST_F(PrinterDialogChoices, APrinterFoundWhereNoQueueIsInstalledIsOffered)
     EXPECT_FALSE(control<QLabel>("lblStato")->isVisible()) << control<QLabel>("lblStato")->text().toStdString();
 }
 
-// Stampa pressed before the chosen printer told what it offers waits for it
-// (saying so), so that the job carries the queue's own start; a printer
-// silent meanwhile is not taken as offering nothing: what was saved goes,
-// and the rest is left to the queue.
-TEST_F(PrinterDialogChoices, StampaBeforeThePrintersDetailsWaitsForThemAndLeavesToTheQueueWhatItNeverTold)
+// Stampa pressed before the chosen printer told what it offers: the job
+// leaves the sides and the colour to the queue, unless the user saved them.
+// Where copies or reverse order lay the pages out by sheets, the sides are
+// waited for (the dialog says so); a printer silent meanwhile is not taken
+// as offering nothing either.
+TEST_F(PrinterDialogChoices, StampaBeforeThePrintersDetailsLeavesToTheQueueWhatItHasNotTold)
 {
     setPrintLimits({.silence = std::chrono::milliseconds(100)});
+    const std::vector<JobOption> savedShortGrey{{"sides", "two-sided-short-edge"}, {"print-color-mode", "monochrome"}};
     struct Case {
         const char *what;
         std::vector<JobOption> saved;
+        int copies;
+        bool reverse;
+        bool waits;
         bool silent; // the details never come
         std::optional<Sides> sides;
         ColourMode colour;
+        int perSheet;
     };
     const std::vector<Case> cases{
-        {"the queue's two sides", {}, false, Sides::LongEdge, ColourMode::Colour},
-        {"saved one side", {{"sides", "one-sided"}}, false, Sides::One, ColourMode::Colour},
-        {"silent, nothing saved", {}, true, std::nullopt, ColourMode::Unsaid},
-        {"silent, saved two sides in grey",
-         {{"sides", "two-sided-short-edge"}, {"print-color-mode", "monochrome"}},
-         true,
-         Sides::ShortEdge,
-         ColourMode::Grey},
-        {"silent, saved colour", {{"print-color-mode", "color"}}, true, std::nullopt, ColourMode::Colour},
+        {"one copy", {}, 1, false, false, false, std::nullopt, ColourMode::Unsaid, 1},
+        {"one copy, saved", savedShortGrey, 1, false, false, false, Sides::ShortEdge, ColourMode::Grey, 2},
+        {"saved colour", {{"print-color-mode", "color"}}, 1, false, false, false, std::nullopt, ColourMode::Colour, 1},
+        {"two copies", {}, 2, false, true, false, Sides::LongEdge, ColourMode::Colour, 2},
+        {"reverse", {}, 1, true, true, false, Sides::LongEdge, ColourMode::Colour, 2},
+        {"two copies, saved one side", {{"sides", "one-sided"}}, 2, false, false, false, Sides::One,
+         ColourMode::Unsaid, 1},
+        {"two copies, silent", {}, 2, false, true, true, std::nullopt, ColourMode::Unsaid, 1},
+        {"two copies, silent, saved", savedShortGrey, 2, false, false, true, Sides::ShortEdge, ColourMode::Grey, 2},
     };
     for (const Case &c : cases) {
         asked->list.queues = {queue("Ufficio", c.saved)};
@@ -1082,6 +1088,8 @@ TEST_F(PrinterDialogChoices, StampaBeforeThePrintersDetailsWaitsForThemAndLeaves
         asked->held = {"Ufficio"};
         open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return printers()->currentText() == QStringLiteral("Ufficio"); }, 3000));
+        control<QSpinBox>("copies")->setValue(c.copies);
+        control("reverse")->setChecked(c.reverse);
         bool waited = false;
         QTimer::singleShot(0, dialog.get(), [&] {
             waited = dialog->isVisible() && control<QLabel>("lblStato")->text() == kWaitingForPrinter;
@@ -1089,15 +1097,19 @@ TEST_F(PrinterDialogChoices, StampaBeforeThePrintersDetailsWaitsForThemAndLeaves
                 asked->release("Ufficio");
         });
         pressStampa();
-        EXPECT_TRUE(waited) << c.what;
+        EXPECT_EQ(waited, c.waits) << c.what;
         ASSERT_EQ(dialog->result(), QDialog::Accepted) << c.what;
         EXPECT_EQ(dialog->request().sides, c.sides) << c.what;
         EXPECT_EQ(jobColour(dialog->request()), c.colour) << c.what;
-        if (c.silent) {
+        EXPECT_EQ(dialog->request().pages.pagesPerSheet, c.perSheet) << c.what;
+        if (c.waits && c.silent) {
             EXPECT_EQ(control<QLabel>("lblStato")->text(), kPrinterSilent) << c.what;
-            // Nothing shown as chosen where nothing was.
+        }
+        // Nothing shown as chosen where nothing was.
+        if (!c.waits || c.silent) {
             EXPECT_EQ(sidesShown().isEmpty(), !c.sides) << c.what;
         }
+        asked->release("Ufficio");
     }
     setPrintLimits({});
 }
