@@ -242,12 +242,10 @@ public:
         QObject::connect(zoom, &QComboBox::textActivated, &dialog, [this](const QString &text) { zoomTo(text); });
         QObject::connect(zoom->lineEdit(), &QLineEdit::editingFinished, &dialog,
                          [this] { zoomTo(zoom->lineEdit()->text()); });
-        add({"actIngrandisci", "Ingrandisci", "+", "zoom-in", {}},
-            [this] { manual([this] { view->zoomIn(); }); });
+        add({"actIngrandisci", "Ingrandisci", "+", "zoom-in", {}}, [this] { manual([this] { view->zoomIn(); }); });
         add({"actRiduci", "Riduci", "\u2212", "zoom-out", {}}, [this] { manual([this] { view->zoomOut(); }); });
         bar->addSeparator();
-        add({"actPrimaPagina", "Prima pagina", "Prima", "go-first", QStyle::SP_MediaSkipBackward},
-            [this] { go(1); });
+        add({"actPrimaPagina", "Prima pagina", "Prima", "go-first", QStyle::SP_MediaSkipBackward}, [this] { go(1); });
         add({"actPaginaPrecedente", "Pagina precedente", "Precedente", "go-previous", QStyle::SP_ArrowLeft},
             [this] { go(view->currentPage() - 1); });
         page = new QSpinBox(&dialog);

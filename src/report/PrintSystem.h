@@ -77,7 +77,7 @@ struct PrintQueue {
     QByteArray instance;            // an instance of it (saved settings under a name of their own), or empty
     bool isDefault = false;         // the default destination
     std::vector<JobOption> options; // the destination's own saved options (the instance's for an instance)
-    QByteArray deviceUri; // a printer found on the network (DNS-SD) that has no queue yet; empty for a queue
+    QByteArray deviceUri;           // a printer found on the network (DNS-SD) that has no queue yet; empty for a queue
     // What the print dialog shows: "name", or "name/instance".
     QString label() const;
 };

@@ -405,7 +405,8 @@ void PrinterDialog::showList()
         printers->insertItem(int(i), m_queues[i].label());
     int now = file ? printers->count() - 1 : -1;
     if (was) {
-        const auto at = std::find_if(m_queues.begin(), m_queues.end(), [&](const PrintQueue &q) { return sameName(q, *was); });
+        const auto at =
+            std::find_if(m_queues.begin(), m_queues.end(), [&](const PrintQueue &q) { return sameName(q, *was); });
         now = at == m_queues.end() ? -1 : int(at - m_queues.begin());
     } else if (!file && m_listed && !m_installed.empty()) {
         now = 0;
@@ -413,9 +414,9 @@ void PrinterDialog::showList()
     printers->setCurrentIndex(now);
     m_filling = false;
     const bool same = now < 0 ? index < 0 && !was
-                              : was ? size_t(now) < m_queues.size() && m_queues[size_t(now)].deviceUri == was->deviceUri
-                                          && sameName(m_queues[size_t(now)], *was)
-                                    : file;
+                      : was   ? size_t(now) < m_queues.size() && m_queues[size_t(now)].deviceUri == was->deviceUri
+                                  && sameName(m_queues[size_t(now)], *was)
+                            : file;
     if (!same)
         chosen(now);
 }
@@ -520,7 +521,7 @@ void PrinterDialog::showSidesAndInk()
     const std::optional<Sides> sides = sidesShown();
     const std::optional<bool> grey = greyShown();
     m_showing = true;
-    check({noDuplex, duplexLong, duplexShort}, !sides                     ? nullptr
+    check({noDuplex, duplexLong, duplexShort}, !sides                      ? nullptr
                                                : *sides == Sides::One      ? noDuplex
                                                : *sides == Sides::LongEdge ? duplexLong
                                                                            : duplexShort);
