@@ -27,11 +27,14 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <cups/cups.h>
 
@@ -168,11 +171,33 @@ std::shared_ptr<QPrinter> previewPrinter()
 // The steps of the preview's zoom, in per cent.
 constexpr double kZoomSteps[] = {12.5, 25, 50, 75, 100, 125, 150, 200, 400, 800};
 
-QString percent(double factor) { return QString::number(factor * 100, 'g', 4) + QLatin1Char('%'); }
+// A zoom as an Italian reads it: "90,91 %", "100 %".
+QString percent(double factor)
+{
+    QString number = QString::number(factor * 100, 'f', 2);
+    while (number.endsWith(QLatin1Char('0')))
+        number.chop(1);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    return number.replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" %");
+}
 
-// The preview window: the pages on a preview widget, with a tool bar to fit
-// and zoom them, to go through them, to lay them out one, two or all at a
-// time, and to print.
+// An action of the tool bar: its name, its whole text (its tool tip too),
+// the shorter word shown where no icon stands for it, the icon of the
+// desktop's theme and the style's own in its place.
+struct BarAction {
+    const char *name;
+    const char *text;
+    const char *word;
+    const char *themeIcon;
+    std::optional<QStyle::StandardPixmap> styleIcon;
+};
+
+// The preview window: the pages on a preview widget, with a tool bar to
+// print, to fit and zoom them, to go through them, to lay them out one, two
+// or all at a time, and to close. Every action stays on the bar on a screen
+// 1280 pixels wide, with or without an icon theme: the desktop's icons, else
+// the style's, else a short word.
 class PreviewWindow {
 public:
     PreviewWindow(QPrinter *printer, QWidget *parent) : dialog(parent)
@@ -189,9 +214,19 @@ public:
         layout->addWidget(bar);
         layout->addWidget(view, 1);
 
+        // Printing comes first, in bold words, whatever icon it has.
+        print = add({"actStampa", "Stampa", "Stampa", "document-print", {}}, [] {});
+        inWords(print);
+        QWidget *printButton = bar->widgetForAction(print);
+        QFont bold = printButton->font();
+        bold.setBold(true);
+        printButton->setFont(bold);
+        bar->addSeparator();
         auto *fitting = new QActionGroup(&dialog);
-        fitWidth = add("actAdattaLarghezza", "Adatta alla larghezza", "zoom-fit-width", [this] { view->fitToWidth(); });
-        fitPage = add("actAdattaPagina", "Adatta alla pagina", "zoom-fit-best", [this] { view->fitInView(); });
+        fitWidth = add({"actAdattaLarghezza", "Adatta alla larghezza", "Larghezza", "zoom-fit-width", {}},
+                       [this] { view->fitToWidth(); });
+        fitPage = add({"actAdattaPagina", "Adatta alla pagina", "Pagina intera", "zoom-fit-best", {}},
+                      [this] { view->fitInView(); });
         for (QAction *fit : {fitWidth, fitPage}) {
             fit->setCheckable(true);
             fitting->addAction(fit);
@@ -202,15 +237,17 @@ public:
         zoom->setInsertPolicy(QComboBox::NoInsert);
         for (double step : kZoomSteps)
             zoom->addItem(percent(step / 100));
+        fitText(zoom, QStringLiteral("888,88 %"));
         bar->addWidget(zoom);
         QObject::connect(zoom, &QComboBox::textActivated, &dialog, [this](const QString &text) { zoomTo(text); });
         QObject::connect(zoom->lineEdit(), &QLineEdit::editingFinished, &dialog,
                          [this] { zoomTo(zoom->lineEdit()->text()); });
-        add("actIngrandisci", "Ingrandisci", "zoom-in", [this] { manual([this] { view->zoomIn(); }); });
-        add("actRiduci", "Riduci", "zoom-out", [this] { manual([this] { view->zoomOut(); }); });
+        add({"actIngrandisci", "Ingrandisci", "+", "zoom-in", {}}, [this] { manual([this] { view->zoomIn(); }); });
+        add({"actRiduci", "Riduci", "\u2212", "zoom-out", {}}, [this] { manual([this] { view->zoomOut(); }); });
         bar->addSeparator();
-        add("actPrimaPagina", "Prima pagina", "go-first", [this] { go(1); });
-        add("actPaginaPrecedente", "Pagina precedente", "go-previous", [this] { go(view->currentPage() - 1); });
+        add({"actPrimaPagina", "Prima pagina", "Prima", "go-first", QStyle::SP_MediaSkipBackward}, [this] { go(1); });
+        add({"actPaginaPrecedente", "Pagina precedente", "Precedente", "go-previous", QStyle::SP_ArrowLeft},
+            [this] { go(view->currentPage() - 1); });
         page = new QSpinBox(&dialog);
         page->setObjectName(QStringLiteral("spnPagina"));
         page->setKeyboardTracking(false);
@@ -219,23 +256,29 @@ public:
         bar->addWidget(page);
         bar->addWidget(pages);
         QObject::connect(page, &QSpinBox::valueChanged, &dialog, [this](int number) { go(number); });
-        add("actPaginaSuccessiva", "Pagina successiva", "go-next", [this] { go(view->currentPage() + 1); });
-        add("actUltimaPagina", "Ultima pagina", "go-last", [this] { go(view->pageCount()); });
+        add({"actPaginaSuccessiva", "Pagina successiva", "Successiva", "go-next", QStyle::SP_ArrowRight},
+            [this] { go(view->currentPage() + 1); });
+        add({"actUltimaPagina", "Ultima pagina", "Ultima", "go-last", QStyle::SP_MediaSkipForward},
+            [this] { go(view->pageCount()); });
         bar->addSeparator();
         auto *modes = new QActionGroup(&dialog);
-        QAction *single =
-            add("actPaginaSingola", "Pagina singola", "view-pages-single", [this] { view->setSinglePageViewMode(); });
-        QAction *facing = add("actPagineAffiancate", "Pagine affiancate", "view-pages-facing",
+        QAction *single = add({"actPaginaSingola", "Pagina singola", "Singola", "view-pages-single", {}},
+                              [this] { view->setSinglePageViewMode(); });
+        QAction *facing = add({"actPagineAffiancate", "Pagine affiancate", "Affiancate", "view-pages-facing", {}},
                               [this] { view->setFacingPagesViewMode(); });
-        QAction *all =
-            add("actTutteLePagine", "Tutte le pagine", "view-pages-overview", [this] { view->setAllPagesViewMode(); });
+        QAction *all = add({"actTutteLePagine", "Tutte le pagine", "Tutte", "view-pages-overview", {}},
+                           [this] { view->setAllPagesViewMode(); });
         for (QAction *mode : {single, facing, all}) {
             mode->setCheckable(true);
             modes->addAction(mode);
         }
         single->setChecked(true);
-        bar->addSeparator();
-        print = add("actStampa", "Stampa", "document-print", [] {});
+        // Closing stands at the far end, away from the rest.
+        auto *gap = new QWidget(&dialog);
+        gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        bar->addWidget(gap);
+        inWords(add({"actChiudi", "Chiudi", "Chiudi", "window-close", QStyle::SP_DialogCloseButton},
+                    [this] { dialog.reject(); }));
         QObject::connect(view, &QPrintPreviewWidget::previewChanged, &dialog, [this] { follow(); });
     }
 
@@ -257,13 +300,34 @@ public:
 
 private:
     template <class Do>
-    QAction *add(const char *name, const char *text, const char *icon, Do act)
+    QAction *add(const BarAction &what, Do act)
     {
-        QAction *action = bar->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), QString::fromUtf8(text));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(QString::fromUtf8(text));
+        QIcon icon = what.styleIcon ? dialog.style()->standardIcon(*what.styleIcon, nullptr, &dialog) : QIcon();
+        icon = QIcon::fromTheme(QString::fromLatin1(what.themeIcon), icon);
+        QAction *action = bar->addAction(icon, QString::fromUtf8(what.text));
+        action->setObjectName(QString::fromLatin1(what.name));
+        action->setToolTip(QString::fromUtf8(what.text));
+        if (icon.isNull())
+            action->setIconText(QString::fromUtf8(what.word));
         QObject::connect(action, &QAction::triggered, &dialog, act);
         return action;
+    }
+    // An action that shows its word beside its icon.
+    void inWords(QAction *action)
+    {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    // A field wide enough for the widest text it shows.
+    static void fitText(QComboBox *box, const QString &widest)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        const QFontMetrics metrics = box->fontMetrics();
+        // The field's own margins, a few pixels each side.
+        const QSize text(metrics.horizontalAdvance(widest) + 8, metrics.height());
+        box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width());
     }
     // The preview says nothing when it is moved to a page: the tool bar follows here.
     void go(int number)

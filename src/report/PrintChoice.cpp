@@ -131,15 +131,25 @@ std::optional<bool> savedGrey(const std::vector<JobOption> &saved)
     return std::nullopt; // auto, or nothing saved: the queue decides
 }
 
-std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const std::vector<JobOption> &saved,
-                                  ColourMode colour)
+std::optional<int> savedCopies(const std::vector<JobOption> &saved, int most)
+{
+    bool number = false;
+    const int copies = valueOf(saved, "copies").trimmed().toInt(&number);
+    if (!number || copies < 1)
+        return std::nullopt;
+    return std::min(copies, most);
+}
+
+std::vector<JobOption> jobOptions(const QByteArray &media, std::optional<Sides> sides,
+                                  const std::vector<JobOption> &saved, ColourMode colour)
 {
     std::vector<JobOption> options;
     options.push_back({"media", media});
     // The pages' own size tells their orientation; the print system turns them to the paper.
-    options.push_back({"sides", sides == Sides::One        ? QByteArray("one-sided")
-                                : sides == Sides::LongEdge ? QByteArray("two-sided-long-edge")
-                                                           : QByteArray("two-sided-short-edge")});
+    if (sides)
+        options.push_back({"sides", sides == Sides::One        ? QByteArray("one-sided")
+                                    : sides == Sides::LongEdge ? QByteArray("two-sided-long-edge")
+                                                               : QByteArray("two-sided-short-edge")});
     if (colour != ColourMode::Unsaid)
         options.push_back({"print-color-mode", colour == ColourMode::Grey ? "monochrome" : "color"});
     for (const JobOption &option : saved)

@@ -71,16 +71,19 @@ int pagesPerSheet(Sides sides, const std::vector<JobOption> &saved);
 // "print-color-mode"); nothing where the saved options do not say.
 std::optional<Sides> savedSides(const std::vector<JobOption> &saved);
 std::optional<bool> savedGrey(const std::vector<JobOption> &saved);
+// The copies the user saved for a queue (lpoptions "copies"), within `most`.
+std::optional<int> savedCopies(const std::vector<JobOption> &saved, int most);
 
 // What a job says of colour: nothing, or colour or grey as the dialog shows it.
 enum class ColourMode { Unsaid, Colour, Grey };
 
-// The options of a job: the paper (a page size key, "A4"), the sides, the
-// colour mode, and the queue's own saved options, except the choices the
-// program applies itself (page ranges, page set, output order, copies,
-// collate): the print system must not apply them a second time to the pages
-// it receives. A saved colour mode gives way to what the dialog showed.
-std::vector<JobOption> jobOptions(const QByteArray &media, Sides sides, const std::vector<JobOption> &saved,
-                                  ColourMode colour = ColourMode::Unsaid);
+// The options of a job: the paper (a page size key, "A4"), the sides (none:
+// the queue's own default), the colour mode, and the queue's own saved
+// options, except the choices the program applies itself (page ranges, page
+// set, output order, copies, collate): the print system must not apply them a
+// second time to the pages it receives. A saved colour mode gives way to what
+// the dialog showed.
+std::vector<JobOption> jobOptions(const QByteArray &media, std::optional<Sides> sides,
+                                  const std::vector<JobOption> &saved, ColourMode colour = ColourMode::Unsaid);
 
 } // namespace report

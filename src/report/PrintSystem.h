@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,6 +77,7 @@ struct PrintQueue {
     QByteArray instance;            // an instance of it (saved settings under a name of their own), or empty
     bool isDefault = false;         // the default destination
     std::vector<JobOption> options; // the destination's own saved options (the instance's for an instance)
+    QByteArray deviceUri;           // a printer found on the network (DNS-SD) that has no queue yet; empty for a queue
     // What the print dialog shows: "name", or "name/instance".
     QString label() const;
 };
@@ -87,6 +89,11 @@ struct QueueList {
 // The destinations the print system offers; `life` follows the question.
 QueueList listQueues(LifeSign &life);
 QueueList listQueues();
+
+// The printers the system's own clients find on the network (DNS-SD), each handed to `found` on the
+// worker as it comes, never one already a queue; returns once the asker stops (life.stopAsked()) or
+// the system browses nothing (no DNS-SD daemon: at once, with no added wait).
+PrintSystemAnswer browseQueues(LifeSign &life, const std::function<void(PrintQueue)> &found);
 
 // What a queue can do, asked of the print system for the queue.
 struct QueueDetails {

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace report {
@@ -63,6 +64,8 @@ PrintQuestions printQuestions()
         questions.queues = [](LifeSign &life) { return listQueues(life); };
     if (!questions.details)
         questions.details = [](const PrintQueue &queue, LifeSign &life) { return queueDetails(queue, life); };
+    if (!questions.browse)
+        questions.browse = [](LifeSign &life, const PrintQuestions::Found &found) { return browseQueues(life, found); };
     return questions;
 }
 
@@ -108,8 +111,15 @@ PrinterDialog::PrinterDialog(const QString &documentName, int pageCount, QWidget
     connectState();
     orderForTab();
 
-    // The printers are asked for on a worker; the dialog collects them.
+    // The printers are asked for on a worker, and looked for on the network on
+    // another; the dialog collects them.
     m_asking.start([ask = printQuestions().queues](LifeSign &life) { return ask(life); });
+    m_browsing.start([ask = printQuestions().browse, found = m_found](LifeSign &life) {
+        return ask(life, [found](PrintQueue queue) {
+            const std::lock_guard hold(found->lock);
+            found->queues.push_back(std::move(queue));
+        });
+    });
     m_collect.setInterval(kCollectEvery);
     connect(&m_collect, &QTimer::timeout, this, &PrinterDialog::collect);
     m_collect.start();
@@ -125,6 +135,7 @@ void PrinterDialog::stopAsking()
 {
     m_asking.drop();
     m_detailing.drop();
+    m_browsing.drop();
 }
 
 // Top to bottom, the printer first, where the focus starts as the first in
@@ -265,6 +276,8 @@ void PrinterDialog::connectState()
     connect(copies, &QSpinBox::valueChanged, this, [this](int count) {
         m_request.pages.copies = count;
         collate->setEnabled(count > 1);
+        if (!m_showing)
+            m_userCopies = count;
     });
     connect(collate, &QCheckBox::toggled, this, [this](bool on) { m_request.pages.collate = on; });
     const auto sidesBy = [this](QRadioButton *button, Sides sides) {
@@ -279,11 +292,14 @@ void PrinterDialog::connectState()
     sidesBy(noDuplex, Sides::One);
     sidesBy(duplexLong, Sides::LongEdge);
     sidesBy(duplexShort, Sides::ShortEdge);
-    connect(grayscale, &QRadioButton::toggled, this, [this](bool on) {
-        m_grey = on;
-        if (!m_showing)
-            m_userGrey = on;
-    });
+    const auto inkBy = [this](QRadioButton *button, bool grey) {
+        connect(button, &QRadioButton::toggled, this, [this, grey](bool on) {
+            if (on && !m_showing)
+                m_userGrey = grey;
+        });
+    };
+    inkBy(color, false);
+    inkBy(grayscale, true);
 }
 
 void PrinterDialog::say(const QString &text)
@@ -312,31 +328,97 @@ void PrinterDialog::collect()
 {
     collectFrom(m_asking, [this](const QueueList &list) { queuesArrived(list); });
     collectFrom(m_detailing, [this](const QueueDetails &details) { detailsArrived(details); });
-    if (!m_asking && !m_detailing)
+    // Browsing goes on while the dialog is open, silent as long as nothing
+    // new is found: nothing waits on it, so no silence ends it.
+    const bool browsed = m_browsing && m_browsing.worker->finished();
+    std::vector<PrintQueue> found;
+    {
+        const std::lock_guard hold(m_found->lock);
+        found.swap(m_found->queues);
+    }
+    if (!found.empty())
+        foundArrived(std::move(found));
+    if (browsed)
+        m_browsing.drop();
+    if (!m_asking && !m_detailing && !m_browsing)
         m_collect.stop();
 }
 
 void PrinterDialog::queuesArrived(const QueueList &list)
 {
+    m_listed = true;
+    if (list.answer == PrintSystemAnswer::Answered)
+        m_installed = list.queues;
     if (list.answer != PrintSystemAnswer::Answered || list.queues.empty()) {
         m_listSaid = list.answer == PrintSystemAnswer::Silent        ? kPrintSystemSilent
                      : list.answer == PrintSystemAnswer::Unreachable ? kPrintSystemAbsent
-                                                                     : kNoPrinter;
-        say(m_listSaid);
-        if (printers->currentIndex() < 0)
-            printers->setCurrentIndex(printers->count() - 1);
-        return;
+                     : m_network.empty()                             ? kNoPrinter
+                                                                     : QString();
+    } else {
+        m_listSaid.clear();
     }
-    m_listSaid.clear(); // said by chosen() below
-    // The printers before the file; a file the user chose meanwhile stays chosen.
-    const bool fileChosen = printers->currentIndex() >= 0;
+    showList();
+    say(m_listSaid);
+    if (printers->currentIndex() < 0)
+        printers->setCurrentIndex(printers->count() - 1);
+}
+
+// The same destination by the print system's rule: names in any letter case.
+namespace {
+bool sameName(const PrintQueue &a, const PrintQueue &b)
+{
+    return a.name.compare(b.name, Qt::CaseInsensitive) == 0 && a.instance == b.instance;
+}
+} // namespace
+
+void PrinterDialog::foundArrived(std::vector<PrintQueue> found)
+{
+    for (PrintQueue &queue : found)
+        if (std::none_of(m_network.begin(), m_network.end(), [&](const PrintQueue &q) { return sameName(q, queue); }))
+            m_network.push_back(std::move(queue));
+    showList();
+    // Nothing installed, but something found: nothing left to regret.
+    if (m_listSaid == kNoPrinter) {
+        m_listSaid.clear();
+        say(m_listSaid);
+    }
+}
+
+// The rows: the installed queues, then the printers found on the network
+// under a name no queue has. What the user chose stays chosen (a printer
+// found that has become a queue as that queue); the default is chosen once
+// the queues come, where nothing was.
+void PrinterDialog::showList()
+{
+    const int index = printers->currentIndex();
+    const bool file = index >= 0 && size_t(index) == m_queues.size();
+    const std::optional<PrintQueue> was = m_request.queue;
+    std::vector<PrintQueue> rows = m_installed;
+    for (const PrintQueue &found : m_network)
+        if (std::none_of(rows.begin(), rows.end(), [&](const PrintQueue &q) { return sameName(q, found); }))
+            rows.push_back(found);
     m_filling = true;
-    m_queues = list.queues;
+    while (printers->count() > 1)
+        printers->removeItem(0);
+    m_queues = std::move(rows);
     for (size_t i = 0; i < m_queues.size(); ++i)
         printers->insertItem(int(i), m_queues[i].label());
-    printers->setCurrentIndex(fileChosen ? printers->count() - 1 : 0);
+    int now = file ? printers->count() - 1 : -1;
+    if (was) {
+        const auto at =
+            std::find_if(m_queues.begin(), m_queues.end(), [&](const PrintQueue &q) { return sameName(q, *was); });
+        now = at == m_queues.end() ? -1 : int(at - m_queues.begin());
+    } else if (!file && m_listed && !m_installed.empty()) {
+        now = 0;
+    }
+    printers->setCurrentIndex(now);
     m_filling = false;
-    chosen(printers->currentIndex()); // once, whichever way the index moved
+    const bool same = now < 0 ? index < 0 && !was
+                      : was   ? size_t(now) < m_queues.size() && m_queues[size_t(now)].deviceUri == was->deviceUri
+                                  && sameName(m_queues[size_t(now)], *was)
+                            : file;
+    if (!same)
+        chosen(now);
 }
 
 // The printer or the file the user chose: what the dialog offers for it.
@@ -354,14 +436,16 @@ void PrinterDialog::chosen(int index)
     m_detailing.drop();
     say(m_listSaid);
     if (!printer) {
-        // A file has one side, and may be grey: it starts in colour.
+        // A file has one side, one copy, and may be grey: it starts in colour.
         m_greyStart.reset();
+        m_copiesStart.reset();
         offerDetails(false, file);
         return;
     }
     // The user's saved choice is known at once; the queue's default comes with its details.
     m_sidesStart = savedSides(m_request.queue->options);
     m_greyStart = savedGrey(m_request.queue->options);
+    m_copiesStart = savedCopies(m_request.queue->options, copies->maximum());
     offerDetails(std::nullopt, std::nullopt);
     m_detailing.start(
         [ask = printQuestions().details, queue = *m_request.queue](LifeSign &life) { return ask(queue, life); });
@@ -398,14 +482,51 @@ void PrinterDialog::offerDetails(std::optional<bool> twoSided, std::optional<boo
 }
 
 // The user's choice made here, else the destination's start; one side and
-// colour where the destination is known not to offer the other.
+// colour where the destination is known not to offer the other. Where the
+// printer has not told what it offers and nothing was chosen, none: the
+// queue's own default.
+std::optional<Sides> PrinterDialog::sidesShown() const
+{
+    if (m_twoSided == false)
+        return Sides::One;
+    if (const std::optional<Sides> sides = m_userSides ? m_userSides : m_sidesStart)
+        return sides;
+    return m_twoSided ? std::optional(Sides::One) : std::nullopt;
+}
+
+std::optional<bool> PrinterDialog::greyShown() const
+{
+    if (m_colour == false)
+        return false;
+    if (const std::optional<bool> grey = m_userGrey ? m_userGrey : m_greyStart)
+        return grey;
+    return m_colour ? std::optional(false) : std::nullopt;
+}
+
+namespace {
+// Shows `on` checked among its exclusive group, or none of them.
+void check(std::initializer_list<QRadioButton *> group, QRadioButton *on)
+{
+    for (QRadioButton *button : group) {
+        button->setAutoExclusive(false);
+        button->setChecked(button == on);
+        button->setAutoExclusive(true);
+    }
+}
+} // namespace
+
+// The choices show what the job will carry.
 void PrinterDialog::showSidesAndInk()
 {
-    const Sides sides = m_twoSided == false ? Sides::One : m_userSides.value_or(m_sidesStart.value_or(Sides::One));
-    const bool grey = m_colour != false && m_userGrey.value_or(m_greyStart.value_or(false));
+    const std::optional<Sides> sides = sidesShown();
+    const std::optional<bool> grey = greyShown();
     m_showing = true;
-    (sides == Sides::One ? noDuplex : sides == Sides::LongEdge ? duplexLong : duplexShort)->setChecked(true);
-    (grey ? grayscale : color)->setChecked(true);
+    check({noDuplex, duplexLong, duplexShort}, !sides                      ? nullptr
+                                               : *sides == Sides::One      ? noDuplex
+                                               : *sides == Sides::LongEdge ? duplexLong
+                                                                           : duplexShort);
+    check({color, grayscale}, !grey ? nullptr : *grey ? grayscale : color);
+    copies->setValue(m_userCopies.value_or(m_copiesStart.value_or(1)));
     m_showing = false;
 }
 
@@ -477,19 +598,48 @@ void PrinterDialog::accept()
         return;
     if (!request.queue && !fileChosen())
         return;
-    // What the destination is known not to offer is not asked of it.
-    if (m_twoSided == false)
-        request.sides = Sides::One;
-    request.ink = m_colour != false && m_grey ? Ink::Grey : Ink::Colour;
-    request.colourChosen = request.queue && m_colour == true;
-    request.pages.pagesPerSheet = request.queue ? pagesPerSheet(request.sides, request.queue->options) : 1;
+    // Copies and reverse order lay the pages out by sheets, which the sides
+    // make: those the printer has not told yet are waited for. Otherwise what
+    // it has not told is left to it, and what it is known not to offer is not
+    // asked of it.
+    if (!sidesShown() && (request.pages.copies > 1 || request.pages.reverse) && !waitForDetails())
+        return;
+    request.sides = sidesShown();
+    const std::optional<bool> grey = greyShown();
+    request.ink = grey == true ? Ink::Grey : Ink::Colour;
+    // Said where the printer prints in colour, or where colour was chosen for
+    // one that has not told; a black printer is told nothing.
+    request.colourChosen = request.queue && m_colour != false && grey.has_value();
+    // Sides left to the queue are counted as one: nothing says otherwise.
+    request.pages.pagesPerSheet =
+        request.queue ? pagesPerSheet(request.sides.value_or(Sides::One), request.queue->options) : 1;
     QDialog::accept();
+}
+
+// The chosen printer's details, waited for as long as the printer shows
+// life. False when nothing is chosen any more.
+bool PrinterDialog::waitForDetails()
+{
+    if (!m_detailing)
+        return true;
+    QPushButton *stampa = buttons->button(QDialogButtonBox::Ok);
+    stampa->setEnabled(false);
+    say(kWaitingForPrinter);
+    ui::waitUntil([this] { return !m_detailing; });
+    stampa->setEnabled(printers->currentIndex() >= 0);
+    return printers->currentIndex() >= 0;
 }
 
 void PrinterDialog::done(int result)
 {
     stopAsking();
     QDialog::done(result);
+}
+
+// Until the print system browses the network, nothing is found there.
+PrintSystemAnswer browseQueues(LifeSign &, const std::function<void(PrintQueue)> &)
+{
+    return PrintSystemAnswer::Unreachable;
 }
 
 } // namespace report

@@ -3,9 +3,12 @@
 // copies, odd or even pages, reverse order, and two-sided and grey printing
 // where the printer has them. It opens at once: the printers come from the
 // print system on a worker and fill the dialog when they arrive, while the
-// dialog says it is looking for them; a print system that does not answer
-// or has no printer is said in the dialog, and a PDF file stays possible.
-// Nothing here waits on the print system.
+// dialog says it is looking for them; the printers the system finds on the
+// network join them as they come. A print system that does not answer or has
+// no printer is said in the dialog, and a PDF file stays possible. Nothing
+// here waits on the print system, but Stampa for the sides of the printer
+// chosen where copies or reverse order need them to lay out the sheets,
+// bounded by its silence like any other question.
 //
 //     PrinterDialog dialog(document.name(), pageCount, parent);
 //     if (ui::showModal(&dialog) == QDialog::Accepted)
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QButtonGroup;
@@ -42,7 +46,9 @@ struct PrintRequest {
     std::optional<PrintQueue> queue; // the printer; none: the PDF file below
     QString file;                    // the PDF file, a whole path
     PageChoice pages;                // its sheets count the printer's sides and pages per side
-    Sides sides = Sides::One;
+    // None: the queue's own default, where the printer never told what it
+    // offers and the user chose nothing.
+    std::optional<Sides> sides = Sides::One;
     Ink ink = Ink::Colour;
     // The printer prints in colour, so the job says colour or grey, whatever
     // the queue's own saved choice; otherwise it says grey only when grey is chosen.
@@ -53,12 +59,14 @@ struct PrintRequest {
 // colour when the printer prints in colour, else nothing.
 ColourMode jobColour(const PrintRequest &request);
 
-// How the dialog asks the print system, on its workers: listQueues and
-// queueDetails, unless a test put a stand-in in their place (a question stuck
-// where the print system's own limits do not reach, say).
+// How the dialog asks the print system, on its workers: listQueues,
+// browseQueues and queueDetails, unless a test put a stand-in in their place
+// (a question stuck where the print system's own limits do not reach, say).
 struct PrintQuestions {
+    using Found = std::function<void(PrintQueue)>;
     std::function<QueueList(LifeSign &)> queues{};
     std::function<QueueDetails(const PrintQueue &, LifeSign &)> details{};
+    std::function<PrintSystemAnswer(LifeSign &, const Found &)> browse{};
 };
 PrintQuestions printQuestions();
 // Installs stand-ins (an empty one: the real question); returns the previous ones.
@@ -75,6 +83,8 @@ inline const QString kNoPrinter =
 inline const QString kPrinterSilent =
     QStringLiteral("La stampante non risponde: fronte-retro e scala di grigi non sono disponibili.");
 inline const QString kPrinterUnknown = QStringLiteral("La stampante scelta non è più disponibile.");
+// Stampa was pressed before the printer said what it offers.
+inline const QString kWaitingForPrinter = QStringLiteral("Attendere: la stampante scelta sta rispondendo...");
 inline const QString kPrintToFile = QStringLiteral("Stampa su file (PDF)");
 // The PDF file has no name: the dialog stays open.
 inline const QString kNoPdfName = QStringLiteral("Attenzione: indicare il nome del file PDF in cui salvare la stampa.");
@@ -107,11 +117,16 @@ private:
     void connectState();
     void collect();
     void queuesArrived(const QueueList &list);
+    void foundArrived(std::vector<PrintQueue> found);
+    void showList();
+    bool waitForDetails();
     void detailsArrived(const QueueDetails &details);
     void chosen(int index);
     void say(const QString &text);
     void offerDetails(std::optional<bool> twoSided, std::optional<bool> colour);
     void showSidesAndInk();
+    std::optional<Sides> sidesShown() const;
+    std::optional<bool> greyShown() const;
     void orderForTab();
     void stopAsking();
     void chooseFile();
@@ -120,7 +135,10 @@ private:
 
     int m_pageCount;
     PrintRequest m_request;
-    std::vector<PrintQueue> m_queues;
+    std::vector<PrintQueue> m_queues;    // the list's rows: the installed queues, then the printers found
+    std::vector<PrintQueue> m_installed; // the print system's queues, once listed
+    std::vector<PrintQueue> m_network;   // the printers found on the network, as they came
+    bool m_listed = false;
     QString m_listSaid; // what the dialog says of the printers it looked for
     bool m_filling = false;
     Pages m_pages = Pages::All;
@@ -134,8 +152,9 @@ private:
     // What the user chose here, which a printer chosen later keeps.
     std::optional<Sides> m_userSides;
     std::optional<bool> m_userGrey;
+    // The copies: the user's here, else those saved for the printer.
+    std::optional<int> m_copiesStart, m_userCopies;
     bool m_showing = false; // the program, not the user, sets the radios
-    bool m_grey = false;
 
     // A question to the print system on a worker, with its sign of life,
     // which the worker may outlive.
@@ -161,8 +180,15 @@ private:
     template <class Answer, class Arrived>
     void collectFrom(Question<Answer> &question, Arrived arrived);
 
+    // What the browsing worker has found and the window has not taken yet.
+    struct Found {
+        std::mutex lock;
+        std::vector<PrintQueue> queues;
+    };
     Question<QueueList> m_asking;
     Question<QueueDetails> m_detailing;
+    Question<PrintSystemAnswer> m_browsing;
+    std::shared_ptr<Found> m_found = std::make_shared<Found>();
     QTimer m_collect;
 
     QComboBox *printers = nullptr;

@@ -15,12 +15,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QIcon>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace report;
 
@@ -170,6 +175,7 @@ TEST_F(OutputTest, ThePreviewOpensAtFullSizeWithTheDocumentsPages)
         const QStringList expected{
             QStringLiteral("actAdattaLarghezza=Adatta alla larghezza"),
             QStringLiteral("actAdattaPagina=Adatta alla pagina"),
+            QStringLiteral("actChiudi=Chiudi"),
             QStringLiteral("actIngrandisci=Ingrandisci"),
             QStringLiteral("actPaginaPrecedente=Pagina precedente"),
             QStringLiteral("actPaginaSingola=Pagina singola"),
@@ -186,7 +192,7 @@ TEST_F(OutputTest, ThePreviewOpensAtFullSizeWithTheDocumentsPages)
         auto *page = dialog->findChild<QSpinBox *>(QStringLiteral("spnPagina"));
         auto *zoom = dialog->findChild<QComboBox *>(QStringLiteral("cmbZoom"));
         ASSERT_TRUE(page && zoom);
-        EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
+        EXPECT_EQ(zoom->currentText(), QStringLiteral("100 %"));
         const auto act = [&](const char *name) {
             dialog->findChild<QAction *>(QString::fromLatin1(name))->trigger();
             QApplication::processEvents();
@@ -200,7 +206,7 @@ TEST_F(OutputTest, ThePreviewOpensAtFullSizeWithTheDocumentsPages)
         EXPECT_EQ(view->currentPage(), 2);
         act("actIngrandisci");
         EXPECT_GT(view->zoomFactor(), 1.0);
-        zoom->setCurrentIndex(zoom->findText(QStringLiteral("50%")));
+        zoom->setCurrentIndex(zoom->findText(QStringLiteral("50 %")));
         emit zoom->textActivated(zoom->currentText());
         EXPECT_DOUBLE_EQ(view->zoomFactor(), 0.5);
         act("actAdattaPagina");
@@ -212,6 +218,57 @@ TEST_F(OutputTest, ThePreviewOpensAtFullSizeWithTheDocumentsPages)
     EXPECT_EQ(fake.modalsShown, std::vector<QString>{QStringLiteral("QDialog")});
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// On a screen 1280 pixels wide with no icon theme, every action of the
+// preview's bar shows (none behind the bar's overflow button), printing
+// first; the zoom reads whole, with the Italian decimal comma; "Chiudi" closes.
+TEST_F(OutputTest, ThePreviewsBarShowsEveryActionOnA1280PixelScreenWithoutAnIconTheme)
+{
+    const QString theme = QIcon::themeName();
+    const QStringList searched = QIcon::themeSearchPaths();
+    const QString fallback = QIcon::fallbackThemeName();
+    const QTemporaryDir noIcons;
+    QIcon::setThemeSearchPaths({noIcons.path()});
+    QIcon::setThemeName(QStringLiteral("nessuno"));
+    QIcon::setFallbackThemeName(QStringLiteral("nessuno"));
+    bool closed = false;
+    fake.onModal([&](QDialog *dialog) {
+        dialog->resize(1280, 1024);
+        QApplication::processEvents();
+        auto *bar = dialog->findChild<QToolBar *>(QStringLiteral("barAnteprima"));
+        ASSERT_NE(bar, nullptr);
+        auto *overflow = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        ASSERT_NE(overflow, nullptr);
+        EXPECT_FALSE(overflow->isVisible()) << "the bar needs " << bar->sizeHint().width() << " px";
+        const QList<QAction *> actions = bar->actions();
+        for (QAction *action : actions) {
+            QWidget *shown = bar->widgetForAction(action);
+            EXPECT_TRUE(shown && shown->isVisible()) << action->objectName().toStdString();
+        }
+        ASSERT_FALSE(actions.isEmpty());
+        EXPECT_EQ(actions.front()->objectName().toStdString(), "actStampa");
+        EXPECT_EQ(qobject_cast<QToolButton *>(bar->widgetForAction(actions.front()))->text().toStdString(), "Stampa");
+
+        auto *zoom = dialog->findChild<QComboBox *>(QStringLiteral("cmbZoom"));
+        dialog->findChild<QAction *>(QStringLiteral("actRiduci"))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(zoom->currentText().toStdString(), "90,91 %");
+        const int text = zoom->lineEdit()->fontMetrics().horizontalAdvance(zoom->currentText());
+        EXPECT_GE(zoom->lineEdit()->width(), text + 4) << "the zoom field cuts " << text << " px of text";
+        // A zoom typed the Italian way is taken.
+        zoom->lineEdit()->setText(QStringLiteral("62,5 %"));
+        emit zoom->lineEdit()->editingFinished();
+        EXPECT_DOUBLE_EQ(dialog->findChild<QPrintPreviewWidget *>()->zoomFactor(), 0.625);
+
+        dialog->findChild<QAction *>(QStringLiteral("actChiudi"))->trigger();
+        closed = !dialog->isVisible();
+    });
+    EXPECT_TRUE(preview(listReport(QStringLiteral("Riepilogo"), numbered(54))));
+    EXPECT_TRUE(closed);
+    QIcon::setThemeSearchPaths(searched);
+    QIcon::setThemeName(theme);
+    QIcon::setFallbackThemeName(fallback);
 }
 
 TEST_F(OutputTest, ThePreviewClosesOnceTheJobIsPrintedOrHandedOverAndStaysOtherwise)

@@ -93,6 +93,25 @@ TEST(JobOptions, PaperSidesAndTheQueuesOwnSettingsGoToThePrintSystemButNotWhatTh
     EXPECT_EQ(jobOptions("A4", Sides::ShortEdge, saved), expected);
     EXPECT_EQ(jobOptions("A4", Sides::One, {}), (std::vector<JobOption>{{"media", "A4"}, {"sides", "one-sided"}}));
     EXPECT_EQ(jobOptions("A4", Sides::LongEdge, {}).at(1), (JobOption{"sides", "two-sided-long-edge"}));
+    // Sides left to the queue: the job says none.
+    EXPECT_EQ(jobOptions("A4", std::nullopt, saved),
+              (std::vector<JobOption>{{"media", "A4"}, {"number-up", "2"}, {"job-sheets", "standard,none"}}));
+}
+
+// The saved copy count, the last one saved winning, within the dialog's limit.
+TEST(SavedCopies, TheLastSavedCountWithinTheLimitElseNone)
+{
+    const std::vector<std::pair<std::vector<JobOption>, std::optional<int>>> cases{
+        {{}, std::nullopt},
+        {{{"copies", "2"}}, 2},
+        {{{"Copies", "2"}, {"copies", "4"}}, 4},
+        {{{"copies", "5000"}}, 999},
+        {{{"copies", "0"}}, std::nullopt},
+        {{{"copies", "due"}}, std::nullopt},
+        {{{"number-up", "2"}}, std::nullopt},
+    };
+    for (const auto &[saved, copies] : cases)
+        EXPECT_EQ(savedCopies(saved, 999), copies) << (saved.empty() ? "" : saved.back().value.constData());
 }
 
 TEST(JobOptions, BothSidesAndPagesPerSideMakeTheSheet)

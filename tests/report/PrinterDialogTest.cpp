@@ -32,6 +32,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include <map>
@@ -517,6 +518,28 @@ struct Asked {
     std::set<QByteArray> held; // queue names; "" holds the list
     bool heedStop = true;      // a held question ends when told to stop
     std::vector<QByteArray> stopped, answered;
+    // The printers found on the network, handed over as the test adds them;
+    // the browsing goes on until it is told to stop.
+    std::vector<PrintQueue> found;
+    int browsesStopped = 0;
+
+    PrintSystemAnswer browse(LifeSign &life, const PrintQuestions::Found &hand)
+    {
+        for (size_t given = 0;; std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+            const std::lock_guard hold(lock);
+            for (; given < found.size(); ++given)
+                hand(found[given]);
+            if (life.stopAsked()) {
+                ++browsesStopped;
+                return PrintSystemAnswer::Answered;
+            }
+        }
+    }
+    void find(PrintQueue queue)
+    {
+        const std::lock_guard hold(lock);
+        found.push_back(std::move(queue));
+    }
 
     template <class Answer>
     Answer give(const QByteArray &what, LifeSign &life, const std::function<Answer()> &answer)
@@ -555,7 +578,15 @@ struct Asked {
 
 PrintQueue queue(const char *name, std::vector<JobOption> options = {})
 {
-    return {.name = name, .instance = {}, .isDefault = false, .options = std::move(options)};
+    return {.name = name, .instance = {}, .isDefault = false, .options = std::move(options), .deviceUri = {}};
+}
+
+// A printer found on the network, with no queue yet.
+PrintQueue foundPrinter(const char *name)
+{
+    PrintQueue printer = queue(name);
+    printer.deviceUri = QByteArray("ipps://") + name + ".local:631/ipp/print";
+    return printer;
 }
 
 QueueDetails details(bool twoSided, bool colour, std::optional<Sides> sides = {}, std::optional<bool> grey = {})
@@ -577,7 +608,9 @@ protected:
              .details =
                  [asked = asked](const PrintQueue &queue, LifeSign &life) {
                      return asked->give<QueueDetails>(queue.name, life, [&] { return asked->details[queue.name]; });
-                 }}))
+                 },
+             .browse = [asked = asked](LifeSign &life,
+                                       const PrintQuestions::Found &found) { return asked->browse(life, found); }}))
     {}
     ~PrinterDialogChoices() override
     {
@@ -959,6 +992,164 @@ TEST_F(PrinterDialogChoices, APrintSystemIsWaitedForWhileItShowsLifeAndGivenUpOn
     dialog.reset();
     setPrintQuestions(stillAlive);
     setPrintLimits({});
+}
+
+// The printers the system finds on the network join the queues as they
+// come, before or after the queues, never twice under a queue's name, and a
+// found one is handed on as found, for the print system to make its queue.
+TEST_F(PrinterDialogChoices, PrintersFoundOnTheNetworkJoinTheQueuesOnceEach)
+{
+    const auto rows = [&] {
+        QStringList shown;
+        for (int i = 0; i < printers()->count(); ++i)
+            shown << printers()->itemText(i);
+        return shown.join(u'|').toStdString();
+    };
+    asked->list.queues = {queue("Ufficio"), queue("Sala")};
+    asked->details["Ufficio"] = details(true, true);
+    asked->held = {""};
+    asked->find(foundPrinter("Terrazza"));
+    asked->find(foundPrinter("sala")); // a queue already, by the print system's rule
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printers()->count() == 3; }, 3000)) << rows();
+    EXPECT_EQ(rows(), "Terrazza|sala|" + kPrintToFile.toStdString());
+    EXPECT_EQ(printers()->currentIndex(), -1); // the default comes with the queues
+    EXPECT_EQ(control<QLabel>("lblStato")->text(), kLookingForPrinters);
+    asked->release("");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printers()->count() == 4; }, 3000)) << rows();
+    EXPECT_EQ(rows(), "Ufficio|Sala|Terrazza|" + kPrintToFile.toStdString());
+    EXPECT_EQ(printers()->currentText(), QStringLiteral("Ufficio"));
+    // Later ones come too; one found again is not listed again.
+    asked->find(foundPrinter("Cucina"));
+    asked->find(foundPrinter("Terrazza"));
+    asked->find(foundPrinter("UFFICIO"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printers()->count() == 5; }, 3000)) << rows();
+    QTest::qWait(60);
+    EXPECT_EQ(rows(), "Ufficio|Sala|Terrazza|Cucina|" + kPrintToFile.toStdString());
+    EXPECT_EQ(printers()->currentText(), QStringLiteral("Ufficio")); // what was chosen stays
+    asked->details["Cucina"] = details(true, true);
+    choose(QStringLiteral("Cucina"));
+    pressStampa();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog->request().queue);
+    EXPECT_EQ(dialog->request().queue->name, QByteArray("Cucina"));
+    EXPECT_EQ(dialog->request().queue->deviceUri, foundPrinter("Cucina").deviceUri);
+    dialog.reset();
+    EXPECT_TRUE(asked->saw([&] { return asked->browsesStopped == 1; }));
+}
+
+// With no queue installed, a printer found is offered, and the dialog no
+// longer says there is none; the file stays chosen until the user chooses.
+TEST_F(PrinterDialogChoices, APrinterFoundWhereNoQueueIsInstalledIsOffered)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QLabel>("lblStato")->text() == kNoPrinter; }, 3000));
+    asked->find(foundPrinter("Terrazza"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printers()->count() == 2; }, 3000));
+    EXPECT_EQ(printers()->itemText(0), QStringLiteral("Terrazza"));
+    EXPECT_EQ(printers()->currentText(), kPrintToFile);
+    EXPECT_FALSE(control<QLabel>("lblStato")->isVisible()) << control<QLabel>("lblStato")->text().toStdString();
+}
+
+// Stampa pressed before the chosen printer told what it offers: the job
+// leaves the sides and the colour to the queue, unless the user saved them.
+// Where copies or reverse order lay the pages out by sheets, the sides are
+// waited for (the dialog says so); a printer silent meanwhile is not taken
+// as offering nothing either.
+TEST_F(PrinterDialogChoices, StampaBeforeThePrintersDetailsLeavesToTheQueueWhatItHasNotTold)
+{
+    setPrintLimits({.silence = std::chrono::milliseconds(100)});
+    const std::vector<JobOption> savedShortGrey{{"sides", "two-sided-short-edge"}, {"print-color-mode", "monochrome"}};
+    struct Case {
+        const char *what;
+        std::vector<JobOption> saved;
+        int copies;
+        bool reverse;
+        bool waits;
+        bool silent; // the details never come
+        std::optional<Sides> sides;
+        ColourMode colour;
+        int perSheet;
+    };
+    const std::vector<Case> cases{
+        {"one copy", {}, 1, false, false, false, std::nullopt, ColourMode::Unsaid, 1},
+        {"one copy, saved", savedShortGrey, 1, false, false, false, Sides::ShortEdge, ColourMode::Grey, 2},
+        {"saved colour", {{"print-color-mode", "color"}}, 1, false, false, false, std::nullopt, ColourMode::Colour, 1},
+        {"two copies", {}, 2, false, true, false, Sides::LongEdge, ColourMode::Colour, 2},
+        {"reverse", {}, 1, true, true, false, Sides::LongEdge, ColourMode::Colour, 2},
+        {"two copies, saved one side",
+         {{"sides", "one-sided"}},
+         2,
+         false,
+         false,
+         false,
+         Sides::One,
+         ColourMode::Unsaid,
+         1},
+        {"two copies, silent", {}, 2, false, true, true, std::nullopt, ColourMode::Unsaid, 1},
+        {"two copies, silent, saved", savedShortGrey, 2, false, false, true, Sides::ShortEdge, ColourMode::Grey, 2},
+    };
+    for (const Case &c : cases) {
+        asked->list.queues = {queue("Ufficio", c.saved)};
+        asked->details["Ufficio"] = details(true, true, Sides::LongEdge, false);
+        asked->held = {"Ufficio"};
+        open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printers()->currentText() == QStringLiteral("Ufficio"); }, 3000));
+        control<QSpinBox>("copies")->setValue(c.copies);
+        control("reverse")->setChecked(c.reverse);
+        bool waited = false;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            waited = dialog->isVisible() && control<QLabel>("lblStato")->text() == kWaitingForPrinter;
+            if (!c.silent)
+                asked->release("Ufficio");
+        });
+        pressStampa();
+        EXPECT_EQ(waited, c.waits) << c.what;
+        ASSERT_EQ(dialog->result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(dialog->request().sides, c.sides) << c.what;
+        EXPECT_EQ(jobColour(dialog->request()), c.colour) << c.what;
+        EXPECT_EQ(dialog->request().pages.pagesPerSheet, c.perSheet) << c.what;
+        if (c.waits && c.silent) {
+            EXPECT_EQ(control<QLabel>("lblStato")->text(), kPrinterSilent) << c.what;
+        }
+        // Nothing shown as chosen where nothing was.
+        if (!c.waits || c.silent) {
+            EXPECT_EQ(sidesShown().isEmpty(), !c.sides) << c.what;
+        }
+        asked->release("Ufficio");
+    }
+    setPrintLimits({});
+}
+
+// The copies start from those saved for the printer (lpoptions, or an
+// instance); a count the user sets here stays for another printer.
+TEST_F(PrinterDialogChoices, TheCopiesStartFromThoseSavedForThePrinter)
+{
+    asked->list.queues = {queue("Ufficio", {{"copies", "2"}}), queue("Sala"), queue("Cassa", {{"copies", "4"}})};
+    for (const char *name : {"Ufficio", "Sala", "Cassa"})
+        asked->details[name] = details(true, true);
+    open();
+    auto *copies = control<QSpinBox>("copies");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copies->value() == 2; }, 3000)) << copies->value();
+    EXPECT_TRUE(control("collate")->isEnabled());
+    choose(QStringLiteral("Sala"));
+    EXPECT_EQ(copies->value(), 1);
+    choose(kPrintToFile);
+    EXPECT_EQ(copies->value(), 1);
+    choose(QStringLiteral("Ufficio"));
+    pressStampa();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->request().pages.copies, 2);
+    // Once: the program draws them, the print system is not asked for them.
+    const std::vector<JobOption> sent = jobOptions("A4", dialog->request().sides, dialog->request().queue->options);
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const JobOption &o) { return o.name == "copies"; }));
+    EXPECT_EQ(pageSequence(1, dialog->request().pages).size(), 2u);
+
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QSpinBox>("copies")->value() == 2; }, 3000));
+    control<QSpinBox>("copies")->setValue(3);
+    choose(QStringLiteral("Cassa"));
+    EXPECT_EQ(control<QSpinBox>("copies")->value(), 3);
 }
 
 TEST(JobColour, TheJobSaysTheColourTheDialogShowedWhateverTheSavedOne)
