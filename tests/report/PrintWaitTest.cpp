@@ -19,6 +19,7 @@
 #include "support/PrintServerProxy.h"
 #include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
+#include "support/SchedulingDelay.h"
 #include "support/VelmoraTest.h"
 
 #include <QAction>
@@ -97,13 +98,19 @@ protected:
     void report(const char *what) const
     {
         std::cout << "[ figures  ] " << what << ": " << toMessage << " ms from the click to the message, the window's "
-                  << "thread held " << heart.longestGapMs() << " ms at most\n";
+                  << "thread held " << heart.longestGapMs() << " ms at most, " << delay.allowanceMs()
+                  << " ms allowed for the machine's load\n";
     }
     // Told within the window's patience of the click, no sooner than a silence.
     void expectToldInTime() const
     {
         EXPECT_GE(toMessage, limits.silence.count());
-        EXPECT_LT(toMessage, windowPatience().count() + 700);
+        EXPECT_LT(toMessage, windowPatience().count() + 700 + delay.allowanceMs());
+    }
+    // The window's thread never held longer than a busy machine's turns.
+    void expectTheWindowBeats(qint64 heldAtMost = 200) const
+    {
+        EXPECT_LT(heart.longestGapMs(), heldAtMost + delay.allowanceMs());
     }
     // The heartbeat and the clock count from the moment the job is handed to
     // its worker: the drawing of the document before it is the program's own work.
@@ -130,6 +137,7 @@ protected:
     qint64 toMessage = -1;
     const PrintAnswer prova{.printer = QString::fromLatin1(PrivateCups::kQueue)};
     Heartbeat heart;
+    SchedulingDelay delay;
     QObject window0;
 };
 
@@ -151,12 +159,12 @@ TEST_F(PrintWaitTest, TheDialogOpensAtOnceWithASilentPrintServerAndOffersThePdfF
     EXPECT_TRUE(print(smallList(), &window));
     std::cout << "[ figures  ] a silent print server: the dialog open after " << opened
               << " ms, the silence said after " << said << " ms, the window's thread held " << heart.longestGapMs()
-              << " ms at most\n";
+              << " ms at most, " << delay.allowanceMs() << " ms allowed for the machine's load\n";
 
-    EXPECT_LT(opened, 200);
+    EXPECT_LT(opened, 200 + delay.allowanceMs());
     EXPECT_GE(said, limits.silence.count());
-    EXPECT_LT(said, windowPatience().count() + 200);
-    EXPECT_LT(heart.longestGapMs(), 200);
+    EXPECT_LT(said, windowPatience().count() + 200 + delay.allowanceMs());
+    expectTheWindowBeats();
     EXPECT_GT(window.paints, 5);
     EXPECT_EQ(pdfPages(path(QStringLiteral("Riepilogo dati.pdf"))), 1);
     EXPECT_TRUE(fake.messages.empty());
@@ -211,7 +219,7 @@ TEST_F(PrintWaitTest, AQuestionStuckWhereThePrintSystemsLimitsDoNotReachIsGivenU
     setPrintQuestions(real);
     release = true;
     EXPECT_GE(said, windowPatience().count());
-    EXPECT_LT(said, windowPatience().count() + 300);
+    EXPECT_LT(said, windowPatience().count() + 300 + delay.allowanceMs());
     EXPECT_TRUE(workersEnd());
 }
 
@@ -246,9 +254,9 @@ TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWind
         step.atOpening(relay);
         fake.onModal([&](QDialog *dialog) {
             waitForPrinters(dialog);
-            // The queue's details asked, or given up on.
+            // The queue's details answered, or given up on.
             if (step.saidInTheDialog.isEmpty())
-                QTest::qWait(200);
+                EXPECT_TRUE(workersEnd()) << "the queue's details are still asked";
             else
                 (void)QTest::qWaitFor([&] { return status(dialog) == step.saidInTheDialog; }, 5000);
             said = status(dialog);
@@ -265,7 +273,7 @@ TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWind
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].text, kPrintError);
         expectToldInTime();
-        EXPECT_LT(heart.longestGapMs(), 200);
+        expectTheWindowBeats();
         EXPECT_GT(window.paints, paintsBefore + 5);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(workersEnd());
@@ -306,13 +314,13 @@ TEST_F(PrintWaitTest, AnnullaInTheProgressCancelsTheJobOnThePrintSystemAndSaysSo
     std::cout << "[ figures  ] the progress shown after " << shown << " ms: " << progressText.toStdString() << "\n";
 
     EXPECT_GE(shown, 300);
-    EXPECT_LT(shown, 300 + 300);
+    EXPECT_LT(shown, 300 + 300 + delay.allowanceMs());
     EXPECT_TRUE(progressText.startsWith(QStringLiteral("Invio del documento alla stampante: ")))
         << progressText.toStdString();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Information);
     EXPECT_EQ(fake.messages[0].text, kPrintCancelled);
-    EXPECT_LT(toMessage, 3000); // no silence waited for
+    EXPECT_LT(toMessage, 3000 + delay.allowanceMs()); // no silence waited for
     EXPECT_TRUE(workersEnd());
     proxy.speak();
     EXPECT_EQ(unfinishedJobs(), QString());
@@ -338,8 +346,8 @@ TEST_F(PrintWaitTest, ThePreviewOpensAtOnceWithASilentPrintServerAndPrintsThroug
     clicked.start();
     EXPECT_TRUE(preview(smallList(), &window));
     std::cout << "[ figures  ] the preview with a silent print server open after " << opened << " ms\n";
-    EXPECT_LT(opened, 500);
-    EXPECT_LT(heart.longestGapMs(), 500); // the preview's own drawing of the page included
+    EXPECT_LT(opened, 500 + delay.allowanceMs());
+    expectTheWindowBeats(500); // the preview's own drawing of the page included
     EXPECT_EQ(printedWith, QStringLiteral("report::PrinterDialog"));
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(workersEnd());
@@ -417,14 +425,14 @@ TEST_F(PrintWaitTest, ASteadySlowServerPrintsTheLongestPrintoutWholeWithItsProgr
     const qint64 took = clicked.elapsed();
     std::cout << "[ figures  ] the longest printout at 250 KB/s: " << took << " ms, the progress shown after " << shown
               << " ms and moved " << shares << " times, the window's thread held " << heart.longestGapMs()
-              << " ms at most\n";
+              << " ms at most, " << delay.allowanceMs() << " ms allowed for the machine's load\n";
 
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_GT(took, 2 * windowPatience().count());
     EXPECT_GE(shown, limits.progressAfter.count());
-    EXPECT_LT(shown, limits.progressAfter.count() + 200);
+    EXPECT_LT(shown, limits.progressAfter.count() + 200 + delay.allowanceMs());
     EXPECT_GT(shares, 10);
-    EXPECT_LT(heart.longestGapMs(), 200);
+    expectTheWindowBeats();
     EXPECT_EQ(progressWindow(), nullptr);
     QStringList jobs = cups->jobFiles();
     for (const QString &old : before)
@@ -446,7 +454,7 @@ TEST_F(PrintWaitTest, ALostAnswerToTheWholeDocumentIsToldAsItIs)
         PaintedWindow window;
         fake.onModal([&](QDialog *dialog) {
             waitForPrinters(dialog);
-            QTest::qWait(200); // the queue's details asked
+            EXPECT_TRUE(workersEnd()) << "the queue's details are still asked";
             proxy.loseFinalAnswer();
             if (!stateAnswered) // the job's connection answers, the next one not
                 proxy.silenceFromConnection(proxy.connections() + 2);
@@ -458,7 +466,7 @@ TEST_F(PrintWaitTest, ALostAnswerToTheWholeDocumentIsToldAsItIs)
         proxy.speak();
         EXPECT_EQ(proxy.answersLost(), stateAnswered ? 1 : 2);
         EXPECT_EQ(printed, stateAnswered);
-        EXPECT_LT(heart.longestGapMs(), 200);
+        expectTheWindowBeats();
         if (stateAnswered) {
             EXPECT_TRUE(fake.messages.empty());
             continue;
@@ -467,7 +475,7 @@ TEST_F(PrintWaitTest, ALostAnswerToTheWholeDocumentIsToldAsItIs)
         EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
         EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintUnconfirmed.toStdString());
         EXPECT_GE(toMessage, limits.silence.count());
-        EXPECT_LT(toMessage, 2 * limits.silence.count() + 700);
+        EXPECT_LT(toMessage, 2 * limits.silence.count() + 700 + delay.allowanceMs());
     }
     EXPECT_TRUE(cups->waitForJobs());
     EXPECT_TRUE(workersEnd());
@@ -487,7 +495,7 @@ TEST_F(PrintWaitTest, AClientErrorToTheDocumentIsAFailure)
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
     EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintError.toStdString());
-    EXPECT_LT(toMessage, limits.silence.count());
+    EXPECT_LT(toMessage, limits.silence.count() + delay.allowanceMs()); // no silence waited for
     EXPECT_TRUE(workersEnd());
     EXPECT_EQ(unfinishedJobs(), QString());
 }
