@@ -23,8 +23,7 @@ SchedulingDelay::SchedulingDelay()
               }
           }
       })
-{
-}
+{}
 
 SchedulingDelay::~SchedulingDelay()
 {
