@@ -34,9 +34,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace report;
@@ -75,6 +78,45 @@ QString status(QDialog *dialog) { return dialog->findChild<QLabel *>(QStringLite
 // A print server that answers the list of printers slowly but steadily: the
 // list (about 1.2 KB) takes longer than the window's patience.
 constexpr qint64 kTrickle = 600;
+
+using Clock = std::chrono::steady_clock;
+
+// A clock that may start at a moment already past.
+class Stopwatch {
+public:
+    void start() { m_from = Clock::now(); }
+    void startAt(Clock::time_point from) { m_from = from; }
+    qint64 elapsed() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_from).count();
+    }
+
+private:
+    Clock::time_point m_from = Clock::now();
+};
+
+// Looks, from a thread of its own, until a worker is at work: its last look
+// that found none came before the job was handed on, however late a busy
+// machine runs the window's timers.
+class NoWorkerYet {
+public:
+    NoWorkerYet()
+        : m_looking([this](const std::stop_token &stop) {
+              for (;;) {
+                  const Clock::time_point now = Clock::now();
+                  if (stop.stop_requested() || ui::workersAtWork() > 0)
+                      return;
+                  m_lastLook = now.time_since_epoch().count();
+                  std::this_thread::sleep_for(200us);
+              }
+          })
+    {}
+    Clock::time_point lastLook() const { return Clock::time_point(Clock::duration(m_lastLook.load())); }
+
+private:
+    std::atomic<Clock::rep> m_lastLook{Clock::now().time_since_epoch().count()};
+    std::jthread m_looking;
+};
 
 class PrintWaitTest : public RelayedPrintSystem {
 protected:
@@ -116,11 +158,13 @@ protected:
     // its worker: the drawing of the document before it is the program's own work.
     void countFromTheJob()
     {
+        EXPECT_TRUE(workersEnd()) << "a question of the dialog is still at work";
+        beforeTheJob.emplace();
         auto *job = new QTimer(&window0);
         QObject::connect(job, &QTimer::timeout, job, [this, job] {
             if (ui::workersAtWork() > 0) {
                 heart.restart();
-                clicked.start();
+                clicked.startAt(beforeTheJob->lastLook());
                 job->stop();
             }
         });
@@ -133,7 +177,8 @@ protected:
     }
 
     const PrintLimits limits{.silence = 1000ms, .progressAfter = 300ms};
-    QElapsedTimer clicked;
+    Stopwatch clicked;
+    std::optional<NoWorkerYet> beforeTheJob;
     qint64 toMessage = -1;
     const PrintAnswer prova{.printer = QString::fromLatin1(PrivateCups::kQueue)};
     Heartbeat heart;
@@ -249,6 +294,10 @@ TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWind
         PrivateCups::useServer(relay.socket().toLocal8Bit());
         PaintedWindow window;
         fake.messages.clear();
+        // Each step's own moment of the message: an action is taken once.
+        toMessage = -1;
+        fake.messageActions.clear();
+        fake.onMessage([this] { toMessage = clicked.elapsed(); });
         QString said;
         int paintsBefore = 0;
         step.atOpening(relay);
