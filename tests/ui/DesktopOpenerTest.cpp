@@ -70,7 +70,11 @@ TEST_F(DesktopOpenerTest, AnOpenerThatFailsAfterTheWaitIsStillHeardOnceNoWaitRun
         EXPECT_TRUE(ui::openThroughDesktop(QUrl::fromLocalFile(path(QStringLiteral("Clienti.pdf"))),
                                            opener("sleep 0.5\nexit " + status), 100, [&] { ++failures; }));
         EXPECT_LT(clock.elapsed(), 450 + delay.allowanceMs());
-        QTest::qWait(1500);
+        // A failure is waited for; a success has had as long as a failure takes.
+        if (status == "3")
+            EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, 10000));
+        else
+            QTest::qWait(1500 + int(delay.allowanceMs()));
         EXPECT_EQ(failures, status == "3" ? 1 : 0) << status.data();
     }
     // One that fails while the program waits on something else (a print
