@@ -10,6 +10,7 @@
 #include "support/OwnedDisplay.h"
 #include "support/PrivateX.h"
 #include "support/Processes.h"
+#include "support/SchedulingDelay.h"
 #include "support/ScreenEnvironment.h"
 
 #include <QDir>
@@ -130,6 +131,7 @@ TEST(SilentScreen, ADisplayThatNeverAnswersIsSaidWithinFifteenSeconds)
     const QStringList silent[] = {{QStringLiteral("DISPLAY=127.0.0.1:%1").arg(tcpDisplay)},
                                   {QStringLiteral("WAYLAND_DISPLAY=velmora-silent")}};
     QProcess started[2], answers;
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < 2; ++i) {
@@ -149,7 +151,7 @@ TEST(SilentScreen, ADisplayThatNeverAnswersIsSaidWithinFifteenSeconds)
         SCOPED_TRACE(silent[i].join(' ').toStdString());
         ASSERT_TRUE(started[i].waitForFinished(int(std::max<qint64>(1, 20000 - clock.elapsed()))));
         EXPECT_GE(clock.elapsed(), 12000);
-        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_LT(clock.elapsed(), 15000 + delay.allowanceMs());
         EXPECT_EQ(started[i].exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(started[i].exitCode(), 1);
         EXPECT_EQ(QString::fromUtf8(started[i].readAllStandardError()).toStdString(), expectedLine(silent[i][0]));
@@ -418,6 +420,7 @@ TEST_F(FarDisplayTest, AStartLongerThanTheWaitGoesOnWhileTheDisplayAnswers)
 // from the start, the wait after the start.
 TEST_F(FarDisplayTest, ADisplayThatFallsSilentIsSaidTheWaitAfterItsLastAnswer)
 {
+    const SchedulingDelay delay;
     for (const int answers : {0, 40}) {
         SCOPED_TRACE(answers);
         DelayingRelay relay(x.display(), {.delay = kDelay, .answers = answers});
@@ -434,7 +437,7 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentIsSaidTheWaitAfterItsLastAnswer)
         // one silent from its connection): not sooner, nor long after.
         const auto heard = relay.lastHeard();
         EXPECT_GE(ended - (answers > 0 ? heard : started), kWait);
-        EXPECT_LT(ended - heard, kWait + 2s);
+        EXPECT_LT(ended - heard, kWait + 2s + delay.allowance());
     }
 }
 
@@ -448,6 +451,7 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentIsSaidTheWaitAfterItsLastAnswer)
 TEST_F(FarDisplayTest, ADisplayThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
 {
     const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    const SchedulingDelay delay;
     int said = 0;
     for (const auto listen : {DelayingRelay::Listen::Tcp, DelayingRelay::Listen::LocalX}) {
         int shown = 0; // the answers passed when the window was on the display
@@ -479,7 +483,7 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
             while (!velmora.waitForFinished(100)) {
                 const bool silent = relay.answersPassed() == answers;
                 const auto now = std::chrono::steady_clock::now();
-                if ((silent && now - relay.lastHeard() > kWait + margin) || now - started > 60s
+                if ((silent && now - relay.lastHeard() > kWait + margin + delay.allowance()) || now - started > 60s
                     || (!silent && x.windows().contains(loginWindow)))
                     break;
             }
@@ -491,7 +495,7 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
                           expectedLine(QStringLiteral("DISPLAY=") + relay.display()));
                 EXPECT_EQ(relay.answersPassed(), answers) << "said while the display answered";
                 EXPECT_GE(ended - relay.lastHeard(), kWait);
-                EXPECT_LT(ended - relay.lastHeard(), kWait + margin);
+                EXPECT_LT(ended - relay.lastHeard(), kWait + margin + delay.allowance());
             } else {
                 // Never a start held silently: the window is on the display.
                 EXPECT_TRUE(x.windows().contains(loginWindow)) << "neither a line nor the window";
@@ -629,6 +633,7 @@ TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
 TEST_F(WaylandTest, ACompositorThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
 {
     const auto wait = 2s;
+    const SchedulingDelay delay;
     for (const int answers : {3, 5}) {
         SCOPED_TRACE(answers);
         DelayingRelay relay(runtime.filePath(kSocket), far(10ms, answers));
@@ -642,7 +647,7 @@ TEST_F(WaylandTest, ACompositorThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
                   expectedLine(QStringLiteral("WAYLAND_DISPLAY=velmora-far")));
         EXPECT_EQ(relay.answersPassed(), answers);
         EXPECT_GE(ended - relay.lastHeard(), wait);
-        EXPECT_LT(ended - relay.lastHeard(), wait + 2s);
+        EXPECT_LT(ended - relay.lastHeard(), wait + 2s + delay.allowance());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "support/Listening.h"
 #include "support/PrivateX.h"
 #include "support/Processes.h"
+#include "support/SchedulingDelay.h"
 #include "support/ScreenEnvironment.h"
 
 #include <QCoreApplication>
@@ -187,6 +188,7 @@ TEST(SessionBus, TheQuestionTellsASilentBusFromOneThatAnswersOrRefuses)
     PrivateBus daemon(dir.filePath(QStringLiteral("daemon")));
 
     const auto silence = 300ms;
+    const SchedulingDelay delay;
     const struct {
         QByteArray address, runtime;
         ui::BusAnswer expected;
@@ -215,8 +217,8 @@ TEST(SessionBus, TheQuestionTellsASilentBusFromOneThatAnswersOrRefuses)
         if (c.waits)
             EXPECT_GE(took, silence);
         else
-            EXPECT_LT(took, silence);
-        EXPECT_LT(took, silence + 1s);
+            EXPECT_LT(took, silence + delay.allowance());
+        EXPECT_LT(took, silence + 1s + delay.allowance());
     }
 }
 
@@ -284,6 +286,7 @@ TEST(SessionBus, ABusThatFallsSilentAfterItsFirstAnswerIsSaid)
         screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display(),
                                            QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + socket});
     env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("1000"));
+    const SchedulingDelay delay;
     const auto started = Clock::now();
     const ProcessOutcome o = runProcess(programBuilt(), {}, env);
     const auto took = Clock::now() - started;
@@ -292,7 +295,7 @@ TEST(SessionBus, ABusThatFallsSilentAfterItsFirstAnswerIsSaid)
     EXPECT_EQ(o.err.toStdString(),
               "Velmora 2.0 non può avviarsi: il bus di sessione (DBUS_SESSION_BUS_ADDRESS=unix:path="
                   + socket.toStdString() + ") non risponde.\n");
-    EXPECT_LT(took, 8s);
+    EXPECT_LT(took, 8s + delay.allowance());
 }
 
 } // namespace

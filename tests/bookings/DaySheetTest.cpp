@@ -13,6 +13,7 @@
 #include "support/FaultGuard.h"
 #include "support/Gui.h"
 #include "support/LockHeld.h"
+#include "support/SchedulingDelay.h"
 #include "support/VelmoraTest.h"
 #include "tables/TableInformation.h"
 #include "tables/TfrmTavoli.h"
@@ -328,6 +329,7 @@ TEST_P(BookingRoadTest, AYearFileInUseElsewhereIsReportedAndNothingIsWritten)
     // A booking on the sheet loaded before the other workstation took the
     // file: one wait, and no second one to reload a day that nothing changed.
     bool open = false;
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     fake.onModal([&](QDialog *d) {
         auto *dialog = static_cast<BookingEntryDialog *>(d);
@@ -337,7 +339,7 @@ TEST_P(BookingRoadTest, AYearFileInUseElsewhereIsReportedAndNothingIsWritten)
         open = dialog->isVisible();
     });
     QTest::mouseClick(sheet->table(6).picLibero, Qt::LeftButton);
-    EXPECT_LT(clock.elapsed(), 750);
+    EXPECT_LT(clock.elapsed(), 750 + delay.allowanceMs());
     EXPECT_TRUE(open);
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);

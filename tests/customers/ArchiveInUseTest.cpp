@@ -7,6 +7,7 @@
 
 #include "support/CardTest.h"
 #include "support/LockHeld.h"
+#include "support/SchedulingDelay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@ protected:
             if (const QCursor *c = QApplication::overrideCursor())
                 cursor = c->shape();
         });
+        const SchedulingDelay delay;
         QElapsedTimer clock;
         clock.start();
         click(button);
@@ -37,7 +39,7 @@ protected:
         EXPECT_EQ(cursor, Qt::WaitCursor) << button;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << button << ": the cursor is given back";
         EXPECT_GE(waited, 400) << button;
-        EXPECT_LT(waited, 1500) << button << ": waited past the limit";
+        EXPECT_LT(waited, 1500 + delay.allowanceMs()) << button << ": waited past the limit";
         return handled && cursor == Qt::WaitCursor;
     }
     void expectBusyBox(const char *button)

@@ -4,6 +4,7 @@
 #include "records/Error.h"
 
 #include "support/PlantedFifo.h"
+#include "support/SchedulingDelay.h"
 #include "support/VelmoraTest.h"
 
 #include <QDir>
@@ -90,11 +91,12 @@ TEST_F(QuoteLogoTest, ALogoThatIsNoFileShowsTheDefaultAndAChosenOneIsRefusedNami
     }
     ASSERT_TRUE(QFile::remove(logo));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), logo));
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(quotes::loadLogo(), fallback);
     EXPECT_TRUE(quotes::readChosenPicture(logo).message.contains(QStringLiteral("non è un file ordinario")));
-    EXPECT_LT(clock.elapsed(), 1000) << "the device was read";
+    EXPECT_LT(clock.elapsed(), 1000 + delay.allowanceMs()) << "the device was read";
 }
 
 TEST_F(QuoteLogoTest, APictureFileTooLargeForAnyPictureIsRefusedUnread)

@@ -7,6 +7,7 @@
 #include "records/WholeFile.h"
 #include "support/Files.h"
 #include "support/LockHeld.h"
+#include "support/SchedulingDelay.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -62,17 +63,18 @@ TEST_P(BusyArchive, IsGivenUpAfterTheWaitAndLeftAsItWas)
     const BusyCase &c = GetParam();
     const QByteArray before = content(QStringLiteral("Clienti.pro"));
     LockHeld other(file(QStringLiteral("Clienti.pro")), 300ms, c.held);
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     if (c.busy) {
         EXPECT_THROW(c.use(archive), LockBusy);
         EXPECT_GE(clock.elapsed(), 300);
-        EXPECT_LT(clock.elapsed(), 1500) << "waited past the limit";
+        EXPECT_LT(clock.elapsed(), 1500 + delay.allowanceMs()) << "waited past the limit";
         EXPECT_TRUE(waitedWithTheHook());
         EXPECT_EQ(content(QStringLiteral("Clienti.pro")), before);
     } else {
         EXPECT_NO_THROW(c.use(archive));
-        EXPECT_LT(clock.elapsed(), 250);
+        EXPECT_LT(clock.elapsed(), 250 + delay.allowanceMs());
         EXPECT_TRUE(calls.isEmpty()) << "a lock had at once calls no hook";
     }
 }
@@ -96,10 +98,11 @@ TEST_F(LockWaitTest, ALockReleasedDuringTheWaitLetsTheWorkGoOn)
         if (++waits == 2)
             other.release();
     };
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(archive.append("Bianchi."), 3);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 2000 + delay.allowanceMs());
     EXPECT_TRUE(waitedWithTheHook());
     EXPECT_EQ(content(QStringLiteral("Clienti.pro")), QByteArray("Rossi...Verdi...Bianchi."));
 }

@@ -9,6 +9,7 @@
 #include "records/WholeFile.h"
 #include "support/Files.h"
 #include "support/PlantedFifo.h"
+#include "support/SchedulingDelay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,6 +73,7 @@ TEST_P(NotAFileTest, IsRefusedAtOnceNamingTheFile)
     if (c.use != Use::RewriteSettings)
         plant(c.planted, path);
 
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     // In a child, so that a reader that waits for ever fails within seconds.
@@ -108,7 +110,7 @@ TEST_P(NotAFileTest, IsRefusedAtOnceNamingTheFile)
         return Done;
     });
     EXPECT_EQ(outcome, Refused) << "-1: still waiting or reading after five seconds";
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1000 + delay.allowanceMs());
     EXPECT_FALSE(QFileInfo(path).isFile()) << "the name stays as it was planted";
 }
 

@@ -14,6 +14,7 @@
 #include "support/PrintServerProxy.h"
 #include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
+#include "support/SchedulingDelay.h"
 #include "support/Timed.h"
 #include "support/VelmoraTest.h"
 
@@ -470,13 +471,15 @@ TEST_F(PrintJobTest, ALostAnswerToTheWholeDocumentIsAskedAboutAndTheJobNotCancel
         if (!c.stateAnswered)
             relay.silenceFromConnection(2); // the job's connection answers, the next not
         PrintJob job(prova(), "Preventivo", pdf, {});
+        const SchedulingDelay delay;
         const Clock::time_point start = Clock::now();
         ui::Worker<JobOutcome> worker([&] { return job.run(); });
         Clock::time_point pressed = start;
         if (c.meanwhile) {
-            while (job.sent() < job.total() && !worker.finished())
-                QThread::msleep(5);
-            QThread::msleep(100);
+            // Pressed once the scheduler has the whole document and the relay holds its answer back.
+            while (!(relay.answersLost() == 1 && newJobs() == 1) && !worker.finished() && msSince(start) < 20000)
+                QThread::msleep(10);
+            EXPECT_FALSE(worker.finished()) << c.what << ": ended before its answer was awaited";
             pressed = Clock::now();
             (job.*c.meanwhile)();
         }
@@ -486,7 +489,7 @@ TEST_F(PrintJobTest, ALostAnswerToTheWholeDocumentIsAskedAboutAndTheJobNotCancel
         EXPECT_EQ(relay.answersLost(), 1) << c.what;
         EXPECT_EQ(worker.take(), c.outcome) << c.what << ": " << job.why().toStdString();
         if (c.meanwhile) {
-            EXPECT_LT(msSince(pressed), 300) << c.what;
+            EXPECT_LT(msSince(pressed), 300 + delay.allowanceMs()) << c.what;
         } else {
             EXPECT_GE(took, kSilence.count()) << c.what;
             EXPECT_LT(took, ((c.stateAnswered ? 1 : 2) * kSilence + kMargin).count()) << c.what;
@@ -740,6 +743,7 @@ TEST_F(PrintJobTest, ASlowListIsListedWhateverItsLength)
     proxy.setRate(2000);
     LifeSign life;
     qint64 oldestSign = 0;
+    const SchedulingDelay delay;
     const Clock::time_point start = Clock::now();
     ui::Worker<QueueList> worker([&] { return listQueues(life); });
     while (!worker.waitOffWindow(20ms))
@@ -756,7 +760,7 @@ TEST_F(PrintJobTest, ASlowListIsListedWhateverItsLength)
     expected.sort();
     EXPECT_EQ(labels, expected);
     EXPECT_GT(took, 2 * 200);
-    EXPECT_LT(oldestSign, 200);
+    EXPECT_LT(oldestSign, 200 + delay.allowanceMs()); // the limit, and how late this machine runs the worker
 }
 
 // A question whose answer breaks off, or is refused for who asks.

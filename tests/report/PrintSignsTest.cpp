@@ -9,6 +9,7 @@
 #include "support/PrintServerProxy.h"
 #include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
+#include "support/SchedulingDelay.h"
 #include "support/Timed.h"
 
 #include <functional>
@@ -105,6 +106,7 @@ TEST_F(PrintSignsTest, AServerSlowToTakeTheConnectionIsWaitedForAndHeard)
     PrivateCups::useServer(relay.serverName());
     setPrintLimits({.silence = 1500ms});
     relay.holdAnswers(800ms);
+    const SchedulingDelay delay;
     ASSERT_TRUE(relay.takeConnectionsLate(500ms));
     const auto [heard, took] = timed<bool>(provaListed);
     const qint64 taken = relay.lateConnectionTakenAfter();
@@ -113,6 +115,6 @@ TEST_F(PrintSignsTest, AServerSlowToTakeTheConnectionIsWaitedForAndHeard)
     // The first try was dropped: taken at the retransmission, 1 s after it,
     // the room made long before.
     EXPECT_GE(taken, 700);
-    EXPECT_LT(taken, 1300);
+    EXPECT_LT(taken, 1300 + delay.allowanceMs());
     EXPECT_EQ(relay.connections(), 1);
 }

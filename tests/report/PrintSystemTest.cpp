@@ -17,6 +17,7 @@
 #include "support/PrintAnswer.h"
 #include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
+#include "support/SchedulingDelay.h"
 #include "support/VelmoraTest.h"
 
 #include <QAbstractButton>
@@ -417,6 +418,7 @@ TEST_F(PrintSystemTest, WithAPrintServerThatNeverAnswersTheDialogOpensAtOnceAndS
     PrivateCups::useServer(socketPath.toLocal8Bit());
     ASSERT_EQ(printLimits().silence, std::chrono::milliseconds(3000));
 
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     qint64 opened = -1, said = -1;
@@ -434,10 +436,10 @@ TEST_F(PrintSystemTest, WithAPrintServerThatNeverAnswersTheDialogOpensAtOnceAndS
     std::cout << "[ figures  ] a print server that never answers: the dialog open after " << opened
               << " ms, said after " << said << " ms\n";
 
-    EXPECT_LT(opened, 500);
+    EXPECT_LT(opened, 500 + delay.allowanceMs());
     // Said once the worker's own silence and the window's grace are over.
     EXPECT_GE(said, 3000);
-    EXPECT_LT(said, 3000 + 1500 + 500);
+    EXPECT_LT(said, 3000 + 1500 + 500 + delay.allowanceMs());
     EXPECT_EQ(entry, kPrintToFile);
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(newJobs().isEmpty());

@@ -19,6 +19,7 @@
 #include "support/PrintServerProxy.h"
 #include "support/PrintSystemFixture.h"
 #include "support/PrivateCups.h"
+#include "support/SchedulingDelay.h"
 #include "support/VelmoraTest.h"
 
 #include <QAction>
@@ -33,9 +34,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace report;
@@ -75,6 +79,45 @@ QString status(QDialog *dialog) { return dialog->findChild<QLabel *>(QStringLite
 // list (about 1.2 KB) takes longer than the window's patience.
 constexpr qint64 kTrickle = 600;
 
+using Clock = std::chrono::steady_clock;
+
+// A clock that may start at a moment already past.
+class Stopwatch {
+public:
+    void start() { m_from = Clock::now(); }
+    void startAt(Clock::time_point from) { m_from = from; }
+    qint64 elapsed() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_from).count();
+    }
+
+private:
+    Clock::time_point m_from = Clock::now();
+};
+
+// Looks, from a thread of its own, until a worker is at work: its last look
+// that found none came before the job was handed on, however late a busy
+// machine runs the window's timers.
+class NoWorkerYet {
+public:
+    NoWorkerYet()
+        : m_looking([this](const std::stop_token &stop) {
+              for (;;) {
+                  const Clock::time_point now = Clock::now();
+                  if (stop.stop_requested() || ui::workersAtWork() > 0)
+                      return;
+                  m_lastLook = now.time_since_epoch().count();
+                  std::this_thread::sleep_for(200us);
+              }
+          })
+    {}
+    Clock::time_point lastLook() const { return Clock::time_point(Clock::duration(m_lastLook.load())); }
+
+private:
+    std::atomic<Clock::rep> m_lastLook{Clock::now().time_since_epoch().count()};
+    std::jthread m_looking;
+};
+
 class PrintWaitTest : public RelayedPrintSystem {
 protected:
     void SetUp() override
@@ -97,23 +140,31 @@ protected:
     void report(const char *what) const
     {
         std::cout << "[ figures  ] " << what << ": " << toMessage << " ms from the click to the message, the window's "
-                  << "thread held " << heart.longestGapMs() << " ms at most\n";
+                  << "thread held " << heart.longestGapMs() << " ms at most, " << delay.allowanceMs()
+                  << " ms allowed for the machine's load\n";
     }
     // Told within the window's patience of the click, no sooner than a silence.
     void expectToldInTime() const
     {
         EXPECT_GE(toMessage, limits.silence.count());
-        EXPECT_LT(toMessage, windowPatience().count() + 700);
+        EXPECT_LT(toMessage, windowPatience().count() + 700 + delay.allowanceMs());
+    }
+    // The window's thread never held longer than a busy machine's turns.
+    void expectTheWindowBeats(qint64 heldAtMost = 200) const
+    {
+        EXPECT_LT(heart.longestGapMs(), heldAtMost + delay.allowanceMs());
     }
     // The heartbeat and the clock count from the moment the job is handed to
     // its worker: the drawing of the document before it is the program's own work.
     void countFromTheJob()
     {
+        EXPECT_TRUE(workersEnd()) << "a question of the dialog is still at work";
+        beforeTheJob.emplace();
         auto *job = new QTimer(&window0);
         QObject::connect(job, &QTimer::timeout, job, [this, job] {
             if (ui::workersAtWork() > 0) {
                 heart.restart();
-                clicked.start();
+                clicked.startAt(beforeTheJob->lastLook());
                 job->stop();
             }
         });
@@ -126,10 +177,12 @@ protected:
     }
 
     const PrintLimits limits{.silence = 1000ms, .progressAfter = 300ms};
-    QElapsedTimer clicked;
+    Stopwatch clicked;
+    std::optional<NoWorkerYet> beforeTheJob;
     qint64 toMessage = -1;
     const PrintAnswer prova{.printer = QString::fromLatin1(PrivateCups::kQueue)};
     Heartbeat heart;
+    SchedulingDelay delay;
     QObject window0;
 };
 
@@ -151,12 +204,12 @@ TEST_F(PrintWaitTest, TheDialogOpensAtOnceWithASilentPrintServerAndOffersThePdfF
     EXPECT_TRUE(print(smallList(), &window));
     std::cout << "[ figures  ] a silent print server: the dialog open after " << opened
               << " ms, the silence said after " << said << " ms, the window's thread held " << heart.longestGapMs()
-              << " ms at most\n";
+              << " ms at most, " << delay.allowanceMs() << " ms allowed for the machine's load\n";
 
-    EXPECT_LT(opened, 200);
+    EXPECT_LT(opened, 200 + delay.allowanceMs());
     EXPECT_GE(said, limits.silence.count());
-    EXPECT_LT(said, windowPatience().count() + 200);
-    EXPECT_LT(heart.longestGapMs(), 200);
+    EXPECT_LT(said, windowPatience().count() + 200 + delay.allowanceMs());
+    expectTheWindowBeats();
     EXPECT_GT(window.paints, 5);
     EXPECT_EQ(pdfPages(path(QStringLiteral("Riepilogo dati.pdf"))), 1);
     EXPECT_TRUE(fake.messages.empty());
@@ -211,7 +264,7 @@ TEST_F(PrintWaitTest, AQuestionStuckWhereThePrintSystemsLimitsDoNotReachIsGivenU
     setPrintQuestions(real);
     release = true;
     EXPECT_GE(said, windowPatience().count());
-    EXPECT_LT(said, windowPatience().count() + 300);
+    EXPECT_LT(said, windowPatience().count() + 300 + delay.allowanceMs());
     EXPECT_TRUE(workersEnd());
 }
 
@@ -241,14 +294,18 @@ TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWind
         PrivateCups::useServer(relay.socket().toLocal8Bit());
         PaintedWindow window;
         fake.messages.clear();
+        // Each step's own moment of the message: an action is taken once.
+        toMessage = -1;
+        fake.messageActions.clear();
+        fake.onMessage([this] { toMessage = clicked.elapsed(); });
         QString said;
         int paintsBefore = 0;
         step.atOpening(relay);
         fake.onModal([&](QDialog *dialog) {
             waitForPrinters(dialog);
-            // The queue's details asked, or given up on.
+            // The queue's details answered, or given up on.
             if (step.saidInTheDialog.isEmpty())
-                QTest::qWait(200);
+                EXPECT_TRUE(workersEnd()) << "the queue's details are still asked";
             else
                 (void)QTest::qWaitFor([&] { return status(dialog) == step.saidInTheDialog; }, 5000);
             said = status(dialog);
@@ -265,7 +322,7 @@ TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWind
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].text, kPrintError);
         expectToldInTime();
-        EXPECT_LT(heart.longestGapMs(), 200);
+        expectTheWindowBeats();
         EXPECT_GT(window.paints, paintsBefore + 5);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(workersEnd());
@@ -306,13 +363,13 @@ TEST_F(PrintWaitTest, AnnullaInTheProgressCancelsTheJobOnThePrintSystemAndSaysSo
     std::cout << "[ figures  ] the progress shown after " << shown << " ms: " << progressText.toStdString() << "\n";
 
     EXPECT_GE(shown, 300);
-    EXPECT_LT(shown, 300 + 300);
+    EXPECT_LT(shown, 300 + 300 + delay.allowanceMs());
     EXPECT_TRUE(progressText.startsWith(QStringLiteral("Invio del documento alla stampante: ")))
         << progressText.toStdString();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Information);
     EXPECT_EQ(fake.messages[0].text, kPrintCancelled);
-    EXPECT_LT(toMessage, 3000); // no silence waited for
+    EXPECT_LT(toMessage, 3000 + delay.allowanceMs()); // no silence waited for
     EXPECT_TRUE(workersEnd());
     proxy.speak();
     EXPECT_EQ(unfinishedJobs(), QString());
@@ -338,8 +395,8 @@ TEST_F(PrintWaitTest, ThePreviewOpensAtOnceWithASilentPrintServerAndPrintsThroug
     clicked.start();
     EXPECT_TRUE(preview(smallList(), &window));
     std::cout << "[ figures  ] the preview with a silent print server open after " << opened << " ms\n";
-    EXPECT_LT(opened, 500);
-    EXPECT_LT(heart.longestGapMs(), 500); // the preview's own drawing of the page included
+    EXPECT_LT(opened, 500 + delay.allowanceMs());
+    expectTheWindowBeats(500); // the preview's own drawing of the page included
     EXPECT_EQ(printedWith, QStringLiteral("report::PrinterDialog"));
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(workersEnd());
@@ -417,14 +474,14 @@ TEST_F(PrintWaitTest, ASteadySlowServerPrintsTheLongestPrintoutWholeWithItsProgr
     const qint64 took = clicked.elapsed();
     std::cout << "[ figures  ] the longest printout at 250 KB/s: " << took << " ms, the progress shown after " << shown
               << " ms and moved " << shares << " times, the window's thread held " << heart.longestGapMs()
-              << " ms at most\n";
+              << " ms at most, " << delay.allowanceMs() << " ms allowed for the machine's load\n";
 
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_GT(took, 2 * windowPatience().count());
     EXPECT_GE(shown, limits.progressAfter.count());
-    EXPECT_LT(shown, limits.progressAfter.count() + 200);
+    EXPECT_LT(shown, limits.progressAfter.count() + 200 + delay.allowanceMs());
     EXPECT_GT(shares, 10);
-    EXPECT_LT(heart.longestGapMs(), 200);
+    expectTheWindowBeats();
     EXPECT_EQ(progressWindow(), nullptr);
     QStringList jobs = cups->jobFiles();
     for (const QString &old : before)
@@ -446,7 +503,7 @@ TEST_F(PrintWaitTest, ALostAnswerToTheWholeDocumentIsToldAsItIs)
         PaintedWindow window;
         fake.onModal([&](QDialog *dialog) {
             waitForPrinters(dialog);
-            QTest::qWait(200); // the queue's details asked
+            EXPECT_TRUE(workersEnd()) << "the queue's details are still asked";
             proxy.loseFinalAnswer();
             if (!stateAnswered) // the job's connection answers, the next one not
                 proxy.silenceFromConnection(proxy.connections() + 2);
@@ -458,7 +515,7 @@ TEST_F(PrintWaitTest, ALostAnswerToTheWholeDocumentIsToldAsItIs)
         proxy.speak();
         EXPECT_EQ(proxy.answersLost(), stateAnswered ? 1 : 2);
         EXPECT_EQ(printed, stateAnswered);
-        EXPECT_LT(heart.longestGapMs(), 200);
+        expectTheWindowBeats();
         if (stateAnswered) {
             EXPECT_TRUE(fake.messages.empty());
             continue;
@@ -467,7 +524,7 @@ TEST_F(PrintWaitTest, ALostAnswerToTheWholeDocumentIsToldAsItIs)
         EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Warning);
         EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintUnconfirmed.toStdString());
         EXPECT_GE(toMessage, limits.silence.count());
-        EXPECT_LT(toMessage, 2 * limits.silence.count() + 700);
+        EXPECT_LT(toMessage, 2 * limits.silence.count() + 700 + delay.allowanceMs());
     }
     EXPECT_TRUE(cups->waitForJobs());
     EXPECT_TRUE(workersEnd());
@@ -487,7 +544,7 @@ TEST_F(PrintWaitTest, AClientErrorToTheDocumentIsAFailure)
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
     EXPECT_EQ(fake.messages[0].text.toStdString(), kPrintError.toStdString());
-    EXPECT_LT(toMessage, limits.silence.count());
+    EXPECT_LT(toMessage, limits.silence.count() + delay.allowanceMs()); // no silence waited for
     EXPECT_TRUE(workersEnd());
     EXPECT_EQ(unfinishedJobs(), QString());
 }

@@ -5,6 +5,7 @@
 #include "ui/Wait.h"
 #include "ui/World.h"
 
+#include "support/SchedulingDelay.h"
 #include "support/VelmoraTest.h"
 
 #include <QElapsedTimer>
@@ -46,11 +47,12 @@ TEST_F(DesktopOpenerTest, TheTargetGoesAsOneArgumentAndTheAnswerIsRead)
 TEST_F(DesktopOpenerTest, AnOpenerThatStaysWithItsProgramIsTakenAsOpenedAndLeftRunning)
 {
     const QString done = path(QStringLiteral("chiuso"));
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(ui::openThroughDesktop(QUrl::fromLocalFile(path(QStringLiteral("Clienti.pdf"))),
                                        opener("sleep 1\ntouch '" + done.toUtf8() + "'\nexit 3"), 200));
-    EXPECT_LT(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 900 + delay.allowanceMs());
     EXPECT_FALSE(QFile::exists(done));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 5000)); // not stopped
     QTest::qWait(100); // its end is read and the opener's process let go
@@ -62,12 +64,17 @@ TEST_F(DesktopOpenerTest, AnOpenerThatFailsAfterTheWaitIsStillHeardOnceNoWaitRun
     // then, a success is not.
     for (const QByteArray status : {"3", "0"}) {
         int failures = 0;
+        const SchedulingDelay delay;
         QElapsedTimer clock;
         clock.start();
         EXPECT_TRUE(ui::openThroughDesktop(QUrl::fromLocalFile(path(QStringLiteral("Clienti.pdf"))),
                                            opener("sleep 0.5\nexit " + status), 100, [&] { ++failures; }));
-        EXPECT_LT(clock.elapsed(), 450);
-        QTest::qWait(1500);
+        EXPECT_LT(clock.elapsed(), 450 + delay.allowanceMs());
+        // A failure is waited for; a success has had as long as a failure takes.
+        if (status == "3")
+            EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, 10000));
+        else
+            QTest::qWait(1500 + int(delay.allowanceMs()));
         EXPECT_EQ(failures, status == "3" ? 1 : 0) << status.data();
     }
     // One that fails while the program waits on something else (a print

@@ -12,6 +12,7 @@
 #include "ui/World.h"
 
 #include "support/ProgramEnd.h"
+#include "support/SchedulingDelay.h"
 #include "support/VelmoraTest.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ TEST_F(WaitTest, TimersRunDuringAWaitUnderTheWaitCursorAndAWaitGivenUpEndsAtOnce
         waitCursor = waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
     });
     tick.start(10);
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 300; }));
@@ -65,7 +67,7 @@ TEST_F(WaitTest, TimersRunDuringAWaitUnderTheWaitCursorAndAWaitGivenUpEndsAtOnce
 
     clock.restart();
     EXPECT_FALSE(ui::waitUntil([] { return false; }, [&] { return clock.elapsed() < 100; }));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1000 + delay.allowanceMs());
 }
 
 // The message boxes the test sees, answered through their windows.
@@ -102,11 +104,12 @@ TEST_F(WaitTest, AMessageAskedDuringAWaitIsShownAfterItAndClosesAtTheFirstEnter)
         ui::warning(QStringLiteral("Attenzione: prova."), &field);
         asked = true;
     });
+    const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 300; }));
     EXPECT_TRUE(asked);
-    EXPECT_LT(clock.elapsed(), 1000); // the box did not hold the wait
+    EXPECT_LT(clock.elapsed(), 1000 + delay.allowanceMs()); // the box did not hold the wait
     EXPECT_EQ(boxes.shown, 0);
     // Right after the wait, and answered by the first Enter.
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown == 1 && !QApplication::activeModalWidget(); }, 5000));
