@@ -498,7 +498,7 @@ def main():
             faulted[i] = new
             open(args.source, 'w').write('\n'.join(faulted))
             verdict = run_tests(binary, names, env, limit, shards) if build(args.build, args.target, jobs) else 'no-build'
-            print(f'{i + 1}: {kind}: {verdict}\n  - {lines[i].strip()}\n  + {new.strip()}', flush=True)
+            print(f'{i + 1}: {kind}: {verdict}: {new.strip()}', flush=True)
             results.append((i, kind, new, verdict))
     finally:
         open(args.source, 'w').write(orig)
@@ -507,8 +507,9 @@ def main():
     print(f'\n{len(survivors)} survivors:')
     for i, kind, new, _ in survivors:
         print(f'{i + 1}: {kind}\n  - {lines[i].strip()}\n  + {new.strip()}')
-    print(f'{len(built) - len(survivors)} of {len(built)} faults that build are caught '
-          f'({len(results) - len(built)} did not build) in {time.time() - started:.0f} s')
+    hangs = sum(1 for r in built if r[3] == 'killed (timeout)')
+    print(f'{len(built) - len(survivors)} of {len(built)} faults that build are caught ({hangs} of them by a hang; '
+          f'{len(results) - len(built)} did not build) in {time.time() - started:.0f} s')
     return 0
 
 
