@@ -262,7 +262,9 @@ def line_faults(lines, i, parts, enumerators):
             others = sorted(enumerators.get(enum.group(1), set()) - {enum.group(2)})
             if others:
                 add('return', at(a, b, enum.group(1) + others[0]))
-        if BOOLISH.search(value) and not value.startswith('!('):
+        # A one-line function that says it gives a bool.
+        said_bool = re.match(r'\s*(static\s+|inline\s+|constexpr\s+)*bool\s+\w+\s*\(', code) or '-> bool' in code
+        if (BOOLISH.search(value) or said_bool) and not value.startswith('!('):
             add('return', at(a, b, '!(' + value + ')'))
         elif value.startswith('!('):
             add('return', at(a, b, value[1:]))
