@@ -226,12 +226,6 @@ void breakOff(int fd)
     ::close(fd);
 }
 
-ssize_t intoBuffer(void *buffer, ipp_uchar_t *data, size_t size)
-{
-    static_cast<QByteArray *>(buffer)->append(reinterpret_cast<const char *>(data), qsizetype(size));
-    return ssize_t(size);
-}
-
 // An answer whose every job has `state` and the one reason `reason`, with
 // its head's length made right.
 QByteArray withJobState(const QByteArray &head, const QByteArray &body, int state, const char *reason)
@@ -250,9 +244,8 @@ QByteArray withJobState(const QByteArray &head, const QByteArray &body, int stat
             ippSetString(ipp, &a, 0, reason);
         }
     }
-    QByteArray rewritten;
     ippSetState(ipp, IPP_STATE_IDLE);
-    ippWriteIO(&rewritten, intoBuffer, 1, nullptr, ipp);
+    const QByteArray rewritten = report::ippBytesOf(ipp);
     QByteArray newHead;
     for (const QByteArray &line : head.split('\n')) {
         const QByteArray lower = line.trimmed().toLower();
