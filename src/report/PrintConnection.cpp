@@ -47,6 +47,12 @@ Traffic trafficOf(http_t *http)
     return traffic;
 }
 
+qsizetype pieceSize(http_t *http)
+{
+    http_addr_t *address = httpGetAddress(http);
+    return address && httpAddrFamily(address) == AF_LOCAL ? 2 * 1024 : 8 * 1024;
+}
+
 void Watch::attach(http_t *http)
 {
     m_http = http;
@@ -66,12 +72,6 @@ bool Watch::stopNow()
     if (!m_stopped && m_stop && m_stop())
         m_stopped = true;
     return m_stopped;
-}
-
-bool Watch::drained()
-{
-    const Traffic traffic = m_silent ? m_last : trafficOf(m_http);
-    return traffic.unsent == 0;
 }
 
 int Watch::onTick(http_t *, void *watch) { return static_cast<Watch *>(watch)->waitOn() ? 1 : 0; }

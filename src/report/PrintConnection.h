@@ -21,11 +21,13 @@ using std::chrono::milliseconds;
 // passes this long with nothing to read or no room to write: how soon a
 // silence, an "Annulla" or an abandoned job is seen.
 constexpr milliseconds kTick{50};
-// The document goes in pieces of this size, each handed to the socket before
-// the next: the progress moves often, and a piece that went is a sign of
-// life where the kernel shows none (a local socket counts what was sent as
-// sent until the server has read all of it).
-constexpr qsizetype kPiece = 8 * 1024;
+// The document goes in pieces, each handed to the socket before the next:
+// the progress moves often. A local socket frees a piece written only once
+// the server has read all of it, so there the pieces are smaller: a server
+// that reads a few hundred bytes at a time shows it in the unsent count
+// within seconds. Much smaller, and a paused server's socket holds too
+// little of the request (each piece costs the kernel about a kilobyte).
+qsizetype pieceSize(http_t *http);
 
 // What the kernel and libcups show of a connection's traffic. A change
 // between two looks means that something moved either way: the server took
@@ -69,10 +71,6 @@ public:
     bool takeEarlyAnswer();
     // Whether the one who asked stopped, looked at now rather than at the next tick.
     bool stopNow();
-    // Everything written has been taken by the server: nothing waits in the
-    // kernel. Judged when the silence was, if it was. libcups's own buffer
-    // is empty then: every flush empties it, whether or not it went.
-    bool drained();
 
 private:
     static int onTick(http_t *, void *watch);

@@ -50,9 +50,10 @@ Sending send(Connection &connection, const char *resource, const QByteArray &mes
     if (httpPost(http, resource) != 0)
         return {.broke = true, .what = QStringLiteral("the request could not be sent")};
     const Writing writing(watch);
+    const qsizetype pieceLength = pieceSize(http);
     for (const QByteArray *part : {&message, &document}) {
-        for (qsizetype at = 0; at < part->size(); at += kPiece) {
-            const qsizetype piece = std::min(kPiece, part->size() - at);
+        for (qsizetype at = 0; at < part->size(); at += pieceLength) {
+            const qsizetype piece = std::min(pieceLength, part->size() - at);
             if (part == &document && watch.stopNow())
                 return {.broke = true, .what = QStringLiteral("stopped before the request was whole")};
             if (httpWrite2(http, part->constData() + at, size_t(piece)) < 0 || httpFlushWrite(http) < 0) {

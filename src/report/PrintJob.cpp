@@ -24,6 +24,11 @@ bool appliedByTheProgram(const QByteArray &name)
                        [&](const char *option) { return name.compare(option, Qt::CaseInsensitive) == 0; });
 }
 
+bool finished(ipp_jstate_t state)
+{
+    return state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED;
+}
+
 } // namespace
 
 struct PrintJob::State {
@@ -58,7 +63,9 @@ struct PrintJob::State {
     JobOutcome answered(const Answer &answer);
     JobOutcome stoppedWhole();
     JobOutcome answerLost(const QString &what);
-    bool cancelJob(QString *what);
+    // What became of a Cancel-Job.
+    enum class Cancelling { Confirmed, Refused, NoAnswer };
+    Cancelling cancelJob(QString *what);
     struct Found {
         bool asked = false;                   // the print server answered the question
         int id = 0;                           // 0: no job of ours
@@ -107,9 +114,11 @@ JobOutcome PrintJob::State::run()
     const Answer answer = exchange(*connection, printRequest(), ("/printers/" + queue.name).constData(), pdf, &sent);
     if (answer.broke == Broke::No)
         return answered(answer);
-    const bool whole = answer.whole && connection->watch().drained();
+    // Closed before every byte of the request was handed over, the print
+    // server throws the partial request away; bytes handed over still reach
+    // it after the program closes its side, however long it takes to read them.
     connection.reset();
-    if (!whole) { // the print server has no job of it
+    if (!answer.whole) {
         if (cancelled)
             return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user before the document was whole"));
         return ended(JobOutcome::Failed, answer.text);
@@ -137,19 +146,27 @@ JobOutcome PrintJob::State::answered(const Answer &answer)
     return ended(JobOutcome::Printed, {});
 }
 
-// "Annulla" or an abandon after the whole document went.
+// "Annulla" or an abandon after the whole document went: the job is the
+// print system's, and what it says of the job is what is told.
 JobOutcome PrintJob::State::stoppedWhole()
 {
     if (!cancelled) // the window no longer waits: the job is left as it is
         return ended(JobOutcome::Unconfirmed, QStringLiteral("abandoned after the whole document went"));
     Found found = find();
+    // Not found at first: the print server may still be taking the request in.
+    for (const Clock::time_point until = Clock::now() + limits.silence;
+         found.asked && found.id == 0 && !abandoned && Clock::now() < until; found = find())
+        std::this_thread::sleep_for(kTick * 2);
     QString cancelling;
+    Cancelling asked = Cancelling::NoAnswer;
     if (found.id > 0) {
         job = found.id;
-        if (found.state != IPP_JSTATE_COMPLETED && found.state != IPP_JSTATE_CANCELED
-            && found.state != IPP_JSTATE_ABORTED && cancelJob(&cancelling))
-            return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user after the whole document"));
-        found = find(); // not cancelled: it may have printed meanwhile
+        if (!finished(found.state)) {
+            asked = cancelJob(&cancelling);
+            if (asked == Cancelling::Confirmed)
+                return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user after the whole document"));
+            found = find(); // not cancelled: it may have printed meanwhile
+        }
         switch (found.state) {
         case IPP_JSTATE_COMPLETED:
             return ended(JobOutcome::Printed, QStringLiteral("printed before it could be cancelled") + cancelling);
@@ -160,6 +177,8 @@ JobOutcome PrintJob::State::stoppedWhole()
         default:
             break;
         }
+        if (asked == Cancelling::Refused) // the job stays, and prints
+            return ended(JobOutcome::CancelRefused, QStringLiteral("the print system refused the cancel") + cancelling);
     }
     return ended(JobOutcome::Unconfirmed, QStringLiteral("the cancelling was not confirmed") + cancelling);
 }
@@ -199,22 +218,22 @@ JobOutcome PrintJob::State::answerLost(const QString &what)
     return ended(JobOutcome::Unconfirmed, what + QStringLiteral("; the job's state is not known"));
 }
 
-// Cancels the job over a new connection, within the silence limit. True when
-// the print system confirmed it, or there was no job; `what` gets why not.
-bool PrintJob::State::cancelJob(QString *what)
+// Cancels the job over a new connection, within the silence limit; `what`
+// gets why not, when not.
+PrintJob::State::Cancelling PrintJob::State::cancelJob(QString *what)
 {
     if (job <= 0)
-        return true;
+        return Cancelling::Confirmed;
     const auto connection = Connection::open(limits.silence, life, [this] { return bool(abandoned); });
     if (!connection) {
         *what = QStringLiteral("; job %1 left to the print server, which cannot be reached").arg(job);
-        return false;
+        return Cancelling::NoAnswer;
     }
     const Answer answer = exchange(*connection, newRequest(IPP_OP_CANCEL_JOB, "job-uri", jobUri(job)), "/jobs/");
     if (answer.response && ok(answer.status))
-        return true;
+        return Cancelling::Confirmed;
     *what = QStringLiteral("; job %1 not cancelled: %2").arg(job).arg(answer.text);
-    return false;
+    return answer.broke == Broke::No ? Cancelling::Refused : Cancelling::NoAnswer;
 }
 
 // The user's jobs on the queue, and among them the one of this job's own

@@ -1,11 +1,46 @@
 // The questions to the print system: its queues, and what a queue can do.
 
+#include "report/PrintQuestions.h"
 #include "report/PrintExchange.h"
 #include "report/SavedSettings.h"
 
 #include <cstring>
 
 namespace report {
+
+namespace detail {
+
+QueueDetails detailsOf(ipp_t *response)
+{
+    QueueDetails details;
+    details.answer = PrintSystemAnswer::Answered;
+    details.known = true;
+    if (ipp_attribute_t *sides = ippFindAttribute(response, "sides-supported", IPP_TAG_KEYWORD)) {
+        for (int i = 0; i < ippGetCount(sides); ++i)
+            details.twoSided = details.twoSided || std::strncmp(ippGetString(sides, i, nullptr), "two-sided", 9) == 0;
+    }
+    if (ipp_attribute_t *modes = ippFindAttribute(response, "print-color-mode-supported", IPP_TAG_KEYWORD)) {
+        details.colour = ippContainsString(modes, "color") != 0;
+    } else if (ipp_attribute_t *colour = ippFindAttribute(response, "color-supported", IPP_TAG_BOOLEAN)) {
+        details.colour = ippGetBoolean(colour, 0) != 0;
+    }
+    if (ipp_attribute_t *sides = ippFindAttribute(response, "sides-default", IPP_TAG_KEYWORD)) {
+        const QByteArray side = ippGetString(sides, 0, nullptr);
+        if (side == "one-sided")
+            details.sidesDefault = Sides::One;
+        else if (side == "two-sided-long-edge")
+            details.sidesDefault = Sides::LongEdge;
+        else if (side == "two-sided-short-edge")
+            details.sidesDefault = Sides::ShortEdge;
+    }
+    if (ipp_attribute_t *mode = ippFindAttribute(response, "print-color-mode-default", IPP_TAG_KEYWORD)) {
+        const QByteArray ink = ippGetString(mode, 0, nullptr);
+        details.greyDefault = ink.endsWith("monochrome") || ink.endsWith("bi-level");
+    }
+    return details;
+}
+
+} // namespace detail
 
 using namespace detail;
 
@@ -70,31 +105,7 @@ QueueDetails queueDetails(const PrintQueue &queue, LifeSign &life)
         return details;
     if (!answer.response || !ok(answer.status))
         return details; // no such queue, or not to be asked about
-    details.known = true;
-    ipp_t *response = answer.response.get();
-    if (ipp_attribute_t *sides = ippFindAttribute(response, "sides-supported", IPP_TAG_KEYWORD)) {
-        for (int i = 0; i < ippGetCount(sides); ++i)
-            details.twoSided = details.twoSided || std::strncmp(ippGetString(sides, i, nullptr), "two-sided", 9) == 0;
-    }
-    if (ipp_attribute_t *modes = ippFindAttribute(response, "print-color-mode-supported", IPP_TAG_KEYWORD)) {
-        details.colour = ippContainsString(modes, "color") != 0;
-    } else if (ipp_attribute_t *colour = ippFindAttribute(response, "color-supported", IPP_TAG_BOOLEAN)) {
-        details.colour = ippGetBoolean(colour, 0) != 0;
-    }
-    if (ipp_attribute_t *sides = ippFindAttribute(response, "sides-default", IPP_TAG_KEYWORD)) {
-        const QByteArray side = ippGetString(sides, 0, nullptr);
-        if (side == "one-sided")
-            details.sidesDefault = Sides::One;
-        else if (side == "two-sided-long-edge")
-            details.sidesDefault = Sides::LongEdge;
-        else if (side == "two-sided-short-edge")
-            details.sidesDefault = Sides::ShortEdge;
-    }
-    if (ipp_attribute_t *mode = ippFindAttribute(response, "print-color-mode-default", IPP_TAG_KEYWORD)) {
-        const QByteArray ink = ippGetString(mode, 0, nullptr);
-        details.greyDefault = ink.endsWith("monochrome") || ink.endsWith("bi-level");
-    }
-    return details;
+    return detailsOf(answer.response.get());
 }
 
 } // namespace report

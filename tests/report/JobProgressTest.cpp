@@ -253,7 +253,7 @@ TEST_F(JobProgressTest, AtTheProgramsOwnLimitsTheProgressShowsAfterASecond)
     // loaded the machine: a progress shown late is seen.
     EXPECT_GE(progressShown, 1000);
     EXPECT_LT(progressShown, 1500);
-    EXPECT_EQ(windowPatience(), 4500ms);
+    EXPECT_EQ(windowPatience(), 15000ms);
 }
 
 TEST_F(JobProgressTest, WhatTheUserTypesOrClicksWhileTheJobIsWaitedForComesAfterItAndAnnullaIsHeard)

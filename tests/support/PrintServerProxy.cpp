@@ -582,9 +582,14 @@ void PrintServerProxy::relay()
                                         pair.request += byte;
                                     if (at < 4) {
                                         pair.operation += byte;
-                                        if (at == 3)
-                                            pair.operations.push_back((uchar(pair.operation[2]) << 8)
-                                                                      | uchar(pair.operation[3]));
+                                        if (at == 3) {
+                                            const int operation =
+                                                (uchar(pair.operation[2]) << 8) | uchar(pair.operation[3]);
+                                            pair.operations.push_back(operation);
+                                            int refused = operation;
+                                            if (m_refuseOperation.compare_exchange_strong(refused, 0))
+                                                byte = 0; // an operation no print server has
+                                        }
                                     }
                                 },
                                 [&](bool) {
