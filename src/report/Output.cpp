@@ -111,6 +111,9 @@ Result printOn(const PrintRequest &request, const Document &document, const QByt
     case JobOutcome::Cancelled:
         ui::information(kPrintCancelled, parent);
         return Result::Cancelled;
+    case JobOutcome::CancelRefused:
+        ui::warning(kCancelRefused, parent); // the job prints: as after a print
+        return Result::Done;
     case JobOutcome::Unconfirmed:
         break;
     }

@@ -73,6 +73,9 @@ inline const QString kPrintUnconfirmed =
                    "Controllare la stampante prima di stampare di nuovo il documento.");
 // The user cancelled the job, and the print system confirmed it.
 inline const QString kPrintCancelled = QStringLiteral("La stampa del documento è stata annullata.");
+// The user cancelled the job, and the print system refused: the job stays and prints.
+inline const QString kCancelRefused =
+    QStringLiteral("Non è stato possibile annullare la stampa: il documento verrà stampato.");
 inline const QString kPdfError =
     QStringLiteral("Attenzione: il sistema non permette di salvare il documento in formato PDF.\r\n\r\n"
                    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "

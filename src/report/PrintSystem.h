@@ -26,7 +26,8 @@ namespace report {
 // The limits of every wait on the print system; tests shorten them.
 struct PrintLimits {
     // Nothing moved either way for this long: the print server is silent.
-    std::chrono::milliseconds silence{3000};
+    // A scheduler on a busy machine pauses for seconds, and is waited for.
+    std::chrono::milliseconds silence{10000};
     // A job still going after this long shows its progress, with "Annulla".
     std::chrono::milliseconds progressAfter{1000};
 };
@@ -111,12 +112,14 @@ QueueDetails queueDetails(const PrintQueue &queue);
 
 // How a job ended.
 enum class JobOutcome {
-    Printed,     // the print system confirmed the job with its whole document
-    Failed,      // known not to print: refused (server or client error), cancelled or aborted by the print
-                 // system, not reachable, or silent before the whole document went; no job of it left queued
-    Cancelled,   // the user's "Annulla": the print system confirmed the job cancelled (or none was made yet)
-    Unconfirmed, // the whole document went, but no answer came and the job's state could not be learned
-                 // (also: "Annulla" whose cancelling the print system did not confirm)
+    Printed,       // the print system confirmed the job with its whole document
+    Failed,        // known not to print: refused (server or client error), cancelled or aborted by the print
+                   // system, not reachable, or stopped before the whole request was handed over (the print
+                   // server then throws the partial request away); no job of it left queued
+    Cancelled,     // the user's "Annulla": the print system confirmed the job cancelled (or can never have it)
+    Unconfirmed,   // the whole request was handed over, but no answer came and the job's state could not be
+                   // learned (also: "Annulla" whose cancelling the print system did not answer)
+    CancelRefused, // the user's "Annulla", refused by the print system: the job stays, and prints
 };
 
 // One document sent as one job to a queue, over a connection of its own.
@@ -129,10 +132,12 @@ public:
     PrintJob &operator=(const PrintJob &) = delete;
 
     // Sends the job with its document in one request and reads the whole
-    // answer. A request broken before the whole document went leaves no job
-    // on the print server. A lost answer to the whole document never cancels
-    // the job: the job is found by the identity the program gave it and its
-    // state asked over a new connection, within the silence limit.
+    // answer. A request broken before every byte of it was handed over
+    // leaves no job on the print server. Once it was handed over whole (the
+    // kernel may still hold some of it: it reaches the server all the same),
+    // a lost answer never cancels the job: the job is found by the identity
+    // the program gave it and its state asked over a new connection, within
+    // the silence limit.
     JobOutcome run();
 
     // The user pressed "Annulla": stop sending, cancel the job on the print system.

@@ -258,7 +258,7 @@ TEST_F(JobProgressTest, AtTheProgramsOwnLimitsTheProgressShowsAfterASecond)
     // machine's load held it: a progress shown late is seen.
     EXPECT_GE(progressShown, 1000);
     EXPECT_LT(progressShown, 1500 + delay.allowanceMs());
-    EXPECT_EQ(windowPatience(), 4500ms);
+    EXPECT_EQ(windowPatience(), 15000ms);
 }
 
 TEST_F(JobProgressTest, WhatTheUserTypesOrClicksWhileTheJobIsWaitedForComesAfterItAndAnnullaIsHeard)

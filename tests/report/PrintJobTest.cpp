@@ -276,7 +276,8 @@ struct SilentStep {
 
 TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
 {
-    const QByteArray pdf = listPdf(2000); // about 75 KB, more than the server takes before it falls silent
+    // About 210 KB: more than the server takes before it falls silent and its socket holds.
+    const QByteArray pdf = listPdf(6000);
     const auto job = [&] {
         PrintJob printJob(prova(), "Riepilogo Clienti", pdf, {});
         const auto [outcome, took] = timed<JobOutcome>([&] { return printJob.run(); });
@@ -321,8 +322,8 @@ TEST_F(PrintJobTest, AServerThatNeverAnswersIsToldAtTheRealLimit)
     const auto [list, took] = timed<QueueList>([] { return listQueues(); });
     std::cout << "[ figures  ] the queue question, a server that never answers: " << took << " ms\n";
     EXPECT_EQ(list.answer, PrintSystemAnswer::Silent);
-    EXPECT_GE(took, 3000);
-    EXPECT_LT(took, 3000 + kMargin.count());
+    EXPECT_GE(took, 10000);
+    EXPECT_LT(took, 10000 + kMargin.count());
 }
 
 // A print server whose machine does not take connections at all: the
@@ -863,9 +864,14 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
     using Link = PrintServerProxy::Link;
     const qint64 rate = 200000;
     const std::vector<BrokenJob> cases{
-        {"reset mid-document", [](PrintServerProxy &p) { p.resetAt(20000); }, JobOutcome::Failed, false},
-        {"reset at the start", [](PrintServerProxy &p) { p.resetAt(0); }, JobOutcome::Failed, false},
-        {"silent mid-document", [](PrintServerProxy &p) { p.silenceAfterBytes(30000); }, JobOutcome::Failed, false},
+        // More than the local socket holds: never handed over whole.
+        {"reset mid-document", [](PrintServerProxy &p) { p.resetAt(20000); }, JobOutcome::Failed, false, 6000,
+         Link::Local},
+        {"reset at the start", [](PrintServerProxy &p) { p.resetAt(0); }, JobOutcome::Failed, false, 6000,
+         Link::Local},
+        // More than the local socket holds: never handed over whole.
+        {"silent mid-document", [](PrintServerProxy &p) { p.silenceAfterBytes(30000); }, JobOutcome::Failed, false,
+         6000, Link::Local},
         {"HTTP 413 mid-document", [](PrintServerProxy &p) { p.refuseDocument(413, 20000); }, JobOutcome::Failed, false,
          12000, Link::Local},
         {"HTTP 400 mid-document", [](PrintServerProxy &p) { p.refuseDocument(400, 20000); }, JobOutcome::Failed, false,
@@ -949,10 +955,11 @@ TEST_F(PrintJobTest, AnnullaIsSaidDoneOnlyWhenThePrintSystemSaysSo)
     setPrintLimits({.silence = 2s}); // the answer awaited while "Annulla" comes
     const QByteArray pdf = listPdf(30);
     const QString queue = QString::fromLatin1(PrivateCups::kQueue);
-    // Pressed while the server is silent at the start: nothing was made.
+    // Pressed while the server is silent at the start, before the request
+    // was handed over whole (more than the socket holds): nothing was made.
     {
         proxy.silence();
-        PrintJob job(prova(), "Scheda", pdf, {});
+        PrintJob job(prova(), "Scheda", listPdf(6000), {});
         ui::Worker<JobOutcome> worker([&] { return job.run(); });
         QThread::msleep(100);
         job.cancel();

@@ -416,7 +416,7 @@ TEST_F(PrintSystemTest, WithAPrintServerThatNeverAnswersTheDialogOpensAtOnceAndS
     const SilentServer silent(socketPath);
     ASSERT_TRUE(silent.listening());
     PrivateCups::useServer(socketPath.toLocal8Bit());
-    ASSERT_EQ(printLimits().silence, std::chrono::milliseconds(3000));
+    ASSERT_EQ(printLimits().silence, std::chrono::milliseconds(10000));
 
     const SchedulingDelay delay;
     QElapsedTimer clock;
@@ -427,7 +427,7 @@ TEST_F(PrintSystemTest, WithAPrintServerThatNeverAnswersTheDialogOpensAtOnceAndS
         opened = clock.elapsed();
         auto *status = dialog->findChild<QLabel *>(QStringLiteral("lblStato"));
         EXPECT_EQ(status->text(), kLookingForPrinters);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == kPrintSystemSilent; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == kPrintSystemSilent; }, 30000));
         said = clock.elapsed();
         entry = dialog->findChild<QComboBox *>(QStringLiteral("printers"))->currentText();
     });
@@ -438,8 +438,8 @@ TEST_F(PrintSystemTest, WithAPrintServerThatNeverAnswersTheDialogOpensAtOnceAndS
 
     EXPECT_LT(opened, 500 + delay.allowanceMs());
     // Said once the worker's own silence and the window's grace are over.
-    EXPECT_GE(said, 3000);
-    EXPECT_LT(said, 3000 + 1500 + 500 + delay.allowanceMs());
+    EXPECT_GE(said, 10000);
+    EXPECT_LT(said, 10000 + 5000 + 500 + delay.allowanceMs());
     EXPECT_EQ(entry, kPrintToFile);
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(newJobs().isEmpty());

@@ -283,8 +283,10 @@ TEST_F(PrintWaitTest, APrintServerSilentAtAnyStepIsToldWithinSecondsWhileTheWind
     const auto nothing = [](PrintServerProxy &) {};
     const std::vector<Silence> steps{
         // The first connection asks for the queues, the second for the queue's details.
-        {"at the queue's details", [](PrintServerProxy &p) { p.silenceFromConnection(2); }, nothing, kPrinterSilent},
-        {"at the job", nothing, [](PrintServerProxy &p) { p.silence(); }, QString()},
+        // More than a silent server's socket holds: the request is never handed over whole.
+        {"at the queue's details", [](PrintServerProxy &p) { p.silenceFromConnection(2); }, nothing, kPrinterSilent,
+         6000},
+        {"at the job", nothing, [](PrintServerProxy &p) { p.silence(); }, QString(), 6000},
         {"in the middle of the document", nothing, [](PrintServerProxy &p) { p.silenceAfterBytes(12000); }, QString(),
          8400},
     };

@@ -226,12 +226,6 @@ void breakOff(int fd)
     ::close(fd);
 }
 
-ssize_t intoBuffer(void *buffer, ipp_uchar_t *data, size_t size)
-{
-    static_cast<QByteArray *>(buffer)->append(reinterpret_cast<const char *>(data), qsizetype(size));
-    return ssize_t(size);
-}
-
 // An answer whose every job has `state` and the one reason `reason`, with
 // its head's length made right.
 QByteArray withJobState(const QByteArray &head, const QByteArray &body, int state, const char *reason)
@@ -250,9 +244,8 @@ QByteArray withJobState(const QByteArray &head, const QByteArray &body, int stat
             ippSetString(ipp, &a, 0, reason);
         }
     }
-    QByteArray rewritten;
     ippSetState(ipp, IPP_STATE_IDLE);
-    ippWriteIO(&rewritten, intoBuffer, 1, nullptr, ipp);
+    const QByteArray rewritten = report::ippBytesOf(ipp);
     QByteArray newHead;
     for (const QByteArray &line : head.split('\n')) {
         const QByteArray lower = line.trimmed().toLower();
@@ -589,9 +582,14 @@ void PrintServerProxy::relay()
                                         pair.request += byte;
                                     if (at < 4) {
                                         pair.operation += byte;
-                                        if (at == 3)
-                                            pair.operations.push_back((uchar(pair.operation[2]) << 8)
-                                                                      | uchar(pair.operation[3]));
+                                        if (at == 3) {
+                                            const int operation =
+                                                (uchar(pair.operation[2]) << 8) | uchar(pair.operation[3]);
+                                            pair.operations.push_back(operation);
+                                            int refused = operation;
+                                            if (m_refuseOperation.compare_exchange_strong(refused, 0))
+                                                byte = 0; // an operation no print server has
+                                        }
                                     }
                                 },
                                 [&](bool) {

@@ -20,6 +20,7 @@
 //     proxy.refuseDocument(413, 20000); // HTTP 413 after 20000 bytes of the next document
 //     proxy.askWhoFirst();             // the next request is answered 401
 //     proxy.rewriteJobState(7, "job-canceled-by-user"); // the next list of jobs says so of each job
+//     proxy.refuseOperation(0x0008);   // the next Cancel-Job is refused by the print server itself
 //     proxy.hideAttribute("sides-supported"); // answers as from a server that does not have it
 //     proxy.resetAt(-1, 500ms);        // ...and the end of the document reaches the scheduler 0.5 s later
 //     proxy.mostConnectionsAtOnce();   // how many of the program's connections were open together
@@ -87,6 +88,7 @@ public:
         m_jobState = 0;
         m_hidden = "";
         m_drip = 0;
+        m_refuseOperation = 0;
     }
     // The connections taken so far.
     int connections() const { return m_connections; }
@@ -171,6 +173,10 @@ public:
         m_jobState = state;
     }
 
+    // The next request of IPP `operation` reaches the print server as an
+    // operation it does not have, which it refuses; the rest as sent.
+    void refuseOperation(int operation) { m_refuseOperation = operation; }
+
     // Answers name the attribute `name` (a literal) otherwise, its last
     // letter changed, as a print server's that does not have it would.
     void hideAttribute(const char *name) { m_hidden = name; }
@@ -229,6 +235,7 @@ private:
     std::atomic<int> m_jobState{0};
     std::atomic<const char *> m_jobReason{""};
     std::atomic<const char *> m_hidden{""};
+    std::atomic<int> m_refuseOperation{0};
     std::atomic<int> m_drip{0};
     std::atomic<qint64> m_dripGap{0};
     std::atomic<qint64> m_lateRoom{-1}; // armed: how long until there is room

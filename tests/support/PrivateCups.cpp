@@ -45,12 +45,17 @@ PrivateCups::PrivateCups()
 
 PrivateCups::~PrivateCups()
 {
+    resume(); // a paused scheduler would not hear its end
     stopProcess(m_cupsd);
     if (m_hadServer)
         useServer(m_previousServer);
     else
         useServer({});
 }
+
+bool PrivateCups::pause() const { return m_cupsd.processId() > 0 && ::kill(pid_t(m_cupsd.processId()), SIGSTOP) == 0; }
+
+bool PrivateCups::resume() const { return m_cupsd.processId() > 0 && ::kill(pid_t(m_cupsd.processId()), SIGCONT) == 0; }
 
 void PrivateCups::useServer(const QByteArray &socket)
 {

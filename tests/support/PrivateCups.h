@@ -57,6 +57,10 @@ public:
     QString socket() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
     // The scheduler's process.
     qint64 pid() const { return m_cupsd.processId(); }
+    // The scheduler stops where it is (SIGSTOP), as on a machine that pauses
+    // it, until resume(); what is sent to it meanwhile waits in its sockets.
+    bool pause() const;
+    bool resume() const;
 
     // The jobs of the scheduler, in every state, oldest first, asked of it
     // directly (not through CUPS_SERVER).
