@@ -53,10 +53,12 @@ void writeAll(int fd, const char *bytes, std::size_t length)
 
 // The words with which the allocator's users say memory could not be had:
 // Qt's worker threads, the system's loader mapping a library, GLib's
-// allocator, errno's ENOMEM.
+// allocator, errno's ENOMEM; and Qt's painter on a window whose image could
+// not be allocated (the only paint device of the start without an engine).
 constexpr std::string_view kMemoryWords[] = {
-    "Thread creation error", "failed to map segment", "Cannot allocate memory", "failed to allocate",
-    "Out of memory",         "out of memory",         "std::bad_alloc",
+    "Thread creation error", "failed to map segment", "Cannot allocate memory",
+    "failed to allocate",    "Out of memory",         "out of memory",
+    "std::bad_alloc",        "Paint device returned engine == 0",
 };
 
 bool saysMemory(std::string_view text)
