@@ -36,7 +36,10 @@ void loadConfiguration(const QByteArray &cacheFolder)
     if (!cacheFolder.isEmpty()) {
         const QByteArray first = "<?xml version=\"1.0\"?><fontconfig><cachedir>" + escaped(cacheFolder)
                                  + "</cachedir></fontconfig>";
-        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(first.constData()), FcTrue);
+        // A few bytes in memory fail to parse only when memory cannot be had;
+        // without them the system's cache folder would come first.
+        if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(first.constData()), FcTrue))
+            sayAndEndNow(kNoMemoryToStart);
     }
     // Null: FONTCONFIG_FILE, or the system's fonts.conf. A configuration that
     // does not parse is built all the same, as fontconfig's own default is.

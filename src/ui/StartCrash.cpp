@@ -117,6 +117,10 @@ std::new_handler newBefore = nullptr;
 // start said.
 void crashed(int signal)
 {
+    // The faulting thread's last failed call: an allocation that returned
+    // nothing, its result then used without a check (Qt's painting does so).
+    if (errno == ENOMEM)
+        memoryShort = true;
     if (memoryFailed())
         sayAndEndNow(kNoMemoryToStart);
     const int file = heldFile.load();
