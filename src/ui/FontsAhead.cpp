@@ -34,8 +34,8 @@ void loadConfiguration(const QByteArray &cacheFolder)
     if (!config)
         sayAndEndNow(kNoMemoryToStart);
     if (!cacheFolder.isEmpty()) {
-        const QByteArray first = "<?xml version=\"1.0\"?><fontconfig><cachedir>" + escaped(cacheFolder)
-                                 + "</cachedir></fontconfig>";
+        const QByteArray first =
+            "<?xml version=\"1.0\"?><fontconfig><cachedir>" + escaped(cacheFolder) + "</cachedir></fontconfig>";
         // A few bytes in memory fail to parse only when memory cannot be had;
         // without them the system's cache folder would come first.
         if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(first.constData()), FcTrue))
@@ -58,8 +58,7 @@ void loadConfiguration(const QByteArray &cacheFolder)
 
 FontsAhead::FontsAhead()
     : m_cacheFolder(makeCacheFolder()), m_thread([folder = m_cacheFolder] { loadConfiguration(folder); })
-{
-}
+{}
 
 FontsAhead::~FontsAhead()
 {

@@ -23,7 +23,6 @@
 
 namespace ui {
 
-
 namespace {
 
 QString setting(const char *name) { return QLatin1String(name) + QLatin1Char('=') + qEnvironmentVariable(name); }

@@ -229,12 +229,13 @@ public:
             return BusAnswer::Answers; // refused: the bus library is told as soon
         m_open = true;
         BusMessage reply;
-        return call(methodCall("/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", "org.freedesktop.DBus"),
-                    limit, reply, "BEGIN\r\n");
+        return call(methodCall("/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", "org.freedesktop.DBus"), limit,
+                    reply, "BEGIN\r\n");
     }
 
     // After open(): a method's reply or error, the bus's other messages passed over.
-    BusAnswer call(BusMessage message, std::chrono::milliseconds limit, BusMessage &reply, const QByteArray &before = {})
+    BusAnswer call(BusMessage message, std::chrono::milliseconds limit, BusMessage &reply,
+                   const QByteArray &before = {})
     {
         if (!m_open)
             return BusAnswer::Answers;
@@ -513,9 +514,8 @@ QByteArray accessibilityBusOfDisplay()
     if (!atom || atom->atom == XCB_ATOM_NONE || !screen)
         return {};
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_STRING, 0, 1024),
-                               nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_STRING, 0, 1024), nullptr),
         &std::free);
     if (!property || property->format != 8)
         return {};

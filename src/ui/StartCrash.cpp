@@ -56,9 +56,8 @@ void writeAll(int fd, const char *bytes, std::size_t length)
 // allocator, errno's ENOMEM; and Qt's painter on a window whose image could
 // not be allocated (the only paint device of the start without an engine).
 constexpr std::string_view kMemoryWords[] = {
-    "Thread creation error", "failed to map segment", "Cannot allocate memory",
-    "failed to allocate",    "Out of memory",         "out of memory",
-    "std::bad_alloc",        "Paint device returned engine == 0",
+    "Thread creation error", "failed to map segment", "Cannot allocate memory", "failed to allocate",
+    "Out of memory",         "out of memory",         "std::bad_alloc",         "Paint device returned engine == 0",
 };
 
 bool saysMemory(std::string_view text)
@@ -264,7 +263,8 @@ bool memoryFailed()
 
 bool platformUnloadableForMemory(const char *name)
 {
-    QStringList folders = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList folders =
+        qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString &plugins : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         folders << plugins + QStringLiteral("/platforms");
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");

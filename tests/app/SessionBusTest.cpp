@@ -352,21 +352,22 @@ TEST(AccessibilityBus, NoSilentBusHoldsTheLoginWindow)
             daemon.emplace(sessionPath);
             ASSERT_TRUE(daemon->running()) << "dbus-daemon not installed or did not start";
         } else {
-            fake.emplace(sessionPath, c.session == Session::FirstLine ? FakeBus::Way::FirstLine : FakeBus::Way::Trickles);
+            fake.emplace(sessionPath,
+                         c.session == Session::FirstLine ? FakeBus::Way::FirstLine : FakeBus::Way::Trickles);
         }
         if (!c.service.isEmpty()) {
             service.emplace(sessionPath, "org.a11y.Bus", c.service == "-" ? QByteArray() : c.service);
             ASSERT_TRUE(service->owned());
         }
         if (!c.rootWindow.isEmpty()) {
-            ASSERT_TRUE(x.client(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"),
-                                                          QStringLiteral("AT_SPI_BUS"), QStringLiteral("8s"),
-                                                          QStringLiteral("-set"), QStringLiteral("AT_SPI_BUS"),
-                                                          QString::fromLocal8Bit(c.rootWindow)}));
+            ASSERT_TRUE(x.client(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("AT_SPI_BUS"),
+                                  QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("AT_SPI_BUS"),
+                                  QString::fromLocal8Bit(c.rootWindow)}));
         }
-        QProcessEnvironment env = screenEnvironment(
-            runtime.path(), {QStringLiteral("DISPLAY=") + x.display(),
-                             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + sessionPath});
+        QProcessEnvironment env =
+            screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display(),
+                                               QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + sessionPath});
         env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
         if (!c.environment.isEmpty())
             env.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), QString::fromLocal8Bit(c.environment));
@@ -384,7 +385,8 @@ TEST(AccessibilityBus, NoSilentBusHoldsTheLoginWindow)
         EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
         stopProcess(velmora);
         if (!c.rootWindow.isEmpty())
-            x.client(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("AT_SPI_BUS")});
+            x.client(QStringLiteral("xprop"),
+                     {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("AT_SPI_BUS")});
     }
 }
 
@@ -401,8 +403,9 @@ TEST(AccessibilityBus, ABusThatFallsSilentAfterItsFirstAnswerIsSaid)
     const QString socket = dir.filePath(QStringLiteral("a11y"));
     const FakeBus bus(socket, FakeBus::Way::Answers, 1);
     ASSERT_TRUE(bus.listening());
-    QProcessEnvironment env = screenEnvironment(
-        runtime.path(), {QStringLiteral("DISPLAY=") + x.display(), QStringLiteral("AT_SPI_BUS_ADDRESS=unix:path=") + socket});
+    QProcessEnvironment env =
+        screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display(),
+                                           QStringLiteral("AT_SPI_BUS_ADDRESS=unix:path=") + socket});
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("1000"));
     const auto started = Clock::now();
@@ -410,8 +413,9 @@ TEST(AccessibilityBus, ABusThatFallsSilentAfterItsFirstAnswerIsSaid)
     const auto took = Clock::now() - started;
     EXPECT_EQ(o.status, QProcess::NormalExit);
     EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(o.err.toStdString(), "Velmora 2.0 non può avviarsi: il bus dell'accessibilità (AT_SPI_BUS_ADDRESS=unix:path="
-                                       + socket.toStdString() + ") non risponde.\n");
+    EXPECT_EQ(o.err.toStdString(),
+              "Velmora 2.0 non può avviarsi: il bus dell'accessibilità (AT_SPI_BUS_ADDRESS=unix:path="
+                  + socket.toStdString() + ") non risponde.\n");
     EXPECT_LT(took, 20s);
 }
 

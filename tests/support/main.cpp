@@ -98,8 +98,8 @@ private:
     // every program it starts.
     static void ownFontCache(const QByteArray &home)
     {
-        const QByteArray machine =
-            qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") ? QByteArray("/etc/fonts/fonts.conf") : qgetenv("FONTCONFIG_FILE");
+        const QByteArray machine = qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") ? QByteArray("/etc/fonts/fonts.conf")
+                                                                                  : qgetenv("FONTCONFIG_FILE");
         const QByteArray conf = home + "/fonts.conf";
         QFile file(QFile::decodeName(conf));
         if (!file.open(QIODevice::WriteOnly))
