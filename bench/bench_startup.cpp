@@ -60,7 +60,8 @@ int child(int argc, char **argv, Mode mode)
     QWidget minimal;
     std::unique_ptr<app::Shell> shell;
     if (mode == Mode::Velmora) {
-        bus->settle();
+        bus->settle(ui::accessibilityBusOfDisplay());
+        fonts->finish();
         shell = std::make_unique<app::Shell>();
         shown = shell->frmPassword.get();
     } else {

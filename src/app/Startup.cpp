@@ -33,16 +33,20 @@ int run(QApplication &application, ui::ScreenWatch &screen, ui::SessionBusCheck 
     // Rewrites cut short by a crash leave their new file in the program folder,
     // which users copy as their backup.
     records::removeLeftoverRewrites(ui::programFolder());
-    // Qt's accessibility asks the session bus while the first window is made
-    // and shown: a silent bus is kept away before then. Its wait is not the
+    // Qt's accessibility asks the buses while the first window is made and
+    // shown: a silent one is kept away before then. Their wait is not the
     // display's silence.
+    const QByteArray displayBus = ui::accessibilityBusOfDisplay();
     screen.setWaitingElsewhere(true);
-    bus.settle();
+    bus.settle(displayBus);
     screen.setWaitingElsewhere(false);
+    screen.askOnSilence(bus);
+    // The windows draw text as they are made: the font configuration of the
+    // start's own is current before Qt asks for one.
+    fonts.finish();
     const Shell shell;
     shell.frmPassword->show();
-    // The fonts' loading is the start's too: memory short there is said as such.
-    screen.endWhenShown(*shell.frmPassword, [&fonts] { fonts.finish(); });
+    screen.endWhenShown(*shell.frmPassword);
     return application.exec();
 }
 

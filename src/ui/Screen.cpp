@@ -15,25 +15,13 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <exception>
-#include <fcntl.h>
-#include <iterator>
 #include <mutex>
-#include <new>
 #include <optional>
-#include <sys/mman.h>
-#include <system_error>
 #include <thread>
-#include <unistd.h>
+#include <xcb/xproto.h>
 
 namespace ui {
-
-void releaseOutput();
 
 namespace {
 
@@ -77,153 +65,24 @@ QStringList heldTexts(const Held &h)
     return texts;
 }
 
-// What the start writes on the standard error (Qt's lines, and those of the
-// libraries beneath it, which write there themselves) is held in a file in
-// memory until the first window is shown: a start that fails says its one
-// Italian line alone; one that succeeds gives it all on to the terminal, in
-// its order. Read by the signal handler: plain descriptors only.
-struct HeldOutput {
-    int terminal = -1; // the standard error as given, while it is held
-    int file = -1;     // what was written on it meanwhile
-};
-HeldOutput heldOutput;
-
-int terminalError() { return heldOutput.terminal >= 0 ? heldOutput.terminal : STDERR_FILENO; }
-
-void writeAll(int fd, const char *bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = ::write(fd, bytes, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes += n;
-        length -= std::size_t(n);
-    }
-}
-
-// Async-signal-safe: the held bytes go on to the terminal.
-void giveHeldOutput()
-{
-    if (heldOutput.file < 0)
-        return;
-    char buffer[4096];
-    off_t at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(heldOutput.file, buffer, sizeof buffer, at);
-        if (n <= 0)
-            break;
-        writeAll(heldOutput.terminal, buffer, std::size_t(n));
-        at += n;
-    }
-}
-
-void holdOutput()
-{
-    if (heldOutput.file >= 0)
-        return;
-    const int terminal = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int file = ::memfd_create("velmora-start", MFD_CLOEXEC);
-    if (terminal < 0 || file < 0 || ::dup2(file, STDERR_FILENO) < 0) {
-        for (const int fd : {terminal, file})
-            if (fd >= 0)
-                ::close(fd);
-        return;
-    }
-    heldOutput = {terminal, file};
-    // A start that ends by exit() (Qt's, on a display that went away) still
-    // says what it said.
-    static const bool registered = std::atexit([] { releaseOutput(); }) == 0;
-    (void)registered;
-}
-
-// Async-signal-safe: memory is short when the allocator could not start a
-// heap for a thread: it maps twice the heap's size to align it.
-bool memoryShortNow()
-{
-    constexpr std::size_t kBlock = std::size_t(128) << 20;
-    void *block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (block == MAP_FAILED)
-        return true;
-    ::munmap(block, kBlock);
-    return false;
-}
-
-// The signals of a crash, and what they did before the start was watched.
-// GLib ends on an allocation that failed with a breakpoint trap.
-constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
-struct sigaction crashedBefore[std::size(kCrashes)];
-bool crashesWatched = false;
-
-// A crash while the start is watched: inside a library that took a failed
-// allocation for a block of memory, or a fault. Memory short is said as the
-// line; anything else goes on as the crash it is, after what the start said.
-void crashed(int signal)
-{
-    if (memoryShortNow())
-        sayAndEndNow(kNoMemoryToStart);
-    giveHeldOutput();
-    for (std::size_t i = 0; i < std::size(kCrashes); ++i)
-        ::sigaction(kCrashes[i], &crashedBefore[i], nullptr);
-    // Returning runs the faulting instruction again, now under the old
-    // action; a raised signal or a trap, which returning would pass over,
-    // is raised again.
-    if (signal == SIGABRT || signal == SIGTRAP)
-        ::raise(signal);
-}
-
-void watchCrashes()
-{
-    if (crashesWatched)
-        return;
-    struct sigaction action {};
-    action.sa_handler = crashed;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_NODEFER;
-    for (std::size_t i = 0; i < std::size(kCrashes); ++i)
-        ::sigaction(kCrashes[i], &action, &crashedBefore[i]);
-    crashesWatched = true;
-}
-
-void unwatchCrashes()
-{
-    if (!crashesWatched)
-        return;
-    for (std::size_t i = 0; i < std::size(kCrashes); ++i)
-        ::sigaction(kCrashes[i], &crashedBefore[i], nullptr);
-    crashesWatched = false;
-}
-
-std::terminate_handler terminateBefore = nullptr;
-
-// An exception left uncaught during the start; the start is made so that
-// none is unwound, so nothing half-made is taken apart first.
-[[noreturn]] void terminated()
-{
-    bool memory = false;
-    if (const std::exception_ptr thrown = std::current_exception()) {
-        try {
-            std::rethrow_exception(thrown);
-        } catch (const std::bad_alloc &) {
-            memory = true;
-        } catch (const std::system_error &e) {
-            // A thread whose stack could not be had.
-            memory = e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
-        } catch (...) {
-        }
-    }
-    if (memory)
-        sayAndEndNow(kNoMemoryToStart);
-    if (terminateBefore)
-        terminateBefore();
-    std::abort();
-}
-
 // Called with the mutex held, which is never given back: whatever else is
 // under way (Qt still waiting on the display, the other of the two ends)
 // stops with the process.
 [[noreturn]] void sayAndEnd(const QString &line) { sayAndEndNow(line.toUtf8().constData()); }
+
+// Qt says a platform it found could not be loaded, not why: the system's
+// loader is asked again.
+bool unloadableForMemory(const QStringList &qtSaid)
+{
+    static const QRegularExpression found(
+        QStringLiteral("Could not load the Qt platform plugin \"([^\"]*)\" in \"[^\"]*\" even though it was found"));
+    for (const QString &said : qtSaid) {
+        const QRegularExpressionMatch match = found.match(said);
+        if (match.hasMatch() && platformUnloadableForMemory(match.captured(1).toUtf8().constData()))
+            return true;
+    }
+    return false;
+}
 
 void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
@@ -235,10 +94,16 @@ void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &
         h.previous(type, context, text);
         return;
     }
+    noteMemorySaid(text.toStdString());
     // Before the application object exists, a fatal message is Qt giving up
-    // its platform: no display it tried could show a window.
-    if (type == QtFatalMsg)
-        sayAndEnd(screenProblem(heldTexts(h)));
+    // its platform: no display it tried could show a window, or memory could
+    // not be had for it.
+    if (type == QtFatalMsg) {
+        const QStringList said = heldTexts(h);
+        if (memoryFailed() || unloadableForMemory(said))
+            sayAndEnd(QString::fromUtf8(kNoMemoryToStart));
+        sayAndEnd(screenProblem(said));
+    }
     h.messages.append({type, context.file, context.function, context.category, context.line, text});
 }
 
@@ -265,31 +130,6 @@ OthersWork othersWork()
 }
 
 } // namespace
-
-void sayAndEndNow(const char *line)
-{
-    // Two threads may fail at once (two crashes, a crash and the watchdog):
-    // the first says its line, the other waits for the end.
-    static std::atomic_flag said = ATOMIC_FLAG_INIT;
-    if (said.test_and_set())
-        for (;;)
-            ::pause();
-    writeAll(terminalError(), line, std::strlen(line));
-    writeAll(terminalError(), "\n", 1);
-    ::_exit(1);
-}
-
-void releaseOutput()
-{
-    if (heldOutput.file < 0)
-        return;
-    std::fflush(stderr);
-    ::dup2(heldOutput.terminal, STDERR_FILENO);
-    giveHeldOutput();
-    ::close(heldOutput.file);
-    ::close(heldOutput.terminal);
-    heldOutput = {};
-}
 
 QString screenSilent(const QStringList &displays)
 {
@@ -341,6 +181,8 @@ struct ScreenWatch::Watchdog {
     // platform reached.
     std::optional<QString> line;
     std::atomic<bool> elsewhere{false};
+    // The buses asked when the display's platform answered.
+    const SessionBusCheck *buses = nullptr;
     std::thread thread;
 };
 
@@ -391,15 +233,13 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        // An X event's first byte is its kind; a map notification names the
-        // window mapped at byte 8.
-        constexpr quint8 kMapNotify = 19;
         if (eventType != "xcb_generic_event_t" || m_xWindow == 0)
             return false;
-        const auto *bytes = static_cast<const unsigned char *>(message);
-        quint32 window = 0;
-        std::memcpy(&window, bytes + 8, sizeof window);
-        if ((bytes[0] & 0x7f) == kMapNotify && window == m_xWindow)
+        // The top bit of an event's kind says it was sent by a client.
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+            return false;
+        if (static_cast<const xcb_map_notify_event_t *>(message)->window == m_xWindow)
             shown();
         return false;
     }
@@ -452,7 +292,6 @@ ScreenWatch::ScreenWatch(std::chrono::milliseconds silence) : m_watchdog(std::ma
     h.previous = qInstallMessageHandler(holdBack);
     holdOutput();
     watchCrashes();
-    terminateBefore = std::set_terminate(terminated);
     // A plain thread: Qt's event loop does not exist yet, and the thread
     // making the application object may be waiting on the display for ever.
     //
@@ -484,16 +323,21 @@ ScreenWatch::ScreenWatch(std::chrono::milliseconds silence) : m_watchdog(std::ma
                 break;
             }
         }
+        // A thread, a mapping or an allocation that could not be had holds
+        // the start as a silent display would.
+        if (memoryFailed())
+            sayAndEnd(QString::fromUtf8(kNoMemoryToStart));
         if (watchdog->line) {
             // The display answered Qt's platform; the first window is held
-            // either by the display or by the session bus, which Qt's
+            // either by the display or by one of the buses Qt's
             // accessibility asks while that window is shown.
             const QString line = *watchdog->line;
+            const SessionBusCheck *buses = watchdog->buses;
             wait.unlock();
-            const bool busSilent = askSessionBus(1s) == BusAnswer::Silent;
+            const QString busSilent = buses ? buses->silentPeer(1s) : QString();
             wait.lock();
             if (!watchdog->done)
-                sayAndEnd(busSilent ? sessionBusSilent() : line);
+                sayAndEnd(busSilent.isEmpty() ? line : busSilent);
             return;
         }
         wait.unlock();
@@ -521,7 +365,6 @@ void ScreenWatch::end()
     }
     m_watchdog->ended.notify_one();
     m_watchdog->thread.join();
-    std::set_terminate(terminateBefore);
     unwatchCrashes();
     releaseOutput();
 }
@@ -532,6 +375,12 @@ void ScreenWatch::endWhenShown(QWidget &window, std::function<void()> first)
 }
 
 void ScreenWatch::setWaitingElsewhere(bool elsewhere) { m_watchdog->elsewhere = elsewhere; }
+
+void ScreenWatch::askOnSilence(const SessionBusCheck &buses)
+{
+    const std::lock_guard lock(m_watchdog->mutex);
+    m_watchdog->buses = &buses;
+}
 
 void ScreenWatch::answered()
 {

@@ -10,6 +10,8 @@
 // first: an X server resets when its last client leaves, and Qt's connection
 // would land in that reset.
 
+#include "ui/StartCrash.h"
+
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -20,18 +22,12 @@ class QWidget;
 
 namespace ui {
 
+class SessionBusCheck;
+
 // Said on the standard error, and by the run command, when no desktop session
 // is there to show the windows in.
 inline constexpr char kNoDesktop[] = "Velmora 2.0 ha bisogno di una sessione desktop: nessuno schermo disponibile "
                                      "(DISPLAY e WAYLAND_DISPLAY non sono impostate).";
-
-// Said when memory runs short before the login window is shown.
-inline constexpr char kNoMemoryToStart[] = "Velmora 2.0 non può avviarsi: la memoria del computer non è sufficiente.";
-
-// Says `line` alone on the standard error, as the terminal has it, and ends
-// the process with code 1 at once, whatever else is under way. Safe in a
-// signal handler.
-[[noreturn]] void sayAndEndNow(const char *line);
 
 // The line for displays named that do not answer, e.g. "DISPLAY=:97"; the run
 // command says the same line.
@@ -53,15 +49,14 @@ std::chrono::milliseconds screenWait();
 
 // Kept from before the application object is made until the first window is
 // shown. Meanwhile what the process writes on the standard error is held, and
-// memory that runs short (an exception that says so, left uncaught, or a
-// crash when memory cannot be had) is said as kNoMemoryToStart alone. Until
+// memory that could not be had, when it ends or holds the start, is said as
+// kNoMemoryToStart alone (StartCrash.h). Until
 // the object is made Qt's messages are held back: a fatal one (no platform
 // could start) is said as the Italian line and ends the process with code 1;
 // then they go on as Qt would have printed them. Throughout, a watchdog
 // thread ends the process with the line when the display has said nothing
 // for `silence`; once the application object is made the line names the
-// display its platform reached, or the session bus when that is what holds
-// the start.
+// display its platform reached, or the bus that holds the start.
 class ScreenWatch {
 public:
     explicit ScreenWatch(std::chrono::milliseconds silence = kScreenWait);
@@ -84,6 +79,11 @@ public:
     // While the start waits on something other than the display (true), the
     // display's silence is not counted.
     void setWaitingElsewhere(bool elsewhere);
+
+    // The buses asked, again, when the start is held once the display has
+    // answered: the line names a silent one rather than the display. Kept
+    // until the watch ends.
+    void askOnSilence(const SessionBusCheck &buses);
 
 private:
     struct Watchdog;

@@ -1,8 +1,10 @@
-// A session bus that takes the connection and never answers does not hold
-// the start: Qt's accessibility, which asks it while the first window is
-// shown, is kept from it, and the login window shows as without a bus.
+// A session bus or an accessibility bus that takes the connection and never
+// answers does not hold the start: Qt's accessibility, which asks them while
+// the first window is shown, is kept from it, and the login window shows as
+// without that bus; one that holds the start all the same is named.
 
 #include "ui/SessionBus.h"
+#include "support/FakeBus.h"
 #include "support/Listening.h"
 #include "support/PrivateX.h"
 #include "support/Processes.h"
@@ -167,9 +169,10 @@ const char *named(ui::BusAnswer answer)
     return "?";
 }
 
-// The question is bounded by the bus's silence, not by a clock from its
-// start: a bus that answers slowly but steadily answers; the bus library
-// fails at once on a socket nobody listens on, so that bus is no harm.
+// Each answer must come whole within the limit of its question: one in
+// pieces answers, one that trickles or stops after its first line does not;
+// the bus library fails at once on a socket nobody listens on, so that bus
+// is no harm.
 TEST(SessionBus, TheQuestionTellsASilentBusFromOneThatAnswersOrRefuses)
 {
     QTemporaryDir dir, emptyRuntime, silentRuntime;
@@ -184,8 +187,11 @@ TEST(SessionBus, TheQuestionTellsASilentBusFromOneThatAnswersOrRefuses)
         Listening gone;
         ASSERT_TRUE(gone.local(d + "/gone", false));
     } // its socket file stays, nobody listens
-    const SlowBus slow(dir.filePath(QStringLiteral("slow")), 200ms);
+    const SlowBus slow(dir.filePath(QStringLiteral("slow")), 50ms);
     PrivateBus daemon(dir.filePath(QStringLiteral("daemon")));
+    const FakeBus answers(dir.filePath(QStringLiteral("answers")), FakeBus::Way::Answers);
+    const FakeBus firstLine(dir.filePath(QStringLiteral("first-line")), FakeBus::Way::FirstLine);
+    const FakeBus trickles(dir.filePath(QStringLiteral("trickles")), FakeBus::Way::Trickles);
 
     const auto silence = 300ms;
     const SchedulingDelay delay;
@@ -198,7 +204,10 @@ TEST(SessionBus, TheQuestionTellsASilentBusFromOneThatAnswersOrRefuses)
         {"unix:abstract=" + abstractName + ",guid=0123", {}, ui::BusAnswer::Silent, true},
         {{}, QFile::encodeName(silentRuntime.path()), ui::BusAnswer::Silent, true},
         {"unix:path=" + d + "/gone", {}, ui::BusAnswer::Answers, false},
-        {"unix:path=" + d + "/slow", {}, ui::BusAnswer::Answers, true},
+        {"unix:path=" + d + "/slow", {}, ui::BusAnswer::Answers, false},
+        {"unix:path=" + d + "/answers", {}, ui::BusAnswer::Answers, false},
+        {"unix:path=" + d + "/first-line", {}, ui::BusAnswer::Silent, true},
+        {"unix:path=" + d + "/trickles", {}, ui::BusAnswer::Silent, true},
         {"unix:path=" + d + "/daemon;unix:path=" + d + "/bus%20silent", {}, ui::BusAnswer::Answers, false},
         {"tcp:host=127.0.0.1,port=9", {}, ui::BusAnswer::Unknown, false},
         {{}, QFile::encodeName(emptyRuntime.path()), ui::BusAnswer::Unknown, false},
@@ -218,7 +227,8 @@ TEST(SessionBus, TheQuestionTellsASilentBusFromOneThatAnswersOrRefuses)
             EXPECT_GE(took, silence);
         else
             EXPECT_LT(took, silence + delay.allowance());
-        EXPECT_LT(took, silence + 1s + delay.allowance());
+        // Two questions at most each take the limit: the credentials, and the hello.
+        EXPECT_LT(took, 2 * silence + 1s + delay.allowance());
     }
 }
 
@@ -296,6 +306,120 @@ TEST(SessionBus, ABusThatFallsSilentAfterItsFirstAnswerIsSaid)
               "Velmora 2.0 non può avviarsi: il bus di sessione (DBUS_SESSION_BUS_ADDRESS=unix:path="
                   + socket.toStdString() + ") non risponde.\n");
     EXPECT_LT(took, 8s + delay.allowance());
+}
+
+// Each way Qt's accessibility can be held, with a display that answers: by
+// the accessibility bus named in the environment, on the display's root
+// window or by the session bus's accessibility service, by that service
+// itself, or by a session bus that answers a first line and holds, or
+// trickles. The login window shows within seconds, and no line blames the
+// display.
+TEST(AccessibilityBus, NoSilentBusHoldsTheLoginWindow)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        GTEST_SKIP() << "xwininfo or xprop not installed (x11-utils; scripts/setup.sh --tests installs it)";
+    const PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    QTemporaryDir dir, runtime;
+    const QString silentPath = dir.filePath(QStringLiteral("a11y-silent"));
+    const QByteArray silent = "unix:path=" + QFile::encodeName(silentPath);
+    Listening a11y;
+    ASSERT_TRUE(a11y.local(QFile::encodeName(silentPath), false));
+
+    enum class Session { Daemon, FirstLine, Trickles };
+    const struct {
+        const char *name;
+        Session session;
+        QByteArray environment, rootWindow, service; // the service's answer; "-" for none ever
+    } cases[] = {
+        {"AT_SPI_BUS_ADDRESS", Session::Daemon, silent, {}, {}},
+        {"root window AT_SPI_BUS", Session::Daemon, {}, silent, {}},
+        {"org.a11y.Bus GetAddress", Session::Daemon, {}, {}, silent},
+        {"org.a11y.Bus silent", Session::Daemon, {}, {}, "-"},
+        {"session bus answers a first line", Session::FirstLine, {}, {}, {}},
+        {"session bus trickles", Session::Trickles, {}, {}, {}},
+    };
+    const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sessionPath = dir.filePath(QStringLiteral("session"));
+        QFile::remove(sessionPath);
+        std::optional<PrivateBus> daemon;
+        std::optional<FakeBus> fake;
+        std::optional<FakeService> service;
+        if (c.session == Session::Daemon) {
+            daemon.emplace(sessionPath);
+            ASSERT_TRUE(daemon->running()) << "dbus-daemon not installed or did not start";
+        } else {
+            fake.emplace(sessionPath,
+                         c.session == Session::FirstLine ? FakeBus::Way::FirstLine : FakeBus::Way::Trickles);
+        }
+        if (!c.service.isEmpty()) {
+            service.emplace(sessionPath, "org.a11y.Bus", c.service == "-" ? QByteArray() : c.service);
+            ASSERT_TRUE(service->owned());
+        }
+        if (!c.rootWindow.isEmpty()) {
+            ASSERT_TRUE(x.client(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("AT_SPI_BUS"),
+                                  QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("AT_SPI_BUS"),
+                                  QString::fromLocal8Bit(c.rootWindow)}));
+        }
+        QProcessEnvironment env =
+            screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display(),
+                                               QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + sessionPath});
+        env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        if (!c.environment.isEmpty())
+            env.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), QString::fromLocal8Bit(c.environment));
+        QProcess velmora;
+        velmora.setProcessEnvironment(env);
+        const auto started = Clock::now();
+        velmora.start(programBuilt(), {});
+        ASSERT_TRUE(velmora.waitForStarted(10000));
+        bool shown = false;
+        while (!shown && velmora.state() == QProcess::Running && Clock::now() - started < 20s) {
+            velmora.waitForFinished(100);
+            shown = x.windows().contains(loginWindow);
+        }
+        EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
+        EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
+        stopProcess(velmora);
+        if (!c.rootWindow.isEmpty())
+            x.client(QStringLiteral("xprop"),
+                     {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("AT_SPI_BUS")});
+    }
+}
+
+// An accessibility bus that answers the program's question and then holds
+// Qt's own connection is named, not the display.
+TEST(AccessibilityBus, ABusThatFallsSilentAfterItsFirstAnswerIsSaid)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    QTemporaryDir dir, runtime;
+    const QString socket = dir.filePath(QStringLiteral("a11y"));
+    const FakeBus bus(socket, FakeBus::Way::Answers, 1);
+    ASSERT_TRUE(bus.listening());
+    QProcessEnvironment env =
+        screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display(),
+                                           QStringLiteral("AT_SPI_BUS_ADDRESS=unix:path=") + socket});
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("1000"));
+    const auto started = Clock::now();
+    const ProcessOutcome o = runProcess(programBuilt(), {}, env);
+    const auto took = Clock::now() - started;
+    EXPECT_EQ(o.status, QProcess::NormalExit);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.toStdString(),
+              "Velmora 2.0 non può avviarsi: il bus dell'accessibilità (AT_SPI_BUS_ADDRESS=unix:path="
+                  + socket.toStdString() + ") non risponde.\n");
+    EXPECT_LT(took, 20s);
 }
 
 } // namespace

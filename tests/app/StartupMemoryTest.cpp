@@ -26,12 +26,15 @@ TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
     QTemporaryDir runtime, home;
     QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
     env.insert(QStringLiteral("HOME"), home.path());
+    // A start held for memory (a worker thread that could not be made) ends
+    // the wait after the last sign of life; one that goes on is past it.
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("2000"));
     // From where the libraries are mapped but little more (below, the
     // system's loader itself refuses, in its own words) to where the start
     // fits: the limits cross each place the start takes memory, the threads'
     // stacks, the fonts' configuration, the windows.
     int said = 0, started = 0;
-    for (const int megabytes : {100, 110, 120, 130, 140, 145, 150, 155, 160, 170, 200}) {
+    for (const int megabytes : {100, 110, 120, 130, 140, 145, 150, 155, 160, 170, 180, 200, 220, 240, 260, 280}) {
         SCOPED_TRACE(megabytes);
         QProcess velmora;
         velmora.setProcessEnvironment(env);
@@ -41,7 +44,7 @@ TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
         });
         velmora.start(programBuilt(), {});
         ASSERT_TRUE(velmora.waitForStarted(10000));
-        if (!velmora.waitForFinished(5000)) {
+        if (!velmora.waitForFinished(8000)) {
             ++started;
             stopProcess(velmora);
             continue;

@@ -62,7 +62,8 @@ private:
 // A HOME of the run's own, empty, made before anything reads it and removed
 // at the end: what the user keeps there (a default printer in
 // ~/.cups/lpoptions, Qt's and the desktop's settings) must not reach the
-// tests, and two runs must not share it. A death test's child, started again
+// tests, two runs must not share it, and the caches the tests make (fonts
+// among them) stay in it. A death test's child, started again
 // from this executable with the parent's HOME, keeps it.
 class OwnHome {
 public:
@@ -83,6 +84,7 @@ public:
         qputenv("XDG_DATA_HOME", path + "/.local/share");
         qputenv("XDG_STATE_HOME", path + "/.local/state");
         qputenv("XDG_CACHE_HOME", path + "/.cache");
+        ownFontCache(path);
         qunsetenv("XDG_CONFIG_DIRS");
         // The other ways a user names a default printer.
         qunsetenv("PRINTER");
@@ -90,6 +92,26 @@ public:
     }
 
 private:
+    // Fontconfig writes the caches it makes to the first cache folder it may
+    // write to, which for root is the system's: the tests' own comes first,
+    // in front of the configuration the machine has, for this process and
+    // every program it starts.
+    static void ownFontCache(const QByteArray &home)
+    {
+        const QByteArray machine = qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") ? QByteArray("/etc/fonts/fonts.conf")
+                                                                                  : qgetenv("FONTCONFIG_FILE");
+        const QByteArray conf = home + "/fonts.conf";
+        QFile file(QFile::decodeName(conf));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        const auto escaped = [](const QByteArray &p) { return QString::fromLocal8Bit(p).toHtmlEscaped().toUtf8(); };
+        file.write("<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" + escaped(home)
+                   + "/.cache/fontconfig</cachedir>\n  <include ignore_missing=\"yes\">" + escaped(machine)
+                   + "</include>\n</fontconfig>\n");
+        file.close();
+        qputenv("FONTCONFIG_FILE", conf);
+    }
+
     std::optional<QTemporaryDir> m_dir;
 };
 

@@ -1,0 +1,68 @@
+// The program never writes the system's font cache: fontconfig writes the
+// caches it makes to the first cache folder it may write to, which for root
+// is the system's, and a start short of memory that could not read the
+// fonts would leave there a cache without them, for every program on the
+// machine. A cache folder of the test's own, writable and without a valid
+// cache, stands for the system's as root has it.
+
+#include "support/Files.h"
+#include "support/Processes.h"
+#include "support/ScreenEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Whether a cache was written under `folder`, in any folder within.
+bool holdsCache(const QString &folder)
+{
+    QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() ? holdsCache(entry.filePath()) : entry.fileName().contains(QLatin1String(".cache-")))
+            return true;
+    }
+    return false;
+}
+
+TEST(FontCache, TheStartWritesItsFontCacheOnlyInAFolderOfItsOwn)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFileInfo::exists(font))
+        GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
+    QTemporaryDir folder, runtime;
+    const QString fonts = folder.filePath(QStringLiteral("fonts")), system = folder.filePath(QStringLiteral("system"));
+    ASSERT_TRUE(QDir().mkpath(fonts) && QDir().mkpath(system));
+    ASSERT_TRUE(QFile::copy(font, fonts + QStringLiteral("/DejaVuSans.ttf")));
+    const QString conf = folder.filePath(QStringLiteral("fonts.conf"));
+    put(conf, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(fonts) + "</dir><cachedir>"
+                  + QFile::encodeName(system) + "</cachedir></fontconfig>\n");
+
+    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    QProcess velmora;
+    velmora.setProcessEnvironment(env);
+    velmora.start(programBuilt(), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    // Until the program has made the cache of the fonts it found.
+    QElapsedTimer clock;
+    clock.start();
+    while (!holdsCache(runtime.path()) && !holdsCache(system) && velmora.state() == QProcess::Running
+           && clock.elapsed() < 20000)
+        QThread::msleep(50);
+    EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
+    EXPECT_TRUE(holdsCache(runtime.path())) << "no cache made in the program's own folder";
+    EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    stopProcess(velmora);
+    EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+} // namespace
