@@ -16,7 +16,7 @@ build="${VELMORA_BUILD_DIR:-$here/build}"
 # What the program needs to be built and to run.
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   qt6-wayland
   libcups2-dev
   libfontconfig-dev
