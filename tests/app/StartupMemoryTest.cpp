@@ -7,11 +7,15 @@
 #include "support/ScreenEnvironment.h"
 #include "ui/Screen.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -33,18 +37,27 @@ TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
     // system's loader itself refuses, in its own words) to where the start
     // fits: the limits cross each place the start takes memory, the threads'
     // stacks, the fonts' configuration, the windows.
-    int said = 0, started = 0;
-    for (const int megabytes : {100, 110, 120, 130, 140, 145, 150, 155, 160, 170, 180, 200, 220, 240, 260, 280}) {
-        SCOPED_TRACE(megabytes);
-        QProcess velmora;
-        velmora.setProcessEnvironment(env);
-        velmora.setChildProcessModifier([megabytes] {
+    // The starts run side by side.
+    const int limits[] = {100, 110, 120, 130, 140, 145, 150, 155, 160, 170, 180, 200, 220, 240, 260, 280};
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (const int megabytes : limits) {
+        auto velmora = std::make_unique<QProcess>();
+        velmora->setProcessEnvironment(env);
+        velmora->setChildProcessModifier([megabytes] {
             const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
             ::setrlimit(RLIMIT_AS, &limit);
         });
-        velmora.start(programBuilt(), {});
-        ASSERT_TRUE(velmora.waitForStarted(10000));
-        if (!velmora.waitForFinished(8000)) {
+        velmora->start(programBuilt(), {});
+        ASSERT_TRUE(velmora->waitForStarted(10000)) << megabytes;
+        starts.push_back(std::move(velmora));
+    }
+    // A start still going 8 s after the last was begun went on.
+    const QDeadlineTimer wentOn(8000);
+    int said = 0, started = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(limits[i]);
+        QProcess &velmora = *starts[i];
+        if (!velmora.waitForFinished(std::max<qint64>(1, wentOn.remainingTime()))) {
             ++started;
             stopProcess(velmora);
             continue;
