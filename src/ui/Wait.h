@@ -46,9 +46,12 @@ public:
     // let in below.
     void pump(std::chrono::milliseconds slice = kSlice);
 
-    // A modal dialog of the wait itself (a progress with "Annulla"), shown by
-    // the caller, takes input from now on; the other windows stay blocked by
-    // its modality. nullptr holds all input back again.
+    // A dialog of the wait itself (a progress with "Annulla"), shown by the
+    // caller, takes input from now on; what the user types or clicks in the
+    // other windows is dropped, as a modal dialog would have it. The dialog
+    // must not be modal itself: a close the window system asks of a window a
+    // modal dialog blocks never reaches the program. nullptr holds all input
+    // back again.
     void letInputTo(QWidget *dialog);
 
 private:

@@ -114,6 +114,29 @@ TEST_F(WaitTest, AMessageAskedDuringAWaitIsShownAfterItAndClosesAtTheFirstEnter)
     ui::setWorld(&fake);
 }
 
+TEST_F(WaitTest, AMessageHeldByOneWaitIsNotShownInsideTheNextOne)
+{
+    ui::RealWorld real;
+    ui::setWorld(&real);
+    Boxes boxes;
+    QTimer::singleShot(20, &field, [&] { ui::warning(QStringLiteral("Attenzione: prova."), &field); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 100; }));
+    // A second wait right away, as the state of a print job asked after it:
+    // the box held by the first waits for this one too.
+    bool shownInTheSecond = false;
+    clock.restart();
+    EXPECT_TRUE(ui::waitUntil([&] {
+        shownInTheSecond = shownInTheSecond || boxes.shown > 0 || QApplication::activeModalWidget();
+        return clock.elapsed() >= 300;
+    }));
+    EXPECT_FALSE(shownInTheSecond);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown == 1 && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_FALSE(boxes.shownInAWait);
+    ui::setWorld(&fake);
+}
+
 TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndSleepsAndStillRunsTimers)
 {
     int ticks = 0;
