@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -86,20 +87,18 @@ void workerEnded();
 template <class Result>
 class Worker {
 public:
+    // A thread the system cannot give (its stack does not fit in the memory
+    // left) throws std::bad_alloc, said as memory short wherever the action
+    // runs: the work is not done, and nothing waits for it.
     explicit Worker(std::function<Result()> work) : m_shared(std::make_shared<Shared>())
     {
         detail::workerStarted();
-        std::thread([shared = m_shared, work = std::move(work)] {
-            std::optional<Result> result;
-            result.emplace(work());
-            {
-                const std::lock_guard hold(shared->lock);
-                shared->result = std::move(result);
-                shared->done = true;
-            }
-            shared->given.notify_all();
+        try {
+            start(std::move(work));
+        } catch (...) {
             detail::workerEnded();
-        }).detach();
+            throw std::bad_alloc();
+        }
     }
     // Leaving a worker abandons it.
     ~Worker() = default;
@@ -134,6 +133,21 @@ public:
     }
 
 private:
+    void start(std::function<Result()> work)
+    {
+        std::thread([shared = m_shared, work = std::move(work)] {
+            std::optional<Result> result;
+            result.emplace(work());
+            {
+                const std::lock_guard hold(shared->lock);
+                shared->result = std::move(result);
+                shared->done = true;
+            }
+            shared->given.notify_all();
+            detail::workerEnded();
+        }).detach();
+    }
+
     struct Shared {
         mutable std::mutex lock;
         std::condition_variable given;

@@ -7,6 +7,7 @@
 #include "ui/Wait.h"
 #include "records/Error.h"
 #include "ui/Application.h"
+#include "ui/ArchiveAction.h"
 #include "ui/MessageBox.h"
 #include "ui/Misc.h"
 #include "ui/World.h"
@@ -31,6 +32,7 @@
 #include <new>
 #include <stdexcept>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -256,6 +258,63 @@ TEST_F(WaitTest, AWorkersResultIsCollectedAndAnAbandonedOneEndsOnItsOwn)
     release = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui::workersAtWork() == before; }, 5000));
 }
+
+// The address space of this process limited to what it uses now and a little
+// more, less than a thread's stack, for the life of the guard.
+class TightAddressSpace {
+public:
+    TightAddressSpace()
+    {
+        ::getrlimit(RLIMIT_AS, &m_before);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+        const rlimit tight{used + (2 << 20), m_before.rlim_max};
+        m_set = ::setrlimit(RLIMIT_AS, &tight) == 0;
+    }
+    ~TightAddressSpace() { ::setrlimit(RLIMIT_AS, &m_before); }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
+
+// The address sanitizer reserves more address space than any limit here.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(WaitTest, AWorkerWhoseThreadCannotStartIsMemoryShortAndNothingWaitsForIt)
+{
+    // In a process of its own, where no thread ended before has left a stack
+    // to take again.
+    if (!inWatchedProcess())
+        return;
+    const int before = ui::workersAtWork();
+    std::atomic<bool> ran{false};
+    bool written = false;
+    ui::ActionOutcome outcome = ui::ActionOutcome::Done;
+    {
+        const TightAddressSpace tight;
+        ASSERT_TRUE(tight.set());
+        outcome = ui::archiveAction(&field, ui::FailurePolicy::ExportPlain, [&] {
+            ui::Worker<int> worker([&ran] {
+                ran = true;
+                return 1;
+            });
+            written = worker.wait().has_value();
+        });
+    }
+    EXPECT_FALSE(outcome);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, ui::kOutOfMemory);
+    EXPECT_EQ(ui::workersAtWork(), before);
+    // With the memory back, a worker starts again.
+    ui::Worker<int> worker([] { return 2; });
+    EXPECT_EQ(worker.wait(), std::optional<int>(2));
+    EXPECT_FALSE(ran);
+}
+#endif
 
 // An object whose event handler throws what a handler of the program might.
 class Throwing : public QObject {
