@@ -192,6 +192,11 @@ void TfrmPassword::showEmpty()
     txtPassword->clear();
     lblMemory->clear();
     show();
+    // The window that sent it back here is still closing, and no window
+    // manager need hand the focus on: the login takes it, so that the
+    // password typed at once reaches its field.
+    raise();
+    activateWindow();
     txtPassword->setFocus();
 }
 

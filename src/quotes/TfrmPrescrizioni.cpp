@@ -226,7 +226,9 @@ void TfrmPrescrizioni::FormShow()
 {
     ensureBuilt();
     quotes::RestaurantHeading stored;
-    m_headingRead = ui::archiveAction(this, ui::FailurePolicy::ArchiveError, [&] { stored = quotes::readHeading(); });
+    // Settings that cannot be read leave the register once said, as the
+    // tables register does: a save could only refuse a heading never shown.
+    m_headingRead = ui::openingRead(this, [&] { stored = quotes::readHeading(); });
     if (m_headingRead) {
         const QString lines[4] = {stored.Denominazione, stored.Rigo2, stored.Rigo3, stored.Rigo4};
         for (int i = 0; i < 4; ++i)
@@ -236,6 +238,8 @@ void TfrmPrescrizioni::FormShow()
     for (QLineEdit *line : headingEdits)
         m_headingAtShow << line->text();
     clearCard();
+    if (!m_headingRead)
+        return;
     // The year's archive, when there is one, is read now: one the register
     // cannot use is said at once, not at "Nuovo" or the first save. A missing
     // one is made by the first save, not by opening the year.

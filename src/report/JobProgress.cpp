@@ -24,7 +24,9 @@ public:
     {
         setObjectName(QStringLiteral("dlgAvanzamento"));
         setWindowTitle(QStringLiteral(" Stampa"));
-        setWindowModality(Qt::ApplicationModal);
+        // Not modal: the wait drops the other windows' input itself, and a
+        // close asked of them meanwhile is kept for after the job.
+        setWindowModality(Qt::NonModal);
         auto *layout = new QVBoxLayout(this);
         m_text = new QLabel(this);
         m_text->setObjectName(QStringLiteral("lblAvanzamento"));

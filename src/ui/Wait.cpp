@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -19,11 +20,16 @@ using namespace std::chrono_literals;
 std::atomic<int> g_atWork{0};
 
 // What the waits hold back until the last one ends. User input needs nothing
-// here: the event loop of a wait excludes it, and the window system keeps it
-// queued meanwhile. A close is no user input: the window it asks to close
-// would leave the screen while its own action still runs (a register sent
-// back to the menu in the middle of a print, the program's loop ended with
-// the wait inside it).
+// here while no dialog of the wait takes it: the event loop of a wait excludes
+// it, and the window system keeps it queued meanwhile. A close is no user
+// input: the window it asks to close would leave the screen while its own
+// action still runs (a register sent back to the menu in the middle of a
+// print, the program's loop ended with the wait inside it).
+//
+// Once a dialog of the wait takes input (a print job's progress), the other
+// windows' input is dropped here, as a modal dialog would have it dropped; the
+// dialog is no modal one, since Qt drops a close the window system asks of a
+// window a modal dialog blocks, and the user's close would be lost.
 class AfterWaits : public QObject {
 public:
     int depth = 0;
@@ -52,10 +58,24 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() != QEvent::Close || !receiver->isWidgetType())
+        if (event->type() == QEvent::Close)
+            return holdClose(receiver, event);
+        if (!letIn || !isUserInput(event->type()) || !event->spontaneous() || insideLetIn(receiver))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept(); // no shortcut of another window runs either
+        return true;
+    }
+
+private:
+    bool holdClose(QObject *receiver, QEvent *event)
+    {
+        if (!receiver->isWidgetType())
             return false;
         auto *window = static_cast<QWidget *>(receiver);
-        if (!window->isWindow() || window == letIn)
+        // A modal dialog runs a loop of its own above the wait: held, its
+        // close would keep that loop, and the wait below it, for ever.
+        if (!window->isWindow() || window == letIn || window->isModal())
             return false;
         event->ignore();
         if (std::find(closes.begin(), closes.end(), window) == closes.end())
@@ -63,7 +83,45 @@ protected:
         return true;
     }
 
-private:
+    static bool isUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool insideLetIn(QObject *receiver) const
+    {
+        if (receiver->isWidgetType())
+            return static_cast<QWidget *>(receiver)->window() == letIn;
+        if (receiver->isWindowType())
+            return receiver == letIn->windowHandle();
+        return false; // an action's shortcut, of whichever window
+    }
+
     void runHeld()
     {
         if (depth > 0)

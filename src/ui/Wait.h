@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -46,9 +47,12 @@ public:
     // let in below.
     void pump(std::chrono::milliseconds slice = kSlice);
 
-    // A modal dialog of the wait itself (a progress with "Annulla"), shown by
-    // the caller, takes input from now on; the other windows stay blocked by
-    // its modality. nullptr holds all input back again.
+    // A dialog of the wait itself (a progress with "Annulla"), shown by the
+    // caller, takes input from now on; what the user types or clicks in the
+    // other windows is dropped, as a modal dialog would have it. The dialog
+    // must not be modal itself: a close the window system asks of a window a
+    // modal dialog blocks never reaches the program. nullptr holds all input
+    // back again.
     void letInputTo(QWidget *dialog);
 
 private:
@@ -83,20 +87,18 @@ void workerEnded();
 template <class Result>
 class Worker {
 public:
+    // A thread the system cannot give (its stack does not fit in the memory
+    // left) throws std::bad_alloc, said as memory short wherever the action
+    // runs: the work is not done, and nothing waits for it.
     explicit Worker(std::function<Result()> work) : m_shared(std::make_shared<Shared>())
     {
         detail::workerStarted();
-        std::thread([shared = m_shared, work = std::move(work)] {
-            std::optional<Result> result;
-            result.emplace(work());
-            {
-                const std::lock_guard hold(shared->lock);
-                shared->result = std::move(result);
-                shared->done = true;
-            }
-            shared->given.notify_all();
+        try {
+            start(std::move(work));
+        } catch (...) {
             detail::workerEnded();
-        }).detach();
+            throw std::bad_alloc();
+        }
     }
     // Leaving a worker abandons it.
     ~Worker() = default;
@@ -131,6 +133,21 @@ public:
     }
 
 private:
+    void start(std::function<Result()> work)
+    {
+        std::thread([shared = m_shared, work = std::move(work)] {
+            std::optional<Result> result;
+            result.emplace(work());
+            {
+                const std::lock_guard hold(shared->lock);
+                shared->result = std::move(result);
+                shared->done = true;
+            }
+            shared->given.notify_all();
+            detail::workerEnded();
+        }).detach();
+    }
+
     struct Shared {
         mutable std::mutex lock;
         std::condition_variable given;

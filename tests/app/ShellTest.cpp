@@ -14,6 +14,7 @@
 #include "records/IniFile.h"
 #include "staff/TfrmIstruttori.h"
 #include "support/Gui.h"
+#include "support/OnX.h"
 #include "support/PlantedFifo.h"
 #include "support/ProgramTest.h"
 #include "tables/TfrmTavoli.h"
@@ -22,6 +23,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -190,6 +192,27 @@ TEST_F(LoginTest, PasswordChangeRoundTrip)
     EXPECT_EQ(fake.lastMessage(), QStringLiteral("Attenzione: password errata."));
     login(QStringLiteral("segreta99"));
     EXPECT_TRUE(frmAvvio->isVisible());
+}
+
+TEST_F(LoginTest, AfterAPasswordChangeTheLoginComesBackActiveWithTheFocusInItsField)
+{
+    // The window system decides what is active: on an X server of the test's
+    // own, where showing a window does not activate it.
+    OnX x;
+    if (!x.here())
+        return;
+    frmPassword->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmPassword));
+    clickOn(frmPassword->btnCambiaPassword);
+    frmCambiaPassword->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmCambiaPassword));
+    change(QStringLiteral("ponderavolisco"), QStringLiteral("segreta"), QStringLiteral("segreta"));
+    ASSERT_EQ(fake.lastMessage(), QStringLiteral("Modifica della password completata con successo."));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frmPassword));
+    EXPECT_EQ(QApplication::focusWidget(), frmPassword->txtPassword);
+    // What is typed at once, through the X server, is in the password.
+    OnX::key(frmPassword, OnX::kKeyB);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frmPassword->txtPassword->text() == QStringLiteral("b"); }, 5000));
 }
 
 TEST_F(LoginTest, APastedPasswordIsStoredAsTheLoginTypesIt)

@@ -17,6 +17,7 @@
 #include "support/Hints.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -343,7 +344,7 @@ TEST_F(EditorTest, TheHeadingComesWithAStoredQuoteAndIsKeptAtClosing)
     EXPECT_EQ(shownPosition(), QString());
 }
 
-TEST_F(EditorTest, AHeadingThatCouldNotBeReadIsNotWrittenOverTheStoredOne)
+TEST_F(EditorTest, SettingsThatCannotBeReadAreSaidOnceTheRegisterClosesAndTheHeadingIsKept)
 {
     window->close();
     writeIni("[Intestazione Ristorante]\nDenominazione=Da Mario\n");
@@ -357,6 +358,8 @@ TEST_F(EditorTest, AHeadingThatCouldNotBeReadIsNotWrittenOverTheStoredOne)
     }
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, ui::kArchiveError);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "a register without its settings stays open";
     window->close();
     EXPECT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(ini(QStringLiteral("Intestazione Ristorante"), QStringLiteral("Denominazione")),

@@ -337,6 +337,57 @@ TEST_F(JobProgressTest, WhatTheUserTypesOrClicksWhileTheJobIsWaitedForComesAfter
     EXPECT_LT(elapsed, 5000 + delay.allowanceMs());
 }
 
+TEST_F(JobProgressTest, WindowsTheWindowManagerClosesDuringAJobCloseAfterItWithOrWithoutItsProgress)
+{
+    OnX x;
+    if (!x.here())
+        return;
+    // The job's own window, asked to close before the progress shows, and
+    // another window, asked while the progress is up and takes the input.
+    PaintedWindow other;
+    other.move(300, 0);
+    auto *field = new QLineEdit(&other);
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    setPrintLimits({.silence = 3000ms, .progressAfter = 300ms});
+
+    // A new size the X server sends after the close tells that the close has
+    // reached the program.
+    const QSize marker(other.width() + 60, other.height() + 20);
+    std::atomic<bool> closedInTime{false};
+    bool openDuringTheJob = true;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        openDuringTheJob = openDuringTheJob && window.isVisible() && other.isVisible();
+        if (other.size() == marker)
+            closedInTime = true;
+    });
+    look.start(5);
+    QTimer::singleShot(50ms, &window, [&] { OnX::askToClose(&window); });
+    watchProgress([&](QWidget *) {
+        OnX::key(&other, OnX::kKeyX); // dropped, as a modal progress would have it
+        OnX::askToClose(&other);
+        OnX::resize(&other, marker);
+    });
+    const auto job = std::make_shared<TestJob>();
+    job->body = [&closedInTime](TestJob &j) {
+        for (const auto end = Clock::now() + 10s; !closedInTime && Clock::now() < end;) {
+            j.send(1);
+            std::this_thread::sleep_for(5ms);
+        }
+        std::this_thread::sleep_for(100ms);
+        return closedInTime ? JobOutcome::Printed : JobOutcome::Failed;
+    };
+    EXPECT_EQ(run(job), JobOutcome::Printed);
+    EXPECT_GE(progressShown, 0);
+    EXPECT_TRUE(openDuringTheJob);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible() && !other.isVisible(); }, 5000))
+        << window.isVisible() << " " << other.isVisible();
+    EXPECT_EQ(field->text(), QString());
+}
+
 // A window of the program that ends it when closed, as the main window and
 // the login window do.
 class EndsTheProgram : public ui::Form {

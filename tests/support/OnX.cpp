@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <xcb/xcb.h>
 
@@ -106,6 +108,29 @@ void OnX::click(QWidget *widget, QPoint at)
         event.same_screen = 1;
         send(widget, &event);
     }
+}
+
+void OnX::askToClose(QWidget *widget)
+{
+    static auto *const intern = fromXcb<decltype(xcb_intern_atom)>("xcb_intern_atom");
+    static auto *const internReply = fromXcb<decltype(xcb_intern_atom_reply)>("xcb_intern_atom_reply");
+    xcb_connection_t *x = connection();
+    ASSERT_TRUE(x && intern && internReply) << "not on X";
+    const auto atom = [&](const char *name) {
+        xcb_intern_atom_reply_t *reply = internReply(x, intern(x, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return found;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = windowOf(widget);
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    ASSERT_NE(event.type, xcb_atom_t(XCB_ATOM_NONE));
+    send(widget, &event);
 }
 
 void OnX::resize(QWidget *widget, QSize size)

@@ -32,6 +32,9 @@ public:
     static void key(QWidget *widget, unsigned char keycode);
     static void click(QWidget *widget, QPoint at);
     static void resize(QWidget *widget, QSize size);
+    // Asks the top-level window of `widget` to close, as a window manager
+    // does for its title bar's close button (WM_DELETE_WINDOW).
+    static void askToClose(QWidget *widget);
 
 private:
     bool m_here = false;

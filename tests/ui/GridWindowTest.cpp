@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <functional>
 #include <new>
 
 namespace {
@@ -129,6 +130,59 @@ TEST_F(GridWindowTest, ARegisterGridShowsItsRecordsAsStoredAndKeepsTypingAboveTh
     w.hide();
     w.show();
     EXPECT_EQ(w.cell(1, 2), QStringLiteral(" MI"));
+}
+
+// A grid filled by its own code (a day's summary), which fails part-way:
+// the rows set until then are no export.
+class FailingGrid : public GridWindow {
+public:
+    explicit FailingGrid(std::function<void()> failure) : GridWindow(twoColumns(), nullptr), m_failure(failure) {}
+
+protected:
+    void fill() override
+    {
+        setCell(0, 0, QStringLiteral("1"));
+        setCell(0, 1, QStringLiteral("Rossi"));
+        if (m_failure)
+            m_failure();
+    }
+
+private:
+    std::function<void()> m_failure;
+};
+
+TEST_F(GridWindowTest, AGridWhoseFillFailsPartWayClosesAndExportsNothing)
+{
+    const QByteArray previous = "<table><tr><td>l'esportazione di ieri</td></tr></table>";
+    const struct {
+        const char *name;
+        std::function<void()> failure;
+        QString said;
+    } cases[] = {
+        {"memory", [] { throw std::bad_alloc(); }, ui::kOutOfMemory},
+        {"an unreadable day", [] { throw records::FileError(QStringLiteral("Cannot read the day")); },
+         ui::kArchiveError},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.messages.clear();
+        writeFile(QStringLiteral("Prova.xls"), previous);
+        FailingGrid w(c.failure);
+        w.show();
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text, c.said);
+        EXPECT_FALSE(w.readWhole());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.isVisible()) << "a grid that was not built stays open";
+        w.cmdEsportaClick();
+        EXPECT_EQ(readFile(QStringLiteral("Prova.xls")), previous);
+    }
+    // The same grid built whole exports its rows.
+    FailingGrid whole({});
+    whole.show();
+    EXPECT_TRUE(whole.readWhole());
+    whole.cmdEsportaClick();
+    EXPECT_TRUE(readFile(QStringLiteral("Prova.xls")).contains(">Rossi</td>"));
 }
 
 // How the read of the register fails.

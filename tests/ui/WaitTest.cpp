@@ -7,6 +7,7 @@
 #include "ui/Wait.h"
 #include "records/Error.h"
 #include "ui/Application.h"
+#include "ui/ArchiveAction.h"
 #include "ui/MessageBox.h"
 #include "ui/Misc.h"
 #include "ui/World.h"
@@ -17,17 +18,23 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <iostream>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,8 +124,88 @@ TEST_F(WaitTest, AMessageAskedDuringAWaitIsShownAfterItAndClosesAtTheFirstEnter)
     ui::setWorld(&fake);
 }
 
+TEST_F(WaitTest, AMessageHeldByOneWaitIsNotShownInsideTheNextOne)
+{
+    ui::RealWorld real;
+    ui::setWorld(&real);
+    Boxes boxes;
+    QTimer::singleShot(20, &field, [&] { ui::warning(QStringLiteral("Attenzione: prova."), &field); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 100; }));
+    // A second wait right away, as the state of a print job asked after it:
+    // the box held by the first waits for this one too.
+    bool shownInTheSecond = false;
+    clock.restart();
+    EXPECT_TRUE(ui::waitUntil([&] {
+        shownInTheSecond = shownInTheSecond || boxes.shown > 0 || QApplication::activeModalWidget();
+        return clock.elapsed() >= 300;
+    }));
+    EXPECT_FALSE(shownInTheSecond);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown == 1 && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_FALSE(boxes.shownInAWait);
+    ui::setWorld(&fake);
+}
+
+// The processor time a process has used so far, in ms; -1 once it is gone.
+double processCpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // After the name in brackets: state is the 1st field, utime the 12th, stime the 13th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+// Runs the current test again in a process of its own, which this one ends
+// once it has spun for seconds of processor time, or slept for minutes, where
+// it needs a fraction of a second: a wait that never ends fails the test
+// instead of holding the suite. True in that process, where the body runs.
+bool inWatchedProcess()
+{
+    const char *const kChild = "VELMORA_WATCHED_WAIT";
+    if (qEnvironmentVariableIsSet(kChild))
+        return true;
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    EXPECT_TRUE(child.waitForStarted(60000));
+    QElapsedTimer clock;
+    clock.start();
+    double cpu = 0;
+    while (!child.waitForFinished(50)) {
+        cpu = std::max(cpu, processCpuMs(child.processId()));
+        if (cpu > 5000 || clock.elapsed() > 120000) {
+            child.kill();
+            child.waitForFinished();
+            ADD_FAILURE() << "the wait did not end: " << cpu << " ms of processor time in " << clock.elapsed()
+                          << " ms\n"
+                          << child.readAll().toStdString();
+            return false;
+        }
+    }
+    const QByteArray out = child.readAll();
+    std::cout << out.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test"));
+    return false;
+}
+
 TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndSleepsAndStillRunsTimers)
 {
+    if (!inWatchedProcess())
+        return;
     int ticks = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
@@ -133,6 +220,24 @@ TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndSleepsAndStillRunsTimers)
     std::cout << "[ figures  ] a wait of 600 ms after the end was asked took " << cpu << " ms of processor time\n";
     EXPECT_LT(cpu, 150.0);
     EXPECT_GT(ticks, 5);
+}
+
+TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndEndsWithTheTimersItWaitsFor)
+{
+    if (!inWatchedProcess())
+        return;
+    // Only the window's timers can end this wait.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    QCoreApplication::exit(0);
+    const double cpuBefore = threadCpuMs();
+    EXPECT_TRUE(ui::waitUntil([&] { return ticks >= 30; }));
+    const double cpu = threadCpuMs() - cpuBefore;
+    forgetProgramEnd();
+    std::cout << "[ figures  ] 30 ticks waited for after the end was asked took " << cpu << " ms of processor time\n";
+    EXPECT_LT(cpu, 150.0);
 }
 
 TEST_F(WaitTest, AWorkersResultIsCollectedAndAnAbandonedOneEndsOnItsOwn)
@@ -156,6 +261,63 @@ TEST_F(WaitTest, AWorkersResultIsCollectedAndAnAbandonedOneEndsOnItsOwn)
     release = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui::workersAtWork() == before; }, 5000));
 }
+
+// The address space of this process limited to what it uses now and a little
+// more, less than a thread's stack, for the life of the guard.
+class TightAddressSpace {
+public:
+    TightAddressSpace()
+    {
+        ::getrlimit(RLIMIT_AS, &m_before);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+        const rlimit tight{used + (2 << 20), m_before.rlim_max};
+        m_set = ::setrlimit(RLIMIT_AS, &tight) == 0;
+    }
+    ~TightAddressSpace() { ::setrlimit(RLIMIT_AS, &m_before); }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
+
+// The address sanitizer reserves more address space than any limit here.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(WaitTest, AWorkerWhoseThreadCannotStartIsMemoryShortAndNothingWaitsForIt)
+{
+    // In a process of its own, where no thread ended before has left a stack
+    // to take again.
+    if (!inWatchedProcess())
+        return;
+    const int before = ui::workersAtWork();
+    std::atomic<bool> ran{false};
+    bool written = false;
+    ui::ActionOutcome outcome = ui::ActionOutcome::Done;
+    {
+        const TightAddressSpace tight;
+        ASSERT_TRUE(tight.set());
+        outcome = ui::archiveAction(&field, ui::FailurePolicy::ExportPlain, [&] {
+            ui::Worker<int> worker([&ran] {
+                ran = true;
+                return 1;
+            });
+            written = worker.wait().has_value();
+        });
+    }
+    EXPECT_FALSE(outcome);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, ui::kOutOfMemory);
+    EXPECT_EQ(ui::workersAtWork(), before);
+    // With the memory back, a worker starts again.
+    ui::Worker<int> worker([] { return 2; });
+    EXPECT_EQ(worker.wait(), std::optional<int>(2));
+    EXPECT_FALSE(ran);
+}
+#endif
 
 // An object whose event handler throws what a handler of the program might.
 class Throwing : public QObject {
