@@ -145,6 +145,131 @@ TEST(PrintTlsTest, TheListTheDetailsAndAJobGoOverTlsAfter426AsLpDoesWhateverTheS
     }
 }
 
+// A slow link in front of the scheduler that requires encryption: a relay
+// passing each way at most `rate` bytes a second in small pieces, on the
+// scheduler's own address (a name it takes in "Host"), port chosen by the kernel.
+class SlowLink {
+public:
+    explicit SlowLink(qint64 rate) : m_rate(rate)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // A small window: the program's bytes are taken at the link's pace, as
+        // across a slow network, not all at once into the relay's buffer.
+        const int window = 4096;
+        ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = inet_addr(PrivateTlsCups::kAddress);
+        socklen_t size = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(m_listener, 8) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
+            ::close(m_listener);
+            m_listener = -1;
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { accepting(); });
+    }
+    ~SlowLink()
+    {
+        if (m_listener < 0)
+            return;
+        ::shutdown(m_listener, SHUT_RDWR);
+        {
+            const std::lock_guard hold(m_lock);
+            m_ending = true;
+            for (const int fd : m_sockets)
+                ::shutdown(fd, SHUT_RDWR);
+        }
+        m_thread.join();
+        for (std::thread &way : m_ways)
+            way.join();
+        for (const int fd : m_sockets)
+            ::close(fd);
+        ::close(m_listener);
+    }
+    SlowLink(const SlowLink &) = delete;
+    SlowLink &operator=(const SlowLink &) = delete;
+
+    bool listening() const { return m_listener >= 0; }
+    QByteArray name() const { return PrivateTlsCups::kAddress + QByteArray(":") + QByteArray::number(m_port); }
+
+private:
+    void accepting()
+    {
+        for (;;) {
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;
+            const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(PrivateTlsCups::kPort);
+            ::inet_pton(AF_INET, PrivateTlsCups::kAddress, &address.sin_addr);
+            const bool connected = ::connect(server, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+            const std::lock_guard hold(m_lock);
+            m_sockets.push_back(client);
+            m_sockets.push_back(server);
+            if (m_ending || !connected) {
+                ::shutdown(client, SHUT_RDWR);
+                continue;
+            }
+            m_ways.emplace_back([this, client, server] { pass(client, server); });
+            m_ways.emplace_back([this, client, server] { pass(server, client); });
+        }
+    }
+
+    // 1 KB at a time, each when the rate allows it.
+    void pass(int from, int to) const
+    {
+        char piece[1024];
+        ssize_t got;
+        while ((got = ::recv(from, piece, sizeof piece, 0)) > 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(got * 1000000 / m_rate));
+            if (::send(to, piece, size_t(got), MSG_NOSIGNAL) != got)
+                break;
+        }
+        ::shutdown(to, SHUT_WR);
+    }
+
+    qint64 m_rate;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::mutex m_lock;
+    bool m_ending = false;
+    std::vector<int> m_sockets;
+    std::vector<std::thread> m_ways;
+};
+
+// Over TLS the traffic watch reads the kernel's counters of encrypted bytes:
+// a job far longer than the silence limit, slow but moving, prints whole.
+TEST(PrintTlsTest, AJobOverTlsThroughASlowLinkIsWaitedForWhileItMoves)
+{
+    VELMORA_IN_PRIVATE_NETWORK();
+    const PrivateTlsCups server;
+    ASSERT_TRUE(server.running()) << server.why().toStdString();
+    const SlowLink link(40 * 1024);
+    ASSERT_TRUE(link.listening());
+    PrivateCups::useServer(link.name());
+    constexpr milliseconds kSilence{500};
+    setPrintLimits({.silence = kSilence});
+    const QByteArray pdf = listPdf(3000);
+    const auto [list, listTook] = timed<QueueList>([] { return listQueues(); });
+    EXPECT_EQ(list.answer, PrintSystemAnswer::Answered);
+    EXPECT_FALSE(list.queues.empty());
+    const auto [printed, took] = timed<Printed>([&pdf] { return printOn(prova(), pdf); });
+    setPrintLimits({});
+    EXPECT_EQ(printed.outcome, JobOutcome::Printed) << printed.why.toStdString();
+    EXPECT_GT(took, 4 * kSilence.count()) << "the link was not slow";
+    ASSERT_EQ(server.jobFiles().size(), 1);
+    QFile received(server.jobFiles().constFirst());
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(received.readAll() == pdf);
+    std::cout << "[ misura   ] a 40 KB/s: elenco " << listTook << " ms, stampa di " << pdf.size() << " byte " << took
+              << " ms\n";
+}
+
 // A print server that asks for encryption (426 to every request) and then
 // cannot give it, as `how` says; over TCP on the loopback address, port
 // chosen by the kernel.
