@@ -107,6 +107,7 @@ Result printOn(const PrintRequest &request, const Document &document, const QByt
     case JobOutcome::Printed:
         return Result::Done;
     case JobOutcome::Failed:
+    case JobOutcome::EncryptionFailed:
         return Result::Failed;
     case JobOutcome::Cancelled:
         ui::information(kPrintCancelled, parent);

@@ -1,10 +1,12 @@
 #include "report/PrintConnection.h"
 
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <utility>
@@ -30,20 +32,30 @@ const char *noPassword(const char *, http_t *, const char *, const char *, void 
 
 } // namespace
 
-Traffic trafficOf(http_t *http)
+Traffic socketTraffic(int fd, bool *tcp)
 {
     Traffic traffic;
-    const int fd = httpGetFd(http);
     if (fd < 0)
         return traffic;
     ioctl(fd, SIOCINQ, &traffic.unread);
     ioctl(fd, SIOCOUTQ, &traffic.unsent);
     TcpCounters info{};
     socklen_t size = sizeof info;
-    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info)
+    const bool counted = getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info;
+    if (counted)
         traffic.received = info.bytesReceived;
-    else
-        traffic.activity = httpGetActivity(http);
+    if (tcp)
+        *tcp = counted;
+    return traffic;
+}
+
+Traffic trafficOf(http_t *http)
+{
+    const int fd = httpGetFd(http);
+    bool tcp = false;
+    Traffic traffic = socketTraffic(fd, &tcp);
+    if (fd >= 0 && !tcp)
+        traffic.activity = httpGetActivity(http); // a local socket counts nothing
     return traffic;
 }
 
@@ -78,7 +90,7 @@ int Watch::onTick(http_t *, void *watch) { return static_cast<Watch *>(watch)->w
 
 bool Watch::waitOn()
 {
-    if (m_silent || m_stopped || m_early)
+    if (m_silent || m_stopped || m_early || m_cut != Cut::No)
         return false; // every next wait of the same step gives up at once
     if (m_stop && m_stop()) {
         m_stopped = true;
@@ -101,13 +113,65 @@ bool Watch::waitOn()
     return true;
 }
 
+Guard::Guard(Watch &watch, http_t *http) : m_watch(watch)
+{
+    const int fd = httpGetFd(http);
+    m_fd = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (m_fd >= 0)
+        m_thread = std::thread([this] { run(); });
+}
+
+Guard::~Guard()
+{
+    if (m_thread.joinable()) {
+        {
+            const std::lock_guard hold(m_lock);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void Guard::run()
+{
+    Traffic last = socketTraffic(m_fd);
+    std::unique_lock hold(m_lock);
+    while (!m_wake.wait_for(hold, kTick, [this] { return m_done; })) {
+        Watch::Cut cut = Watch::Cut::No;
+        const Traffic traffic = socketTraffic(m_fd);
+        if (traffic != last)
+            m_watch.m_life.seen();
+        last = traffic;
+        if (m_watch.m_stop && m_watch.m_stop())
+            cut = Watch::Cut::Stopped;
+        else if (Clock::now() - m_watch.m_life.at() >= m_watch.m_silence)
+            cut = Watch::Cut::Silent;
+        if (cut != Watch::Cut::No) {
+            m_watch.m_cut = cut; // before the shutdown, so that the worker reads why
+            ::shutdown(m_fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
 std::unique_ptr<Connection> Connection::open(milliseconds silence, LifeSign &life, std::function<bool()> stop)
 {
     cupsSetPasswordCB2(&noPassword, nullptr);
-    http_t *http = connectTo(silence);
+    // Encryption the settings require is taken up under the watch, at the
+    // first request, as after a 426.
+    const http_encryption_t encryption = cupsEncryption();
+    const bool required = encryption == HTTP_ENCRYPTION_REQUIRED;
+    const http_encryption_t first = required ? HTTP_ENCRYPTION_IF_REQUESTED : encryption;
+    http_t *http = connectTo(silence, first);
     if (!http)
         return nullptr;
-    return std::unique_ptr<Connection>(new Connection(http, silence, life, std::move(stop)));
+    std::unique_ptr<Connection> connection(new Connection(http, silence, life, std::move(stop)));
+    connection->m_connectWith = first;
+    connection->m_encrypt = required;
+    return connection;
 }
 
 Connection::Connection(http_t *http, milliseconds silence, LifeSign &life, std::function<bool()> stop)
@@ -118,13 +182,40 @@ Connection::Connection(http_t *http, milliseconds silence, LifeSign &life, std::
 
 Connection::~Connection() { httpClose(m_http); }
 
+bool Connection::ready()
+{
+    m_encryptionFailed = false;
+    if (!renew())
+        return false;
+    return !m_encrypt || httpIsEncrypted(m_http) || encrypt();
+}
+
+// The upgrade goes on this connection: a fresh one, since libcups would
+// connect again on its own, with its own limits, on one that was refused.
+// It asks the server to switch (OPTIONS with "Upgrade: TLS") under the
+// ticks, then shakes hands without them, under the guard.
+bool Connection::encrypt()
+{
+    {
+        const Guard guard(m_watch, m_http);
+        if (httpEncryption(m_http, HTTP_ENCRYPTION_REQUIRED) == 0) {
+            m_watch.moved();
+            return true;
+        }
+    }
+    const char *said = cupsLastErrorString();
+    m_encryptionError = QString::fromUtf8(said ? said : "");
+    m_encryptionFailed = !m_watch.silent() && !m_watch.stopped();
+    return false;
+}
+
 bool Connection::renew()
 {
     if (!std::exchange(m_refused, false))
         return true;
     const char *auth = httpGetAuthString(m_http);
     const QByteArray said = auth ? QByteArray(auth) : QByteArray();
-    http_t *fresh = connectTo(m_silence);
+    http_t *fresh = connectTo(m_silence, m_connectWith);
     if (!fresh)
         return false;
     const qsizetype space = said.indexOf(' ');
@@ -138,10 +229,15 @@ bool Connection::renew()
 
 // The time it takes to connect is bounded on its own; the first piece of
 // the request, written at once, is the sign of life that follows it.
-http_t *Connection::connectTo(milliseconds silence)
+http_t *Connection::connectTo(milliseconds silence, http_encryption_t encryption)
 {
-    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, int(silence.count()),
-                        nullptr);
+    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, encryption, 1, int(silence.count()), nullptr);
+}
+
+QString printServerName()
+{
+    const QString host = QString::fromUtf8(cupsServer());
+    return host.startsWith(QLatin1Char('/')) ? host : host + QLatin1Char(':') + QString::number(ippPort());
 }
 
 } // namespace report::detail

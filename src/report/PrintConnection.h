@@ -7,10 +7,14 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace report::detail {
 
@@ -42,6 +46,9 @@ struct Traffic {
     bool operator==(const Traffic &) const = default;
 };
 Traffic trafficOf(http_t *http);
+// What the kernel alone shows of a socket's traffic (TCP: encrypted bytes
+// too, which move while libcups's own buffers hold decrypted ones).
+Traffic socketTraffic(int fd, bool *tcp = nullptr);
 
 // Judges the print server on one connection: silent once nothing moved
 // either way for the silence limit. libcups calls it whenever a tick passes
@@ -61,8 +68,8 @@ public:
     void attach(http_t *http);
     // Bytes of the program's own went or came.
     void moved() { m_life.seen(); }
-    bool silent() const { return m_silent; }
-    bool stopped() const { return m_stopped; }
+    bool silent() const { return m_silent || m_cut == Cut::Silent; }
+    bool stopped() const { return m_stopped || m_cut == Cut::Stopped; }
     // While a request is written, an answer of the server (a refusal before
     // the end) ends the write at the next tick: the server may no longer read.
     void writing(bool on) { m_writing = on; }
@@ -73,6 +80,8 @@ public:
     bool stopNow();
 
 private:
+    friend class Guard;
+    enum class Cut { No, Silent, Stopped };
     static int onTick(http_t *, void *watch);
     bool waitOn();
 
@@ -85,6 +94,31 @@ private:
     bool m_stopped = false;
     bool m_writing = false;
     bool m_early = false;
+    std::atomic<Cut> m_cut{Cut::No}; // what a guard ended the connection for
+};
+
+// The TLS handshake, and reads and writes of encrypted records, wait on the
+// socket inside libcups without its ticks: a peer that says it upgrades and
+// then falls silent would hold the worker for ever. While a guard lives, a
+// thread of its own watches the socket's traffic as the ticks do, and shuts
+// the socket down once the connection is silent for the limit or its asker
+// stops, which ends any wait of libcups on it.
+class Guard {
+public:
+    Guard(Watch &watch, http_t *http);
+    ~Guard();
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+
+private:
+    void run();
+
+    Watch &m_watch;
+    int m_fd = -1; // a duplicate: still the same socket once libcups closed its own
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
 };
 
 // The time a request is written, for its watch.
@@ -121,16 +155,37 @@ public:
     // its own limits, at the next request: the program does it first, with
     // its own, keeping what the server was told of the user.
     void refused() { m_refused = true; }
-    bool renew();
+    // The server answered 426 Upgrade Required: every request from now on
+    // goes encrypted, as libcups's own clients do whatever their settings.
+    void requireEncryption() { m_encrypt = true; }
+    bool encrypting() const { return m_encrypt; }
+    // Ready for the next request: made anew after a refusal, and encrypted
+    // where the server or the settings ask for it. False when it is not;
+    // encryptionFailed() then tells whether the peer could not do TLS (or its
+    // certificate was refused), rather than falling silent or being stopped.
+    bool ready();
+    bool encryptionFailed() const { return m_encryptionFailed; }
+    // Why libcups could not encrypt, in its words.
+    const QString &encryptionError() const { return m_encryptionError; }
 
 private:
-    static http_t *connectTo(milliseconds silence);
+    static http_t *connectTo(milliseconds silence, http_encryption_t encryption);
     Connection(http_t *http, milliseconds silence, LifeSign &life, std::function<bool()> stop);
+    bool renew();
+    bool encrypt();
 
     http_t *m_http;
     milliseconds m_silence;
     Watch m_watch;
     bool m_refused = false;
+    http_encryption_t m_connectWith = HTTP_ENCRYPTION_IF_REQUESTED;
+    bool m_encrypt = false;
+    bool m_encryptionFailed = false;
+    QString m_encryptionError;
 };
+
+// The print server of the settings as its user would name it: "host:port",
+// or the local socket's path.
+QString printServerName();
 
 } // namespace report::detail

@@ -7,6 +7,8 @@
 #include "report/PrintExchange.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace report::detail {
@@ -129,29 +131,52 @@ Answer exchange(Connection &connection, ipp_t *request, const char *resource, co
         answer.text = what;
         return std::move(answer);
     };
-    // A second try only after the server asked who we are: every way
-    // through the first ends or tries again, every way through the second ends.
-    for (int attempt = 0;; ++attempt) {
-        if (!connection.renew())
+    // A request goes again after the server asked for encryption (426), once,
+    // and after it asked who we are, once: every way through ends.
+    bool askedWho = false;
+    for (;;) {
+        // A try again starts over: what went before it does not count.
+        answer.whole = false;
+        if (sent)
+            *sent = 0;
+        if (!connection.ready()) {
+            if (connection.encryptionFailed()) {
+                answer.text = QStringLiteral("the print server %1 asks for encryption, and no encrypted connection "
+                                             "could be made: %2")
+                                  .arg(printServerName(), connection.encryptionError());
+                answer.broke = Broke::Encryption;
+                return answer;
+            }
             return broken(QStringLiteral("the print server cannot be reached again"));
-        const Sending sending = send(connection, resource, message, document, sent, answer);
-        if (sending.broke)
-            return broken(sending.what);
-        const http_status_t status = answer.whole ? awaitStatus(connection.http()) : sending.early;
-        if (status == HTTP_STATUS_ERROR)
-            return broken(answer.whole ? QStringLiteral("no answer came") : QStringLiteral("the request broke off"));
-        connection.watch().moved();
-        if (status != HTTP_STATUS_OK)
-            connection.refused();
-        if (status == HTTP_STATUS_UNAUTHORIZED && attempt == 0
+        }
+        http_status_t status = HTTP_STATUS_ERROR;
+        {
+            std::optional<Guard> guard;
+            if (httpIsEncrypted(connection.http()))
+                guard.emplace(connection.watch(), connection.http());
+            const Sending sending = send(connection, resource, message, document, sent, answer);
+            if (sending.broke)
+                return broken(sending.what);
+            status = answer.whole ? awaitStatus(connection.http()) : sending.early;
+            if (status == HTTP_STATUS_ERROR)
+                return broken(answer.whole ? QStringLiteral("no answer came")
+                                           : QStringLiteral("the request broke off"));
+            connection.watch().moved();
+            if (status == HTTP_STATUS_OK) {
+                if (!receive(connection, answer))
+                    return broken(answer.text);
+                return answer;
+            }
+        }
+        connection.refused();
+        if (status == HTTP_STATUS_UPGRADE_REQUIRED && !connection.encrypting()) {
+            connection.requireEncryption();
+            continue;
+        }
+        if (status == HTTP_STATUS_UNAUTHORIZED && !std::exchange(askedWho, true)
             && cupsDoAuthentication(connection.http(), "POST", resource) == 0)
             continue;
-        if (status != HTTP_STATUS_OK) {
-            answer.text = QStringLiteral("HTTP %1").arg(int(status));
-            return answer;
-        }
-        if (!receive(connection, answer))
-            return broken(answer.text);
+        answer.text = QStringLiteral("HTTP %1").arg(int(status));
         return answer;
     }
 }
@@ -197,6 +222,7 @@ PrintSystemAnswer heard(const Answer &answer)
         return PrintSystemAnswer::Silent;
     case Broke::Closed:
     case Broke::Stopped:
+    case Broke::Encryption:
         break;
     }
     return PrintSystemAnswer::Unreachable;

@@ -19,6 +19,11 @@ enum class Broke {
     Silent,  // nothing moved either way for the silence limit
     Closed,  // the connection broke, or the answer broke off
     Stopped, // the one who asked stopped it
+    // The print server asks for encryption (426, or the settings do), and
+    // the encrypted connection could not be made: the peer does not do TLS,
+    // broke the handshake, or its certificate was refused. Nothing of the
+    // request reached it.
+    Encryption,
 };
 
 struct Answer {

@@ -121,7 +121,8 @@ JobOutcome PrintJob::State::run()
     if (!answer.whole) {
         if (cancelled)
             return ended(JobOutcome::Cancelled, QStringLiteral("cancelled by the user before the document was whole"));
-        return ended(JobOutcome::Failed, answer.text);
+        return ended(answer.broke == Broke::Encryption ? JobOutcome::EncryptionFailed : JobOutcome::Failed,
+                     answer.text);
     }
     if (answer.broke == Broke::Stopped)
         return stoppedWhole();

@@ -120,6 +120,9 @@ enum class JobOutcome {
     Unconfirmed,   // the whole request was handed over, but no answer came and the job's state could not be
                    // learned (also: "Annulla" whose cancelling the print system did not answer)
     CancelRefused, // the user's "Annulla", refused by the print system: the job stays, and prints
+    // Failed so: the print server asks for encryption and no encrypted connection could be made with it (no
+    // TLS, a broken handshake, a refused certificate); why() begins "the print server NAME"; no job left queued.
+    EncryptionFailed,
 };
 
 // One document sent as one job to a queue, over a connection of its own.
