@@ -107,8 +107,10 @@ Result printOn(const PrintRequest &request, const Document &document, const QByt
     case JobOutcome::Printed:
         return Result::Done;
     case JobOutcome::Failed:
-    case JobOutcome::EncryptionFailed:
         return Result::Failed;
+    case JobOutcome::EncryptionFailed:
+        ui::error(kEncryptionFailed.arg(job->server()), parent);
+        return Result::Cancelled;
     case JobOutcome::Cancelled:
         ui::information(kPrintCancelled, parent);
         return Result::Cancelled;

@@ -16,8 +16,8 @@ namespace report {
 
 enum class Result {
     Done,        // shown, printed or written
-    Cancelled,   // the user gave up in the print dialog, chose none of the pages or cancelled the job (told
-                 // so): nothing printed
+    Cancelled,   // the user gave up in the print dialog, chose none of the pages or cancelled the job, or
+                 // the print server could not be reached as it asks (told so): nothing printed
     Failed,      // the platform or the print system refused: nothing printed or written
     Unconfirmed, // the document reached the print system, whose answer did not come: it may be printing
 };
@@ -74,6 +74,10 @@ inline const QString kPrintUnconfirmed =
 // The user cancelled the job, and the print system confirmed it.
 inline const QString kPrintCancelled = QStringLiteral("La stampa del documento è stata annullata.");
 // The user cancelled the job, and the print system refused: the job stays and prints.
+// A print server that asks for an encrypted connection none could be made with (%1: the server).
+inline const QString kEncryptionFailed =
+    QStringLiteral("Attenzione: il server di stampa %1 richiede una connessione cifrata, ma non è stato possibile "
+                   "stabilirla.\r\n\r\nRivolgersi all'amministratore del server di stampa.");
 inline const QString kCancelRefused =
     QStringLiteral("Non è stato possibile annullare la stampa: il documento verrà stampato.");
 inline const QString kPdfError =

@@ -43,6 +43,7 @@ struct PrintJob::State {
     std::atomic<qint64> sent{0};
     mutable std::mutex whyLock;
     QString why;
+    QString server; // under whyLock too
 
     // The worker's own.
     PrintLimits limits;
@@ -106,6 +107,10 @@ JobOutcome PrintJob::State::run()
     if (stopAsked())
         return ended(cancelled ? JobOutcome::Cancelled : JobOutcome::Failed, QStringLiteral("stopped before it began"));
     uuid = "urn:uuid:" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    {
+        const std::lock_guard hold(whyLock);
+        server = printServerName();
+    }
     auto connection = Connection::open(limits.silence, life, [this] { return stopAsked(); });
     if (!connection)
         return ended(JobOutcome::Failed,
@@ -305,6 +310,12 @@ QString PrintJob::why() const
 {
     const std::lock_guard hold(m_state->whyLock);
     return m_state->why;
+}
+
+QString PrintJob::server() const
+{
+    const std::lock_guard hold(m_state->whyLock);
+    return m_state->server;
 }
 
 } // namespace report

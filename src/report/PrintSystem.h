@@ -157,6 +157,9 @@ public:
     std::chrono::steady_clock::time_point lastSignOfLife() const;
     // Why it ended so, for a developer (not shown to the user).
     QString why() const;
+    // The print server the job went to, as the settings name it (known once
+    // run() began): what the user is told when that server could not be reached.
+    QString server() const;
 
 private:
     struct State;

@@ -82,13 +82,14 @@ private:
 struct Printed {
     JobOutcome outcome = JobOutcome::Unconfirmed;
     QString why;
+    QString server; // what the user is told the job went to
 };
 
 Printed printOn(const PrintQueue &queue, const QByteArray &pdf)
 {
     PrintJob job(queue, "Riepilogo Clienti", pdf, {});
     const JobOutcome outcome = job.run();
-    return {outcome, job.why()};
+    return {outcome, job.why(), job.server()};
 }
 
 // Each setting is read anew on each worker, as the program's are.
@@ -466,6 +467,7 @@ TEST_F(PrintTlsRefusedTest, AServerThatCannotEncryptAfter426IsAFailureNamingItWi
         EXPECT_EQ(printed.outcome, JobOutcome::EncryptionFailed) << printed.why.toStdString();
         EXPECT_TRUE(printed.why.startsWith(QStringLiteral("the print server ") + QString::fromLatin1(server.name())))
             << printed.why.toStdString();
+        EXPECT_EQ(printed.server, QString::fromLatin1(server.name())); // the server the user's message names
         EXPECT_LT(took, (kMargin + delay.allowance()).count()) << "said at once, not after a silence";
         // The refused plain request, once; the request to switch, once; nothing after.
         EXPECT_EQ(server.posts(), 1);
