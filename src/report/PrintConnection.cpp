@@ -21,8 +21,11 @@ struct TcpCounters {
     quint64 maxPacingRate;
     quint64 bytesAcked;
     quint64 bytesReceived;
+    quint32 segmentsOut;
+    quint32 segmentsIn;
 };
 static_assert(offsetof(TcpCounters, bytesReceived) == 128, "the kernel's layout of tcp_info");
+static_assert(offsetof(TcpCounters, segmentsIn) == 140, "the kernel's layout of tcp_info");
 
 // Never a question on the terminal: a password the print server asks for
 // is not given from a worker.
@@ -40,10 +43,12 @@ Traffic trafficOf(http_t *http)
     ioctl(fd, SIOCOUTQ, &traffic.unsent);
     TcpCounters info{};
     socklen_t size = sizeof info;
-    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info)
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info) {
         traffic.received = info.bytesReceived;
-    else
+        traffic.segments = info.segmentsIn;
+    } else {
         traffic.activity = httpGetActivity(http);
+    }
     return traffic;
 }
 

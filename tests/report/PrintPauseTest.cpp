@@ -159,20 +159,25 @@ TEST_F(PrintPauseTest, APausedSchedulerIsWaitedForAndWhatItDoesWithTheJobIsTold)
 
 // A print server that reads the request a little at a time, through the
 // relay: on a local socket the unsent count moves with each piece it has
-// taken whole, though it takes a few bytes at a time.
+// taken whole, though it takes a few bytes at a time; over TCP its
+// acknowledgements trickle in as it reads.
 TEST_F(PrintPauseTest, AServerThatReadsAKilobyteASecondIsWaitedForAndPrintsOnce)
 {
     const QByteArray pdf = listPdf(3);
-    {
+    for (const auto &[what, link] :
+         {std::pair{"a local socket", PrintServerProxy::Link::Local}, std::pair{"TCP", PrintServerProxy::Link::Tcp}}) {
+        SCOPED_TRACE(what);
         jobsBefore = cups->jobs();
-        PrintServerProxy relay(cups->socket());
+        PrintServerProxy relay(cups->socket(), link);
+        ASSERT_TRUE(relay.listening());
         PrivateCups::useServer(relay.serverName());
         relay.setRate(1000);
         // Far less than the document takes: only what moves keeps it going.
         setPrintLimits({.silence = 3s});
         PrintJob job(prova(), "Scheda", pdf, {});
         const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
-        std::cout << "[ figures  ] " << pdf.size() << " B at 1 KB/s: told after " << took << " ms\n";
+        std::cout << "[ figures  ] " << pdf.size() << " B at 1 KB/s over " << what << ": told after " << took
+                  << " ms\n";
         EXPECT_EQ(outcome, JobOutcome::Printed) << job.why().toStdString();
         EXPECT_GE(took, pdf.size() - 2000); // it did go at the link's pace
         EXPECT_TRUE(cups->waitForJobs());
