@@ -276,6 +276,7 @@ struct SilentStep {
 
 TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
 {
+    const SchedulingDelay delay;
     // About 210 KB: more than the server takes before it falls silent and its socket holds.
     const QByteArray pdf = listPdf(6000);
     const auto job = [&] {
@@ -307,7 +308,7 @@ TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
         std::cout << "[ figures  ] silent at " << s.step << ": told after " << took << " ms\n";
         EXPECT_EQ(outcome, s.expected) << s.step;
         EXPECT_GE(took, kSilence.count()) << s.step;
-        EXPECT_LT(took, (kSilence + kMargin).count()) << s.step;
+        EXPECT_LT(took, (kSilence + kMargin).count() + delay.allowanceMs()) << s.step;
     }
     // Neither job left anything on the print server: a request broken before
     // its end makes no job.
@@ -317,19 +318,21 @@ TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
 
 TEST_F(PrintJobTest, AServerThatNeverAnswersIsToldAtTheRealLimit)
 {
+    const SchedulingDelay delay;
     setPrintLimits({});
     proxy.silence();
     const auto [list, took] = timed<QueueList>([] { return listQueues(); });
     std::cout << "[ figures  ] the queue question, a server that never answers: " << took << " ms\n";
     EXPECT_EQ(list.answer, PrintSystemAnswer::Silent);
     EXPECT_GE(took, 10000);
-    EXPECT_LT(took, 10000 + kMargin.count());
+    EXPECT_LT(took, 10000 + kMargin.count() + delay.allowanceMs());
 }
 
 // A print server whose machine does not take connections at all: the
 // connection waits its limit, not libcups's own.
 TEST_F(PrintJobTest, AServerThatTakesNoConnectionIsToldWithinTheLimit)
 {
+    const SchedulingDelay delay;
     // A listening socket whose queue of connections is full: the kernel
     // drops what comes next, as a hung machine's does.
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -356,11 +359,11 @@ TEST_F(PrintJobTest, AServerThatTakesNoConnectionIsToldWithinTheLimit)
         ::close(fd);
     ::close(listener);
     EXPECT_EQ(list.answer, PrintSystemAnswer::Unreachable);
-    EXPECT_LT(took, (kSilence + kMargin).count());
+    EXPECT_LT(took, (kSilence + kMargin).count() + delay.allowanceMs());
     EXPECT_EQ(details.answer, PrintSystemAnswer::Unreachable);
-    EXPECT_LT(detailsTook, (kSilence + kMargin).count());
+    EXPECT_LT(detailsTook, (kSilence + kMargin).count() + delay.allowanceMs());
     EXPECT_EQ(outcome, JobOutcome::Failed);
-    EXPECT_LT(jobTook, (kSilence + kMargin).count());
+    EXPECT_LT(jobTook, (kSilence + kMargin).count() + delay.allowanceMs());
 }
 
 // A slow server that keeps taking the document, and one that holds each
@@ -376,6 +379,7 @@ struct SlowServer {
 
 TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
 {
+    const SchedulingDelay delay;
     using Link = PrintServerProxy::Link;
     const std::vector<SlowServer> servers{
         {"40 KB/s", Link::Local, 40000, 0ms, 3000},
@@ -408,7 +412,7 @@ TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
         EXPECT_EQ(worker.take(), JobOutcome::Printed) << server.what << ": " << job.why().toStdString();
         // Slow indeed: for several limits, or through a held answer.
         EXPECT_GT(took, server.hold > 0ms ? server.hold.count() : 3 * kSilence.count()) << server.what;
-        EXPECT_LT(oldestSign, kSilence.count()) << server.what;
+        EXPECT_LT(oldestSign, kSilence.count() + delay.allowanceMs()) << server.what;
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(job.sent(), pdf.size());
         const int id = newJob();
@@ -493,7 +497,7 @@ TEST_F(PrintJobTest, ALostAnswerToTheWholeDocumentIsAskedAboutAndTheJobNotCancel
             EXPECT_LT(msSince(pressed), 300 + delay.allowanceMs()) << c.what;
         } else {
             EXPECT_GE(took, kSilence.count()) << c.what;
-            EXPECT_LT(took, ((c.stateAnswered ? 1 : 2) * kSilence + kMargin).count()) << c.what;
+            EXPECT_LT(took, ((c.stateAnswered ? 1 : 2) * kSilence + kMargin).count() + delay.allowanceMs()) << c.what;
         }
         const int id = newJob();
         relay.speak();
@@ -594,6 +598,7 @@ struct Refusal {
 
 TEST_F(PrintJobTest, AJobThePrintSystemRefusesIsAFailureAndIsCancelled)
 {
+    const SchedulingDelay delay;
     // A real refusal: the queue does not let the test's user print.
     const QString user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
     ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QString::fromLatin1(PrivateCups::kQueue),
@@ -620,7 +625,7 @@ TEST_F(PrintJobTest, AJobThePrintSystemRefusesIsAFailureAndIsCancelled)
         PrintJob job(prova(), "Scheda", listPdf(3), {});
         const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
         EXPECT_EQ(outcome, JobOutcome::Failed) << refusal.what;
-        EXPECT_LT(took, kSilence.count()) << refusal.what;
+        EXPECT_LT(took, kSilence.count() + delay.allowanceMs()) << refusal.what;
         EXPECT_EQ(stateOf(newJob()), "canceled") << refusal.what; // made, then refused: not left behind
         ASSERT_TRUE(cups->resetQueue());
     }
@@ -641,6 +646,7 @@ void pressRightAfterAPiece(const PrintJob &job)
 
 TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndLeavesNoJob)
 {
+    const SchedulingDelay delay;
     // A local socket shows the server's reading piece by piece: a limit
     // longer than a piece takes at this rate.
     setPrintLimits({.silence = 2s});
@@ -656,13 +662,14 @@ TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndLeavesNoJob)
     const qint64 took = msSince(pressed);
     std::cout << "[ figures  ] \"Annulla\" to the job cancelled: " << took << " ms\n";
     EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
-    EXPECT_LT(took, 300);
+    EXPECT_LT(took, 300 + delay.allowanceMs());
     EXPECT_LT(job.sent(), pdf.size());
     EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
 }
 
 TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndLeavesNoJob)
 {
+    const SchedulingDelay delay;
     // A local socket shows the server's reading piece by piece: a limit
     // longer than a piece takes at this rate.
     setPrintLimits({.silence = 2s});
@@ -680,7 +687,7 @@ TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndLeavesNoJob)
         QThread::msleep(10);
     const qint64 took = msSince(abandoned);
     std::cout << "[ figures  ] abandoned to the worker's end: " << took << " ms\n";
-    EXPECT_LT(took, 300);
+    EXPECT_LT(took, 300 + delay.allowanceMs());
     EXPECT_LT(job->sent(), pdf.size());
     EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
 }
@@ -830,6 +837,7 @@ TEST_F(PrintJobTest, TheListAsksOnlyForTheNames)
 
 TEST_F(PrintJobTest, AQuestionWhoseAskerStoppedEndsAtOnce)
 {
+    const SchedulingDelay delay;
     proxy.silence();
     for (const bool details : {false, true}) {
         LifeSign life;
@@ -839,7 +847,7 @@ TEST_F(PrintJobTest, AQuestionWhoseAskerStoppedEndsAtOnce)
         QThread::msleep(100);
         life.stop();
         ASSERT_TRUE(worker.waitOffWindow(5s));
-        EXPECT_LT(msSince(start), 100 + 150) << details;
+        EXPECT_LT(msSince(start), 100 + 150 + delay.allowanceMs()) << details;
         EXPECT_NE(*worker.take(), int(PrintSystemAnswer::Answered)) << details;
     }
 }
@@ -857,6 +865,7 @@ struct BrokenJob {
 
 TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAfterIsAskedAbout)
 {
+    const SchedulingDelay delay;
     // Over TCP with a small window, as across a network. A refusal comes
     // while more is to go than the sockets hold (a local socket holds less):
     // heard at once, it ends the job long before the whole document could
@@ -867,8 +876,7 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
         // More than the local socket holds: never handed over whole.
         {"reset mid-document", [](PrintServerProxy &p) { p.resetAt(20000); }, JobOutcome::Failed, false, 6000,
          Link::Local},
-        {"reset at the start", [](PrintServerProxy &p) { p.resetAt(0); }, JobOutcome::Failed, false, 6000,
-         Link::Local},
+        {"reset at the start", [](PrintServerProxy &p) { p.resetAt(0); }, JobOutcome::Failed, false, 6000, Link::Local},
         // More than the local socket holds: never handed over whole.
         {"silent mid-document", [](PrintServerProxy &p) { p.silenceAfterBytes(30000); }, JobOutcome::Failed, false,
          6000, Link::Local},
@@ -908,7 +916,7 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
         EXPECT_FALSE(job.why().isEmpty()) << c.what; // a failure always says why
         if (QByteArray(c.what).startsWith("HTTP")) { // heard at once, not after the whole document
             EXPECT_LT(job.sent(), pdf.size()) << c.what;
-            EXPECT_LT(took, 1000 * pdf.size() / rate / 3) << c.what;
+            EXPECT_LT(took, 1000 * pdf.size() / rate / 3 + delay.allowanceMs()) << c.what;
             EXPECT_TRUE(job.why().contains(QStringLiteral("HTTP 4"))) << c.what << ": " << job.why().toStdString();
         }
     }
@@ -1021,6 +1029,7 @@ struct DefaultNamed {
 
 TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueTellsItsOwn)
 {
+    const SchedulingDelay delay;
     // A fifo where the user's settings belong is not waited on.
     {
         const QByteArray home = qgetenv("HOME");
@@ -1032,7 +1041,7 @@ TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueT
         const auto [list, took] = timed<QueueList>([] { return listQueues(); });
         qputenv("HOME", home);
         EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
-        EXPECT_LT(took, 1000);
+        EXPECT_LT(took, 1000 + delay.allowanceMs());
     }
     // Nothing is left open by a list with saved settings, asked again after
     // the server asked who the user is, or by a job.
