@@ -644,27 +644,51 @@ void pressRightAfterAPiece(const PrintJob &job)
         QThread::msleep(2);
 }
 
+// "Annulla" while the document goes, at a link's pace: slow, where libcups
+// waits on the socket between pieces, and fast, where it never waits and
+// only the program's own look between pieces sees it.
+struct PressedWhileSending {
+    const char *what;
+    qint64 rate;
+    QByteArray pdf;
+    std::function<void(const PrintJob &)> press; // returns at the moment to press
+};
+
 TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndLeavesNoJob)
 {
     const SchedulingDelay delay;
     // A local socket shows the server's reading piece by piece: a limit
-    // longer than a piece takes at this rate.
+    // longer than a piece takes at 10 KB/s.
     setPrintLimits({.silence = 2s});
-    proxy.setRate(10000);
-    const QByteArray pdf = listPdf(6000);
-    PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
-    ui::Worker<JobOutcome> worker([&] { return job.run(); });
-    pressRightAfterAPiece(job);
-    ASSERT_FALSE(worker.finished());
-    const Clock::time_point pressed = Clock::now();
-    job.cancel();
-    ASSERT_TRUE(worker.waitOffWindow(10s));
-    const qint64 took = msSince(pressed);
-    std::cout << "[ figures  ] \"Annulla\" to the job cancelled: " << took << " ms\n";
-    EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
-    EXPECT_LT(took, 300 + delay.allowanceMs());
-    EXPECT_LT(job.sent(), pdf.size());
-    EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
+    // Far more than the socket holds: at 2 MB/s still half a second to go.
+    const QByteArray large = QByteArray("%PDF-1.4\n").leftJustified(2000000, ' ');
+    const std::vector<PressedWhileSending> cases{
+        {"at 10 KB/s", 10000, listPdf(6000), pressRightAfterAPiece},
+        {"at 2 MB/s", 2000000, large,
+         [](const PrintJob &job) {
+             const Clock::time_point start = Clock::now();
+             while (job.sent() < 600000 && msSince(start) < 10000)
+                 QThread::yieldCurrentThread();
+         }},
+    };
+    for (const PressedWhileSending &c : cases) {
+        SCOPED_TRACE(c.what);
+        proxy.setRate(c.rate);
+        PrintJob job(prova(), "Riepilogo Clienti", c.pdf, {});
+        ui::Worker<JobOutcome> worker([&] { return job.run(); });
+        c.press(job);
+        ASSERT_FALSE(worker.finished());
+        const Clock::time_point pressed = Clock::now();
+        job.cancel();
+        ASSERT_TRUE(worker.waitOffWindow(10s));
+        const qint64 took = msSince(pressed);
+        std::cout << "[ figures  ] \"Annulla\" " << c.what << " to the job cancelled: " << took << " ms, " << job.sent()
+                  << " B of " << c.pdf.size() << " sent\n";
+        EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
+        EXPECT_LT(took, 300 + delay.allowanceMs());
+        EXPECT_LT(job.sent(), c.pdf.size());
+        EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
+    }
 }
 
 TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndLeavesNoJob)
