@@ -691,6 +691,32 @@ TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndLeavesNoJob)
     }
 }
 
+// The last bytes of a document are the kernel's before the document is
+// judged whole: held in libcups's own buffer, they would be lost with the
+// connection, and a request never whole would be said handed over.
+TEST_F(PrintJobTest, ADocumentIsWholeOnlyOnceItsLastBytesLeftTheProgram)
+{
+    const SchedulingDelay delay;
+    proxy.silence();
+    // How much of a request the sockets take from the program while the server reads nothing.
+    const QByteArray large = QByteArray("%PDF-1.4\n").leftJustified(900000, ' ');
+    PrintJob measure(prova(), "Scheda", large, {});
+    ASSERT_EQ(timed<JobOutcome>([&] { return measure.run(); }).first, JobOutcome::Failed);
+    const qint64 taken = measure.sent();
+    ASSERT_GT(taken, 0);
+    ASSERT_LT(taken, large.size());
+    // A document a little longer: all of it goes but its last few bytes.
+    const QByteArray pdf = large.left(taken + 100);
+    PrintJob job(prova(), "Scheda", pdf, {});
+    const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
+    std::cout << "[ figures  ] the sockets took " << taken << " B; the last 100 B held: told after " << took << " ms\n";
+    EXPECT_EQ(outcome, JobOutcome::Failed) << job.why().toStdString();
+    EXPECT_EQ(job.sent(), taken);
+    EXPECT_LT(took, (kSilence + kMargin).count() + delay.allowanceMs());
+    proxy.speak();
+    EXPECT_EQ(newJobs(), 0u);
+}
+
 TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndLeavesNoJob)
 {
     const SchedulingDelay delay;
