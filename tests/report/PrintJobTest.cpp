@@ -871,6 +871,37 @@ TEST_F(PrintJobTest, AConnectionMadeAgainForWhoAsksLeavesNoneOpenAndIsWatched)
     EXPECT_LT(took, (kSilence + kMargin).count());
 }
 
+// A print server that asks who the user is, keeping the connection open
+// or closing it after its 401: the program asks again on a new connection
+// of its own, saying who the user is, and the job prints once.
+TEST_F(PrintJobTest, AServerThatClosesTheConnectionOnIts401IsAskedAgainOnANewOne)
+{
+    const QByteArray card = listPdf(3);
+    const QByteArray pages = listPdf(12000); // more than a local socket holds
+    for (const bool close : {false, true}) {
+        for (const QByteArray *pdf : {&card, &pages}) {
+            SCOPED_TRACE(std::string(close ? "closed" : "kept open") + ", " + std::to_string(pdf->size()) + " B");
+            jobsBefore = cups->jobs();
+            proxy.speak();
+            proxy.askWhoFirst("PeerCred", close);
+            int before = proxy.connections();
+            const QueueList list = timed<QueueList>([] { return listQueues(); }).first;
+            EXPECT_EQ(list.answer, PrintSystemAnswer::Answered);
+            EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
+            EXPECT_EQ(proxy.connections() - before, 2);
+            proxy.askWhoFirst("PeerCred", close);
+            before = proxy.connections();
+            PrintJob job(prova(), "Scheda", *pdf, {});
+            EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, JobOutcome::Printed)
+                << job.why().toStdString();
+            EXPECT_EQ(proxy.connections() - before, 2);
+            EXPECT_TRUE(cups->waitForJobs());
+            ASSERT_EQ(newJobs(), 1u);
+            EXPECT_EQ(cups->document(newJob()), *pdf);
+        }
+    }
+}
+
 // The list asks only for the names: the server's default and its queues
 // come in answers of a few hundred bytes, not with every attribute of a queue.
 TEST_F(PrintJobTest, TheListAsksOnlyForTheNames)
