@@ -222,6 +222,30 @@ TEST_F(PrintJobTest, AQueuesDetailsSayWhetherItPrintsOnBothSidesAndInColour)
     }
 }
 
+// A queue's details that never come whole are not known: never taken for a
+// queue that is known and offers neither two sides nor colour.
+TEST_F(PrintJobTest, AQueueWhoseDetailsFallSilentIsNeverTakenAsOfferingNothing)
+{
+    QString whyNot;
+    // The converting queue offers both sides and colour, so that no default hides a fault.
+    const PrintQueue queue = cups->addConvertingQueue(&whyNot) ? queueNamed(PrivateCups::kConvertingQueue) : prova();
+    const std::vector<std::pair<const char *, std::function<void(PrintServerProxy &)>>> silences{
+        {"before the answer", [](PrintServerProxy &p) { p.silence(); }},
+        {"after the answer's head", [](PrintServerProxy &p) { p.silenceAnswerAfter(0); }},
+        {"in the middle of the answer", [](PrintServerProxy &p) { p.silenceAnswerAfter(40); }},
+    };
+    for (const auto &[what, silence] : silences) {
+        SCOPED_TRACE(what);
+        proxy.speak();
+        silence(proxy);
+        const QueueDetails details = timed<QueueDetails>([&] { return queueDetails(queue); }).first;
+        EXPECT_EQ(details.answer, PrintSystemAnswer::Silent);
+        EXPECT_FALSE(details.known);
+        EXPECT_FALSE(details.sidesDefault.has_value());
+        EXPECT_FALSE(details.greyDefault.has_value());
+    }
+}
+
 // --- A job ---
 
 TEST_F(PrintJobTest, AJobPrintsTheWholeDocumentAndSaysSo)
