@@ -1063,6 +1063,30 @@ TEST_F(PrintJobTest, ALostAnswerIsJudgedByTheJobsStateAsThePrintSystemTellsIt)
     }
 }
 
+// An answer to the document that names no job says nothing of it: the job
+// is looked for by its own identity, and what the print system says of it is told.
+TEST_F(PrintJobTest, AnAnswerThatNamesNoJobIsJudgedByTheJobsState)
+{
+    const std::vector<Told> cases{
+        {"queued whole", 3, "none", JobOutcome::Printed},
+        {"canceled", 7, "job-canceled-by-user", JobOutcome::Failed},
+        {"held", 4, "job-hold-until-specified", JobOutcome::Unconfirmed},
+    };
+    for (const Told &c : cases) {
+        SCOPED_TRACE(c.what);
+        jobsBefore = cups->jobs();
+        proxy.speak();
+        proxy.hideAttribute("job-id", kPrintJob);
+        proxy.rewriteJobState(c.state, c.reason);
+        PrintJob job(prova(), "Scheda", listPdf(3), {});
+        EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, c.outcome) << job.why().toStdString();
+        EXPECT_TRUE(job.why().contains(QStringLiteral("named no job"))) << job.why().toStdString();
+        EXPECT_TRUE(asksForTheUsersOwnJobs(proxy.lastRequest(kGetJobs)));
+        EXPECT_TRUE(cups->waitForJobs());
+        EXPECT_EQ(newJobs(), 1u); // never cancelled, never sent again
+    }
+}
+
 TEST_F(PrintJobTest, AnnullaIsSaidDoneOnlyWhenThePrintSystemSaysSo)
 {
     setPrintLimits({.silence = 2s}); // the answer awaited while "Annulla" comes

@@ -196,11 +196,14 @@ TEST_F(PrintPauseTest, AnnullaAfterTheWholeDocumentSaysWhatThePrintSystemDid)
         bool cancelRefused; // the print server refuses the Cancel-Job
         JobOutcome outcome;
         const char *state;
+        int saidState = 0; // what the print system then says of the job, if not its own state
     };
     const std::vector<Late> cases{
         {"cancelled", true, false, JobOutcome::Cancelled, "canceled"},
         {"the cancel refused", true, true, JobOutcome::CancelRefused, "pending"},
         {"printed already", false, false, JobOutcome::Printed, "completed"},
+        // Aborted by the print system meanwhile: it will not print, and nothing is left to cancel.
+        {"aborted meanwhile", true, false, JobOutcome::Failed, "pending", 8},
     };
     setPrintLimits({.silence = 2s});
     for (const Late &c : cases) {
@@ -214,6 +217,8 @@ TEST_F(PrintPauseTest, AnnullaAfterTheWholeDocumentSaysWhatThePrintSystemDid)
         relay.loseFinalAnswer(); // the answer to the document is awaited while "Annulla" comes
         if (c.cancelRefused)
             relay.refuseOperation(0x0008);
+        if (c.saidState)
+            relay.rewriteJobState(c.saidState, "aborted-by-system");
         PrintJob job(prova(), "Scheda", listPdf(30), {});
         ui::Worker<JobOutcome> worker([&] { return job.run(); });
         ASSERT_TRUE(
@@ -222,6 +227,7 @@ TEST_F(PrintPauseTest, AnnullaAfterTheWholeDocumentSaysWhatThePrintSystemDid)
         ASSERT_TRUE(worker.waitOffWindow(20s));
         EXPECT_EQ(worker.take(), c.outcome) << job.why().toStdString();
         EXPECT_EQ(stateOf(newJob()), c.state);
+        EXPECT_FALSE(job.why().isEmpty());
     }
 }
 
