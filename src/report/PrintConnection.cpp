@@ -23,8 +23,11 @@ struct TcpCounters {
     quint64 maxPacingRate;
     quint64 bytesAcked;
     quint64 bytesReceived;
+    quint32 segmentsOut;
+    quint32 segmentsIn;
 };
 static_assert(offsetof(TcpCounters, bytesReceived) == 128, "the kernel's layout of tcp_info");
+static_assert(offsetof(TcpCounters, segmentsIn) == 140, "the kernel's layout of tcp_info");
 
 // Never a question on the terminal: a password the print server asks for
 // is not given from a worker.
@@ -42,8 +45,10 @@ Traffic socketTraffic(int fd, bool *tcp)
     TcpCounters info{};
     socklen_t size = sizeof info;
     const bool counted = getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info;
-    if (counted)
+    if (counted) {
         traffic.received = info.bytesReceived;
+        traffic.segments = info.segmentsIn;
+    }
     if (tcp)
         *tcp = counted;
     return traffic;

@@ -42,7 +42,12 @@ struct Traffic {
     int unread = 0;       // bytes from the server that libcups has not read yet
     int unsent = 0;       // bytes for the server it has not taken yet (TCP: not acknowledged)
     quint64 received = 0; // TCP: every byte the server ever sent
-    time_t activity = 0;  // a local socket, which counts nothing: libcups's last read or write, in seconds
+    // TCP: every segment the server's system ever sent, its answers to the
+    // window probes included: a server that reads slowly keeps its window
+    // shut between reads, and the program learns it reopened only by asking,
+    // more rarely each time (a shut window asked for ever falls silent).
+    quint32 segments = 0;
+    time_t activity = 0; // a local socket, which counts nothing: libcups's last read or write, in seconds
     bool operator==(const Traffic &) const = default;
 };
 Traffic trafficOf(http_t *http);

@@ -59,7 +59,8 @@ Sending send(Connection &connection, const char *resource, const QByteArray &mes
             if (part == &document && watch.stopNow())
                 return {.broke = true, .what = QStringLiteral("stopped before the request was whole")};
             if (httpWrite2(http, part->constData() + at, size_t(piece)) < 0 || httpFlushWrite(http) < 0) {
-                if (!watch.takeEarlyAnswer())
+                // A server that answers and closes (a 401) fails the write: its answer is read all the same.
+                if (!watch.takeEarlyAnswer() && trafficOf(http).unread == 0)
                     return {.broke = true, .what = QStringLiteral("the request could not be sent whole")};
                 return {.early = httpUpdate(http), .what = {}};
             }

@@ -94,6 +94,9 @@ ipp_t *PrintJob::State::printRequest() const
     }
     cupsEncodeOptions2(request, chosen.count, chosen.list, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, chosen.count, chosen.list, IPP_TAG_JOB);
+    // Every copy is drawn in the document: a copy count the queue keeps as its
+    // default would multiply them again.
+    ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", 1);
     ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
     return request;
 }

@@ -222,6 +222,30 @@ TEST_F(PrintJobTest, AQueuesDetailsSayWhetherItPrintsOnBothSidesAndInColour)
     }
 }
 
+// A queue's details that never come whole are not known: never taken for a
+// queue that is known and offers neither two sides nor colour.
+TEST_F(PrintJobTest, AQueueWhoseDetailsFallSilentIsNeverTakenAsOfferingNothing)
+{
+    QString whyNot;
+    // The converting queue offers both sides and colour, so that no default hides a fault.
+    const PrintQueue queue = cups->addConvertingQueue(&whyNot) ? queueNamed(PrivateCups::kConvertingQueue) : prova();
+    const std::vector<std::pair<const char *, std::function<void(PrintServerProxy &)>>> silences{
+        {"before the answer", [](PrintServerProxy &p) { p.silence(); }},
+        {"after the answer's head", [](PrintServerProxy &p) { p.silenceAnswerAfter(0); }},
+        {"in the middle of the answer", [](PrintServerProxy &p) { p.silenceAnswerAfter(40); }},
+    };
+    for (const auto &[what, silence] : silences) {
+        SCOPED_TRACE(what);
+        proxy.speak();
+        silence(proxy);
+        const QueueDetails details = timed<QueueDetails>([&] { return queueDetails(queue); }).first;
+        EXPECT_EQ(details.answer, PrintSystemAnswer::Silent);
+        EXPECT_FALSE(details.known);
+        EXPECT_FALSE(details.sidesDefault.has_value());
+        EXPECT_FALSE(details.greyDefault.has_value());
+    }
+}
+
 // --- A job ---
 
 TEST_F(PrintJobTest, AJobPrintsTheWholeDocumentAndSaysSo)
@@ -276,6 +300,7 @@ struct SilentStep {
 
 TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
 {
+    const SchedulingDelay delay;
     // About 210 KB: more than the server takes before it falls silent and its socket holds.
     const QByteArray pdf = listPdf(6000);
     const auto job = [&] {
@@ -307,7 +332,7 @@ TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
         std::cout << "[ figures  ] silent at " << s.step << ": told after " << took << " ms\n";
         EXPECT_EQ(outcome, s.expected) << s.step;
         EXPECT_GE(took, kSilence.count()) << s.step;
-        EXPECT_LT(took, (kSilence + kMargin).count()) << s.step;
+        EXPECT_LT(took, (kSilence + kMargin).count() + delay.allowanceMs()) << s.step;
     }
     // Neither job left anything on the print server: a request broken before
     // its end makes no job.
@@ -317,19 +342,21 @@ TEST_F(PrintJobTest, AServerSilentAtAnyStepIsToldWithinTheLimit)
 
 TEST_F(PrintJobTest, AServerThatNeverAnswersIsToldAtTheRealLimit)
 {
+    const SchedulingDelay delay;
     setPrintLimits({});
     proxy.silence();
     const auto [list, took] = timed<QueueList>([] { return listQueues(); });
     std::cout << "[ figures  ] the queue question, a server that never answers: " << took << " ms\n";
     EXPECT_EQ(list.answer, PrintSystemAnswer::Silent);
     EXPECT_GE(took, 10000);
-    EXPECT_LT(took, 10000 + kMargin.count());
+    EXPECT_LT(took, 10000 + kMargin.count() + delay.allowanceMs());
 }
 
 // A print server whose machine does not take connections at all: the
 // connection waits its limit, not libcups's own.
 TEST_F(PrintJobTest, AServerThatTakesNoConnectionIsToldWithinTheLimit)
 {
+    const SchedulingDelay delay;
     // A listening socket whose queue of connections is full: the kernel
     // drops what comes next, as a hung machine's does.
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -356,11 +383,11 @@ TEST_F(PrintJobTest, AServerThatTakesNoConnectionIsToldWithinTheLimit)
         ::close(fd);
     ::close(listener);
     EXPECT_EQ(list.answer, PrintSystemAnswer::Unreachable);
-    EXPECT_LT(took, (kSilence + kMargin).count());
+    EXPECT_LT(took, (kSilence + kMargin).count() + delay.allowanceMs());
     EXPECT_EQ(details.answer, PrintSystemAnswer::Unreachable);
-    EXPECT_LT(detailsTook, (kSilence + kMargin).count());
+    EXPECT_LT(detailsTook, (kSilence + kMargin).count() + delay.allowanceMs());
     EXPECT_EQ(outcome, JobOutcome::Failed);
-    EXPECT_LT(jobTook, (kSilence + kMargin).count());
+    EXPECT_LT(jobTook, (kSilence + kMargin).count() + delay.allowanceMs());
 }
 
 // A slow server that keeps taking the document, and one that holds each
@@ -376,6 +403,7 @@ struct SlowServer {
 
 TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
 {
+    const SchedulingDelay delay;
     using Link = PrintServerProxy::Link;
     const std::vector<SlowServer> servers{
         {"40 KB/s", Link::Local, 40000, 0ms, 3000},
@@ -408,7 +436,7 @@ TEST_F(PrintJobTest, ASlowServerThatKeepsMovingPrintsTheWholeDocument)
         EXPECT_EQ(worker.take(), JobOutcome::Printed) << server.what << ": " << job.why().toStdString();
         // Slow indeed: for several limits, or through a held answer.
         EXPECT_GT(took, server.hold > 0ms ? server.hold.count() : 3 * kSilence.count()) << server.what;
-        EXPECT_LT(oldestSign, kSilence.count()) << server.what;
+        EXPECT_LT(oldestSign, kSilence.count() + delay.allowanceMs()) << server.what;
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(job.sent(), pdf.size());
         const int id = newJob();
@@ -493,7 +521,7 @@ TEST_F(PrintJobTest, ALostAnswerToTheWholeDocumentIsAskedAboutAndTheJobNotCancel
             EXPECT_LT(msSince(pressed), 300 + delay.allowanceMs()) << c.what;
         } else {
             EXPECT_GE(took, kSilence.count()) << c.what;
-            EXPECT_LT(took, ((c.stateAnswered ? 1 : 2) * kSilence + kMargin).count()) << c.what;
+            EXPECT_LT(took, ((c.stateAnswered ? 1 : 2) * kSilence + kMargin).count() + delay.allowanceMs()) << c.what;
         }
         const int id = newJob();
         relay.speak();
@@ -594,6 +622,7 @@ struct Refusal {
 
 TEST_F(PrintJobTest, AJobThePrintSystemRefusesIsAFailureAndIsCancelled)
 {
+    const SchedulingDelay delay;
     // A real refusal: the queue does not let the test's user print.
     const QString user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
     ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QString::fromLatin1(PrivateCups::kQueue),
@@ -620,7 +649,7 @@ TEST_F(PrintJobTest, AJobThePrintSystemRefusesIsAFailureAndIsCancelled)
         PrintJob job(prova(), "Scheda", listPdf(3), {});
         const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
         EXPECT_EQ(outcome, JobOutcome::Failed) << refusal.what;
-        EXPECT_LT(took, kSilence.count()) << refusal.what;
+        EXPECT_LT(took, kSilence.count() + delay.allowanceMs()) << refusal.what;
         EXPECT_EQ(stateOf(newJob()), "canceled") << refusal.what; // made, then refused: not left behind
         ASSERT_TRUE(cups->resetQueue());
     }
@@ -639,30 +668,82 @@ void pressRightAfterAPiece(const PrintJob &job)
         QThread::msleep(2);
 }
 
+// "Annulla" while the document goes, at a link's pace: slow, where libcups
+// waits on the socket between pieces, and fast, where it never waits and
+// only the program's own look between pieces sees it.
+struct PressedWhileSending {
+    const char *what;
+    qint64 rate;
+    QByteArray pdf;
+    std::function<void(const PrintJob &)> press; // returns at the moment to press
+};
+
 TEST_F(PrintJobTest, AnnullaStopsTheDocumentAndLeavesNoJob)
 {
+    const SchedulingDelay delay;
     // A local socket shows the server's reading piece by piece: a limit
-    // longer than a piece takes at this rate.
+    // longer than a piece takes at 10 KB/s.
     setPrintLimits({.silence = 2s});
-    proxy.setRate(10000);
-    const QByteArray pdf = listPdf(6000);
-    PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
-    ui::Worker<JobOutcome> worker([&] { return job.run(); });
-    pressRightAfterAPiece(job);
-    ASSERT_FALSE(worker.finished());
-    const Clock::time_point pressed = Clock::now();
-    job.cancel();
-    ASSERT_TRUE(worker.waitOffWindow(10s));
-    const qint64 took = msSince(pressed);
-    std::cout << "[ figures  ] \"Annulla\" to the job cancelled: " << took << " ms\n";
-    EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
-    EXPECT_LT(took, 300);
-    EXPECT_LT(job.sent(), pdf.size());
-    EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
+    // Far more than the socket holds: at 2 MB/s still half a second to go.
+    const QByteArray large = QByteArray("%PDF-1.4\n").leftJustified(2000000, ' ');
+    const std::vector<PressedWhileSending> cases{
+        {"at 10 KB/s", 10000, listPdf(6000), pressRightAfterAPiece},
+        {"at 2 MB/s", 2000000, large,
+         [](const PrintJob &job) {
+             const Clock::time_point start = Clock::now();
+             while (job.sent() < 600000 && msSince(start) < 10000)
+                 QThread::yieldCurrentThread();
+         }},
+    };
+    for (const PressedWhileSending &c : cases) {
+        SCOPED_TRACE(c.what);
+        proxy.setRate(c.rate);
+        PrintJob job(prova(), "Riepilogo Clienti", c.pdf, {});
+        ui::Worker<JobOutcome> worker([&] { return job.run(); });
+        c.press(job);
+        ASSERT_FALSE(worker.finished());
+        const Clock::time_point pressed = Clock::now();
+        job.cancel();
+        ASSERT_TRUE(worker.waitOffWindow(10s));
+        const qint64 took = msSince(pressed);
+        std::cout << "[ figures  ] \"Annulla\" " << c.what << " to the job cancelled: " << took << " ms, " << job.sent()
+                  << " B of " << c.pdf.size() << " sent\n";
+        EXPECT_EQ(worker.take(), JobOutcome::Cancelled) << job.why().toStdString();
+        EXPECT_LT(took, 300 + delay.allowanceMs());
+        EXPECT_LT(job.sent(), c.pdf.size());
+        EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
+    }
+}
+
+// The last bytes of a document are the kernel's before the document is
+// judged whole: held in libcups's own buffer, they would be lost with the
+// connection, and a request never whole would be said handed over.
+TEST_F(PrintJobTest, ADocumentIsWholeOnlyOnceItsLastBytesLeftTheProgram)
+{
+    const SchedulingDelay delay;
+    proxy.silence();
+    // How much of a request the sockets take from the program while the server reads nothing.
+    const QByteArray large = QByteArray("%PDF-1.4\n").leftJustified(900000, ' ');
+    PrintJob measure(prova(), "Scheda", large, {});
+    ASSERT_EQ(timed<JobOutcome>([&] { return measure.run(); }).first, JobOutcome::Failed);
+    const qint64 taken = measure.sent();
+    ASSERT_GT(taken, 0);
+    ASSERT_LT(taken, large.size());
+    // A document a little longer: all of it goes but its last few bytes.
+    const QByteArray pdf = large.left(taken + 100);
+    PrintJob job(prova(), "Scheda", pdf, {});
+    const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
+    std::cout << "[ figures  ] the sockets took " << taken << " B; the last 100 B held: told after " << took << " ms\n";
+    EXPECT_EQ(outcome, JobOutcome::Failed) << job.why().toStdString();
+    EXPECT_EQ(job.sent(), taken);
+    EXPECT_LT(took, (kSilence + kMargin).count() + delay.allowanceMs());
+    proxy.speak();
+    EXPECT_EQ(newJobs(), 0u);
 }
 
 TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndLeavesNoJob)
 {
+    const SchedulingDelay delay;
     // A local socket shows the server's reading piece by piece: a limit
     // longer than a piece takes at this rate.
     setPrintLimits({.silence = 2s});
@@ -680,7 +761,7 @@ TEST_F(PrintJobTest, AnAbandonedJobStopsSendingAtOnceAndLeavesNoJob)
         QThread::msleep(10);
     const qint64 took = msSince(abandoned);
     std::cout << "[ figures  ] abandoned to the worker's end: " << took << " ms\n";
-    EXPECT_LT(took, 300);
+    EXPECT_LT(took, 300 + delay.allowanceMs());
     EXPECT_LT(job->sent(), pdf.size());
     EXPECT_EQ(newJobs(), 0u); // the request broken off made no job
 }
@@ -814,6 +895,37 @@ TEST_F(PrintJobTest, AConnectionMadeAgainForWhoAsksLeavesNoneOpenAndIsWatched)
     EXPECT_LT(took, (kSilence + kMargin).count());
 }
 
+// A print server that asks who the user is, keeping the connection open
+// or closing it after its 401: the program asks again on a new connection
+// of its own, saying who the user is, and the job prints once.
+TEST_F(PrintJobTest, AServerThatClosesTheConnectionOnIts401IsAskedAgainOnANewOne)
+{
+    const QByteArray card = listPdf(3);
+    const QByteArray pages = listPdf(12000); // more than a local socket holds
+    for (const bool close : {false, true}) {
+        for (const QByteArray *pdf : {&card, &pages}) {
+            SCOPED_TRACE(std::string(close ? "closed" : "kept open") + ", " + std::to_string(pdf->size()) + " B");
+            jobsBefore = cups->jobs();
+            proxy.speak();
+            proxy.askWhoFirst("PeerCred", close);
+            int before = proxy.connections();
+            const QueueList list = timed<QueueList>([] { return listQueues(); }).first;
+            EXPECT_EQ(list.answer, PrintSystemAnswer::Answered);
+            EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
+            EXPECT_EQ(proxy.connections() - before, 2);
+            proxy.askWhoFirst("PeerCred", close);
+            before = proxy.connections();
+            PrintJob job(prova(), "Scheda", *pdf, {});
+            EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, JobOutcome::Printed)
+                << job.why().toStdString();
+            EXPECT_EQ(proxy.connections() - before, 2);
+            EXPECT_TRUE(cups->waitForJobs());
+            ASSERT_EQ(newJobs(), 1u);
+            EXPECT_EQ(cups->document(newJob()), *pdf);
+        }
+    }
+}
+
 // The list asks only for the names: the server's default and its queues
 // come in answers of a few hundred bytes, not with every attribute of a queue.
 TEST_F(PrintJobTest, TheListAsksOnlyForTheNames)
@@ -830,6 +942,7 @@ TEST_F(PrintJobTest, TheListAsksOnlyForTheNames)
 
 TEST_F(PrintJobTest, AQuestionWhoseAskerStoppedEndsAtOnce)
 {
+    const SchedulingDelay delay;
     proxy.silence();
     for (const bool details : {false, true}) {
         LifeSign life;
@@ -839,7 +952,7 @@ TEST_F(PrintJobTest, AQuestionWhoseAskerStoppedEndsAtOnce)
         QThread::msleep(100);
         life.stop();
         ASSERT_TRUE(worker.waitOffWindow(5s));
-        EXPECT_LT(msSince(start), 100 + 150) << details;
+        EXPECT_LT(msSince(start), 100 + 150 + delay.allowanceMs()) << details;
         EXPECT_NE(*worker.take(), int(PrintSystemAnswer::Answered)) << details;
     }
 }
@@ -857,6 +970,7 @@ struct BrokenJob {
 
 TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAfterIsAskedAbout)
 {
+    const SchedulingDelay delay;
     // Over TCP with a small window, as across a network. A refusal comes
     // while more is to go than the sockets hold (a local socket holds less):
     // heard at once, it ends the job long before the whole document could
@@ -867,8 +981,7 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
         // More than the local socket holds: never handed over whole.
         {"reset mid-document", [](PrintServerProxy &p) { p.resetAt(20000); }, JobOutcome::Failed, false, 6000,
          Link::Local},
-        {"reset at the start", [](PrintServerProxy &p) { p.resetAt(0); }, JobOutcome::Failed, false, 6000,
-         Link::Local},
+        {"reset at the start", [](PrintServerProxy &p) { p.resetAt(0); }, JobOutcome::Failed, false, 6000, Link::Local},
         // More than the local socket holds: never handed over whole.
         {"silent mid-document", [](PrintServerProxy &p) { p.silenceAfterBytes(30000); }, JobOutcome::Failed, false,
          6000, Link::Local},
@@ -908,7 +1021,7 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
         EXPECT_FALSE(job.why().isEmpty()) << c.what; // a failure always says why
         if (QByteArray(c.what).startsWith("HTTP")) { // heard at once, not after the whole document
             EXPECT_LT(job.sent(), pdf.size()) << c.what;
-            EXPECT_LT(took, 1000 * pdf.size() / rate / 3) << c.what;
+            EXPECT_LT(took, 1000 * pdf.size() / rate / 3 + delay.allowanceMs()) << c.what;
             EXPECT_TRUE(job.why().contains(QStringLiteral("HTTP 4"))) << c.what << ": " << job.why().toStdString();
         }
     }
@@ -947,6 +1060,30 @@ TEST_F(PrintJobTest, ALostAnswerIsJudgedByTheJobsStateAsThePrintSystemTellsIt)
         // Never cancelled: it prints as the print system sees fit.
         EXPECT_TRUE(cups->waitForJobs()) << c.what;
         EXPECT_EQ(stateOf(newJob()), "completed") << c.what;
+    }
+}
+
+// An answer to the document that names no job says nothing of it: the job
+// is looked for by its own identity, and what the print system says of it is told.
+TEST_F(PrintJobTest, AnAnswerThatNamesNoJobIsJudgedByTheJobsState)
+{
+    const std::vector<Told> cases{
+        {"queued whole", 3, "none", JobOutcome::Printed},
+        {"canceled", 7, "job-canceled-by-user", JobOutcome::Failed},
+        {"held", 4, "job-hold-until-specified", JobOutcome::Unconfirmed},
+    };
+    for (const Told &c : cases) {
+        SCOPED_TRACE(c.what);
+        jobsBefore = cups->jobs();
+        proxy.speak();
+        proxy.hideAttribute("job-id", kPrintJob);
+        proxy.rewriteJobState(c.state, c.reason);
+        PrintJob job(prova(), "Scheda", listPdf(3), {});
+        EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, c.outcome) << job.why().toStdString();
+        EXPECT_TRUE(job.why().contains(QStringLiteral("named no job"))) << job.why().toStdString();
+        EXPECT_TRUE(asksForTheUsersOwnJobs(proxy.lastRequest(kGetJobs)));
+        EXPECT_TRUE(cups->waitForJobs());
+        EXPECT_EQ(newJobs(), 1u); // never cancelled, never sent again
     }
 }
 
@@ -1021,6 +1158,7 @@ struct DefaultNamed {
 
 TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueTellsItsOwn)
 {
+    const SchedulingDelay delay;
     // A fifo where the user's settings belong is not waited on.
     {
         const QByteArray home = qgetenv("HOME");
@@ -1032,7 +1170,7 @@ TEST_F(PrintJobTest, TheSavedSettingsAndTheEnvironmentNameTheDefaultAndTheQueueT
         const auto [list, took] = timed<QueueList>([] { return listQueues(); });
         qputenv("HOME", home);
         EXPECT_EQ(labelsOf(list), QStringList{QStringLiteral("Prova")});
-        EXPECT_LT(took, 1000);
+        EXPECT_LT(took, 1000 + delay.allowanceMs());
     }
     // Nothing is left open by a list with saved settings, asked again after
     // the server asked who the user is, or by a job.

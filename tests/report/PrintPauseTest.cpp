@@ -159,20 +159,25 @@ TEST_F(PrintPauseTest, APausedSchedulerIsWaitedForAndWhatItDoesWithTheJobIsTold)
 
 // A print server that reads the request a little at a time, through the
 // relay: on a local socket the unsent count moves with each piece it has
-// taken whole, though it takes a few bytes at a time.
+// taken whole, though it takes a few bytes at a time; over TCP its
+// acknowledgements trickle in as it reads.
 TEST_F(PrintPauseTest, AServerThatReadsAKilobyteASecondIsWaitedForAndPrintsOnce)
 {
     const QByteArray pdf = listPdf(3);
-    {
+    for (const auto &[what, link] :
+         {std::pair{"a local socket", PrintServerProxy::Link::Local}, std::pair{"TCP", PrintServerProxy::Link::Tcp}}) {
+        SCOPED_TRACE(what);
         jobsBefore = cups->jobs();
-        PrintServerProxy relay(cups->socket());
+        PrintServerProxy relay(cups->socket(), link);
+        ASSERT_TRUE(relay.listening());
         PrivateCups::useServer(relay.serverName());
         relay.setRate(1000);
         // Far less than the document takes: only what moves keeps it going.
         setPrintLimits({.silence = 3s});
         PrintJob job(prova(), "Scheda", pdf, {});
         const auto [outcome, took] = timed<JobOutcome>([&] { return job.run(); });
-        std::cout << "[ figures  ] " << pdf.size() << " B at 1 KB/s: told after " << took << " ms\n";
+        std::cout << "[ figures  ] " << pdf.size() << " B at 1 KB/s over " << what << ": told after " << took
+                  << " ms\n";
         EXPECT_EQ(outcome, JobOutcome::Printed) << job.why().toStdString();
         EXPECT_GE(took, pdf.size() - 2000); // it did go at the link's pace
         EXPECT_TRUE(cups->waitForJobs());
@@ -191,11 +196,14 @@ TEST_F(PrintPauseTest, AnnullaAfterTheWholeDocumentSaysWhatThePrintSystemDid)
         bool cancelRefused; // the print server refuses the Cancel-Job
         JobOutcome outcome;
         const char *state;
+        int saidState = 0; // what the print system then says of the job, if not its own state
     };
     const std::vector<Late> cases{
         {"cancelled", true, false, JobOutcome::Cancelled, "canceled"},
         {"the cancel refused", true, true, JobOutcome::CancelRefused, "pending"},
         {"printed already", false, false, JobOutcome::Printed, "completed"},
+        // Aborted by the print system meanwhile: it will not print, and nothing is left to cancel.
+        {"aborted meanwhile", true, false, JobOutcome::Failed, "pending", 8},
     };
     setPrintLimits({.silence = 2s});
     for (const Late &c : cases) {
@@ -209,6 +217,8 @@ TEST_F(PrintPauseTest, AnnullaAfterTheWholeDocumentSaysWhatThePrintSystemDid)
         relay.loseFinalAnswer(); // the answer to the document is awaited while "Annulla" comes
         if (c.cancelRefused)
             relay.refuseOperation(0x0008);
+        if (c.saidState)
+            relay.rewriteJobState(c.saidState, "aborted-by-system");
         PrintJob job(prova(), "Scheda", listPdf(30), {});
         ui::Worker<JobOutcome> worker([&] { return job.run(); });
         ASSERT_TRUE(
@@ -217,6 +227,7 @@ TEST_F(PrintPauseTest, AnnullaAfterTheWholeDocumentSaysWhatThePrintSystemDid)
         ASSERT_TRUE(worker.waitOffWindow(20s));
         EXPECT_EQ(worker.take(), c.outcome) << job.why().toStdString();
         EXPECT_EQ(stateOf(newJob()), c.state);
+        EXPECT_FALSE(job.why().isEmpty());
     }
 }
 

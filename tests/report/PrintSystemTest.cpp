@@ -253,6 +253,43 @@ TEST_F(PrintSystemTest, AnExistingPdfFileIsReplacedOnlyWhenTheUserSaysSoAndNoKee
     EXPECT_EQ(listPages(file), (std::vector<int>{2}));
 }
 
+// A copy count the queue keeps as its default is not applied on top of the
+// copies the program drew: the job asks for one copy of what it sends.
+TEST_F(PrintSystemTest, AQueuesOwnCopyCountDoesNotMultiplyTheCopiesDrawn)
+{
+    QString whyNot;
+    const bool converting = cups->addConvertingQueue(&whyNot);
+    for (const char *queue : {PrivateCups::kQueue, PrivateCups::kConvertingQueue}) {
+        if (!converting && qstrcmp(queue, PrivateCups::kConvertingQueue) == 0)
+            continue;
+        SCOPED_TRACE(queue);
+        const QString name = QString::fromLatin1(queue);
+        // Set on the server for the case, and removed whatever happens.
+        struct CopiesDefault {
+            const PrivateCups &cups;
+            QString queue;
+            ~CopiesDefault()
+            {
+                cups.run(QStringLiteral("lpadmin"),
+                         {QStringLiteral("-p"), queue, QStringLiteral("-R"), QStringLiteral("copies-default")});
+            }
+        } const restore{*cups, name};
+        ASSERT_TRUE(cups->run(QStringLiteral("lpadmin"),
+                              {QStringLiteral("-p"), name, QStringLiteral("-o"), QStringLiteral("copies-default=3")}));
+        const std::vector<int> jobsBefore = cups->jobs();
+        QFile::remove(cups->printedFile());
+        PrintAnswer twoCopies{.printer = name, .copies = 2};
+        // Two pages, two copies.
+        ASSERT_TRUE(printOn(listReport(QStringLiteral("Riepilogo"), customers(60)), twoCopies));
+        const std::vector<int> jobsAfter = cups->jobs();
+        ASSERT_EQ(jobsAfter.size(), jobsBefore.size() + 1);
+        EXPECT_EQ(cups->jobAttribute(jobsAfter.back(), "copies"), "1");
+        EXPECT_EQ(listPages(lastPrinted(queue)), (std::vector<int>{1, 2, 1, 2}));
+    }
+    if (!converting)
+        GTEST_SKIP() << "checked on the raw queue only: " << whyNot.toStdString();
+}
+
 // What the print system answers when it does not take the job: the queue
 // refuses jobs, the queue was removed after it was chosen, the scheduler
 // cannot be reached. Each is set up while the dialog is open.

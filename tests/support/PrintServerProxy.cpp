@@ -213,7 +213,10 @@ struct Pair {
     QByteArray collectedBody;
     int jobState = 0;
     const char *jobReason = "";
-    QByteArray recent; // the last bytes of the answers, to hide an attribute's name
+    QByteArray recent;       // the last bytes of the answers, to hide an attribute's name
+    bool hiding = false;     // the answer being read has the attribute hidden
+    qint64 silentAfter = -1; // of the answer's body: it falls silent there
+    bool silentNow = false;
 
     bool documentRequest() const { return !operations.empty() && carriesDocument(operations.back()); }
 };
@@ -341,6 +344,13 @@ void PrintServerProxy::relay()
                 int cut = operation;
                 if (operation != 0 && m_cutOperation.compare_exchange_strong(cut, 0))
                     pair.cutAfter = m_cutAfter;
+                const int hiddenIn = m_hiddenIn;
+                pair.hiding = hiddenIn == 0 || hiddenIn == operation;
+                if (hiddenIn != 0 && hiddenIn == operation)
+                    m_hiddenIn = -1; // once
+                pair.silentAfter = m_answerSilentAfter.exchange(-1);
+                if (pair.silentAfter == 0)
+                    pair.silentNow = true;
                 if ((operation == 0x0009 || operation == 0x000a) && (pair.jobState = m_jobState.exchange(0)) != 0) {
                     pair.jobReason = m_jobReason;
                     pair.collecting = true;
@@ -349,7 +359,9 @@ void PrintServerProxy::relay()
             [&](qint64 at, char &byte) {
                 if (pair.rewriting && (at == 2 || at == 3))
                     byte = char(at == 2 ? (m_rewriteStatus >> 8) & 0xff : m_rewriteStatus & 0xff);
-                if (const QByteArray hidden = m_hidden.load(); !hidden.isEmpty()) {
+                if (pair.silentAfter > 0 && at >= pair.silentAfter)
+                    pair.silentNow = true;
+                if (const QByteArray hidden = m_hidden.load(); pair.hiding && !hidden.isEmpty()) {
                     pair.recent = (pair.recent + byte).right(hidden.size());
                     if (pair.recent == hidden)
                         byte = '_';
@@ -377,6 +389,13 @@ void PrintServerProxy::relay()
         for (qsizetype i = 0; i < size && !pair.cutNow; ++i) {
             const bool inHead = pair.answers.inHead();
             pair.answers.feed(buffer + i, 1, events);
+            if (pair.silentNow) {
+                // What went before stays; nothing more of this connection's answers.
+                if (pair.silentAfter == 0)
+                    piece += buffer[i];
+                pair.dropAnswers = true;
+                break;
+            }
             if (pair.cutNow) {
                 pair.closeWhenFlushed = true;
                 break;
@@ -556,9 +575,11 @@ void PrintServerProxy::relay()
                 m_askWho = false;
             } else if (m_askWho) {
                 pair.refused = true;
+                const bool close = m_askClose;
                 pair.toClient.push_back(
                     {Clock::now(), "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: " + QByteArray(m_askScheme.load())
-                                       + "\r\nContent-Length: 0\r\n\r\n"});
+                                       + (close ? "\r\nConnection: close" : "") + "\r\nContent-Length: 0\r\n\r\n"});
+                pair.closeWhenFlushed = close;
                 continue;
             }
             ssize_t passed = got;

@@ -19,6 +19,9 @@
 //     proxy.resetAt(-1);               // the connection breaks once the next document went whole
 //     proxy.refuseDocument(413, 20000); // HTTP 413 after 20000 bytes of the next document
 //     proxy.askWhoFirst();             // the next request is answered 401
+//     proxy.askWhoFirst("PeerCred", true); // ...and its connection closed after the 401
+//     proxy.silenceAnswerAfter(0);     // the next answer falls silent right after its head
+//     proxy.hideAttribute("job-id", 0x0002); // only in the answer to the next Print-Job
 //     proxy.rewriteJobState(7, "job-canceled-by-user"); // the next list of jobs says so of each job
 //     proxy.refuseOperation(0x0008);   // the next Cancel-Job is refused by the print server itself
 //     proxy.hideAttribute("sides-supported"); // answers as from a server that does not have it
@@ -87,6 +90,8 @@ public:
         m_askWho = false;
         m_jobState = 0;
         m_hidden = "";
+        m_hiddenIn = 0;
+        m_answerSilentAfter = -1;
         m_drip = 0;
         m_refuseOperation = 0;
     }
@@ -160,9 +165,12 @@ public:
     // until one says who the user is.
     // `scheme` is how the user is to say it (a literal): "PeerCred", the
     // local socket's credentials, or "Basic", a password.
-    void askWhoFirst(const char *scheme = "PeerCred")
+    // With `close`, the 401 says "Connection: close" and the connection is
+    // closed once it went, as a server that ends each refusal does.
+    void askWhoFirst(const char *scheme = "PeerCred", bool close = false)
     {
         m_askScheme = scheme;
+        m_askClose = close;
         m_askWho = true;
     }
     // The next answer to Get-Jobs or Get-Job-Attributes says of every job the
@@ -179,7 +187,16 @@ public:
 
     // Answers name the attribute `name` (a literal) otherwise, its last
     // letter changed, as a print server's that does not have it would.
-    void hideAttribute(const char *name) { m_hidden = name; }
+    // With `operation`, only in the next answer to IPP `operation`.
+    void hideAttribute(const char *name, int operation = 0)
+    {
+        m_hiddenIn = operation;
+        m_hidden = name;
+    }
+
+    // The next answer falls silent after `bodyBytes` of its body (0: right
+    // after its head): the rest is never passed on, the connection staying open.
+    void silenceAnswerAfter(qint64 bodyBytes) { m_answerSilentAfter = bodyBytes; }
 
     // Every answer passed on in small pieces `gap` apart, as `how` says: a
     // server whose answers trickle in, each piece well within the silence.
@@ -235,6 +252,9 @@ private:
     std::atomic<int> m_jobState{0};
     std::atomic<const char *> m_jobReason{""};
     std::atomic<const char *> m_hidden{""};
+    std::atomic<int> m_hiddenIn{0};
+    std::atomic<bool> m_askClose{false};
+    std::atomic<qint64> m_answerSilentAfter{-1};
     std::atomic<int> m_refuseOperation{0};
     std::atomic<int> m_drip{0};
     std::atomic<qint64> m_dripGap{0};
