@@ -1,7 +1,6 @@
 // The questions to the print system: its queues, and what a queue can do.
 
 #include "report/PrintQuestions.h"
-#include "report/PrintExchange.h"
 #include "report/SavedSettings.h"
 
 #include <cstring>
@@ -97,7 +96,16 @@ QueueDetails queueDetails(const PrintQueue &queue, LifeSign &life)
         details.answer = PrintSystemAnswer::Unreachable;
         return details;
     }
-    ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri(queue.name));
+    // A printer found on the network is asked through the queue the
+    // scheduler makes for it, as a job to it goes.
+    QByteArray name = queue.name;
+    if (!queue.deviceUri.isEmpty()) {
+        const LocalQueue made = makeLocalQueue(*connection, queue);
+        if ((details.answer = heard(made.answer)) != PrintSystemAnswer::Answered || made.name.isEmpty())
+            return details;
+        name = made.name;
+    }
+    ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri(name));
     want(request, {"color-supported", "print-color-mode-supported", "sides-supported", "sides-default",
                    "print-color-mode-default"});
     const Answer answer = exchange(*connection, request, "/");
