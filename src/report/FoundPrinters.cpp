@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace report {
 
@@ -221,20 +222,33 @@ LocalQueue makeLocalQueue(Connection &connection, const PrintQueue &found)
         ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, found.name.constData());
         ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, found.deviceUri.constData());
         made.answer = exchange(connection, request, "/");
-        if (!made.answer.response || !ok(made.answer.status))
+        if (made.answer.broke != Broke::No)
             return made;
-        // The queue it made, under the name it chose.
-        name.clear();
-        if (ipp_attribute_t *uri = ippFindAttribute(made.answer.response.get(), "printer-uri-supported", IPP_TAG_URI)) {
-            const QString path = QUrl(QString::fromUtf8(ippGetString(uri, 0, nullptr))).path();
-            if (path.startsWith(QStringLiteral("/printers/")))
-                name = path.mid(10).toUtf8();
+        if (made.answer.response && ok(made.answer.status)) {
+            // The queue it made, under the name it chose.
+            name.clear();
+            if (ipp_attribute_t *uri =
+                    ippFindAttribute(made.answer.response.get(), "printer-uri-supported", IPP_TAG_URI)) {
+                const QString path = QUrl(QString::fromUtf8(ippGetString(uri, 0, nullptr))).path();
+                if (path.startsWith(QStringLiteral("/printers/")))
+                    name = path.mid(10).toUtf8();
+            }
+            if (name.isEmpty()) {
+                made.answer.text = QStringLiteral("the print server named no queue for the printer found");
+                return made;
+            }
+            state = stateOf(made.answer);
+        } else {
+            // Refused: made meanwhile by another question or job?
+            Answer refused = std::exchange(made.answer, askState(connection, name));
+            if (made.answer.broke != Broke::No)
+                return made;
+            state = stateOf(made.answer);
+            if (!state.known) {
+                made.answer = std::move(refused);
+                return made;
+            }
         }
-        if (name.isEmpty()) {
-            made.answer.text = QStringLiteral("the print server named no queue for the printer found");
-            return made;
-        }
-        state = stateOf(made.answer);
     }
     // Waited for while the scheduler keeps answering and the queue's state
     // keeps changing; a queue that stays stopped for the silence limit

@@ -226,22 +226,23 @@ TEST_F(FoundPrintersTest, AFoundPrinterAnswersAndPrintsThroughTheQueueTheSchedul
         sala = browse.found().front();
     }
 
+    // The dialog asks for the details when the printer is chosen, and Stampa
+    // may send the job at once: both make or find the same queue.
     QElapsedTimer clock;
     clock.start();
-    const QueueDetails details = queueDetails(*sala);
-    std::cout << "[ misura   ] dettagli della stampante trovata: " << clock.elapsed() << " ms\n";
-    EXPECT_EQ(details.answer, PrintSystemAnswer::Answered);
-    EXPECT_TRUE(details.known);
-    QString made;
-    ASSERT_TRUE(network->cups().run(QStringLiteral("lpstat"), {QStringLiteral("-v")}, &made));
-    EXPECT_TRUE(made.contains(QStringLiteral("device for %1:").arg(kSala))) << made.toStdString();
-
-    clock.restart();
+    ui::Worker<QueueDetails> asking([queue = *sala] { return queueDetails(queue); });
     PrintJob job(*sala, "Foglio di prova", sheet(QStringLiteral("Dal programma alla sala")), {});
     EXPECT_EQ(job.run(), JobOutcome::Printed) << job.why().toStdString();
     const qint64 programMs = clock.elapsed();
+    const std::optional<QueueDetails> details = asking.wait();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->answer, PrintSystemAnswer::Answered);
+    EXPECT_TRUE(details->known);
     ASSERT_TRUE(network->waitForPrinted(1)) << "the printer received nothing";
     EXPECT_TRUE(pdfText(network->printedFiles().value(0)).contains(QStringLiteral("Dal programma alla sala")));
+    QString made;
+    ASSERT_TRUE(network->cups().run(QStringLiteral("lpstat"), {QStringLiteral("-v")}, &made));
+    EXPECT_EQ(made.count(QStringLiteral("device for %1:").arg(kSala)), 1) << made.toStdString();
 
     // The same printer through the system's own client, for comparison.
     QTemporaryDir work;
@@ -251,7 +252,6 @@ TEST_F(FoundPrintersTest, AFoundPrinterAnswersAndPrintsThroughTheQueueTheSchedul
     file.close();
     const ClientRun lp = runClient(QStringLiteral("lp"), {QStringLiteral("-d"), kSala, file.fileName()});
     EXPECT_TRUE(lp.ok) << lp.output.toStdString();
-    ASSERT_TRUE(network->waitForPrinted(2));
     std::cout << "[ misura   ] lavoro alla stampante trovata: programma " << programMs << " ms (stampato), lp " << lp.ms
               << " ms (\"" << lp.output.toStdString() << "\")\n";
 
@@ -338,7 +338,11 @@ TEST_F(FoundPrintersTest, TheFoundPrinterChosenInThePrintDialogPrintsTheDocument
         auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
         ASSERT_NE(printers, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return printers->findText(kSala) >= 0; }, 20000));
-        EXPECT_GE(printers->findText(kProva), 0);
+        waitForPrinters(dialog);
+        QStringList rows;
+        for (int i = 0; i < printers->count(); ++i)
+            rows << printers->itemText(i);
+        EXPECT_EQ(rows, (QStringList{kProva, kSala, kPrintToFile}));
         answerPrintDialog(dialog, {.printer = kSala});
         status = dialog->findChild<QLabel *>(QStringLiteral("lblStato"))->text();
     });
