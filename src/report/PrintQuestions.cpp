@@ -4,6 +4,7 @@
 #include "report/SavedSettings.h"
 
 #include <cstring>
+#include <map>
 
 namespace report {
 
@@ -43,6 +44,40 @@ QueueDetails detailsOf(ipp_t *response)
 
 using namespace detail;
 
+namespace {
+
+// The queues' names, in the print server's order, and the device of each
+// temporary queue: one the scheduler made for a printer found on the
+// network, which it removes once unused for a while. A job or a question
+// then makes it again, as for the printer found.
+std::map<QByteArray, QByteArray> temporaryQueues(ipp_t *response, std::vector<QByteArray> &names)
+{
+    std::map<QByteArray, QByteArray> temporary;
+    for (ipp_attribute_t *a = ippFirstAttribute(response); a;) {
+        QByteArray name, device;
+        bool made = false;
+        for (; a && ippGetName(a) && ippGetGroupTag(a) == IPP_TAG_PRINTER; a = ippNextAttribute(response)) {
+            const char *attribute = ippGetName(a);
+            if (std::strcmp(attribute, "printer-name") == 0)
+                name = ippGetString(a, 0, nullptr);
+            else if (std::strcmp(attribute, "device-uri") == 0)
+                device = ippGetString(a, 0, nullptr);
+            else if (std::strcmp(attribute, "printer-is-temporary") == 0)
+                made = ippGetBoolean(a, 0) != 0;
+        }
+        if (!name.isEmpty()) {
+            names.push_back(name);
+            if (made && !device.isEmpty())
+                temporary[name] = device;
+        }
+        if (a)
+            a = ippNextAttribute(response);
+    }
+    return temporary;
+}
+
+} // namespace
+
 QueueList listQueues()
 {
     LifeSign life;
@@ -64,14 +99,12 @@ QueueList listQueues(LifeSign &life)
     if ((list.answer = heard(serverDefault)) != PrintSystemAnswer::Answered)
         return list;
     request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    want(request, {"printer-name"});
+    want(request, {"printer-name", "printer-is-temporary", "device-uri"});
     const Answer printers = exchange(*connection, request, "/");
     if ((list.answer = heard(printers)) != PrintSystemAnswer::Answered)
         return list;
     std::vector<QByteArray> names;
-    for (ipp_attribute_t *a = ippFindAttribute(printers.response.get(), "printer-name", IPP_TAG_NAME); a;
-         a = ippFindNextAttribute(printers.response.get(), "printer-name", IPP_TAG_NAME))
-        names.emplace_back(ippGetString(a, 0, nullptr));
+    const std::map<QByteArray, QByteArray> temporary = temporaryQueues(printers.response.get(), names);
     const QByteArray home = qgetenv("HOME");
     ipp_attribute_t *server = ippFindAttribute(serverDefault.response.get(), "printer-name", IPP_TAG_NAME);
     list.queues = savedQueues(names, savedSettingsFile(savedSettingsRoot() + "/lpoptions"),
@@ -79,6 +112,9 @@ QueueList listQueues(LifeSign &life)
                               {.lpdest = qgetenv("LPDEST"),
                                .printer = qgetenv("PRINTER"),
                                .serverDefault = server ? QByteArray(ippGetString(server, 0, nullptr)) : QByteArray()});
+    for (PrintQueue &queue : list.queues)
+        if (const auto made = temporary.find(queue.name); made != temporary.end())
+            queue.deviceUri = made->second;
     return list;
 }
 

@@ -214,7 +214,7 @@ TEST_F(FoundPrintersTest, WithoutAResponderNothingIsBrowsedAndNothingWaits)
     EXPECT_LT(took, 100 + delay.allowanceMs());
 }
 
-TEST_F(FoundPrintersTest, AFoundPrinterAnswersAndPrintsThroughTheQueueTheSchedulerMakesThenIsAQueue)
+TEST_F(FoundPrintersTest, AFoundPrinterAnswersAndPrintsThroughTheQueueTheSchedulerMakesAndMakesAgain)
 {
     VELMORA_IN_PRIVATE_NETWORK();
     ASSERT_TRUE(start());
@@ -244,6 +244,24 @@ TEST_F(FoundPrintersTest, AFoundPrinterAnswersAndPrintsThroughTheQueueTheSchedul
     ASSERT_TRUE(network->cups().run(QStringLiteral("lpstat"), {QStringLiteral("-v")}, &made));
     EXPECT_EQ(made.count(QStringLiteral("device for %1:").arg(kSala)), 1) << made.toStdString();
 
+    // Now a queue of the scheduler: listed as one, and no longer handed as found.
+    const QueueList queues = listQueues();
+    const auto listed =
+        std::find_if(queues.queues.begin(), queues.queues.end(), [](const PrintQueue &q) { return q.name == kSala; });
+    ASSERT_NE(listed, queues.queues.end()) << names(queues.queues).join(' ').toStdString();
+    {
+        Browse again;
+        QTest::qWait(3000);
+        EXPECT_TRUE(again.found().empty()) << names(again.found()).join(' ').toStdString();
+    }
+    // A temporary queue, which the scheduler removes once unused for a
+    // while: listed with its printer's device, so that a job to it makes it
+    // again where it is gone. (Removing it by hand, lpadmin -x, stops the
+    // scheduler.)
+    EXPECT_FALSE(listed->deviceUri.isEmpty());
+    PrintJob again(*listed, "Foglio di prova", sheet(QStringLiteral("Di nuovo alla sala")), {});
+    EXPECT_EQ(again.run(), JobOutcome::Printed) << again.why().toStdString();
+
     // The same printer through the system's own client, for comparison.
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
@@ -254,13 +272,6 @@ TEST_F(FoundPrintersTest, AFoundPrinterAnswersAndPrintsThroughTheQueueTheSchedul
     EXPECT_TRUE(lp.ok) << lp.output.toStdString();
     std::cout << "[ misura   ] lavoro alla stampante trovata: programma " << programMs << " ms (stampato), lp " << lp.ms
               << " ms (\"" << lp.output.toStdString() << "\")\n";
-
-    // Now a queue of the scheduler: listed as one, and no longer handed as found.
-    const QueueList queues = listQueues();
-    EXPECT_TRUE(names(queues.queues).contains(kSala)) << names(queues.queues).join(' ').toStdString();
-    Browse again;
-    QTest::qWait(3000);
-    EXPECT_TRUE(again.found().empty()) << names(again.found()).join(' ').toStdString();
 }
 
 TEST_F(FoundPrintersTest, APrinterThatDoesNotAnswerTheSchedulerIsSilentAndItsJobFailsWithNoJobLeft)
