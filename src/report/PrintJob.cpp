@@ -1,6 +1,7 @@
 // One document as one job, and its outcome as the print system tells it.
 
 #include "report/PrintExchange.h"
+#include "report/PrintQuestions.h"
 
 #include <QUuid>
 
@@ -119,6 +120,15 @@ JobOutcome PrintJob::State::run()
         return ended(JobOutcome::Failed,
                      QStringLiteral("the print server %1 cannot be reached: %2")
                          .arg(QString::fromUtf8(cupsServer()), QString::fromUtf8(cupsLastErrorString())));
+    if (!queue.deviceUri.isEmpty()) {
+        // A printer found on the network: the scheduler makes its queue
+        // first, and the job goes to the queue it names.
+        const LocalQueue made = makeLocalQueue(*connection, queue);
+        if (made.name.isEmpty())
+            return ended(cancelled ? JobOutcome::Cancelled : JobOutcome::Failed,
+                         QStringLiteral("no queue was made for the printer found: ") + made.answer.text);
+        queue.name = made.name;
+    }
     const Answer answer = exchange(*connection, printRequest(), ("/printers/" + queue.name).constData(), pdf, &sent);
     if (answer.broke == Broke::No)
         return answered(answer);

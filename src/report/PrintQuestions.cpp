@@ -1,10 +1,10 @@
 // The questions to the print system: its queues, and what a queue can do.
 
 #include "report/PrintQuestions.h"
-#include "report/PrintExchange.h"
 #include "report/SavedSettings.h"
 
 #include <cstring>
+#include <map>
 
 namespace report {
 
@@ -44,6 +44,40 @@ QueueDetails detailsOf(ipp_t *response)
 
 using namespace detail;
 
+namespace {
+
+// The queues' names, in the print server's order, and the device of each
+// temporary queue: one the scheduler made for a printer found on the
+// network, which it removes once unused for a while. A job or a question
+// then makes it again, as for the printer found.
+std::map<QByteArray, QByteArray> temporaryQueues(ipp_t *response, std::vector<QByteArray> &names)
+{
+    std::map<QByteArray, QByteArray> temporary;
+    for (ipp_attribute_t *a = ippFirstAttribute(response); a;) {
+        QByteArray name, device;
+        bool made = false;
+        for (; a && ippGetName(a) && ippGetGroupTag(a) == IPP_TAG_PRINTER; a = ippNextAttribute(response)) {
+            const char *attribute = ippGetName(a);
+            if (std::strcmp(attribute, "printer-name") == 0)
+                name = ippGetString(a, 0, nullptr);
+            else if (std::strcmp(attribute, "device-uri") == 0)
+                device = ippGetString(a, 0, nullptr);
+            else if (std::strcmp(attribute, "printer-is-temporary") == 0)
+                made = ippGetBoolean(a, 0) != 0;
+        }
+        if (!name.isEmpty()) {
+            names.push_back(name);
+            if (made && !device.isEmpty())
+                temporary[name] = device;
+        }
+        if (a)
+            a = ippNextAttribute(response);
+    }
+    return temporary;
+}
+
+} // namespace
+
 QueueList listQueues()
 {
     LifeSign life;
@@ -65,14 +99,12 @@ QueueList listQueues(LifeSign &life)
     if ((list.answer = heard(serverDefault)) != PrintSystemAnswer::Answered)
         return list;
     request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    want(request, {"printer-name"});
+    want(request, {"printer-name", "printer-is-temporary", "device-uri"});
     const Answer printers = exchange(*connection, request, "/");
     if ((list.answer = heard(printers)) != PrintSystemAnswer::Answered)
         return list;
     std::vector<QByteArray> names;
-    for (ipp_attribute_t *a = ippFindAttribute(printers.response.get(), "printer-name", IPP_TAG_NAME); a;
-         a = ippFindNextAttribute(printers.response.get(), "printer-name", IPP_TAG_NAME))
-        names.emplace_back(ippGetString(a, 0, nullptr));
+    const std::map<QByteArray, QByteArray> temporary = temporaryQueues(printers.response.get(), names);
     const QByteArray home = qgetenv("HOME");
     ipp_attribute_t *server = ippFindAttribute(serverDefault.response.get(), "printer-name", IPP_TAG_NAME);
     list.queues = savedQueues(names, savedSettingsFile(savedSettingsRoot() + "/lpoptions"),
@@ -80,6 +112,9 @@ QueueList listQueues(LifeSign &life)
                               {.lpdest = qgetenv("LPDEST"),
                                .printer = qgetenv("PRINTER"),
                                .serverDefault = server ? QByteArray(ippGetString(server, 0, nullptr)) : QByteArray()});
+    for (PrintQueue &queue : list.queues)
+        if (const auto made = temporary.find(queue.name); made != temporary.end())
+            queue.deviceUri = made->second;
     return list;
 }
 
@@ -97,7 +132,16 @@ QueueDetails queueDetails(const PrintQueue &queue, LifeSign &life)
         details.answer = PrintSystemAnswer::Unreachable;
         return details;
     }
-    ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri(queue.name));
+    // A printer found on the network is asked through the queue the
+    // scheduler makes for it, as a job to it goes.
+    QByteArray name = queue.name;
+    if (!queue.deviceUri.isEmpty()) {
+        const LocalQueue made = makeLocalQueue(*connection, queue);
+        if ((details.answer = heard(made.answer)) != PrintSystemAnswer::Answered || made.name.isEmpty())
+            return details;
+        name = made.name;
+    }
+    ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri(name));
     want(request, {"color-supported", "print-color-mode-supported", "sides-supported", "sides-default",
                    "print-color-mode-default"});
     const Answer answer = exchange(*connection, request, "/");

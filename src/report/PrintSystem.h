@@ -92,8 +92,10 @@ QueueList listQueues(LifeSign &life);
 QueueList listQueues();
 
 // The printers the system's own clients find on the network (DNS-SD), each handed to `found` on the
-// worker as it comes, never one already a queue; returns once the asker stops (life.stopAsked()) or
-// the system browses nothing (no DNS-SD daemon: at once, with no added wait).
+// worker as it comes, never one already a queue; returns once the asker stops (life.stopAsked()):
+// Answered, or the system browses nothing (no DNS-SD daemon: at once, with no added wait): Unreachable.
+// A found printer is printed to, and asked about, through the temporary queue the scheduler makes
+// for it on first use.
 PrintSystemAnswer browseQueues(LifeSign &life, const std::function<void(PrintQueue)> &found);
 
 // What a queue can do, asked of the print system for the queue.

@@ -636,10 +636,4 @@ void PrinterDialog::done(int result)
     QDialog::done(result);
 }
 
-// Until the print system browses the network, nothing is found there.
-PrintSystemAnswer browseQueues(LifeSign &, const std::function<void(PrintQueue)> &)
-{
-    return PrintSystemAnswer::Unreachable;
-}
-
 } // namespace report
