@@ -69,6 +69,7 @@ TEST(NetworkPrintersFixtureTest, AnAnnouncedPrinterIsListedPrintsThroughATempora
 {
     VELMORA_IN_PRIVATE_NETWORK();
     const QStringList placesBefore = systemPlaces();
+    const QByteArray systemBusBefore = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString sheet = writeSheet(work, QStringLiteral("Prova di stampa in rete"));
@@ -110,7 +111,7 @@ TEST(NetworkPrintersFixtureTest, AnAnnouncedPrinterIsListedPrintsThroughATempora
         EXPECT_TRUE(processGone(pid)) << "process " << pid << " is still there";
     EXPECT_FALSE(QDir(folder).exists());
     EXPECT_EQ(systemPlaces(), placesBefore);
-    EXPECT_TRUE(qgetenv("DBUS_SYSTEM_BUS_ADDRESS").isEmpty());
+    EXPECT_EQ(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"), systemBusBefore);
 }
 
 TEST(NetworkPrintersFixtureTest, WithoutAResponderOnlyTheSchedulersQueuesAreListed)

@@ -89,6 +89,10 @@ public:
         // The other ways a user names a default printer.
         qunsetenv("PRINTER");
         qunsetenv("LPDEST");
+        // The machine's system bus, and the DNS-SD daemon on it, are none of
+        // the tests': the print dialog finds no printer on the network unless
+        // a test starts a daemon of its own.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + path + "/no-system-bus");
     }
 
 private:
