@@ -11,7 +11,36 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Whether any mount of this process's namespace passes mounts on to peers
+// ("shared:" in its optional fields). Called in a child just forked, on the
+// small stack Qt gives it: only system calls and a small buffer.
+bool anyMountShared()
+{
+    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    char buffer[256];
+    size_t kept = 0;
+    bool shared = false;
+    ssize_t got;
+    while (!shared && (got = ::read(fd, buffer + kept, sizeof buffer - 1 - kept)) > 0) {
+        const size_t size = kept + size_t(got);
+        buffer[size] = '\0';
+        shared = std::strstr(buffer, "shared:") != nullptr;
+        // The last few bytes again at the front, so a word cut between two reads is still seen.
+        kept = std::min<size_t>(size, 7);
+        std::memmove(buffer, buffer + size - kept, kept);
+    }
+    ::close(fd);
+    return shared;
+}
 
 using PrivateNetwork::findProgram;
 
@@ -162,9 +191,16 @@ bool PrivateDnsSd::startResponder()
     // avahi-daemon keeps its pid file and socket in /run/avahi-daemon, fixed
     // at build time: in a mount namespace of its own, /run is the test's folder.
     const QByteArray run = QFile::encodeName(d + QStringLiteral("/run"));
+    // In a chroot whose root is no mount point (a fresh system made by
+    // debootstrap) "/" cannot be made private; there the bind is still the
+    // namespace's alone when no mount is shared, since only a shared mount
+    // passes mounts on to its peers.
     const auto ownRun = [run] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(run.constData(), "/run", nullptr, MS_BIND, nullptr) != 0)
+        if (::unshare(CLONE_NEWNS) != 0)
+            ::_exit(124);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 && anyMountShared())
+            ::_exit(124);
+        if (::mount(run.constData(), "/run", nullptr, MS_BIND, nullptr) != 0)
             ::_exit(124);
     };
     const QString log = d + QStringLiteral("/avahi.log");
