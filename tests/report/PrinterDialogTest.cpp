@@ -219,6 +219,36 @@ TEST_F(PrinterDialogTest, TheDialogSaysEverythingInItalian)
         labels << label->text();
     for (const char *text : {"File:", "a", "Numero di copie:", "Stampa:"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text << ": " << labels.join(u'|').toStdString();
+    const std::vector<std::pair<const char *, const char *>> named{
+        {"grpStampante", "Stampante"},
+        {"btnSfoglia", "Sfoglia..."},
+        {"grpPagine", "Pagine da stampare"},
+        {"printAll", "Tutte"},
+        {"printRange", "Da"},
+        {"pagesRadioButton", "Pagine"},
+        {"reverse", "Ordine inverso (dall'ultima pagina)"},
+        {"grpCopie", "Copie"},
+        {"collate", "Fascicola"},
+        {"duplex", "Fronte-retro"},
+        {"noDuplex", "Disattivato"},
+        {"duplexLong", "Rilegatura sul lato lungo"},
+        {"duplexShort", "Rilegatura sul lato corto"},
+        {"colorMode", "Colore"},
+        {"color", "A colori"},
+        {"grayscale", "Scala di grigi"},
+    };
+    for (const auto &[name, text] : named) {
+        const QWidget *shown = dialog.findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(shown, nullptr) << name;
+        const auto *button = qobject_cast<const QAbstractButton *>(shown);
+        const auto *group = qobject_cast<const QGroupBox *>(shown);
+        EXPECT_EQ((button ? button->text() : group ? group->title() : QString()).toStdString(), text) << name;
+    }
+    QStringList sets;
+    auto *pageSet = dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
+    for (int i = 0; i < pageSet->count(); ++i)
+        sets << pageSet->itemText(i);
+    EXPECT_EQ(sets.join(u'|').toStdString(), "Tutte le pagine|Pagine dispari|Pagine pari");
     // A long word of the print system wraps rather than widening the dialog.
     EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->wordWrap());
     EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->isVisible());
