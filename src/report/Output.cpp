@@ -291,8 +291,7 @@ public:
     // At 100 %, as chosen by the user: the fitting to the window ends.
     void openAtFullSize()
     {
-        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        view->setZoomFactor(1.0);
+        view->setZoomFactor(1.0); // a zoom factor ends the fitting by itself
         follow();
     }
 
@@ -312,7 +311,6 @@ private:
         icon = QIcon::fromTheme(QString::fromLatin1(what.themeIcon), icon);
         QAction *action = bar->addAction(icon, QString::fromUtf8(what.text));
         action->setObjectName(QString::fromLatin1(what.name));
-        action->setToolTip(QString::fromUtf8(what.text));
         if (icon.isNull())
             action->setIconText(QString::fromUtf8(what.word));
         QObject::connect(action, &QAction::triggered, &dialog, act);
@@ -341,13 +339,11 @@ private:
         view->setCurrentPage(number);
         follow();
     }
-    // A zoom of the user's own: the fitting ends.
+    // A zoom of the user's own: the preview ends the fitting by itself, and
+    // the bar follows.
     template <class Do>
     void manual(Do zoomed)
     {
-        for (QAction *fit : {fitWidth, fitPage})
-            fit->setChecked(false);
-        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         zoomed();
         follow();
     }
@@ -383,9 +379,8 @@ void printFromPreview(PreviewWindow &preview, const Document &document)
     QAction *print = preview.print;
     QDialog &dialog = preview.dialog;
     QObject::connect(print, &QAction::triggered, &dialog, [&dialog, &document, print] {
-        // Not again while this one waits on the print system.
-        if (!print->isEnabled())
-            return;
+        // Not again while this one waits on the print system: a disabled
+        // action is not triggered.
         print->setEnabled(false);
         const Result result = printAndTell(document, &dialog);
         print->setEnabled(true);

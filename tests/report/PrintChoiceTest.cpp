@@ -51,6 +51,9 @@ TEST(PageSequence, ThePagesOfTheRangeComeInTheChosenOrderAndCopies)
          {0, 1, 0, 1, 2, B, 2}},
         {"last sheet first, each page on its own side", 3, {.reverse = true, .pagesPerSheet = 2}, {2, B, 0, 1}},
         {"four to a sheet", 5, {.copies = 2, .pagesPerSheet = 4}, {0, 1, 2, 3, 4, B, B, B, 0, 1, 2, 3, 4}},
+        // No copies or sheet said: one copy, a page a sheet.
+        {"no copies", 2, {.copies = 0}, {0, 1}},
+        {"no sheet", 3, {.copies = 2, .pagesPerSheet = 0}, {0, 1, 2, 0, 1, 2}},
     };
     for (const Sequence &c : cases)
         EXPECT_EQ(pageSequence(c.pages, c.choice), c.expected) << c.what;
@@ -66,9 +69,19 @@ TEST(PageList, PagesAndRangesSeparatedByCommasInEitherDirection)
         {"2-", ""},         {"1;3", ""},
         {"tutte", ""},      {"1,,2", ""},
         {"-2", ""},         {"9999999", ""},
+        {"0-2,3", ""},      {"2,3-0", ""},
     };
     for (const auto &[text, pages] : lists)
         EXPECT_EQ(pageList(QString::fromLatin1(text)).toString(), QString::fromLatin1(pages)) << text;
+}
+
+// A page the document lacks is told with the document's own count.
+TEST(PageList, APageBeyondTheEndIsToldWithTheDocumentsCount)
+{
+    EXPECT_EQ(pagesBeyondEnd(1).toStdString(), "Attenzione: il documento ha una sola pagina.\r\n\r\n"
+                                               "Indicare la pagina 1 oppure scegliere di stampare tutte le pagine.");
+    EXPECT_EQ(pagesBeyondEnd(2).toStdString(), "Attenzione: il documento ha 2 pagine.\r\n\r\n"
+                                               "Indicare soltanto pagine comprese tra 1 e 2.");
 }
 
 TEST(JobOptions, PaperSidesAndTheQueuesOwnSettingsGoToThePrintSystemButNotWhatThePdfHolds)
@@ -106,12 +119,32 @@ TEST(SavedCopies, TheLastSavedCountWithinTheLimitElseNone)
         {{{"copies", "2"}}, 2},
         {{{"Copies", "2"}, {"copies", "4"}}, 4},
         {{{"copies", "5000"}}, 999},
+        {{{"copies", "1"}}, 1},
         {{{"copies", "0"}}, std::nullopt},
         {{{"copies", "due"}}, std::nullopt},
         {{{"number-up", "2"}}, std::nullopt},
     };
     for (const auto &[saved, copies] : cases)
         EXPECT_EQ(savedCopies(saved, 999), copies) << (saved.empty() ? "" : saved.back().value.constData());
+}
+
+// The sides and the grey the user saved for a queue, in any letter case, the
+// last one saved winning; what the dialog cannot show is left to the queue.
+TEST(SavedSidesAndGrey, TheLastSavedChoiceElseNone)
+{
+    const std::vector<std::tuple<std::vector<JobOption>, std::optional<Sides>, std::optional<bool>>> cases{
+        {{}, std::nullopt, std::nullopt},
+        {{{"sides", "one-sided"}, {"print-color-mode", "color"}}, Sides::One, false},
+        {{{"Sides", "Two-Sided-Long-Edge"}, {"print-color-mode", "monochrome"}}, Sides::LongEdge, true},
+        {{{"sides", "two-sided-long-edge"}, {"sides", "two-sided-short-edge"}}, Sides::ShortEdge, std::nullopt},
+        {{{"print-color-mode", "process-monochrome"}}, std::nullopt, true},
+        {{{"sides", "both"}, {"print-color-mode", "auto"}}, std::nullopt, std::nullopt},
+    };
+    for (const auto &[saved, sides, grey] : cases) {
+        const std::string what = saved.empty() ? "" : saved.front().value.toStdString();
+        EXPECT_EQ(savedSides(saved), sides) << what;
+        EXPECT_EQ(savedGrey(saved), grey) << what;
+    }
 }
 
 TEST(JobOptions, BothSidesAndPagesPerSideMakeTheSheet)

@@ -219,6 +219,36 @@ TEST_F(PrinterDialogTest, TheDialogSaysEverythingInItalian)
         labels << label->text();
     for (const char *text : {"File:", "a", "Numero di copie:", "Stampa:"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text << ": " << labels.join(u'|').toStdString();
+    const std::vector<std::pair<const char *, const char *>> named{
+        {"grpStampante", "Stampante"},
+        {"btnSfoglia", "Sfoglia..."},
+        {"grpPagine", "Pagine da stampare"},
+        {"printAll", "Tutte"},
+        {"printRange", "Da"},
+        {"pagesRadioButton", "Pagine"},
+        {"reverse", "Ordine inverso (dall'ultima pagina)"},
+        {"grpCopie", "Copie"},
+        {"collate", "Fascicola"},
+        {"duplex", "Fronte-retro"},
+        {"noDuplex", "Disattivato"},
+        {"duplexLong", "Rilegatura sul lato lungo"},
+        {"duplexShort", "Rilegatura sul lato corto"},
+        {"colorMode", "Colore"},
+        {"color", "A colori"},
+        {"grayscale", "Scala di grigi"},
+    };
+    for (const auto &[name, text] : named) {
+        const QWidget *shown = dialog.findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(shown, nullptr) << name;
+        const auto *button = qobject_cast<const QAbstractButton *>(shown);
+        const auto *group = qobject_cast<const QGroupBox *>(shown);
+        EXPECT_EQ((button ? button->text() : group ? group->title() : QString()).toStdString(), text) << name;
+    }
+    QStringList sets;
+    auto *pageSet = dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
+    for (int i = 0; i < pageSet->count(); ++i)
+        sets << pageSet->itemText(i);
+    EXPECT_EQ(sets.join(u'|').toStdString(), "Tutte le pagine|Pagine dispari|Pagine pari");
     // A long word of the print system wraps rather than widening the dialog.
     EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->wordWrap());
     EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblStato"))->isVisible());
@@ -522,6 +552,8 @@ struct Asked {
     // the browsing goes on until it is told to stop.
     std::vector<PrintQueue> found;
     int browsesStopped = 0;
+    bool browseEnds = false; // the browsing ends once it has handed over what was found
+    int browsesEnded = 0;
 
     PrintSystemAnswer browse(LifeSign &life, const PrintQuestions::Found &hand)
     {
@@ -529,6 +561,10 @@ struct Asked {
             const std::lock_guard hold(lock);
             for (; given < found.size(); ++given)
                 hand(found[given]);
+            if (browseEnds) {
+                ++browsesEnded;
+                return PrintSystemAnswer::Answered;
+            }
             if (life.stopAsked()) {
                 ++browsesStopped;
                 return PrintSystemAnswer::Answered;
@@ -824,6 +860,13 @@ TEST_F(PrinterDialogChoices, AnotherPrinterBringsItsOwnStartUnlessTheUserChoseHe
     ASSERT_TRUE(offering(true, true));
     EXPECT_EQ(sidesShown(), QStringLiteral("duplexLong"));
     EXPECT_TRUE(control("grayscale")->isChecked());
+    // Colour chosen here stays too, over a printer that starts in grey.
+    control("color")->click();
+    choose(QStringLiteral("Cassa"));
+    choose(QStringLiteral("Sala"));
+    ASSERT_TRUE(offering(true, true));
+    EXPECT_TRUE(control("color")->isChecked());
+    control("grayscale")->click();
     // A file has one side, and keeps the grey.
     choose(kPrintToFile);
     EXPECT_EQ(sidesShown(), QStringLiteral("noDuplex"));
@@ -1027,6 +1070,11 @@ TEST_F(PrinterDialogChoices, PrintersFoundOnTheNetworkJoinTheQueuesOnceEach)
     QTest::qWait(60);
     EXPECT_EQ(rows(), "Ufficio|Sala|Terrazza|Cucina|" + kPrintToFile.toStdString());
     EXPECT_EQ(printers()->currentText(), QStringLiteral("Ufficio")); // what was chosen stays
+    {
+        // and is not asked about again
+        const std::lock_guard hold(asked->lock);
+        EXPECT_EQ(std::count(asked->answered.begin(), asked->answered.end(), "Ufficio"), 1);
+    }
     asked->details["Cucina"] = details(true, true);
     choose(QStringLiteral("Cucina"));
     pressStampa();
@@ -1049,6 +1097,32 @@ TEST_F(PrinterDialogChoices, APrinterFoundWhereNoQueueIsInstalledIsOffered)
     EXPECT_EQ(printers()->itemText(0), QStringLiteral("Terrazza"));
     EXPECT_EQ(printers()->currentText(), kPrintToFile);
     EXPECT_FALSE(control<QLabel>("lblStato")->isVisible()) << control<QLabel>("lblStato")->text().toStdString();
+}
+
+// Once the printers are listed, the chosen one has told what it offers and
+// the network has been browsed, the dialog stops looking: it no longer wakes.
+TEST_F(PrinterDialogChoices, OnceEverythingIsAnsweredTheDialogStopsLooking)
+{
+    asked->browseEnds = true;
+    asked->list.queues = {queue("Ufficio")};
+    asked->details["Ufficio"] = details(true, true);
+    open();
+    ASSERT_TRUE(offering(true, true));
+    ASSERT_TRUE(asked->saw([&] { return asked->browsesEnded == 1; }));
+    QTest::qWait(100); // the last look takes what came
+    class Ticks : public QObject {
+    public:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            count += event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched);
+            return false;
+        }
+        int count = 0;
+    } ticks;
+    QApplication::instance()->installEventFilter(&ticks);
+    QTest::qWait(400);
+    QApplication::instance()->removeEventFilter(&ticks);
+    EXPECT_LT(ticks.count, 3);
 }
 
 // Stampa pressed before the chosen printer told what it offers: the job
@@ -1099,7 +1173,9 @@ TEST_F(PrinterDialogChoices, StampaBeforeThePrintersDetailsLeavesToTheQueueWhatI
         control("reverse")->setChecked(c.reverse);
         bool waited = false;
         QTimer::singleShot(0, dialog.get(), [&] {
-            waited = dialog->isVisible() && control<QLabel>("lblStato")->text() == kWaitingForPrinter;
+            // Stampa cannot be pressed again meanwhile.
+            waited = dialog->isVisible() && control<QLabel>("lblStato")->text() == kWaitingForPrinter
+                     && !dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled();
             if (!c.silent)
                 asked->release("Ufficio");
         });
@@ -1118,6 +1194,15 @@ TEST_F(PrinterDialogChoices, StampaBeforeThePrintersDetailsLeavesToTheQueueWhatI
         }
         asked->release("Ufficio");
     }
+    // A printer that was silent before Stampa is not waited for again.
+    asked->list.queues = {queue("Ufficio")};
+    asked->details["Ufficio"] = QueueDetails{};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QLabel>("lblStato")->text() == kPrinterSilent; }, 3000));
+    control<QSpinBox>("copies")->setValue(2);
+    pressStampa();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->request().sides, std::nullopt);
     setPrintLimits({});
 }
 
@@ -1132,9 +1217,9 @@ TEST_F(PrinterDialogChoices, TheCopiesStartFromThoseSavedForThePrinter)
     auto *copies = control<QSpinBox>("copies");
     ASSERT_TRUE(QTest::qWaitFor([&] { return copies->value() == 2; }, 3000)) << copies->value();
     EXPECT_TRUE(control("collate")->isEnabled());
-    choose(QStringLiteral("Sala"));
-    EXPECT_EQ(copies->value(), 1);
     choose(kPrintToFile);
+    EXPECT_EQ(copies->value(), 1);
+    choose(QStringLiteral("Sala"));
     EXPECT_EQ(copies->value(), 1);
     choose(QStringLiteral("Ufficio"));
     pressStampa();
