@@ -33,7 +33,7 @@ constexpr char kThreadRefused[] = "Thread creation error";
 
 std::atomic<int> g_refused{0};
 std::atomic<int> g_said{0};
-QtMessageHandler g_previousHandler = nullptr;
+std::atomic<QtMessageHandler> g_previousHandler{nullptr};
 
 // The memory text as the standard error gets it, made while memory is there:
 // the crash handler and the watch of the window thread allocate nothing.
@@ -162,8 +162,8 @@ void runTimeMessages(QtMsgType type, const QMessageLogContext &context, const QS
 {
     if (text.contains(QLatin1String(kThreadRefused)))
         noteRefusal();
-    if (g_previousHandler) {
-        g_previousHandler(type, context, text);
+    if (const QtMessageHandler previous = g_previousHandler.load()) {
+        previous(type, context, text);
         return;
     }
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
