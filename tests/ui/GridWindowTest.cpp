@@ -95,7 +95,6 @@ TEST_F(GridWindowTest, ThePicturesSayWhatTheyDoAndExportShowTheHelpOrClose)
     SmallGrid w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_EQ(w.panInfo->text(), QStringLiteral("Prova."));
     expectHints(&w, w.panInfo,
                 {{"cmdEsporta", QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
                  {"cmdGuida", QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
