@@ -293,6 +293,7 @@ TEST_F(WaitTest, AWorkerWhoseThreadCannotStartIsMemoryShortAndNothingWaitsForIt)
     if (!inWatchedProcess())
         return;
     const int before = ui::workersAtWork();
+    EXPECT_EQ(before, 0) << "a process that started no worker counts one at work";
     std::atomic<bool> ran{false};
     bool written = false;
     ui::ActionOutcome outcome = ui::ActionOutcome::Done;

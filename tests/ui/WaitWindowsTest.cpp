@@ -195,12 +195,29 @@ TEST_F(WaitWindowsTest, ADialogOfTheWaitHearsItsInputAndItsShortcutsWhileTheOthe
         EXPECT_EQ(progress.field->text(), QStringLiteral("b"));
         EXPECT_EQ(cancels, 1);
         EXPECT_EQ(progress.clicks, 1);
+
+        // A wait inside this one (the job's state asked meanwhile) leaves the
+        // input to the dialog.
+        int asked = 0;
+        EXPECT_TRUE(ui::waitUntil([&] { return asked++ > 0; }));
+        typeAndClick('e');
+        EXPECT_EQ(field->text(), QStringLiteral("d"));
+        EXPECT_EQ(clicks, 0);
     }
     // Dropped, not kept for later; once the wait is over the window hears again.
     typeAndClick('c');
     EXPECT_EQ(field->text(), QStringLiteral("dc"));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(saves, 1);
+
+    // Its wait over, the dialog is a window like the others: a later wait holds its close.
+    {
+        ui::Wait later;
+        progress.windowHandle()->close();
+        later.pump();
+        EXPECT_TRUE(progress.isVisible());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !progress.isVisible(); }, 5000));
 }
 
 TEST_F(WaitWindowsTest, WhatTheWindowSystemSendsDuringAWaitComesAfterItAndADialogOfTheWaitHearsItsClick)
