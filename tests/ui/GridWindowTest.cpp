@@ -258,6 +258,14 @@ TEST_F(GridWindowTest, ARegisterGridShowsItsRecordsAsStoredAndKeepsTypingAboveTh
     w.hide();
     w.show();
     EXPECT_EQ(w.cell(1, 2), QStringLiteral(" MI"));
+
+    // An empty register keeps the shape's empty rows, ready for typing.
+    writeFile(QStringLiteral("Vuoto.dat"), QByteArray());
+    RecordGrid empty(path(QStringLiteral("Vuoto.dat")));
+    empty.show();
+    EXPECT_EQ(empty.rowCount(), 10);
+    EXPECT_TRUE(empty.readWhole());
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 // A grid filled by its own code (a day's summary), which fails part-way:
