@@ -77,6 +77,19 @@ TEST_F(WaitTest, TimersRunDuringAWaitUnderTheWaitCursorAndAWaitGivenUpEndsAtOnce
     EXPECT_LT(clock.elapsed(), 1000 + delay.allowanceMs());
 }
 
+TEST_F(WaitTest, AWaitTheCallerPacesRunsWhatIsPendingAtEachTurn)
+{
+    // As a lock retried every few milliseconds: each turn paints and runs
+    // what came meanwhile, the retries set the pace.
+    ui::Wait wait;
+    int ran = 0;
+    for (int turn = 1; turn <= 3; ++turn) {
+        QTimer::singleShot(0, &field, [&] { ++ran; });
+        wait.pump(0ms);
+        EXPECT_EQ(ran, turn);
+    }
+}
+
 // The message boxes the test sees, answered through their windows.
 class Boxes : public QObject {
 public:
