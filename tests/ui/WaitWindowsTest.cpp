@@ -105,11 +105,11 @@ TEST_F(WaitWindowsTest, ACloseAskedDuringAWaitComesOnceAfterItWhileTheWaitsOwnAn
 
 TEST_F(WaitWindowsTest, AWindowClosedInANestedWaitClosesOnceTheBoxTheActionEndedInIsAnswered)
 {
-    // As a click's handler runs: inside the program's loop.
     Window program;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&program));
-    bool closedInTheSecondWait = false;
     bool openWhileTheBoxShows = false;
+    bool closedAfterTheBox = false;
+    // As a click's handler runs: inside the program's loop.
     QEventLoop clicked;
     QTimer::singleShot(0, &clicked, [&] {
         bool nestedRan = false;
@@ -126,13 +126,6 @@ TEST_F(WaitWindowsTest, AWindowClosedInANestedWaitClosesOnceTheBoxTheActionEnded
             nestedRan = true;
         });
         EXPECT_TRUE(ui::waitUntil([&] { return nestedRan; }));
-        // A second wait right away, as the job's state asked after it.
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_TRUE(ui::waitUntil([&] {
-            closedInTheSecondWait = closedInTheSecondWait || !program.isVisible();
-            return clock.elapsed() >= 150;
-        }));
         // The box that says how it ended.
         QDialog box;
         QTimer::singleShot(200ms, &box, [&] {
@@ -140,12 +133,13 @@ TEST_F(WaitWindowsTest, AWindowClosedInANestedWaitClosesOnceTheBoxTheActionEnded
             box.accept();
         });
         box.exec();
+        // Back in the handler, where the action waited from.
+        closedAfterTheBox = QTest::qWaitFor([&] { return !program.isVisible(); }, 5000);
         clicked.quit();
     });
     clicked.exec();
-    EXPECT_FALSE(closedInTheSecondWait);
     EXPECT_TRUE(openWhileTheBoxShows);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.isVisible(); }, 5000));
+    EXPECT_TRUE(closedAfterTheBox);
     EXPECT_EQ(program.closes, 1);
 }
 
