@@ -59,6 +59,14 @@ public:
     QLineEdit *field;
     QPushButton *annulla;
     int clicks = 0;
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closes;
+        QDialog::closeEvent(event);
+    }
 };
 
 using WaitWindowsTest = VelmoraTest;
@@ -90,6 +98,7 @@ TEST_F(WaitWindowsTest, ACloseAskedDuringAWaitComesOnceAfterItWhileTheWaitsOwnAn
         EXPECT_TRUE(program.isVisible());
         EXPECT_EQ(program.closes, 0);
         EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(progress.closes, 1) << "the dialog of the wait hears its close";
         EXPECT_FALSE(progress.isVisible());
     }
     EXPECT_TRUE(modalClosed);
@@ -245,16 +254,20 @@ TEST_F(WaitWindowsTest, WhatTheWindowSystemSendsDuringAWaitComesAfterItAndADialo
     EXPECT_EQ(typedMeanwhile, QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("x"); }, 5000));
 
-    // A dialog of the wait takes the clicks the window system sends it.
+    // A dialog of the wait takes the clicks the window system sends it, and
+    // the other windows still follow what it says of them.
     Progress progress;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
     ui::Wait wait;
     wait.letInputTo(&progress);
+    const QSize bigger(marker.width() + 40, marker.height() + 40);
     OnX::click(progress.annulla, progress.annulla->rect().center());
+    OnX::resize(&program, bigger);
     clock.restart();
-    while (progress.clicks == 0 && clock.elapsed() < 10000)
+    while ((progress.clicks == 0 || program.size() != bigger) && clock.elapsed() < 10000)
         wait.pump();
     EXPECT_EQ(progress.clicks, 1);
+    EXPECT_EQ(program.size(), bigger);
 }
 
 } // namespace
