@@ -81,13 +81,20 @@ TEST_F(WaitTest, AWaitTheCallerPacesRunsWhatIsPendingAtEachTurn)
 {
     // As a lock retried every few milliseconds: each turn paints and runs
     // what came meanwhile, the retries set the pace.
-    ui::Wait wait;
-    int ran = 0;
-    for (int turn = 1; turn <= 3; ++turn) {
-        QTimer::singleShot(0, &field, [&] { ++ran; });
-        wait.pump(0ms);
-        EXPECT_EQ(ran, turn);
+    // Also once the program has been told to end, when every loop returns at once.
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "told to end" : "running");
+        if (ending)
+            QCoreApplication::exit(0);
+        ui::Wait wait;
+        int ran = 0;
+        for (int turn = 1; turn <= 3; ++turn) {
+            QTimer::singleShot(0, &field, [&] { ++ran; });
+            wait.pump(0ms);
+            EXPECT_EQ(ran, turn);
+        }
     }
+    forgetProgramEnd();
 }
 
 // The message boxes the test sees, answered through their windows.
