@@ -102,7 +102,9 @@ TEST_F(GridWindowTest, ThePicturesSayWhatTheyDoAndExportShowTheHelpOrClose)
                  {"grdRecords", QString()},
                  {"shpInfo", QString()},
                  {"shpSfondo", QString()},
-                 {"shpLogo", QString()}});
+                 {"shpLogo", QString()},
+                 {"icoLogo", keepsLine},
+                 {"lblCampo003", keepsLine}});
 
     QString title, text;
     fake.onModal([&](QDialog *d) {
