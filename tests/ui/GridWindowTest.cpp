@@ -152,7 +152,8 @@ TEST_F(GridWindowTest, ACellIsEditedByTheUsualGesturesOneCellAtATime)
         const char *name;
         std::function<void()> gesture;
     } gestures[] = {
-        {"a double click", [&] {
+        {"a double click",
+         [&] {
              grid->setCurrentIndex(model->index(0, 1)); // on a cell not chosen before
              QTest::mouseDClick(window, Qt::LeftButton, {}, at(1, 1));
          }},

@@ -121,7 +121,8 @@ TEST_F(WaitTest, WhatComesDuringAWaitRunsAtOnceNotAtTheEndOfItsSlice)
     EXPECT_TRUE(ui::waitUntil([&] { return taken == 20; }, [&] { return clock.elapsed() < 10000; }));
     stop = true;
     news.join();
-    std::cout << "[ figures  ] the news waited at most " << worst << " ms, allowance " << delay.allowanceMs() << " ms\n";
+    std::cout << "[ figures  ] the news waited at most " << worst << " ms, allowance " << delay.allowanceMs()
+              << " ms\n";
     EXPECT_LT(worst, ui::Wait::kSlice.count() / 2 + delay.allowanceMs());
 }
 

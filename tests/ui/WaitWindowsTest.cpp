@@ -167,8 +167,7 @@ TEST_F(WaitWindowsTest, ADialogOfTheWaitHearsItsInputAndItsShortcutsWhileTheOthe
                      [&] { ++saves; });
     Progress progress;
     int cancels = 0;
-    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2), &progress), &QShortcut::activated,
-                     [&] { ++cancels; });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2), &progress), &QShortcut::activated, [&] { ++cancels; });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&program));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
 
