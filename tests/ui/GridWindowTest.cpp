@@ -103,6 +103,7 @@ TEST_F(GridWindowTest, ThePicturesSayWhatTheyDoAndExportShowTheHelpOrClose)
                  {"shpInfo", QString()},
                  {"shpSfondo", QString()},
                  {"shpLogo", QString()},
+                 {"panInfo", keepsLine},
                  {"icoLogo", keepsLine},
                  {"lblCampo003", keepsLine}});
 
