@@ -29,6 +29,7 @@
 #include <QWindow>
 #include <functional>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -263,12 +264,17 @@ TEST_F(GridWindowTest, ARegisterGridShowsItsRecordsAsStoredAndKeepsTypingAboveTh
     w.show();
     EXPECT_EQ(w.cell(1, 2), QStringLiteral(" MI"));
 
-    // An empty register keeps the shape's empty rows, ready for typing.
+    // An empty register keeps the shape's empty rows, ready for typing; one
+    // of a single record shows it.
     writeFile(QStringLiteral("Vuoto.dat"), QByteArray());
     RecordGrid empty(path(QStringLiteral("Vuoto.dat")));
     empty.show();
     EXPECT_EQ(empty.rowCount(), 10);
     EXPECT_TRUE(empty.readWhole());
+    writeFile(QStringLiteral("Uno.dat"), kProva.write({QStringLiteral("Uno"), QStringLiteral("Roma"), QString()}));
+    RecordGrid one(path(QStringLiteral("Uno.dat")));
+    one.show();
+    EXPECT_EQ(one.exportRows(), (QVector<QStringList>{{QStringLiteral("Uno"), QStringLiteral("Roma ")}}));
     EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -317,6 +323,19 @@ TEST_F(GridWindowTest, AGridWhoseFillFailsPartWayClosesAndExportsNothing)
         w.cmdEsportaClick();
         EXPECT_EQ(readFile(QStringLiteral("Prova.xls")), previous);
     }
+    // A failure nobody foresaw is said where every such error is, and the
+    // grid is no more whole for it.
+    expectErrors = true;
+    fake.messages.clear();
+    FailingGrid odd([] { throw std::logic_error("unforeseen"); });
+    odd.show();
+    EXPECT_EQ(fake.errors, std::vector<QString>{ui::kUnexpected});
+    EXPECT_FALSE(odd.readWhole());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(odd.isVisible());
+    odd.cmdEsportaClick();
+    EXPECT_EQ(readFile(QStringLiteral("Prova.xls")), previous);
+
     // The same grid built whole exports its rows.
     FailingGrid whole({});
     whole.show();
