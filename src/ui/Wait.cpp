@@ -126,9 +126,10 @@ private:
     {
         if (depth > 0)
             return; // a wait began meanwhile: its end runs them
+        // Every wait an action begins has ended when it returns.
         for (const std::function<void()> &action : std::exchange(actions, {}))
             action();
-        if (closes.empty() || depth > 0)
+        if (closes.empty())
             return;
         // What the wait ended in is read first: a box the action that waited
         // shows runs a loop of its own, and the windows close once it is gone.

@@ -2,20 +2,34 @@
 // export give back, a change is announced once so that the view repaints, and
 // a register's grid shows its records' fields as stored, damaged ones safely,
 // with typing kept above the records; and a grid whose read failed (memory
-// run out included) closes after saying so and never writes its export.
+// run out included) closes after saying so and never writes its export. The
+// window looks as drawn, its pictures say what they do and do it, and a cell
+// is edited by the usual gestures, one cell at a time.
 
 #include "ui/GridWindow.h"
 
 #include "records/Archive.h"
 #include "ui/MessageBox.h"
+#include "ui/Widgets.h"
 
 #include "support/FaultGuard.h"
+#include "support/Hints.h"
 #include "support/VelmoraTest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 #include <functional>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -30,6 +44,8 @@ GridShape twoColumns()
                  {QStringLiteral("colNome"), QStringLiteral("Nome"), 150, true}};
     s.rows = 2;
     s.exportLayout = {QStringLiteral("Prova.xls"), QStringLiteral("Prova"), {{QStringLiteral("Nome"), 150}}};
+    s.helpTitle = QStringLiteral("Riepilogo di prova.");
+    s.help = {QStringLiteral("Primo paragrafo."), QStringLiteral("Secondo paragrafo.")};
     return s;
 }
 
@@ -73,6 +89,123 @@ TEST_F(GridWindowTest, CellsReadWriteAndAnnounceEachChangeOnce)
 
     EXPECT_TRUE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable);
     EXPECT_EQ(w.exportRows(), (QVector<QStringList>{{QStringLiteral("Bianchi")}, {QStringLiteral("Verdi")}}));
+}
+
+TEST_F(GridWindowTest, ThePicturesSayWhatTheyDoAndExportShowTheHelpOrClose)
+{
+    SmallGrid w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    expectHints(&w, w.panInfo,
+                {{"cmdEsporta", QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
+                 {"cmdGuida", QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+                 {"cmdEsci", QStringLiteral("Esci da questo ambiente di lavoro.")},
+                 {"grdRecords", QString()},
+                 {"shpInfo", QString()},
+                 {"shpSfondo", QString()},
+                 {"shpLogo", QString()},
+                 {"panInfo", keepsLine},
+                 {"icoLogo", keepsLine},
+                 {"lblCampo003", keepsLine}});
+
+    QString title, text;
+    fake.onModal([&](QDialog *d) {
+        title = d->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text();
+        text = d->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
+    });
+    QTest::mouseClick(w.cmdGuida, Qt::LeftButton);
+    EXPECT_EQ(fake.modalsShown, std::vector<QString>{QStringLiteral("TfrmGuida")});
+    EXPECT_EQ(title, QStringLiteral("Riepilogo di prova."));
+    EXPECT_EQ(text, QStringLiteral("Primo paragrafo.\n\nSecondo paragrafo."));
+
+    // A cell still being typed into when the export is clicked is exported as typed.
+    QAbstractItemModel *model = w.grdRecords->model();
+    w.grdRecords->setCurrentIndex(model->index(1, 1));
+    w.grdRecords->edit(model->index(1, 1));
+    QWidget *editor = w.grdRecords->indexWidget(model->index(1, 1));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Verdi"));
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    EXPECT_EQ(w.cell(1, 1), QStringLiteral("Verdi"));
+    EXPECT_EQ(w.grdRecords->indexWidget(model->index(1, 1)), nullptr) << "the edit is over";
+    const QByteArray exported = readFile(QStringLiteral("Prova.xls"));
+    EXPECT_TRUE(exported.contains(">Rossi</td>"));
+    EXPECT_TRUE(exported.contains(">Verdi</td>"));
+    ASSERT_EQ(fake.opened.size(), 1u);
+    EXPECT_EQ(fake.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Prova.xls"))));
+
+    QTest::mouseClick(w.cmdEsci, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(GridWindowTest, ACellIsEditedByTheUsualGesturesOneCellAtATime)
+{
+    SmallGrid w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    GridTable *grid = w.grdRecords;
+    QAbstractItemModel *model = grid->model();
+    // Clicks as the window system hands them over, in the window's coordinates.
+    const auto at = [&](int row, int column) {
+        return grid->viewport()->mapTo(&w, grid->visualRect(model->index(row, column)).center());
+    };
+    QWindow *window = w.windowHandle();
+    const struct {
+        const char *name;
+        std::function<void()> gesture;
+    } gestures[] = {
+        {"a double click",
+         [&] {
+             grid->setCurrentIndex(model->index(0, 1)); // on a cell not chosen before
+             QTest::mouseDClick(window, Qt::LeftButton, {}, at(1, 1));
+         }},
+        {"F2", [&] { QTest::keyClick(grid, Qt::Key_F2); }},
+        {"typing", [&] { QTest::keyClick(grid, Qt::Key_V); }},
+        {"a click on the chosen cell", [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at(1, 1)); }},
+    };
+    for (const auto &g : gestures) {
+        SCOPED_TRACE(g.name);
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(1, 1));
+        grid->selectionModel()->select(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // no click before makes this one a double
+        g.gesture();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->indexWidget(model->index(1, 1)) != nullptr; }, 5000));
+        grid->commitOpenEdit();
+        EXPECT_EQ(grid->indexWidget(model->index(1, 1)), nullptr);
+    }
+    // One cell at a time: a click with Shift or Ctrl chooses the cell alone, not its row.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(0, 0));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, at(1, 1));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{model->index(1, 1)});
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at(0, 0));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{model->index(0, 0)});
+}
+
+// The window as the user sees it before its fill: the heading band, the
+// pictures, the grid with its headers and row colours, the status line. The
+// reference was rendered here and looked at; VELMORA_GRID_LOOK=<file> writes
+// the picture rendered now to that file, to look at a difference.
+TEST_F(GridWindowTest, TheWindowLooksAsDrawn)
+{
+    SmallGrid w;
+    const QImage now = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (qEnvironmentVariableIsSet("VELMORA_GRID_LOOK"))
+        now.save(qEnvironmentVariable("VELMORA_GRID_LOOK"));
+    // Beside this file, in the area's data.
+    const QString reference = QFileInfo(QStringLiteral(VELMORA_TEST_DATA)).path() + "/ui/data/grid_window.png";
+    const QImage drawn = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(drawn.isNull());
+    ASSERT_EQ(now.size(), drawn.size());
+    QRect differs;
+    for (int y = 0; y < now.height(); ++y) {
+        for (int x = 0; x < now.width(); ++x) {
+            if (now.pixel(x, y) != drawn.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+        }
+    }
+    EXPECT_TRUE(differs.isNull()) << "the window differs from the reference within " << differs.x() << ","
+                                  << differs.y() << " " << differs.width() << "x" << differs.height();
 }
 
 // Name (5), city (4), province (2): 14 bytes.
@@ -130,6 +263,19 @@ TEST_F(GridWindowTest, ARegisterGridShowsItsRecordsAsStoredAndKeepsTypingAboveTh
     w.hide();
     w.show();
     EXPECT_EQ(w.cell(1, 2), QStringLiteral(" MI"));
+
+    // An empty register keeps the shape's empty rows, ready for typing; one
+    // of a single record shows it.
+    writeFile(QStringLiteral("Vuoto.dat"), QByteArray());
+    RecordGrid empty(path(QStringLiteral("Vuoto.dat")));
+    empty.show();
+    EXPECT_EQ(empty.rowCount(), 10);
+    EXPECT_TRUE(empty.readWhole());
+    writeFile(QStringLiteral("Uno.dat"), kProva.write({QStringLiteral("Uno"), QStringLiteral("Roma"), QString()}));
+    RecordGrid one(path(QStringLiteral("Uno.dat")));
+    one.show();
+    EXPECT_EQ(one.exportRows(), (QVector<QStringList>{{QStringLiteral("Uno"), QStringLiteral("Roma ")}}));
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 // A grid filled by its own code (a day's summary), which fails part-way:
@@ -177,6 +323,19 @@ TEST_F(GridWindowTest, AGridWhoseFillFailsPartWayClosesAndExportsNothing)
         w.cmdEsportaClick();
         EXPECT_EQ(readFile(QStringLiteral("Prova.xls")), previous);
     }
+    // A failure nobody foresaw is said where every such error is, and the
+    // grid is no more whole for it.
+    expectErrors = true;
+    fake.messages.clear();
+    FailingGrid odd([] { throw std::logic_error("unforeseen"); });
+    odd.show();
+    EXPECT_EQ(fake.errors, std::vector<QString>{ui::kUnexpected});
+    EXPECT_FALSE(odd.readWhole());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(odd.isVisible());
+    odd.cmdEsportaClick();
+    EXPECT_EQ(readFile(QStringLiteral("Prova.xls")), previous);
+
     // The same grid built whole exports its rows.
     FailingGrid whole({});
     whole.show();

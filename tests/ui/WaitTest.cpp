@@ -67,6 +67,7 @@ TEST_F(WaitTest, TimersRunDuringAWaitUnderTheWaitCursorAndAWaitGivenUpEndsAtOnce
     const SchedulingDelay delay;
     QElapsedTimer clock;
     clock.start();
+    EXPECT_TRUE(ui::waitUntil([] { return true; })) << "what is there at once is there";
     EXPECT_TRUE(ui::waitUntil([&] { return clock.elapsed() >= 300; }));
     EXPECT_GT(ticks, 10);
     EXPECT_TRUE(waitCursor);
@@ -75,6 +76,54 @@ TEST_F(WaitTest, TimersRunDuringAWaitUnderTheWaitCursorAndAWaitGivenUpEndsAtOnce
     clock.restart();
     EXPECT_FALSE(ui::waitUntil([] { return false; }, [&] { return clock.elapsed() < 100; }));
     EXPECT_LT(clock.elapsed(), 1000 + delay.allowanceMs());
+}
+
+TEST_F(WaitTest, AWaitTheCallerPacesRunsWhatIsPendingAtEachTurn)
+{
+    // As a lock retried every few milliseconds: each turn paints and runs
+    // what came meanwhile, the retries set the pace.
+    // Also once the program has been told to end, when every loop returns at once.
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "told to end" : "running");
+        if (ending)
+            QCoreApplication::exit(0);
+        ui::Wait wait;
+        int ran = 0;
+        for (int turn = 1; turn <= 3; ++turn) {
+            QTimer::singleShot(0, &field, [&] { ++ran; });
+            wait.pump(0ms);
+            EXPECT_EQ(ran, turn);
+        }
+    }
+    forgetProgramEnd();
+}
+
+TEST_F(WaitTest, WhatComesDuringAWaitRunsAtOnceNotAtTheEndOfItsSlice)
+{
+    // A worker's news (a job's progress) handed to the window from its
+    // thread: the window takes it as it comes, while it waits.
+    const SchedulingDelay delay;
+    std::atomic<bool> stop{false};
+    QElapsedTimer clock;
+    clock.start();
+    qint64 worst = 0;
+    int taken = 0;
+    std::thread news([&] {
+        for (int i = 0; i < 20 && !stop; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * (i % 3)));
+            const qint64 sent = clock.elapsed();
+            QMetaObject::invokeMethod(&field, [&, sent] {
+                worst = std::max(worst, clock.elapsed() - sent);
+                ++taken;
+            });
+        }
+    });
+    EXPECT_TRUE(ui::waitUntil([&] { return taken == 20; }, [&] { return clock.elapsed() < 10000; }));
+    stop = true;
+    news.join();
+    std::cout << "[ figures  ] the news waited at most " << worst << " ms, allowance " << delay.allowanceMs()
+              << " ms\n";
+    EXPECT_LT(worst, ui::Wait::kSlice.count() / 2 + delay.allowanceMs());
 }
 
 // The message boxes the test sees, answered through their windows.
@@ -293,6 +342,7 @@ TEST_F(WaitTest, AWorkerWhoseThreadCannotStartIsMemoryShortAndNothingWaitsForIt)
     if (!inWatchedProcess())
         return;
     const int before = ui::workersAtWork();
+    EXPECT_EQ(before, 0) << "a process that started no worker counts one at work";
     std::atomic<bool> ran{false};
     bool written = false;
     ui::ActionOutcome outcome = ui::ActionOutcome::Done;
