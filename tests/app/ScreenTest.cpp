@@ -255,6 +255,9 @@ TEST(SilentScreen, QtsLinesOfAStartThatSucceedsReachTheTerminal)
     }
     EXPECT_TRUE(err.startsWith("Failed to create wl_display")) << err.toStdString();
     EXPECT_TRUE(err.contains(said)) << err.toStdString();
+    // As soon as the window is shown: not once the wait for a silent display
+    // would have run out.
+    EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(ui::kScreenWait).count());
     EXPECT_EQ(velmora.state(), QProcess::Running) << err.toStdString();
     stop(velmora);
 }
@@ -558,10 +561,11 @@ protected:
                 .path = runtime.filePath(QStringLiteral("velmora-far"))};
     }
     // Starts the program on the far compositor, the wait for a silent
-    // display shortened to `wait`.
-    void startFar(QProcess &velmora, std::chrono::milliseconds wait) const
+    // display shortened to `wait`; `also`, more settings.
+    void startFar(QProcess &velmora, std::chrono::milliseconds wait, const QStringList &also = {}) const
     {
-        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
+        QProcessEnvironment env =
+            screenEnvironment(runtime.path(), QStringList{QStringLiteral("WAYLAND_DISPLAY=velmora-far")} + also);
         env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(wait.count()));
         velmora.setProcessEnvironment(env);
         velmora.start(programBuilt(), {});
@@ -629,17 +633,21 @@ TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
 
 // A compositor that falls silent after the application object is made (its
 // 2nd answer), while the login window is made and shown (up to its 8th or
-// so), is said the wait after its last answer.
+// so), is said the wait after its last answer; named alone, also when an X
+// display named as well did not answer and Qt went on to Wayland.
 TEST_F(WaylandTest, ACompositorThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
 {
     const auto wait = 2s;
     const SchedulingDelay delay;
+    const OwnedDisplay absent({});
+    ASSERT_TRUE(absent.owned()) << absent.why().toStdString();
     for (const int answers : {3, 5}) {
         SCOPED_TRACE(answers);
         DelayingRelay relay(runtime.filePath(kSocket), far(10ms, answers));
         ASSERT_TRUE(relay.running()) << relay.why().toStdString();
         QProcess velmora;
-        startFar(velmora, wait);
+        startFar(velmora, wait,
+                 answers == 5 ? QStringList{QStringLiteral("DISPLAY=") + absentDisplay(absent)} : QStringList{});
         ASSERT_TRUE(velmora.waitForFinished(30000));
         const auto ended = std::chrono::steady_clock::now();
         EXPECT_EQ(velmora.exitCode(), 1);
