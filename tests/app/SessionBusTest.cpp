@@ -8,6 +8,7 @@
 #include "support/Listening.h"
 #include "support/PrivateX.h"
 #include "support/Processes.h"
+#include "support/ProgramEnd.h"
 #include "support/SchedulingDelay.h"
 #include "support/ScreenEnvironment.h"
 
@@ -22,7 +23,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
@@ -194,14 +194,6 @@ private:
     std::thread m_thread;
 };
 
-// The processor time the calling thread has used.
-std::chrono::nanoseconds threadTime()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
-
 // Sets the process's bus settings for one case and puts them back.
 class BusSettings {
 public:
@@ -300,11 +292,11 @@ TEST(SessionBus, TheQuestionTellsASilentBusFromOneThatAnswersOrRefuses)
         }
         const BusSettings settings(c.address, c.runtime);
         const auto asked = Clock::now();
-        const auto worked = threadTime();
+        const double worked = threadCpuMs();
         const ui::BusAnswer answer = ui::askSessionBus(silence);
         const auto took = Clock::now() - asked;
         EXPECT_STREQ(named(answer), named(c.expected));
-        EXPECT_LT(threadTime() - worked, silence / 3) << "the wait spins";
+        EXPECT_LT(threadCpuMs() - worked, double(silence.count()) / 3) << "the wait spins";
         if (c.waits)
             EXPECT_GE(took, silence);
         else
