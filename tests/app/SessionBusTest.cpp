@@ -542,6 +542,10 @@ TEST(AccessibilityBus, NoSilentBusHoldsTheLoginWindow)
         env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
         if (!c.environment.isEmpty())
             env.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), QString::fromLocal8Bit(c.environment));
+        // Qt connects to the bus the service gives only with accessibility
+        // on, which the test's service does not say: on as a user may set it.
+        if (!c.service.isEmpty() && c.service != "-")
+            env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         QProcess velmora;
         velmora.setProcessEnvironment(env);
         const auto started = Clock::now();
