@@ -28,7 +28,9 @@ Kinds of fault, several on a line where it allows more than one:
 COUNT: a random sample of that many faults (default 40, SEED fixes it);
 "all" every fault; "all:2/4" only the second quarter of them, so that four
 checkouts, each with its own build folder, share the work; "lines:12,40"
-the faults of those lines only (numbered from 1). --lines and --since
+the faults of those lines only (numbered from 1); "survivors:LOG" the
+faults a run listed as survivors in its output LOG, again (after new tests,
+to confirm them caught). --lines and --since
 restrict the faults before the choice.
 The tests of one fault run as SHARDS processes side by side (environment,
 default 4); the first that fails ends the others. JOBS (default 3) is the
@@ -462,7 +464,14 @@ def main():
         kinds = set(args.kinds.split(','))
         faults = [f for f in faults if f[1] in kinds]
     count = args.count
-    if count.startswith('lines:'):
+    if count.startswith('survivors:'):
+        listed = open(count[len('survivors:'):]).read().split('survivors:\n', 1)[-1]
+        wanted = {(int(m.group(1)) - 1, m.group(2), m.group(3))
+                  for m in re.finditer(r'^(\d+): (\w+)\n  - .*\n  \+ (.*)$', listed, re.M)}
+        sample = [f for f in faults if (f[0], f[1], f[2].strip()) in wanted]
+        if len(sample) != len(wanted):
+            sys.exit(f'{len(wanted) - len(sample)} survivors of {count[10:]} are not faults of the file as it is now')
+    elif count.startswith('lines:'):
         wanted = {int(n) for n in count[6:].split(',')}
         sample = [f for f in faults if f[0] + 1 in wanted]
     elif count.startswith('all'):
