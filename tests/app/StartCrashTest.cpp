@@ -133,7 +133,7 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
              std::abort();
          },
          1, 0, ""},
-        {"said on the held error, then abort",
+        {"said on the held error past its first piece, then abort",
          [] {
              say(std::string(5000, '.') + "mmap failed: Cannot allocate memory\n");
              std::abort();
@@ -183,6 +183,42 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
     });
     EXPECT_EQ(unwatched.signal, SIGABRT);
     EXPECT_EQ(unwatched.err, "");
+}
+
+// The words with which Qt and the libraries beneath it say that memory
+// could not be had, each one said on the held error before the start fails.
+TEST(StartCrash, EachLibrarysWordsForMemoryShortAreTheLine)
+{
+    const char *said[] = {
+        "QThread::start: Thread creation error: Resource temporarily unavailable",
+        "/usr/lib/x86_64-linux-gnu/libQt6XcbQpa.so.6: failed to map segment from shared object",
+        "qt.core.thread: mmap: Cannot allocate memory",
+        "GLib: ../glib/gmem.c:136: failed to allocate 4096 bytes",
+        "Fontconfig error: Out of memory",
+        "xkbcommon: ERROR: out of memory",
+        "terminate called after throwing an instance of 'std::bad_alloc'",
+        "QPainter::begin: Paint device returned engine == 0, type: 3",
+    };
+    for (const char *words : said) {
+        SCOPED_TRACE(words);
+        const Ended ended = inChild([words] {
+            ui::holdOutput();
+            ui::watchCrashes();
+            say(std::string(words) + "\n");
+            std::abort();
+        });
+        EXPECT_EQ(ended.code, 1);
+        EXPECT_EQ(ended.err, kLine);
+    }
+    // Words about something else are no lack of memory.
+    const Ended other = inChild([] {
+        ui::holdOutput();
+        ui::watchCrashes();
+        say("qt.qpa.xcb: could not connect to display :97\n");
+        std::abort();
+    });
+    EXPECT_EQ(other.signal, SIGABRT);
+    EXPECT_EQ(other.err, "qt.qpa.xcb: could not connect to display :97\n");
 }
 
 // Qt says only that its platform could not be loaded: the system's loader,
