@@ -174,6 +174,15 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
             EXPECT_EQ(ended.err, err);
     }
 
+    // Memory short with the error not held (the start could not hold it):
+    // known from the exception itself, not from the words printed about it.
+    const Ended unheld = inChild([] {
+        ui::watchCrashes();
+        throw std::bad_alloc();
+    });
+    EXPECT_EQ(unheld.code, 1);
+    EXPECT_EQ(unheld.err, kLine);
+
     // Unwatched, a crash is left to what was there before.
     const Ended unwatched = inChild([] {
         ui::watchCrashes();
