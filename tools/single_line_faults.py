@@ -7,6 +7,11 @@ it is caught when a test fails. The file is always put back as it was.
   tools/single_line_faults.py [options] SOURCE BUILD TARGET GTEST_FILTER [COUNT|all[:K/N]|lines:L,L] [SEED]
   tools/single_line_faults.py src/core/Money.cpp build test_core '*' all
   tools/single_line_faults.py --since main --dry-run src/report/PrintSystem.cpp build test_report '*' all
+  tools/single_line_faults.py --also Velmora src/ui/Screen.cpp build test_app 'SilentScreen*' 40
+
+--also names a target built with the tests each time, for tests that start
+a program of their own (build/Velmora/Velmora): without it the program
+they start keeps the file as it was, and every fault in it survives.
 
 Kinds of fault, several on a line where it allows more than one:
   negate    the whole condition of an if/while/else if
@@ -23,7 +28,9 @@ Kinds of fault, several on a line where it allows more than one:
 COUNT: a random sample of that many faults (default 40, SEED fixes it);
 "all" every fault; "all:2/4" only the second quarter of them, so that four
 checkouts, each with its own build folder, share the work; "lines:12,40"
-the faults of those lines only (numbered from 1). --lines and --since
+the faults of those lines only (numbered from 1); "survivors:LOG" the
+faults a run listed as survivors in its output LOG, again (after new tests,
+to confirm them caught). --lines and --since
 restrict the faults before the choice.
 The tests of one fault run as SHARDS processes side by side (environment,
 default 4); the first that fails ends the others. JOBS (default 3) is the
@@ -414,11 +421,11 @@ def run_tests(binary, names, env, limit, shards):
             p.wait()
 
 
-def build(build_dir, target, jobs):
+def build(build_dir, targets, jobs):
     # A stop must end the compilers too before the file is put back: one that
     # finished after it would leave an object newer than the file, built from
     # the fault, and the next build would keep it.
-    p = subprocess.Popen(['cmake', '--build', build_dir, f'-j{jobs}', '--target', target],
+    p = subprocess.Popen(['cmake', '--build', build_dir, f'-j{jobs}', '--target', *targets],
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         return p.wait() == 0
@@ -440,6 +447,8 @@ def main():
     ap.add_argument('--lines', help='only these lines, e.g. 10-40,55')
     ap.add_argument('--since', metavar='REV', help='only the lines changed since REV (git diff -U0 REV)')
     ap.add_argument('--kinds', help='only these kinds, e.g. return,boundary')
+    ap.add_argument('--also', action='append', default=[], metavar='TARGET',
+                    help='another target built with each fault, e.g. the program the tests start')
     args = ap.parse_args()
 
     orig = open(args.source).read()
@@ -455,7 +464,14 @@ def main():
         kinds = set(args.kinds.split(','))
         faults = [f for f in faults if f[1] in kinds]
     count = args.count
-    if count.startswith('lines:'):
+    if count.startswith('survivors:'):
+        listed = open(count[len('survivors:'):]).read().split('survivors:\n', 1)[-1]
+        wanted = {(int(m.group(1)) - 1, m.group(2), m.group(3))
+                  for m in re.finditer(r'^(\d+): (\w+)\n  - .*\n  \+ (.*)$', listed, re.M)}
+        sample = [f for f in faults if (f[0], f[1], f[2].strip()) in wanted]
+        if len(sample) != len(wanted):
+            sys.exit(f'{len(wanted) - len(sample)} survivors of {count[10:]} are not faults of the file as it is now')
+    elif count.startswith('lines:'):
         wanted = {int(n) for n in count[6:].split(',')}
         sample = [f for f in faults if f[0] + 1 in wanted]
     elif count.startswith('all'):
@@ -482,7 +498,8 @@ def main():
     shards = int(os.environ.get('SHARDS', '4'))
     env = dict(os.environ, QT_QPA_PLATFORM='offscreen', VELMORA_BIN_DIR=os.path.abspath(args.build))
     # The file as it is must build and pass, or no fault could be told apart.
-    if not build(args.build, args.target, jobs):
+    targets = [args.target] + args.also
+    if not build(args.build, targets, jobs):
         sys.exit(f'{args.target} does not build with {args.source} as it is')
     names = test_names(binary, args.filter)
     if not names:
@@ -499,7 +516,7 @@ def main():
             faulted = list(lines)
             faulted[i] = new
             open(args.source, 'w').write('\n'.join(faulted))
-            verdict = run_tests(binary, names, env, limit, shards) if build(args.build, args.target, jobs) else 'no-build'
+            verdict = run_tests(binary, names, env, limit, shards) if build(args.build, targets, jobs) else 'no-build'
             print(f'{i + 1}: {kind}: {verdict}: {new.strip()}', flush=True)
             results.append((i, kind, new, verdict))
     finally:

@@ -46,23 +46,33 @@ TEST(FontCache, TheStartWritesItsFontCacheOnlyInAFolderOfItsOwn)
     put(conf, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(fonts) + "</dir><cachedir>"
                   + QFile::encodeName(system) + "</cachedir></fontconfig>\n");
 
-    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
-    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
-    QProcess velmora;
-    velmora.setProcessEnvironment(env);
-    velmora.start(programBuilt(), {});
-    ASSERT_TRUE(velmora.waitForStarted(10000));
-    // Until the program has made the cache of the fonts it found.
-    QElapsedTimer clock;
-    clock.start();
-    while (!holdsCache(runtime.path()) && !holdsCache(system) && velmora.state() == QProcess::Running
-           && clock.elapsed() < 20000)
-        QThread::msleep(50);
-    EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
-    EXPECT_TRUE(holdsCache(runtime.path())) << "no cache made in the program's own folder";
-    EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    stopProcess(velmora);
-    EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // In the session's runtime folder, or without one in the temporary folder.
+    for (const bool session : {true, false}) {
+        SCOPED_TRACE(session ? "XDG_RUNTIME_DIR" : "TMPDIR");
+        QTemporaryDir own;
+        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+        if (!session) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("TMPDIR"), own.path());
+        }
+        const QString ownFolder = session ? runtime.path() : own.path();
+        QProcess velmora;
+        velmora.setProcessEnvironment(env);
+        velmora.start(programBuilt(), {});
+        ASSERT_TRUE(velmora.waitForStarted(10000));
+        // Until the program has made the cache of the fonts it found.
+        QElapsedTimer clock;
+        clock.start();
+        while (!holdsCache(ownFolder) && !holdsCache(system) && velmora.state() == QProcess::Running
+               && clock.elapsed() < 20000)
+            QThread::msleep(50);
+        EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
+        EXPECT_TRUE(holdsCache(ownFolder)) << "no cache made in the program's own folder";
+        EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        stopProcess(velmora);
+        EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 } // namespace

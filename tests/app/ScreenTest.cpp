@@ -255,6 +255,9 @@ TEST(SilentScreen, QtsLinesOfAStartThatSucceedsReachTheTerminal)
     }
     EXPECT_TRUE(err.startsWith("Failed to create wl_display")) << err.toStdString();
     EXPECT_TRUE(err.contains(said)) << err.toStdString();
+    // As soon as the window is shown: not once the wait for a silent display
+    // would have run out.
+    EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(ui::kScreenWait).count());
     EXPECT_EQ(velmora.state(), QProcess::Running) << err.toStdString();
     stop(velmora);
 }
@@ -506,6 +509,46 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
     EXPECT_GT(said, 0) << "the display never fell silent during the start";
 }
 
+// Esci on the login window ends the program as it should: code 0, nothing
+// said, and the start's own folder for the font caches taken away. The
+// start's watch and its questions, which keep threads, end with it.
+TEST(BareXServer, EsciOnTheLoginWindowEndsTheProgramCleanly)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "xdotool or xwininfo not installed (scripts/setup.sh --tests installs them)";
+    const PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    QTemporaryDir runtime;
+    QProcess velmora;
+    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display()});
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("1000"));
+    velmora.setProcessEnvironment(env);
+    velmora.start(programBuilt(), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    QElapsedTimer clock;
+    clock.start();
+    while (!x.windows().contains(loginWindow) && velmora.state() == QProcess::Running && clock.elapsed() < 20000)
+        velmora.waitForFinished(100);
+    ASSERT_TRUE(x.windows().contains(loginWindow)) << velmora.readAllStandardError().toStdString();
+    // Quiet past the watch's wait: shown, the start no longer watches.
+    EXPECT_FALSE(velmora.waitForFinished(2000)) << velmora.readAllStandardError().toStdString();
+    // Esci, at its place in the window.
+    ASSERT_TRUE(
+        x.client(xdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^ Velmora 2.0$"),
+                           QStringLiteral("mousemove"), QStringLiteral("--window"), QStringLiteral("%1"),
+                           QStringLiteral("96"), QStringLiteral("368"), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(velmora.waitForFinished(20000)) << "Esci did not end the program";
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 0);
+    EXPECT_EQ(velmora.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(QDir(runtime.path()).entryList({QStringLiteral("velmora-fonts-*")}, QDir::AllEntries), QStringList());
+}
+
 // --- Wayland --------------------------------------------------------------------
 
 // A compositor without a screen (weston's headless back end) in a runtime
@@ -558,10 +601,11 @@ protected:
                 .path = runtime.filePath(QStringLiteral("velmora-far"))};
     }
     // Starts the program on the far compositor, the wait for a silent
-    // display shortened to `wait`.
-    void startFar(QProcess &velmora, std::chrono::milliseconds wait) const
+    // display shortened to `wait`; `also`, more settings.
+    void startFar(QProcess &velmora, std::chrono::milliseconds wait, const QStringList &also = {}) const
     {
-        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("WAYLAND_DISPLAY=velmora-far")});
+        QProcessEnvironment env =
+            screenEnvironment(runtime.path(), QStringList{QStringLiteral("WAYLAND_DISPLAY=velmora-far")} + also);
         env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(wait.count()));
         velmora.setProcessEnvironment(env);
         velmora.start(programBuilt(), {});
@@ -629,17 +673,21 @@ TEST_F(WaylandTest, AStartLongerThanTheWaitGoesOnWhileTheCompositorAnswers)
 
 // A compositor that falls silent after the application object is made (its
 // 2nd answer), while the login window is made and shown (up to its 8th or
-// so), is said the wait after its last answer.
+// so), is said the wait after its last answer; named alone, also when an X
+// display named as well did not answer and Qt went on to Wayland.
 TEST_F(WaylandTest, ACompositorThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
 {
     const auto wait = 2s;
     const SchedulingDelay delay;
+    const OwnedDisplay absent({});
+    ASSERT_TRUE(absent.owned()) << absent.why().toStdString();
     for (const int answers : {3, 5}) {
         SCOPED_TRACE(answers);
         DelayingRelay relay(runtime.filePath(kSocket), far(10ms, answers));
         ASSERT_TRUE(relay.running()) << relay.why().toStdString();
         QProcess velmora;
-        startFar(velmora, wait);
+        startFar(velmora, wait,
+                 answers == 5 ? QStringList{QStringLiteral("DISPLAY=") + absentDisplay(absent)} : QStringList{});
         ASSERT_TRUE(velmora.waitForFinished(30000));
         const auto ended = std::chrono::steady_clock::now();
         EXPECT_EQ(velmora.exitCode(), 1);

@@ -25,9 +25,10 @@
 class FakeBus {
 public:
     enum class Way {
-        Answers,   // a bus client's whole conversation
-        FirstLine, // the first line of each connection, then nothing
-        Trickles,  // a byte now and then, never a whole line
+        Answers,     // a bus client's whole conversation
+        FirstLine,   // the first line of each connection, then nothing
+        Trickles,    // a byte now and then, never a whole line
+        TakesNoMore, // the first line of each connection, after which it reads nothing: the next question fails
     };
 
     FakeBus(const QString &socket, Way way, int answered = 1 << 30) : m_way(way), m_answered(answered)
@@ -90,8 +91,12 @@ private:
                 say(client, "R");
             return;
         }
+        if (way == Way::TakesNoMore)
+            ::shutdown(client, SHUT_RD);
         say(client, "OK 0123456789abcdef0123456789abcdef\r\n");
         got.remove(0, got.indexOf('\n') + 1);
+        if (way == Way::TakesNoMore)
+            return;
         if (way == Way::FirstLine) {
             while (readSome(client, got, 100)) {
             }
@@ -135,10 +140,11 @@ private:
 };
 
 // A service on a bus of the test's own that owns `name` and answers each call
-// with `address` or, with an empty one, never answers.
+// with `address` or, with an empty one, never answers; after `answered` calls
+// it falls silent.
 class FakeService {
 public:
-    FakeService(const QString &busSocket, const QByteArray &name, const QByteArray &address)
+    FakeService(const QString &busSocket, const QByteArray &name, const QByteArray &address, int answered = 1 << 30)
     {
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un where{};
@@ -170,10 +176,11 @@ public:
                 m_owned = m.type == ui::BusMessage::Return;
                 break;
             }
-        m_thread = std::thread([this, address] {
+        m_thread = std::thread([this, address, answered] {
             quint32 serial = 10;
+            int calls = 0;
             for (ui::BusMessage m; (m = next()).type != 0;) {
-                if (m.type != ui::BusMessage::Call || address.isEmpty())
+                if (m.type != ui::BusMessage::Call || address.isEmpty() || calls++ >= answered)
                     continue;
                 ui::BusMessage reply;
                 reply.type = ui::BusMessage::Return;
