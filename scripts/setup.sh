@@ -39,9 +39,10 @@ if [ "${1:-}" = "--tests" ]; then
   # a printer that announces itself, all private to the test.
   packages+=(avahi-daemon cups-ipp-utils)
   # Screens of the tests' own: a Wayland compositor and an X server without a
-  # screen, the X clients that ask the server what it shows, and a session bus
-  # of the test's own (a minimal Debian has no bus daemon).
-  packages+=(weston xvfb x11-utils dbus-daemon)
+  # screen, the X clients that ask the server what it shows or click as a user
+  # does, and a session bus of the test's own (a minimal Debian has no bus
+  # daemon).
+  packages+=(weston xvfb x11-utils xdotool dbus-daemon)
 fi
 # Free megabytes on the disk of the build folder (or of the nearest folder
 # above it that exists), empty when df cannot tell.
