@@ -73,10 +73,6 @@ Ended inChild(const std::function<void()> &start)
 
 const std::string kLine = std::string(ui::kNoMemoryToStart) + "\n";
 
-// A fault the compiler cannot see coming.
-int *volatile nowhere = nullptr;
-void segfault() { *nowhere = 1; }
-
 TEST(StartCrash, WhatTheStartWroteReachesTheTerminalWholeUnlessItSaysItsLine)
 {
     // More than one piece of the held file, the last of one byte.
@@ -104,6 +100,13 @@ TEST(StartCrash, WhatTheStartWroteReachesTheTerminalWholeUnlessItSaysItsLine)
     EXPECT_EQ(said.code, 1);
     EXPECT_EQ(said.err, "before\nthe line\n");
 }
+
+// The address sanitizer takes every crash signal itself: the crashes are the
+// plain build's.
+#if !defined(__SANITIZE_ADDRESS__)
+// A fault the compiler cannot see coming.
+int *volatile nowhere = nullptr;
+void segfault() { *nowhere = 1; }
 
 // Memory short, known from the failure itself, is the line and code 1
 // whatever ends the start; anything else goes on as the crash or the
@@ -193,6 +196,7 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
     EXPECT_EQ(unwatched.signal, SIGABRT);
     EXPECT_EQ(unwatched.err, "");
 }
+#endif
 
 // The words with which Qt and the libraries beneath it say that memory
 // could not be had, each one said on the held error before the start fails.
