@@ -9,6 +9,7 @@
 
 #include "support/Records.h"
 #include "support/VelmoraTest.h"
+#include "support/WatchedProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,58 +28,9 @@ namespace {
 // The address sanitizer reserves more address space than any limit here.
 #if !defined(__SANITIZE_ADDRESS__)
 
-double processCpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // After the name in brackets: utime is the 12th field, stime the 13th.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
-}
-
-// Runs the current test again in a process of its own, with no thread of an
-// earlier test left, and fails it if that process freezes (minutes with no
-// end) or spins; true in that process, where the body runs.
-bool inOwnProcess()
-{
-    const char *const kChild = "VELMORA_EXPORT_MEMORY_CHILD";
-    if (qEnvironmentVariableIsSet(kChild))
-        return true;
-    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
-    EXPECT_TRUE(child.waitForStarted(60000));
-    QElapsedTimer clock;
-    clock.start();
-    double cpu = 0;
-    while (!child.waitForFinished(100)) {
-        cpu = std::max(cpu, processCpuMs(child.processId()));
-        if (cpu > 20000 || clock.elapsed() > 180000) {
-            child.kill();
-            child.waitForFinished();
-            ADD_FAILURE() << "the export did not end: " << cpu << " ms of processor time in " << clock.elapsed()
-                          << " ms\n"
-                          << child.readAll().toStdString();
-            return false;
-        }
-    }
-    const QByteArray out = child.readAll();
-    std::cout << out.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-    return false;
-}
+// The export in a process of its own, with no thread of an earlier test
+// left, failed if it freezes (minutes with no end) or spins.
+bool inOwnProcess() { return inWatchedProcess("VELMORA_EXPORT_MEMORY_CHILD", {20000, 180000, "the export"}); }
 
 // The address space limited to what the process uses now and a little more:
 // room for the window's own painting, none for a thread's stack.

@@ -15,6 +15,7 @@
 #include "support/ProgramEnd.h"
 #include "support/SchedulingDelay.h"
 #include "support/VelmoraTest.h"
+#include "support/WatchedProcess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -196,64 +197,13 @@ TEST_F(WaitTest, AMessageHeldByOneWaitIsNotShownInsideTheNextOne)
     ui::setWorld(&fake);
 }
 
-// The processor time a process has used so far, in ms; -1 once it is gone.
-double processCpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // After the name in brackets: state is the 1st field, utime the 12th, stime the 13th.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
-}
-
-// Runs the current test again in a process of its own, which this one ends
-// once it has spun for seconds of processor time, or slept for minutes, where
-// it needs a fraction of a second: a wait that never ends fails the test
-// instead of holding the suite. True in that process, where the body runs.
-bool inWatchedProcess()
-{
-    const char *const kChild = "VELMORA_WATCHED_WAIT";
-    if (qEnvironmentVariableIsSet(kChild))
-        return true;
-    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
-    EXPECT_TRUE(child.waitForStarted(60000));
-    QElapsedTimer clock;
-    clock.start();
-    double cpu = 0;
-    while (!child.waitForFinished(50)) {
-        cpu = std::max(cpu, processCpuMs(child.processId()));
-        if (cpu > 5000 || clock.elapsed() > 120000) {
-            child.kill();
-            child.waitForFinished();
-            ADD_FAILURE() << "the wait did not end: " << cpu << " ms of processor time in " << clock.elapsed()
-                          << " ms\n"
-                          << child.readAll().toStdString();
-            return false;
-        }
-    }
-    const QByteArray out = child.readAll();
-    std::cout << out.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test"));
-    return false;
-}
+// A wait that never ends fails the test instead of holding the suite: it
+// needs a fraction of a second of processor time, and is given seconds.
+bool inWatchedWait() { return inWatchedProcess("VELMORA_WATCHED_WAIT", {5000, 120000, "the wait"}); }
 
 TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndSleepsAndStillRunsTimers)
 {
-    if (!inWatchedProcess())
+    if (!inWatchedWait())
         return;
     int ticks = 0;
     QTimer tick;
@@ -273,7 +223,7 @@ TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndSleepsAndStillRunsTimers)
 
 TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndEndsWithTheTimersItWaitsFor)
 {
-    if (!inWatchedProcess())
+    if (!inWatchedWait())
         return;
     // Only the window's timers can end this wait.
     int ticks = 0;
@@ -339,7 +289,7 @@ TEST_F(WaitTest, AWorkerWhoseThreadCannotStartIsMemoryShortAndNothingWaitsForIt)
 {
     // In a process of its own, where no thread ended before has left a stack
     // to take again.
-    if (!inWatchedProcess())
+    if (!inWatchedWait())
         return;
     const int before = ui::workersAtWork();
     EXPECT_EQ(before, 0) << "a process that started no worker counts one at work";
