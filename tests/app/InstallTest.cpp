@@ -532,9 +532,9 @@ TEST(TestCommandSkips, OnlyThisRunsSkipsAreListedAlsoWhenATestFailedAndAFailureI
         const Outcome o = run(QStringLiteral("bash"), {tree.filePath(QStringLiteral("scripts/test.sh"))}, env);
         EXPECT_EQ(o.code, c.code) << o.err.toStdString();
         const QString list = o.out.section(QStringLiteral("== Test saltati\n"), 1);
-        EXPECT_EQ(list.toStdString(), QString::fromUtf8(c.listed)
-                                          .replace(QStringLiteral("%1"), QFileInfo(build.path()).fileName())
-                                          .toStdString())
+        EXPECT_EQ(
+            list.toStdString(),
+            QString::fromUtf8(c.listed).replace(QStringLiteral("%1"), QFileInfo(build.path()).fileName()).toStdString())
             << o.out.toStdString();
     }
 }
