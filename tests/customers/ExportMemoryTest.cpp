@@ -8,6 +8,7 @@
 #include "ui/MessageBox.h"
 
 #include "support/Records.h"
+#include "support/TightAddressSpace.h"
 #include "support/VelmoraTest.h"
 #include "support/WatchedProcess.h"
 
@@ -31,28 +32,6 @@ namespace {
 // The export in a process of its own, with no thread of an earlier test
 // left, failed if it freezes (minutes with no end) or spins.
 bool inOwnProcess() { return inWatchedProcess("VELMORA_EXPORT_MEMORY_CHILD", {20000, 180000, "the export"}); }
-
-// The address space limited to what the process uses now and a little more:
-// room for the window's own painting, none for a thread's stack.
-class TightAddressSpace {
-public:
-    TightAddressSpace()
-    {
-        ::getrlimit(RLIMIT_AS, &m_before);
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return;
-        const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
-        const rlimit tight{used + (6 << 20), m_before.rlim_max};
-        m_set = ::setrlimit(RLIMIT_AS, &tight) == 0;
-    }
-    ~TightAddressSpace() { ::setrlimit(RLIMIT_AS, &m_before); }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    bool m_set = false;
-};
 
 // A thread of Qt's own, as a library would start one: with the address space
 // tight, it cannot be.
@@ -81,7 +60,7 @@ TEST_F(ExportMemoryTest, AThreadThatCannotStartIsMemoryShortWritesNothingAndFree
     TfrmExpFornitori grid;
     int messagesBefore = 0;
     {
-        const TightAddressSpace tight;
+        const TightAddressSpace tight(6 << 20); // room for the window's own painting, none for a thread's stack
         ASSERT_TRUE(tight.set());
         // The grid painted with no thread to be had: Qt's painting hands its
         // pieces to threads and waits for them.

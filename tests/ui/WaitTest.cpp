@@ -14,6 +14,7 @@
 
 #include "support/ProgramEnd.h"
 #include "support/SchedulingDelay.h"
+#include "support/TightAddressSpace.h"
 #include "support/VelmoraTest.h"
 #include "support/WatchedProcess.h"
 
@@ -261,28 +262,6 @@ TEST_F(WaitTest, AWorkersResultIsCollectedAndAnAbandonedOneEndsOnItsOwn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui::workersAtWork() == before; }, 5000));
 }
 
-// The address space of this process limited to what it uses now and a little
-// more, less than a thread's stack, for the life of the guard.
-class TightAddressSpace {
-public:
-    TightAddressSpace()
-    {
-        ::getrlimit(RLIMIT_AS, &m_before);
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return;
-        const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
-        const rlimit tight{used + (2 << 20), m_before.rlim_max};
-        m_set = ::setrlimit(RLIMIT_AS, &tight) == 0;
-    }
-    ~TightAddressSpace() { ::setrlimit(RLIMIT_AS, &m_before); }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    bool m_set = false;
-};
-
 // The address sanitizer reserves more address space than any limit here.
 #if !defined(__SANITIZE_ADDRESS__)
 TEST_F(WaitTest, AWorkerWhoseThreadCannotStartIsMemoryShortAndNothingWaitsForIt)
@@ -297,7 +276,7 @@ TEST_F(WaitTest, AWorkerWhoseThreadCannotStartIsMemoryShortAndNothingWaitsForIt)
     bool written = false;
     ui::ActionOutcome outcome = ui::ActionOutcome::Done;
     {
-        const TightAddressSpace tight;
+        const TightAddressSpace tight(2 << 20); // less than a thread's stack
         ASSERT_TRUE(tight.set());
         outcome = ui::archiveAction(&field, ui::FailurePolicy::ExportPlain, [&] {
             ui::Worker<int> worker([&ran] {
