@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace report::detail {
@@ -28,6 +29,17 @@ struct TcpCounters {
 };
 static_assert(offsetof(TcpCounters, bytesReceived) == 128, "the kernel's layout of tcp_info");
 static_assert(offsetof(TcpCounters, segmentsIn) == 140, "the kernel's layout of tcp_info");
+
+// An interim answer ("100 Continue", which an HTTP/1.1 server may send
+// unasked) waiting unread on a plain connection: no answer yet.
+bool interimAnswerWaits(http_t *http)
+{
+    if (httpIsEncrypted(http))
+        return false;
+    char head[10];
+    const ssize_t got = ::recv(httpGetFd(http), head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+    return got == ssize_t(sizeof head) && std::memcmp(head, "HTTP/1.", 7) == 0 && head[9] == '1';
+}
 
 // Never a question on the terminal: a password the print server asks for
 // is not given from a worker.
@@ -107,7 +119,8 @@ bool Watch::waitOn()
     if (traffic != m_last)
         m_life.seen();
     m_last = traffic;
-    if (m_writing && traffic.unread > 0) {
+    // The writing goes on past an interim answer: it is read between two pieces.
+    if (m_writing && traffic.unread > 0 && !interimAnswerWaits(m_http)) {
         m_early = true;
         return false;
     }

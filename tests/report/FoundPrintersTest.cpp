@@ -186,6 +186,8 @@ TEST_F(FoundPrintersTest, TheAnnouncedPrinterIsFoundOnceBesideTheSchedulersQueue
     const std::vector<PrintQueue> found = browse.found();
     ASSERT_EQ(names(found), QStringList{kSala});
     EXPECT_TRUE(found[0].deviceUri.startsWith("ipp")) << found[0].deviceUri.constData();
+    // The scheduler's default stays the dialog's first choice.
+    EXPECT_FALSE(found[0].isDefault);
 
     clock.restart();
     browse.stop();
@@ -194,6 +196,15 @@ TEST_F(FoundPrintersTest, TheAnnouncedPrinterIsFoundOnceBesideTheSchedulersQueue
     std::cout << "[ misura   ] la ricerca finisce " << endedAfter << " ms dopo lo stop\n";
     EXPECT_LT(endedAfter, 1000 + delay.allowanceMs());
     EXPECT_EQ(browse.worker().take(), PrintSystemAnswer::Answered);
+
+    // A scheduler that cannot be asked for its queues hides no printer found.
+    const QByteArray scheduler = qgetenv("CUPS_SERVER");
+    PrivateCups::useServer(network->folder().toLocal8Bit() + "/nowhere.sock");
+    Browse unasked;
+    EXPECT_TRUE(unasked.hasFound(kSala)) << names(unasked.found()).join(' ').toStdString();
+    unasked.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unasked.worker().finished(); }, 20000));
+    PrivateCups::useServer(scheduler);
 }
 
 TEST_F(FoundPrintersTest, WithoutAResponderNothingIsBrowsedAndNothingWaits)

@@ -265,8 +265,11 @@ TEST_F(PrintJobTest, AJobPrintsTheWholeDocumentAndSaysSo)
 
 TEST_F(PrintJobTest, AJobOnAnInstanceGoesToItsQueueWithTheInstancesOwnOptions)
 {
-    const SavedSettings saved(
-        "Dest Prova/bozza job-priority=10 number-up=2 copies=3 outputorder=reverse job-password=1234\n");
+    // The page options the program applies to the pages itself are saved too.
+    const SavedSettings saved("Dest Prova/bozza job-priority=10 number-up=2 copies=3 outputorder=reverse "
+                              "job-password=1234 page-ranges=2 page-set=odd collate=false "
+                              "multiple-document-handling=separate-documents-collated-copies "
+                              "page-delivery=reverse-order\n");
     const QueueList list = timed<QueueList>([] { return listQueues(); }).first;
     const auto bozza =
         std::find_if(list.queues.begin(), list.queues.end(), [](const PrintQueue &q) { return q.instance == "bozza"; });
@@ -288,6 +291,15 @@ TEST_F(PrintJobTest, AJobOnAnInstanceGoesToItsQueueWithTheInstancesOwnOptions)
     ipp_attribute_t *password = ippFindAttribute(request.get(), "job-password", IPP_TAG_ZERO);
     ASSERT_TRUE(password);
     EXPECT_EQ(ippGetGroupTag(password), IPP_TAG_OPERATION);
+    // None of the page options goes with the request: the print system would
+    // apply them a second time.
+    for (const char *applied :
+         {"page-ranges", "page-set", "outputorder", "collate", "multiple-document-handling", "page-delivery"})
+        EXPECT_FALSE(ippFindAttribute(request.get(), applied, IPP_TAG_ZERO)) << applied;
+    ipp_attribute_t *copies = ippFindAttribute(request.get(), "copies", IPP_TAG_ZERO);
+    ASSERT_TRUE(copies);
+    EXPECT_EQ(ippGetCount(copies), 1);
+    EXPECT_EQ(ippGetInteger(copies, 0), 1);
 }
 
 // A server silent at one step, and what the program says, within the limit.
@@ -1025,6 +1037,24 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
             EXPECT_TRUE(job.why().contains(QStringLiteral("HTTP 4"))) << c.what << ": " << job.why().toStdString();
         }
     }
+}
+
+// An interim "100 Continue" amid the document is no answer: the document
+// goes on, and the job prints once.
+TEST_F(PrintJobTest, AnInterimContinueAmidTheDocumentIsNoAnswer)
+{
+    // More than the local socket holds: it comes while the document goes.
+    PrintServerProxy relay(cups->socket(), PrintServerProxy::Link::Local);
+    PrivateCups::useServer(relay.serverName());
+    relay.setRate(200000);
+    relay.continueAmid(20000);
+    const QByteArray pdf = listPdf(12000);
+    PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
+    EXPECT_EQ(job.run(), JobOutcome::Printed) << job.why().toStdString();
+    EXPECT_EQ(job.sent(), pdf.size());
+    EXPECT_TRUE(cups->waitForJobs());
+    ASSERT_EQ(newJobs(), 1u);
+    EXPECT_EQ(cups->document(newJob()), pdf);
 }
 
 // The answer to the whole document lost, and what the print system then

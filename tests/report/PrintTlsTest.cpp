@@ -283,6 +283,7 @@ public:
         CutsHands,   // "101", then the connection closes amid the handshake
         Unanswered,  // the request to switch is never answered
         SilentAt101, // "101", then nothing more
+        Gone,        // no connection taken after the first: the print server went away after its 426
     };
 
     explicit RefusingServer(Upgrade how) : m_how(how)
@@ -339,6 +340,10 @@ private:
             }
             m_clients.push_back(fd);
             m_serving.emplace_back([this, fd] { serve(fd); });
+            if (m_how == Upgrade::Gone) {
+                ::shutdown(m_listener, SHUT_RDWR); // a connection now is refused
+                return;
+            }
         }
     }
 
@@ -388,6 +393,7 @@ private:
         char piece[4096];
         switch (m_how) {
         case Upgrade::Closes:
+        case Upgrade::Gone:
             break;
         case Upgrade::Declines:
             say(fd, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
@@ -480,6 +486,20 @@ TEST_F(PrintTlsRefusedTest, AServerThatCannotEncryptAfter426IsAFailureNamingItWi
         EXPECT_EQ(details.answer, PrintSystemAnswer::Unreachable);
         EXPECT_EQ(server.posts(), 3);
     }
+}
+
+// A print server gone after asking for encryption cannot be reached again:
+// no fault of encryption, and nothing goes a second time on the refused
+// connection.
+TEST_F(PrintTlsRefusedTest, AServerGoneAfterItsRefusalCannotBeReachedAgainAndNothingGoesTwice)
+{
+    const RefusingServer server(RefusingServer::Upgrade::Gone);
+    ASSERT_TRUE(server.listening());
+    PrivateCups::useServer(server.name());
+    const Printed printed = printOn(prova(), listPdf(3));
+    EXPECT_EQ(printed.outcome, JobOutcome::Failed) << printed.why.toStdString();
+    EXPECT_EQ(server.posts(), 1);
+    EXPECT_EQ(server.upgradesAsked(), 0);
 }
 
 // The encryption the settings require is taken up under the same watch: a

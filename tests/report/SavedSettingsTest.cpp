@@ -65,6 +65,17 @@ TEST(SavedSettingsTest, TheUsersFileWinsOverTheSystemsAndAnInstanceStartsFromIts
         "Altra");
 }
 
+// An instance is listed after its queue and the queue's other instances,
+// before the next queue, as lpstat lists them.
+TEST(SavedSettingsTest, AnInstanceFollowsItsQueueAndItsOtherInstances)
+{
+    QStringList labels;
+    for (const PrintQueue &queue : detail::savedQueues({"Altra", "Prova", "Terza"}, "Dest Prova/bozze",
+                                                       "Dest Prova/alta\nDest Altra/b\nDest PROVA/bozze x=y", {}))
+        labels << queue.label();
+    EXPECT_EQ(labels, QStringList({"Altra", "Altra/b", "Prova", "Prova/bozze", "Prova/alta", "Terza"}));
+}
+
 // A queue's answer as the print system gives it.
 Ipp answerWith(const std::vector<const char *> &sides)
 {

@@ -637,6 +637,11 @@ void PrintServerProxy::relay()
                     closePair(pair);
                     continue;
                 }
+                const qint64 continueAfter = m_continueAfter;
+                if (continueAfter >= 0 && pair.requestBody >= continueAfter) {
+                    m_continueAfter = kNever;
+                    pair.toClient.push_back({Clock::now(), "HTTP/1.1 100 Continue\r\n\r\n"});
+                }
                 const qint64 refuseAfter = m_refuseAfter;
                 if (refuseAfter >= 0 && pair.requestBody >= refuseAfter) {
                     m_refuseAfter = kNever;

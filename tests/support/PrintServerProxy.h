@@ -87,6 +87,7 @@ public:
         m_resetAt = kNever;
         m_resetLate = 0;
         m_refuseAfter = kNever;
+        m_continueAfter = kNever;
         m_askWho = false;
         m_jobState = 0;
         m_hidden = "";
@@ -160,6 +161,10 @@ public:
         m_refuseReading = stillReading;
         m_refuseAfter = bodyBytes;
     }
+    // "100 Continue" reaches the program once `bodyBytes` of the next
+    // document went, and the request is relayed on: an interim answer, which
+    // an HTTP/1.1 server may send unasked.
+    void continueAmid(qint64 bodyBytes) { m_continueAfter = bodyBytes; }
     // Requests are answered "401 Unauthorized" (the print server asks who
     // the user is, by the local socket's credentials) and not passed on,
     // until one says who the user is.
@@ -246,6 +251,7 @@ private:
     std::map<int, QByteArray> m_requests;
     std::atomic<int> m_refuseStatus{0};
     std::atomic<qint64> m_refuseAfter{kNever};
+    std::atomic<qint64> m_continueAfter{kNever};
     std::atomic<bool> m_refuseReading{false};
     std::atomic<bool> m_askWho{false};
     std::atomic<const char *> m_askScheme{"PeerCred"};
