@@ -1027,6 +1027,8 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
             EXPECT_EQ(stateOf(newJob()), "completed") << c.what;
             EXPECT_TRUE(job.why().startsWith(QStringLiteral("the connection broke after the whole document")))
                 << c.what << ": " << job.why().toStdString();
+            // Asked again at a pace while the job is not there yet, not in a rush of questions.
+            EXPECT_LT(relay.connections(), 12) << c.what;
         } else {
             EXPECT_EQ(newJobs(), 0u) << c.what;
         }
