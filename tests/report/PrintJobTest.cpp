@@ -879,6 +879,16 @@ TEST_F(PrintJobTest, AListThatBreaksOffIsNoAnswerAndAnAskForWhoIsAnsweredOnce)
     PrintJob job(prova(), "Scheda", listPdf(3), {});
     EXPECT_EQ(timed<JobOutcome>([&] { return job.run(); }).first, JobOutcome::Printed) << job.why().toStdString();
     EXPECT_EQ(newJobs(), 1u);
+
+    // A print server that lets this user in under no name: said who once, then refused.
+    proxy.speak();
+    proxy.refuseEveryone();
+    PrintJob refused(prova(), "Scheda", listPdf(3), {});
+    ui::Worker<JobOutcome> worker([&] { return refused.run(); });
+    ASSERT_TRUE(worker.waitOffWindow(20s)) << "asked again and again";
+    EXPECT_EQ(*worker.take(), JobOutcome::Failed);
+    EXPECT_TRUE(refused.why().contains(QStringLiteral("401"))) << refused.why().toStdString();
+    EXPECT_EQ(newJobs(), 1u);
 }
 
 // The files the process holds open.

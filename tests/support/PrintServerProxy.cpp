@@ -571,7 +571,7 @@ void PrintServerProxy::relay()
             if (pair.refused)
                 continue; // dropped
             // Until a request says who the user is.
-            if (m_askWho && QByteArray(buffer, got).toLower().contains("\r\nauthorization: ")) {
+            if (m_askWho && !m_askEveryone && QByteArray(buffer, got).toLower().contains("\r\nauthorization: ")) {
                 m_askWho = false;
             } else if (m_askWho) {
                 pair.refused = true;

@@ -89,6 +89,7 @@ public:
         m_refuseAfter = kNever;
         m_continueAfter = kNever;
         m_askWho = false;
+        m_askEveryone = false;
         m_jobState = 0;
         m_hidden = "";
         m_hiddenIn = 0;
@@ -178,6 +179,13 @@ public:
         m_askClose = close;
         m_askWho = true;
     }
+    // Every request is answered 401, whoever the user says they are: a
+    // print server that does not let this user in.
+    void refuseEveryone()
+    {
+        m_askEveryone = true;
+        askWhoFirst();
+    }
     // The next answer to Get-Jobs or Get-Job-Attributes says of every job the
     // state `state` (an IPP job-state) with the one reason `reason` (a literal).
     void rewriteJobState(int state, const char *reason)
@@ -254,6 +262,7 @@ private:
     std::atomic<qint64> m_continueAfter{kNever};
     std::atomic<bool> m_refuseReading{false};
     std::atomic<bool> m_askWho{false};
+    std::atomic<bool> m_askEveryone{false};
     std::atomic<const char *> m_askScheme{"PeerCred"};
     std::atomic<int> m_jobState{0};
     std::atomic<const char *> m_jobReason{""};
