@@ -63,6 +63,10 @@ TEST(SavedSettingsTest, TheUsersFileWinsOverTheSystemsAndAnInstanceStartsFromIts
         detail::savedQueues({"Prova", "Altra"}, {}, {}, {.lpdest = {}, .printer = "lp", .serverDefault = "Altra"})[0]
             .name,
         "Altra");
+    // Not even a queue named "lp".
+    EXPECT_EQ(
+        detail::savedQueues({"lp", "Altra"}, {}, {}, {.lpdest = {}, .printer = "lp", .serverDefault = "Altra"})[0].name,
+        "Altra");
 }
 
 // An instance is listed after its queue and the queue's other instances,
