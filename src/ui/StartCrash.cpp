@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <new>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -111,14 +113,48 @@ bool crashesWatched = false;
 std::terminate_handler terminateBefore = nullptr;
 std::new_handler newBefore = nullptr;
 
+// The start's thread grows its stack as it goes; under an address-space
+// limit the system may refuse it the next page, and the crash that follows
+// has no stack left to run on: it runs on one of its own, set aside now.
+alignas(16) char crashStack[64 * 1024];
+// Near the top of the start's stack, and how far the stack may grow.
+std::uintptr_t stackTop = 0;
+std::uintptr_t stackLimit = 0;
+
+void setCrashStack()
+{
+    stack_t own{};
+    own.ss_sp = crashStack;
+    own.ss_size = sizeof crashStack;
+    if (::sigaltstack(&own, nullptr) != 0)
+        return;
+    int here = 0;
+    stackTop = reinterpret_cast<std::uintptr_t>(&here);
+    rlimit limit{};
+    stackLimit = ::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                     ? std::uintptr_t(limit.rlim_cur)
+                     : std::uintptr_t(8) << 20;
+}
+
+// A fault just below the start's stack, well within how far it may grow:
+// the page it needed could not be had. A stack grown to its own limit (a
+// call that never ends) is a crash, not memory.
+bool stackCouldNotGrow(int signal, const siginfo_t *info)
+{
+    if (signal != SIGSEGV || !info || stackTop == 0)
+        return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    return at < stackTop && stackTop - at < stackLimit - std::min<std::uintptr_t>(stackLimit / 4, 1 << 20);
+}
+
 // A crash while the start is watched: memory that could not be had is said
 // as the line; anything else goes on as the crash it is, after what the
 // start said.
-void crashed(int signal)
+void crashed(int signal, siginfo_t *info, void *)
 {
     // The faulting thread's last failed call: an allocation that returned
     // nothing, its result then used without a check (Qt's painting does so).
-    if (errno == ENOMEM)
+    if (errno == ENOMEM || stackCouldNotGrow(signal, info))
         memoryShort = true;
     if (memoryFailed())
         sayAndEndNow(kNoMemoryToStart);
@@ -223,10 +259,11 @@ void watchCrashes()
 {
     if (crashesWatched)
         return;
+    setCrashStack();
     struct sigaction action {};
-    action.sa_handler = crashed;
+    action.sa_sigaction = crashed;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_NODEFER;
+    action.sa_flags = SA_NODEFER | SA_SIGINFO | SA_ONSTACK;
     for (std::size_t i = 0; i < std::size(kCrashes); ++i)
         ::sigaction(kCrashes[i], &action, &crashedBefore[i]);
     terminateBefore = std::set_terminate(terminated);

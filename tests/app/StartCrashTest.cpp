@@ -108,6 +108,31 @@ TEST(StartCrash, WhatTheStartWroteReachesTheTerminalWholeUnlessItSaysItsLine)
 int *volatile nowhere = nullptr;
 void segfault() { *nowhere = 1; }
 
+// A stack that grows until it cannot: 16 KB a call.
+[[gnu::noinline]] int deeper(int depth)
+{
+    volatile char frame[16 * 1024];
+    frame[0] = char(depth);
+    if (depth > 1'000'000)
+        return 0;
+    return deeper(depth + 1) + frame[0];
+}
+
+// The process's address space now, in bytes.
+rlim_t addressSpace()
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+void limitStack(rlim_t bytes)
+{
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_STACK, &limit);
+}
+
 // Memory short, known from the failure itself, is the line and code 1
 // whatever ends the start; anything else goes on as the crash or the
 // exception it is, after what the start said.
@@ -115,6 +140,7 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
 {
     const auto watched = [](const std::function<void()> &fail) {
         return [fail] {
+            limitStack(4 << 20);
             ui::holdOutput();
             ui::watchCrashes();
             say("held\n");
@@ -160,6 +186,15 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
          },
          1, 0, ""},
         {"std::bad_alloc uncaught", [] { throw std::bad_alloc(); }, 1, 0, ""},
+        // The crash then has no stack of the start's own to run on.
+        {"the stack could not grow, the address space short",
+         [] {
+             const rlimit limit{addressSpace() + (1 << 20), RLIM_INFINITY};
+             ::setrlimit(RLIMIT_AS, &limit);
+             deeper(0);
+         },
+         1, 0, ""},
+        {"the stack grown to its own limit", [] { deeper(0); }, -1, SIGSEGV, "held\n"},
         {"no thread could be had",
          [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }, 1, 0, ""},
         {"another exception uncaught", [] { throw std::runtime_error("guasto"); }, -1, SIGABRT,
