@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/Processes.h"
 #include "support/ScreenEnvironment.h"
+#include "support/WatchedProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,6 +74,52 @@ TEST(FontCache, TheStartWritesItsFontCacheOnlyInAFolderOfItsOwn)
         stopProcess(velmora);
         EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
+}
+
+// Qt asks fontconfig as the first windows are made: fonts that take seconds
+// to read (a large collection) still make no configuration of fontconfig's
+// own default beside the start's, which would write the system's cache.
+TEST(FontCache, FontsSlowToReadWriteNoCacheOfTheSystems)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFileInfo::exists(font))
+        GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
+    QTemporaryDir folder, runtime;
+    const QString fonts = folder.filePath(QStringLiteral("fonts")), system = folder.filePath(QStringLiteral("system"));
+    ASSERT_TRUE(QDir().mkpath(fonts) && QDir().mkpath(system));
+    ASSERT_TRUE(QFile::copy(font, fonts + QStringLiteral("/DejaVuSans.ttf")));
+    // About two seconds of reading.
+    for (int i = 0; i < 12000; ++i)
+        ASSERT_TRUE(QFile::link(QStringLiteral("DejaVuSans.ttf"), fonts + QStringLiteral("/f%1.ttf").arg(i)));
+    const QString conf = folder.filePath(QStringLiteral("fonts.conf"));
+    put(conf, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(fonts) + "</dir><cachedir>"
+                  + QFile::encodeName(system) + "</cachedir></fontconfig>\n");
+    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    QProcess velmora;
+    velmora.setProcessEnvironment(env);
+    velmora.start(programBuilt(), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    // Until the start is over: the program's cache made, and the program idle
+    // for a second (any other reading of the fonts would still be working).
+    QElapsedTimer clock, idle;
+    clock.start();
+    idle.start();
+    double cpu = -1;
+    while (velmora.state() == QProcess::Running && clock.elapsed() < 60000
+           && !(holdsCache(runtime.path()) && idle.elapsed() > 1000)) {
+        const double now = processCpuMs(velmora.processId());
+        if (now != cpu)
+            idle.restart();
+        cpu = now;
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
+    EXPECT_TRUE(holdsCache(runtime.path())) << "no cache made in the program's own folder";
+    stopProcess(velmora);
+    EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace

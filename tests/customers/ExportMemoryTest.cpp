@@ -94,6 +94,35 @@ TEST_F(ExportMemoryTest, AThreadThatCannotStartIsMemoryShortWritesNothingAndFree
     EXPECT_TRUE(readFile(QStringLiteral("Clienti.xls")).contains(">Cliente 199</td>"));
 }
 
+TEST_F(ExportMemoryTest, AThreadRefusedAndSaidWhileTheQuestionIsOpenStopsTheExportSilently)
+{
+    if (!inOwnProcess())
+        return;
+    {
+        records::Archive archive(customers::customerArchivePath(), customers::kCustomerCard.size());
+        archive.append(recordOf(customers::kCustomerCard, {{"Ditta", QStringLiteral("Cliente 1")}}));
+    }
+    writeFile(QStringLiteral("Clienti.xls"), "l'ultima esportazione");
+    TfrmExpFornitori grid;
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // The refusal is said in its own box before the export goes on.
+    bool refused = false;
+    fake.onMessage([&] {
+        {
+            const TightAddressSpace tight(2 << 20); // less than a thread's stack
+            ASSERT_TRUE(tight.set());
+            refused = !startQtThread();
+        }
+        QCoreApplication::processEvents();
+    });
+    grid.cmdEsportaClick();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(readFile(QStringLiteral("Clienti.xls")), "l'ultima esportazione");
+    ASSERT_EQ(fake.messages.size(), 2u) << fake.lastMessage().toStdString(); // the question, the refusal
+    EXPECT_EQ(fake.messages[1].text, ui::kOutOfMemory);
+}
+
 #endif
 
 } // namespace

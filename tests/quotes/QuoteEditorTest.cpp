@@ -348,11 +348,15 @@ TEST_F(EditorTest, SettingsThatCannotBeReadAreSaidOnceTheRegisterClosesAndTheHea
 {
     window->close();
     writeIni("[Intestazione Ristorante]\nDenominazione=Da Mario\n");
+    storeNumbered(1, QStringLiteral("Cliente"));
     window->headingEdits[0]->clear();
     {
-        // The settings file cannot be read while the editor is shown.
+        // The settings file cannot be read while the editor is shown, nor
+        // the year's archive: the register leaves after the first box.
         FaultGuard fault([](records::FileOp, const QString &file) {
-            return file.endsWith(QLatin1String("/Velmora.ini")) ? records::Fault(true) : records::Fault();
+            return file.endsWith(QLatin1String("/Velmora.ini")) || file.endsWith(QLatin1String("/2026.mnu"))
+                       ? records::Fault(true)
+                       : records::Fault();
         });
         window->show();
     }
