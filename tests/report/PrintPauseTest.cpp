@@ -137,7 +137,8 @@ TEST_F(PrintPauseTest, APausedSchedulerIsWaitedForAndWhatItDoesWithTheJobIsTold)
         const qint64 took = msSince(start);
         const JobOutcome outcome = *worker.take();
         std::cout << "[ figures  ] " << c.what << " (" << pdf.size() << " B): told after " << took << " ms\n";
-        EXPECT_EQ(outcome, c.outcome) << job.why().toStdString();
+        EXPECT_EQ(outcome, c.outcome) << job.why().toStdString() << "\nThe scheduler's log:\n"
+                                      << cups->logTail().toStdString();
         if (c.outcome == JobOutcome::Printed) {
             EXPECT_GE(took, c.pause.count()); // waited for, not given up on
         }

@@ -68,10 +68,11 @@ public:
     // Attribute `name` of job `job` as the scheduler gives it ("" when the
     // job has none): "job-state" is "completed", "canceled"..., "job-priority" a number.
     QByteArray jobAttribute(int job, const char *name) const;
+    // The end of the scheduler's own log, for a test that failed.
+    QString logTail() const;
 
 private:
     bool start();
-    QString logTail() const;
 
     QTemporaryDir m_dir;
     QProcess m_cupsd;
