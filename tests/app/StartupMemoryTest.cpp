@@ -104,7 +104,8 @@ TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
 // On an X server that answers, a start whose X platform cannot be mapped
 // for memory says the memory, not the display: Qt says only that its
 // platform could not be loaded. The limits cross, 2 MB apart, the mapping of
-// the X platform and the libraries it brings.
+// the X platform and the libraries it brings (below them, the system's
+// loader refuses in its own words).
 TEST(MemoryShortAtStart, OnAnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
 {
     if (!QFileInfo(programBuilt()).isExecutable())
@@ -118,7 +119,7 @@ TEST(MemoryShortAtStart, OnAnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("2000"));
     std::vector<int> limits;
-    for (int megabytes = 90; megabytes <= 160; megabytes += 2)
+    for (int megabytes = 100; megabytes <= 160; megabytes += 2)
         limits.push_back(megabytes);
     const std::vector<Start> starts = startsUnder(env, limits);
     int said = 0;
