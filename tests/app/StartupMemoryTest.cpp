@@ -117,7 +117,9 @@ TEST(MemoryShortAtStart, OnAnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
     QProcessEnvironment env = screenEnvironment(
         runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + x.display()});
     env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("2000"));
+    // Thirty starts on one X server at once, on a busy machine: a wait that
+    // the server's answers to them all fit in.
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("5000"));
     std::vector<int> limits;
     for (int megabytes = 100; megabytes <= 160; megabytes += 2)
         limits.push_back(megabytes);
