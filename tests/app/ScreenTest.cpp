@@ -12,6 +12,7 @@
 #include "support/Processes.h"
 #include "support/SchedulingDelay.h"
 #include "support/ScreenEnvironment.h"
+#include "support/WatchedProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,7 +46,9 @@ std::string expectedLine(const QString &said)
 {
     if (said == QLatin1String("none"))
         return std::string(ui::kNoDesktop) + "\n";
-    return ui::screenSilent(said.split(QStringLiteral(", "))).toStdString() + "\n";
+    // Spelled out as the user reads it: the program's own function would
+    // agree with itself whatever it wrote.
+    return "Velmora 2.0 ha bisogno di una sessione desktop: lo schermo non risponde (" + said.toStdString() + ").\n";
 }
 
 // A local X display of the test's own that nobody answers: its socket file,
@@ -304,6 +307,67 @@ int lastCpu()
             last = cpu;
     }
     return last;
+}
+
+// A start busy for seconds with work of its own, here a large collection of
+// fonts read without a cache (a first start on a machine with many fonts),
+// on a machine busy enough to give it a third of a CPU, is alive, not a
+// silent display: its processor time counts as life through every whole
+// second of it.
+TEST(SilentScreen, AStartBusyForSecondsIsNotTakenForASilentDisplay)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "xwininfo not installed (x11-utils; scripts/setup.sh --tests installs it)";
+    const QDir dejavu(QStringLiteral("/usr/share/fonts/truetype/dejavu"));
+    const QStringList faces = dejavu.entryList({QStringLiteral("*.ttf")});
+    if (faces.isEmpty())
+        GTEST_SKIP() << "DejaVu not installed (fonts-dejavu-core)";
+    const PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    // Thousands of fonts, each a link to one of the few installed.
+    QTemporaryDir folder, runtime;
+    const QString fonts = folder.filePath(QStringLiteral("fonts"));
+    ASSERT_TRUE(QDir().mkpath(fonts) && QDir().mkpath(folder.filePath(QStringLiteral("cache"))));
+    for (int copy = 0; copy < 14000 / int(faces.size()); ++copy)
+        for (const QString &face : faces)
+            ASSERT_TRUE(QFile::link(dejavu.filePath(face), fonts + QStringLiteral("/%1-").arg(copy) + face));
+    const QString conf = folder.filePath(QStringLiteral("fonts.conf"));
+    put(conf, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(fonts) + "</dir><cachedir>"
+                  + QFile::encodeName(folder.filePath(QStringLiteral("cache"))) + "</cachedir></fontconfig>\n");
+    const std::chrono::milliseconds wait = std::chrono::seconds(1);
+    QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display()});
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    env.insert(QStringLiteral("HOME"), folder.path());
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(wait.count()));
+    const int cpu = lastCpu();
+    const BusyCpu busy(cpu), busier(cpu);
+    QProcess velmora;
+    velmora.setProcessEnvironment(env);
+    velmora.setChildProcessModifier([cpu] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ::sched_setaffinity(0, sizeof one, &one);
+    });
+    velmora.start(programBuilt(), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    const QString loginWindow = QStringLiteral("\" Velmora 2.0\"");
+    double worked = 0; // ms of processor time
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    while (!shown && velmora.state() == QProcess::Running && clock.elapsed() < 60000) {
+        worked = std::max(worked, processCpuMs(velmora.processId()));
+        velmora.waitForFinished(100);
+        shown = x.windows().contains(loginWindow);
+    }
+    EXPECT_TRUE(shown) << velmora.readAllStandardError().toStdString();
+    // Past a whole second of processor time, and then busy longer than the wait.
+    EXPECT_GT(worked, 1500.0) << "the fonts took too little processor time to test the wait";
+    stop(velmora);
 }
 
 // An X server resets when its last client leaves, and a connection that comes

@@ -3,6 +3,7 @@
 // not enough and ends with code 1. Never an English line of the standard
 // library's, Qt's or a library's beneath it, nor a crash.
 
+#include "support/PrivateX.h"
 #include "support/Processes.h"
 #include "support/ScreenEnvironment.h"
 #include "ui/Screen.h"
@@ -23,6 +24,53 @@ namespace {
 // The address sanitizer reserves more address space than any limit here: the
 // sanitized suite leaves this test to the plain one.
 #if !defined(__SANITIZE_ADDRESS__)
+// What a start under an address-space limit came to.
+struct Start {
+    bool ended = false; // false: still going 8 s after the last was begun
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    std::string err, out;
+};
+
+// Starts the program under each limit (in MB), side by side.
+std::vector<Start> startsUnder(const QProcessEnvironment &env, const std::vector<int> &limits)
+{
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (const int megabytes : limits) {
+        auto velmora = std::make_unique<QProcess>();
+        velmora->setProcessEnvironment(env);
+        velmora->setChildProcessModifier([megabytes] {
+            const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        velmora->start(programBuilt(), {});
+        EXPECT_TRUE(velmora->waitForStarted(10000)) << megabytes;
+        starts.push_back(std::move(velmora));
+    }
+    // A start still going 8 s after the last was begun went on.
+    const QDeadlineTimer wentOn(8000);
+    std::vector<Start> came(starts.size());
+    for (size_t i = 0; i < starts.size(); ++i) {
+        QProcess &velmora = *starts[i];
+        if (!velmora.waitForFinished(std::max<qint64>(1, wentOn.remainingTime()))) {
+            stopProcess(velmora);
+            continue;
+        }
+        came[i] = {true, velmora.exitStatus(), velmora.exitCode(), velmora.readAllStandardError().toStdString(),
+                   velmora.readAllStandardOutput().toStdString()};
+    }
+    return came;
+}
+
+// A start that ended said one Italian line that memory is not enough, and ended with code 1.
+void expectSaidMemoryShort(const Start &start)
+{
+    EXPECT_EQ(start.status, QProcess::NormalExit) << "not a crash";
+    EXPECT_EQ(start.code, 1);
+    EXPECT_EQ(start.err, std::string(ui::kNoMemoryToStart) + "\n");
+    EXPECT_EQ(start.out, "");
+}
+
 TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
 {
     if (!QFileInfo(programBuilt()).isExecutable())
@@ -37,39 +85,54 @@ TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
     // system's loader itself refuses, in its own words) to where the start
     // fits: the limits cross each place the start takes memory, the threads'
     // stacks, the fonts' configuration, the windows.
-    // The starts run side by side.
-    const int limits[] = {100, 110, 120, 130, 140, 145, 150, 155, 160, 170, 180, 200, 220, 240, 260, 280};
-    std::vector<std::unique_ptr<QProcess>> starts;
-    for (const int megabytes : limits) {
-        auto velmora = std::make_unique<QProcess>();
-        velmora->setProcessEnvironment(env);
-        velmora->setChildProcessModifier([megabytes] {
-            const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
-            ::setrlimit(RLIMIT_AS, &limit);
-        });
-        velmora->start(programBuilt(), {});
-        ASSERT_TRUE(velmora->waitForStarted(10000)) << megabytes;
-        starts.push_back(std::move(velmora));
-    }
-    // A start still going 8 s after the last was begun went on.
-    const QDeadlineTimer wentOn(8000);
+    const std::vector<int> limits{100, 110, 120, 130, 140, 145, 150, 155, 160, 170, 180, 200, 220, 240, 260, 280};
+    const std::vector<Start> starts = startsUnder(env, limits);
     int said = 0, started = 0;
     for (size_t i = 0; i < starts.size(); ++i) {
         SCOPED_TRACE(limits[i]);
-        QProcess &velmora = *starts[i];
-        if (!velmora.waitForFinished(std::max<qint64>(1, wentOn.remainingTime()))) {
+        if (!starts[i].ended) {
             ++started;
-            stopProcess(velmora);
             continue;
         }
         ++said;
-        EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit) << "not a crash";
-        EXPECT_EQ(velmora.exitCode(), 1);
-        EXPECT_EQ(velmora.readAllStandardError().toStdString(), std::string(ui::kNoMemoryToStart) + "\n");
-        EXPECT_EQ(velmora.readAllStandardOutput().toStdString(), "");
+        expectSaidMemoryShort(starts[i]);
     }
     EXPECT_GT(said, 0) << "no limit was short enough to stop the start";
     EXPECT_GT(started, 0) << "no limit was wide enough for the start";
+}
+
+// On an X server that answers, a start whose X platform cannot be mapped
+// for memory says the memory, not the display: Qt says only that its
+// platform could not be loaded. The limits cross, 2 MB apart, the mapping of
+// the X platform and the libraries it brings (below them, the system's
+// loader refuses in its own words).
+TEST(MemoryShortAtStart, OnAnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    QTemporaryDir runtime, home;
+    QProcessEnvironment env = screenEnvironment(
+        runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + x.display()});
+    env.insert(QStringLiteral("HOME"), home.path());
+    // Thirty starts on one X server at once, on a busy machine: a wait that
+    // the server's answers to them all fit in.
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("5000"));
+    std::vector<int> limits;
+    for (int megabytes = 100; megabytes <= 160; megabytes += 2)
+        limits.push_back(megabytes);
+    const std::vector<Start> starts = startsUnder(env, limits);
+    int said = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(limits[i]);
+        if (!starts[i].ended)
+            continue;
+        ++said;
+        expectSaidMemoryShort(starts[i]);
+    }
+    EXPECT_GT(said, 0) << "no limit was short enough to stop the start";
 }
 
 #endif

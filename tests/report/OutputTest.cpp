@@ -10,11 +10,14 @@
 #include "support/PageImage.h"
 #include "support/PdfTools.h"
 #include "support/VelmoraTest.h"
+#include "support/WatchedProcess.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,6 +25,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -271,6 +275,107 @@ TEST_F(OutputTest, ThePreviewsBarShowsEveryActionOnA1280PixelScreenWithoutAnIcon
     QIcon::setFallbackThemeName(fallback);
 }
 
+// The test again in a process of its own whose one screen, offscreen, is
+// `width` x `height` pixels at 96 dpi: true there, where the body runs.
+bool onScreenOf(int width, int height, const QString &folder)
+{
+    const char marker[] = "VELMORA_PREVIEW_SCREEN_CHILD";
+    if (qEnvironmentVariableIsSet(marker))
+        return true;
+    const QString config = folder + QStringLiteral("schermo.json");
+    QFile file(config);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"screens": [{"name": "prova", "x": 0, "y": 0, "width": %1, "height": %2, )"
+                              R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(width)
+                   .arg(height)
+                   .toUtf8());
+    file.close();
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    inWatchedProcess(marker, {60000, 180000, "the preview"});
+    qputenv("QT_QPA_PLATFORM", platform);
+    return false;
+}
+
+// Every action of the preview's bar shows, none behind its overflow button.
+void expectWholeBar(QDialog *dialog, const char *what)
+{
+    auto *bar = dialog->findChild<QToolBar *>(QStringLiteral("barAnteprima"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"))->isVisible())
+        << what << ": the bar needs " << bar->sizeHint().width() << " px of " << bar->width();
+    for (QAction *action : bar->actions()) {
+        QWidget *shown = bar->widgetForAction(action);
+        EXPECT_TRUE(shown && shown->isVisible()) << what << ": " << action->objectName().toStdString();
+    }
+}
+
+// On a large screen the preview opens just large enough for a page's whole
+// width at 100 % and a whole page's height, with its whole bar: a page in
+// landscape, and a card in portrait, narrower than the bar.
+TEST_F(OutputTest, OnALargeScreenThePreviewOpensToAPagesWholeWidthAndItsWholeBar)
+{
+    if (!onScreenOf(1920, 1200, path(QString())))
+        return;
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1200));
+    struct Case {
+        const char *what;
+        Document document;
+        bool wholeHeight; // a page in landscape fits the screen's height too
+    };
+    for (const Case &shown : {Case{"list", listReport(QStringLiteral("Riepilogo"), numbered(54)), true},
+                              Case{"card", smallCard(), false}}) {
+        fake.onModal([&](QDialog *dialog) {
+            QApplication::processEvents();
+            auto *view = dialog->findChild<QPrintPreviewWidget *>();
+            ASSERT_NE(view, nullptr);
+            EXPECT_DOUBLE_EQ(view->zoomFactor(), 1.0) << shown.what;
+            auto *pages = view->findChild<QGraphicsView *>();
+            ASSERT_NE(pages, nullptr);
+            // A page with the border the preview sets it in, on the screen.
+            QSizeF page;
+            for (const QGraphicsItem *item : pages->scene()->items())
+                if (!item->parentItem())
+                    page = pages->mapFromScene(item->boundingRect()).boundingRect().size();
+            const QSize room = pages->viewport()->size();
+            EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0)
+                << shown.what << ": " << page.width() << " px in " << room.width();
+            // No wider than the page needs: beside it, at most a scroll bar's width of the window's grey.
+            EXPECT_LE(room.width() - page.width(), dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent))
+                << shown.what << ": " << page.width() << " px in " << room.width();
+            if (shown.wholeHeight) {
+                EXPECT_GE(room.height(), page.height()) << shown.what;
+            }
+            expectWholeBar(dialog, shown.what);
+        });
+        EXPECT_EQ(PrinterOutput().preview(shown.document, nullptr), Result::Done);
+    }
+}
+
+// On a screen 1280 x 1024 the preview fits the screen, whatever its page,
+// and shows its whole bar.
+TEST_F(OutputTest, OnA1280By1024ScreenThePreviewFitsTheScreenWithItsWholeBar)
+{
+    if (!onScreenOf(1280, 1024, path(QString())))
+        return;
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1280, 1024));
+    struct Case {
+        const char *what;
+        Document document;
+    };
+    for (const Case &shown :
+         {Case{"list", listReport(QStringLiteral("Riepilogo"), numbered(54))}, Case{"card", smallCard()}}) {
+        fake.onModal([&](QDialog *dialog) {
+            QApplication::processEvents();
+            EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(QRect(QPoint(), dialog->frameGeometry().size())))
+                << shown.what << ": " << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height();
+            expectWholeBar(dialog, shown.what);
+        });
+        EXPECT_EQ(PrinterOutput().preview(shown.document, nullptr), Result::Done);
+    }
+}
+
 TEST_F(OutputTest, ThePreviewClosesOnceTheJobIsPrintedOrHandedOverAndStaysOtherwise)
 {
     FakePrinting printing;
@@ -299,6 +404,22 @@ TEST_F(OutputTest, ThePreviewClosesOnceTheJobIsPrintedOrHandedOverAndStaysOtherw
         EXPECT_EQ(printing.last().kind, FakePrinting::Kind::Print);
         EXPECT_EQ(fake.lastMessage(), outcome.told) << int(outcome.result);
     }
+}
+
+// Pages that cannot be drawn (the printer refuses the painter) leave the
+// preview failed, and the user is told.
+TEST_F(OutputTest, APreviewWhosePagesCannotBeDrawnIsReported)
+{
+    fake.onModal([&](QDialog *dialog) {
+        QPrinter refusing(QPrinter::HighResolution);
+        refusing.setOutputFormat(QPrinter::PdfFormat);
+        refusing.setOutputFileName(path(QStringLiteral("manca/anteprima.pdf")));
+        emit dialog->findChild<QPrintPreviewWidget *>()->paintRequested(&refusing);
+    });
+    EXPECT_FALSE(preview(smallCard()));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].kind, ui::BoxKind::Error);
+    EXPECT_EQ(fake.messages[0].text, kPreviewError);
 }
 
 TEST_F(OutputTest, TheFakeOutputRecordsEveryRequestWithItsDocument)
