@@ -195,6 +195,7 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
          },
          1, 0, ""},
         {"the stack grown to its own limit", [] { deeper(0); }, -1, SIGSEGV, "held\n"},
+
         {"no thread could be had",
          [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }, 1, 0, ""},
         {"another exception uncaught", [] { throw std::runtime_error("guasto"); }, -1, SIGABRT,
@@ -211,6 +212,18 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
         else
             EXPECT_EQ(ended.err, err);
     }
+
+    // A stack without a limit that cannot grow is memory short all the same.
+    const Ended unlimited = inChild([] {
+        limitStack(RLIM_INFINITY);
+        ui::holdOutput();
+        ui::watchCrashes();
+        const rlimit limit{addressSpace() + (1 << 20), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        deeper(0);
+    });
+    EXPECT_EQ(unlimited.code, 1);
+    EXPECT_EQ(unlimited.err, kLine);
 
     // Memory short with the error not held (the start could not hold it):
     // known from the exception itself, not from the words printed about it.

@@ -8,6 +8,9 @@
 
 #include "support/IppMessage.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -78,6 +81,32 @@ TEST(SavedSettingsTest, AnInstanceFollowsItsQueueAndItsOtherInstances)
                                                        "Dest Prova/alta\nDest Altra/b\nDest PROVA/bozze x=y", {}))
         labels << queue.label();
     EXPECT_EQ(labels, QStringList({"Altra", "Altra/b", "Prova", "Prova/bozze", "Prova/alta", "Terza"}));
+}
+
+// The saved settings are read whole, however many instances they hold, to
+// the last byte; without CUPS_SERVERROOT the system's are in /etc/cups.
+TEST(SavedSettingsTest, TheFileIsReadWholeAndTheSystemsIsInEtcCups)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lpoptions"));
+    QByteArray text;
+    for (int i = 0; text.size() < 3 * 4096; ++i)
+        text += "Dest Prova/istanza" + QByteArray::number(i) + " number-up=2\n";
+    // Four whole reads, and a last one of a single byte.
+    const QByteArray last = "\nDefault Altra";
+    text += QByteArray(4 * 4096 + 1 - text.size() - last.size(), '#') + last;
+    ASSERT_EQ(text.size(), 4 * 4096 + 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    EXPECT_EQ(detail::savedSettingsFile(path.toLocal8Bit()), text);
+
+    const QByteArray root = qgetenv("CUPS_SERVERROOT");
+    qunsetenv("CUPS_SERVERROOT");
+    EXPECT_EQ(detail::savedSettingsRoot(), "/etc/cups");
+    if (!root.isEmpty())
+        qputenv("CUPS_SERVERROOT", root);
 }
 
 // A queue's answer as the print system gives it.
