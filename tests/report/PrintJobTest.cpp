@@ -1051,22 +1051,27 @@ TEST_F(PrintJobTest, AJobBrokenBeforeItsWholeDocumentLeavesNothingAndOneBrokenAf
     }
 }
 
-// An interim "100 Continue" amid the document is no answer: the document
-// goes on, and the job prints once.
+// An interim "100 Continue" amid the document, or before the answer, is no
+// answer: the document goes on, the answer is waited for, and the job
+// prints once.
 TEST_F(PrintJobTest, AnInterimContinueAmidTheDocumentIsNoAnswer)
 {
     // More than the local socket holds: it comes while the document goes.
-    PrintServerProxy relay(cups->socket(), PrintServerProxy::Link::Local);
-    PrivateCups::useServer(relay.serverName());
-    relay.setRate(200000);
-    relay.continueAmid(20000);
     const QByteArray pdf = listPdf(12000);
-    PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
-    EXPECT_EQ(job.run(), JobOutcome::Printed) << job.why().toStdString();
-    EXPECT_EQ(job.sent(), pdf.size());
-    EXPECT_TRUE(cups->waitForJobs());
-    ASSERT_EQ(newJobs(), 1u);
-    EXPECT_EQ(cups->document(newJob()), pdf);
+    for (const qint64 after : {qint64(20000), qint64(-1)}) {
+        SCOPED_TRACE(after);
+        jobsBefore = cups->jobs();
+        PrintServerProxy relay(cups->socket(), PrintServerProxy::Link::Local);
+        PrivateCups::useServer(relay.serverName());
+        relay.setRate(200000);
+        relay.continueAmid(after);
+        PrintJob job(prova(), "Riepilogo Clienti", pdf, {});
+        EXPECT_EQ(job.run(), JobOutcome::Printed) << job.why().toStdString();
+        EXPECT_EQ(job.sent(), pdf.size());
+        EXPECT_TRUE(cups->waitForJobs());
+        ASSERT_EQ(newJobs(), 1u);
+        EXPECT_EQ(cups->document(newJob()), pdf);
+    }
 }
 
 // The answer to the whole document lost, and what the print system then

@@ -627,6 +627,9 @@ void PrintServerProxy::relay()
                                     qint64 whole = -1;
                                     if (m_resetAt.compare_exchange_strong(whole, kNever))
                                         pair.resetAfterRequest = true;
+                                    whole = -1;
+                                    if (m_continueAfter.compare_exchange_strong(whole, kNever))
+                                        pair.toClient.push_back({Clock::now(), "HTTP/1.1 100 Continue\r\n\r\n"});
                                 }});
             if (pair.documentRequest()) {
                 const qint64 resetAt = m_resetAt;

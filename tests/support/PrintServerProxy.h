@@ -163,8 +163,9 @@ public:
         m_refuseAfter = bodyBytes;
     }
     // "100 Continue" reaches the program once `bodyBytes` of the next
-    // document went, and the request is relayed on: an interim answer, which
-    // an HTTP/1.1 server may send unasked.
+    // document went (-1: once the whole request went, before the answer),
+    // and the request is relayed on: an interim answer, which an HTTP/1.1
+    // server may send unasked.
     void continueAmid(qint64 bodyBytes) { m_continueAfter = bodyBytes; }
     // Requests are answered "401 Unauthorized" (the print server asks who
     // the user is, by the local socket's credentials) and not passed on,
