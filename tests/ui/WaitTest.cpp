@@ -242,11 +242,13 @@ TEST_F(WaitTest, AWaitAfterTheProgramWasToldToEndEndsWithTheTimersItWaitsFor)
 
 TEST_F(WaitTest, AWorkersResultIsCollectedAndAnAbandonedOneEndsOnItsOwn)
 {
+    const int before = ui::workersAtWork();
     ui::Worker<int> quick([] { return 42; });
     EXPECT_EQ(quick.wait(), std::optional<int>(42));
+    // Its thread ends a moment after handing its result over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::workersAtWork() == before; }, 5000));
 
     std::atomic<bool> release{false};
-    const int before = ui::workersAtWork();
     {
         ui::Worker<int> stuck([&release] {
             while (!release)
