@@ -2,6 +2,7 @@
 
 #include "records/RecordFile.h"
 #include "ui/MessageBox.h"
+#include "ui/StartCrash.h"
 #include "ui/World.h"
 
 #include <QLibraryInfo>
@@ -35,30 +36,15 @@ std::atomic<int> g_refused{0};
 std::atomic<int> g_said{0};
 std::atomic<QtMessageHandler> g_previousHandler{nullptr};
 
-// The memory text as the standard error gets it, made while memory is there:
-// the crash handler and the watch of the window thread allocate nothing.
+// The memory text, made while memory is there: the crash handler and the
+// watch of the window thread allocate nothing.
 std::string &memoryLine()
 {
-    static std::string line = kOutOfMemory.toStdString() + "\n";
+    static std::string line = kOutOfMemory.toStdString();
     return line;
 }
 
-[[noreturn]] void sayMemoryAndEnd()
-{
-    const std::string &line = memoryLine();
-    const char *bytes = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, bytes, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes += n;
-        left -= std::size_t(n);
-    }
-    ::_exit(1);
-}
+[[noreturn]] void sayMemoryAndEnd() { sayAndEndNow(memoryLine().c_str()); }
 
 // On the window's thread: a refusal nobody has said yet is said, after the
 // waits, where the box can be answered.

@@ -6,6 +6,7 @@
 // cache, stands for the system's as root has it.
 
 #include "support/Files.h"
+#include "support/FontConfig.h"
 #include "support/Processes.h"
 #include "support/ScreenEnvironment.h"
 #include "support/WatchedProcess.h"
@@ -21,31 +22,29 @@
 
 namespace {
 
-// Whether a cache was written under `folder`, in any folder within.
-bool holdsCache(const QString &folder)
-{
-    QDir dir(folder);
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (entry.isDir() ? holdsCache(entry.filePath()) : entry.fileName().contains(QLatin1String(".cache-")))
-            return true;
+// The program's fonts: DejaVu Sans in a folder of the test's own, and the
+// cache folder standing for the system's.
+class FontCache : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(programBuilt()).isExecutable())
+            GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+        const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        if (!QFileInfo::exists(font))
+            GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
+        ASSERT_TRUE(QDir().mkpath(fonts) && QDir().mkpath(system));
+        ASSERT_TRUE(QFile::copy(font, fonts + QStringLiteral("/DejaVuSans.ttf")));
     }
-    return false;
-}
+    QString configure() const { return writeFontConfig(folder.filePath(QStringLiteral("fonts.conf")), fonts, system); }
 
-TEST(FontCache, TheStartWritesItsFontCacheOnlyInAFolderOfItsOwn)
-{
-    if (!QFileInfo(programBuilt()).isExecutable())
-        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
-    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    if (!QFileInfo::exists(font))
-        GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
     QTemporaryDir folder, runtime;
     const QString fonts = folder.filePath(QStringLiteral("fonts")), system = folder.filePath(QStringLiteral("system"));
-    ASSERT_TRUE(QDir().mkpath(fonts) && QDir().mkpath(system));
-    ASSERT_TRUE(QFile::copy(font, fonts + QStringLiteral("/DejaVuSans.ttf")));
-    const QString conf = folder.filePath(QStringLiteral("fonts.conf"));
-    put(conf, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(fonts) + "</dir><cachedir>"
-                  + QFile::encodeName(system) + "</cachedir></fontconfig>\n");
+};
+
+TEST_F(FontCache, TheStartWritesItsFontCacheOnlyInAFolderOfItsOwn)
+{
+    const QString conf = configure();
 
     // In the session's runtime folder, or without one in the temporary folder.
     for (const bool session : {true, false}) {
@@ -65,11 +64,11 @@ TEST(FontCache, TheStartWritesItsFontCacheOnlyInAFolderOfItsOwn)
         // Until the program has made the cache of the fonts it found.
         QElapsedTimer clock;
         clock.start();
-        while (!holdsCache(ownFolder) && !holdsCache(system) && velmora.state() == QProcess::Running
+        while (!holdsFontCache(ownFolder) && !holdsFontCache(system) && velmora.state() == QProcess::Running
                && clock.elapsed() < 20000)
             QThread::msleep(50);
         EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
-        EXPECT_TRUE(holdsCache(ownFolder)) << "no cache made in the program's own folder";
+        EXPECT_TRUE(holdsFontCache(ownFolder)) << "no cache made in the program's own folder";
         EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         stopProcess(velmora);
         EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -79,23 +78,12 @@ TEST(FontCache, TheStartWritesItsFontCacheOnlyInAFolderOfItsOwn)
 // Qt asks fontconfig as the first windows are made: fonts that take seconds
 // to read (a large collection) still make no configuration of fontconfig's
 // own default beside the start's, which would write the system's cache.
-TEST(FontCache, FontsSlowToReadWriteNoCacheOfTheSystems)
+TEST_F(FontCache, FontsSlowToReadWriteNoCacheOfTheSystems)
 {
-    if (!QFileInfo(programBuilt()).isExecutable())
-        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
-    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    if (!QFileInfo::exists(font))
-        GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
-    QTemporaryDir folder, runtime;
-    const QString fonts = folder.filePath(QStringLiteral("fonts")), system = folder.filePath(QStringLiteral("system"));
-    ASSERT_TRUE(QDir().mkpath(fonts) && QDir().mkpath(system));
-    ASSERT_TRUE(QFile::copy(font, fonts + QStringLiteral("/DejaVuSans.ttf")));
     // About two seconds of reading.
     for (int i = 0; i < 12000; ++i)
         ASSERT_TRUE(QFile::link(QStringLiteral("DejaVuSans.ttf"), fonts + QStringLiteral("/f%1.ttf").arg(i)));
-    const QString conf = folder.filePath(QStringLiteral("fonts.conf"));
-    put(conf, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(fonts) + "</dir><cachedir>"
-                  + QFile::encodeName(system) + "</cachedir></fontconfig>\n");
+    const QString conf = configure();
     QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
     env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
     QProcess velmora;
@@ -109,7 +97,7 @@ TEST(FontCache, FontsSlowToReadWriteNoCacheOfTheSystems)
     idle.start();
     double cpu = -1;
     while (velmora.state() == QProcess::Running && clock.elapsed() < 60000
-           && !(holdsCache(runtime.path()) && idle.elapsed() > 1000)) {
+           && !(holdsFontCache(runtime.path()) && idle.elapsed() > 1000)) {
         const double now = processCpuMs(velmora.processId());
         if (now != cpu)
             idle.restart();
@@ -117,7 +105,7 @@ TEST(FontCache, FontsSlowToReadWriteNoCacheOfTheSystems)
         QThread::msleep(50);
     }
     EXPECT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().toStdString();
-    EXPECT_TRUE(holdsCache(runtime.path())) << "no cache made in the program's own folder";
+    EXPECT_TRUE(holdsFontCache(runtime.path())) << "no cache made in the program's own folder";
     stopProcess(velmora);
     EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }

@@ -6,6 +6,7 @@
 #include "ui/Screen.h"
 #include "support/DelayingRelay.h"
 #include "support/Files.h"
+#include "support/FontConfig.h"
 #include "support/Listening.h"
 #include "support/OwnedDisplay.h"
 #include "support/PrivateX.h"
@@ -334,9 +335,8 @@ TEST(SilentScreen, AStartBusyForSecondsIsNotTakenForASilentDisplay)
     for (int copy = 0; copy < 14000 / int(faces.size()); ++copy)
         for (const QString &face : faces)
             ASSERT_TRUE(QFile::link(dejavu.filePath(face), fonts + QStringLiteral("/%1-").arg(copy) + face));
-    const QString conf = folder.filePath(QStringLiteral("fonts.conf"));
-    put(conf, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(fonts) + "</dir><cachedir>"
-                  + QFile::encodeName(folder.filePath(QStringLiteral("cache"))) + "</cachedir></fontconfig>\n");
+    const QString conf =
+        writeFontConfig(folder.filePath(QStringLiteral("fonts.conf")), fonts, folder.filePath(QStringLiteral("cache")));
     const std::chrono::milliseconds wait = std::chrono::seconds(1);
     QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + x.display()});
     env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);

@@ -6,6 +6,8 @@
 
 #include "ui/StartCrash.h"
 
+#include "support/ForkedChild.h"
+
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <cerrno>
@@ -26,50 +28,7 @@
 
 namespace {
 
-struct Ended {
-    int code = -1;   // the exit code, or -1
-    int signal = 0;  // the signal that ended it, or 0
-    std::string err; // what reached its standard error
-};
-
 void say(const std::string &text) { [[maybe_unused]] const auto n = ::write(STDERR_FILENO, text.data(), text.size()); }
-
-// An exception that leaves it is uncaught, as in the program's start.
-void noexceptStart(const std::function<void()> &start) noexcept { start(); }
-
-// Runs `start` in a child whose standard error the test reads; a start that
-// returns exits with code 0.
-Ended inChild(const std::function<void()> &start)
-{
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return {};
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipe[1], STDERR_FILENO);
-        noexceptStart(start);
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    Ended ended;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        ended.err.append(buffer, std::size_t(n));
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status))
-        ended.code = WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        ended.signal = WTERMSIG(status);
-    return ended;
-}
 
 const std::string kLine = std::string(ui::kNoMemoryToStart) + "\n";
 
@@ -77,7 +36,7 @@ TEST(StartCrash, WhatTheStartWroteReachesTheTerminalWholeUnlessItSaysItsLine)
 {
     // More than one piece of the held file, the last of one byte.
     const std::string long_(4095, 'a');
-    const Ended released = inChild([&] {
+    const ChildEnd released = runInChild([&] {
         say("before\n");
         ui::holdOutput();
         say(long_);
@@ -90,7 +49,7 @@ TEST(StartCrash, WhatTheStartWroteReachesTheTerminalWholeUnlessItSaysItsLine)
     EXPECT_EQ(released.code, 1);
     EXPECT_EQ(released.err, "before\n" + long_ + "bcafter\nthe line\n");
 
-    const Ended said = inChild([] {
+    const ChildEnd said = runInChild([] {
         say("before\n");
         ui::holdOutput();
         ui::holdOutput(); // held once, however often asked
@@ -203,7 +162,7 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Ended ended = inChild(watched(c.fail));
+        const ChildEnd ended = runInChild(watched(c.fail));
         EXPECT_EQ(ended.code, c.code);
         EXPECT_EQ(ended.signal, c.signal);
         const std::string err = c.err.empty() ? kLine : c.err;
@@ -214,7 +173,7 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
     }
 
     // A stack without a limit that cannot grow is memory short all the same.
-    const Ended unlimited = inChild([] {
+    const ChildEnd unlimited = runInChild([] {
         limitStack(RLIM_INFINITY);
         ui::holdOutput();
         ui::watchCrashes();
@@ -227,7 +186,7 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
 
     // Memory short with the error not held (the start could not hold it):
     // known from the exception itself, not from the words printed about it.
-    const Ended unheld = inChild([] {
+    const ChildEnd unheld = runInChild([] {
         ui::watchCrashes();
         throw std::bad_alloc();
     });
@@ -235,7 +194,7 @@ TEST(StartCrash, AStartThatFailsSaysMemoryShortAloneAndOtherwiseCrashesAsItWould
     EXPECT_EQ(unheld.err, kLine);
 
     // Unwatched, a crash is left to what was there before.
-    const Ended unwatched = inChild([] {
+    const ChildEnd unwatched = runInChild([] {
         ui::watchCrashes();
         ui::noteMemorySaid("Out of memory");
         ui::unwatchCrashes();
@@ -262,7 +221,7 @@ TEST(StartCrash, EachLibrarysWordsForMemoryShortAreTheLine)
     };
     for (const char *words : said) {
         SCOPED_TRACE(words);
-        const Ended ended = inChild([words] {
+        const ChildEnd ended = runInChild([words] {
             ui::holdOutput();
             ui::watchCrashes();
             say(std::string(words) + "\n");
@@ -272,7 +231,7 @@ TEST(StartCrash, EachLibrarysWordsForMemoryShortAreTheLine)
         EXPECT_EQ(ended.err, kLine);
     }
     // Words about something else are no lack of memory.
-    const Ended other = inChild([] {
+    const ChildEnd other = runInChild([] {
         ui::holdOutput();
         ui::watchCrashes();
         say("qt.qpa.xcb: could not connect to display :97\n");
@@ -291,9 +250,9 @@ TEST(StartCrash, APlatformThatCannotBeMappedIsTakenForMemoryShort)
         GTEST_SKIP() << "Qt's X platform not found in " << xPlatform.toStdString();
     EXPECT_FALSE(ui::platformUnloadableForMemory("velmora-none"));
     // In a child: loaded, the plugin stays in the process.
-    EXPECT_EQ(inChild([] { ::_exit(ui::platformUnloadableForMemory("xcb") ? 3 : 0); }).code, 0);
+    EXPECT_EQ(runInChild([] { ::_exit(ui::platformUnloadableForMemory("xcb") ? 3 : 0); }).code, 0);
     // Little address space left beyond what the process has mapped.
-    const Ended tight = inChild([] {
+    const ChildEnd tight = runInChild([] {
         std::ifstream statm("/proc/self/statm");
         unsigned long pages = 0;
         statm >> pages;

@@ -20,6 +20,9 @@
 
 namespace {
 
+// An interim answer, which an HTTP/1.1 server may send unasked.
+const QByteArray kContinue = QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n");
+
 using Clock = std::chrono::steady_clock;
 
 sockaddr_un addressOf(const QByteArray &path)
@@ -629,7 +632,7 @@ void PrintServerProxy::relay()
                                         pair.resetAfterRequest = true;
                                     whole = -1;
                                     if (m_continueAfter.compare_exchange_strong(whole, kNever))
-                                        pair.toClient.push_back({Clock::now(), "HTTP/1.1 100 Continue\r\n\r\n"});
+                                        pair.toClient.push_back({Clock::now(), kContinue});
                                 }});
             if (pair.documentRequest()) {
                 const qint64 resetAt = m_resetAt;
@@ -643,7 +646,7 @@ void PrintServerProxy::relay()
                 const qint64 continueAfter = m_continueAfter;
                 if (continueAfter >= 0 && pair.requestBody >= continueAfter) {
                     m_continueAfter = kNever;
-                    pair.toClient.push_back({Clock::now(), "HTTP/1.1 100 Continue\r\n\r\n"});
+                    pair.toClient.push_back({Clock::now(), kContinue});
                 }
                 const qint64 refuseAfter = m_refuseAfter;
                 if (refuseAfter >= 0 && pair.requestBody >= refuseAfter) {

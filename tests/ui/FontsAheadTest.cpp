@@ -8,6 +8,8 @@
 #include "ui/StartCrash.h"
 
 #include "support/Files.h"
+#include "support/FontConfig.h"
+#include "support/ForkedChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,50 +75,11 @@ FcBool FcConfigSetCurrent(FcConfig *config)
 
 namespace {
 
-struct Ended {
-    int code = -1;   // the exit code, or -1 when a signal ended it
-    std::string err; // what reached its standard error
-};
-
 // Runs `body` in a child whose standard error the test reads; the child's
 // exit code is what `body` returns.
-Ended inChild(const std::function<int()> &body)
+ChildEnd inChild(const std::function<int()> &body)
 {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return {};
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipe[1], STDERR_FILENO);
-        ::_exit(body());
-    }
-    ::close(pipe[1]);
-    Ended ended;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        ended.err.append(buffer, std::size_t(n));
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status))
-        ended.code = WEXITSTATUS(status);
-    return ended;
-}
-
-// Whether a cache was written under `folder`, in any folder within.
-bool holdsCache(const QString &folder)
-{
-    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (entry.isDir() ? holdsCache(entry.filePath()) : entry.fileName().contains(QLatin1String(".cache-")))
-            return true;
-    }
-    return false;
+    return runInChild([&] { ::_exit(body()); });
 }
 
 QStringList entries(const QString &folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
@@ -133,8 +96,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(fontFolder) && QDir().mkpath(system) && QDir().mkpath(runtime)
                     && QDir().mkpath(temp));
         ASSERT_TRUE(QFile::copy(font, fontFolder + QStringLiteral("/DejaVuSans.ttf")));
-        put(conf, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(fontFolder) + "</dir><cachedir>"
-                      + QFile::encodeName(system) + "</cachedir></fontconfig>\n");
+        writeFontConfig(conf, fontFolder, system);
     }
 
     // In the child: the environment the start finds.
@@ -175,7 +137,7 @@ TEST_F(FontsAheadTest, TheCachesGoToAFolderOfTheProcesssOwnRemovedAtTheEnd)
         if (c.runtimeFolder == readOnly && rootWritesAnyway)
             continue;
         SCOPED_TRACE(c.what);
-        const Ended ended = inChild([&] {
+        const ChildEnd ended = inChild([&] {
             environment(c.runtimeFolder, temp);
             {
                 ui::FontsAhead fonts;
@@ -183,7 +145,7 @@ TEST_F(FontsAheadTest, TheCachesGoToAFolderOfTheProcesssOwnRemovedAtTheEnd)
                 const QStringList made = entries(c.ownParent);
                 if (made.size() != 1 || !made[0].startsWith(QLatin1String("velmora-fonts-")))
                     return 2;
-                if (!holdsCache(c.ownParent) || !entries(system).isEmpty())
+                if (!holdsFontCache(c.ownParent) || !entries(system).isEmpty())
                     return 3;
             }
             return entries(c.ownParent).isEmpty() ? 0 : 4; // 4: left behind
@@ -197,7 +159,7 @@ TEST_F(FontsAheadTest, AConfigurationThatCannotBeMadeEndsTheStartAsMemoryShort)
     for (const char *call :
          {"FcConfigCreate", "FcConfigParseAndLoadFromMemory", "FcConfigBuildFonts", "FcConfigSetCurrent"}) {
         SCOPED_TRACE(call);
-        const Ended ended = inChild([&] {
+        const ChildEnd ended = inChild([&] {
             environment(runtime, temp);
             g_failing = call;
             ui::FontsAhead fonts;

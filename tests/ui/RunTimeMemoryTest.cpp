@@ -9,6 +9,7 @@
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
 
+#include "support/ForkedChild.h"
 #include "support/TightAddressSpace.h"
 #include "support/VelmoraTest.h"
 
@@ -47,62 +48,12 @@ bool endsWithLine(const std::string &err)
     return err.size() >= kLine.size() && err.compare(err.size() - kLine.size(), kLine.size(), kLine) == 0;
 }
 
-struct Ended {
-    int code = -1;   // the exit code, or -1
-    int signal = 0;  // the signal that ended it, or 0
-    std::string err; // what reached its standard error
-};
-
-// An exception that leaves it is uncaught.
-void noexceptRun(const std::function<void()> &body) noexcept { body(); }
-
-// What a pipe brings until its writers are gone; the pipe is closed then.
-std::string readToEnd(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        text.append(buffer, std::size_t(n));
-    }
-    ::close(fd);
-    return text;
-}
-
 // Whether the program's own crash handling is in place.
 bool crashesWatched()
 {
     struct sigaction now {};
     ::sigaction(SIGSEGV, nullptr, &now);
     return now.sa_handler != SIG_DFL;
-}
-
-// Runs `body` in a child of this process whose standard error the test reads.
-Ended inChild(const std::function<void()> &body)
-{
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return {};
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipe[1], STDERR_FILENO);
-        noexceptRun(body);
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    Ended ended;
-    ended.err = readToEnd(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status))
-        ended.code = WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        ended.signal = WTERMSIG(status);
-    return ended;
 }
 
 void *volatile g_kept = nullptr; // what the child allocates, kept
@@ -119,12 +70,12 @@ TEST(RunTimeCrash, OnlyMemoryThatCouldNotBeHadIsSaidAsSuchEveryOtherCrashStaysAC
     // The program's own crash handling takes over shortly after the start.
     ASSERT_TRUE(QTest::qWaitFor(crashesWatched, 10000));
 
-    const Ended afterFailedAllocation = inChild([] { writeThroughNull(ENOMEM); });
+    const ChildEnd afterFailedAllocation = runInChild([] { writeThroughNull(ENOMEM); });
     EXPECT_EQ(afterFailedAllocation.code, 1);
     EXPECT_EQ(afterFailedAllocation.err, kLine);
 
     // Memory used up for real, and the allocation's empty result used.
-    const Ended usedUp = inChild([] {
+    const ChildEnd usedUp = runInChild([] {
         struct rlimit limit {};
         ::getrlimit(RLIMIT_AS, &limit);
         limit.rlim_cur = 0;
@@ -139,21 +90,21 @@ TEST(RunTimeCrash, OnlyMemoryThatCouldNotBeHadIsSaidAsSuchEveryOtherCrashStaysAC
     EXPECT_EQ(usedUp.err, kLine);
 
     // With no standard error to say it on, it still ends.
-    const Ended nowhereToSay = inChild([] {
+    const ChildEnd nowhereToSay = runInChild([] {
         ::close(STDERR_FILENO);
         writeThroughNull(ENOMEM);
     });
     EXPECT_EQ(nowhereToSay.code, 1);
 
-    const Ended otherCrash = inChild([] { writeThroughNull(0); });
+    const ChildEnd otherCrash = runInChild([] { writeThroughNull(0); });
     EXPECT_EQ(otherCrash.signal, SIGSEGV);
     EXPECT_EQ(otherCrash.err, "");
 
-    const Ended memoryUncaught = inChild([] { throw std::bad_alloc(); });
+    const ChildEnd memoryUncaught = runInChild([] { throw std::bad_alloc(); });
     EXPECT_EQ(memoryUncaught.code, 1);
     EXPECT_EQ(memoryUncaught.err, kLine);
 
-    const Ended otherUncaught = inChild([] { throw std::runtime_error("qualcos'altro"); });
+    const ChildEnd otherUncaught = runInChild([] { throw std::runtime_error("qualcos'altro"); });
     EXPECT_EQ(otherUncaught.signal, SIGABRT);
     EXPECT_NE(otherUncaught.err.find("qualcos'altro"), std::string::npos) << otherUncaught.err;
 }
