@@ -432,9 +432,10 @@ protected:
         if (!x.running())
             GTEST_SKIP() << x.why().toStdString();
     }
-    void start(QProcess &velmora, const DelayingRelay &relay)
+    void start(QProcess &velmora, const DelayingRelay &relay, const QStringList &also = {})
     {
-        QProcessEnvironment env = screenEnvironment(runtime.path(), {QStringLiteral("DISPLAY=") + relay.display()});
+        QProcessEnvironment env =
+            screenEnvironment(runtime.path(), QStringList{QStringLiteral("DISPLAY=") + relay.display()} + also);
         env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(kWait.count()));
         // The server takes the relay, on this machine, for a local client and
         // offers Qt memory shared by passing a descriptor, which cannot cross
@@ -571,6 +572,33 @@ TEST_F(FarDisplayTest, ADisplayThatFallsSilentBeforeTheLoginWindowIsOnItIsSaid)
         }
     }
     EXPECT_GT(said, 0) << "the display never fell silent during the start";
+}
+
+// The last step: the server maps the login window and the display falls
+// silent before it says so. The window is on the server, but the program
+// never hears it is: it says the display, once the wait has passed, and
+// names only the one Qt's platform reached, here X in a Wayland session
+// whose user asked for X. What the server said about the window before
+// (its size, its properties) is not that it is shown.
+TEST_F(FarDisplayTest, ADisplayThatFallsSilentJustBeforeItSaysTheWindowIsMappedIsSaid)
+{
+    const SchedulingDelay delay;
+    DelayingRelay relay(x.display(), {.silentAtMap = true, .listen = DelayingRelay::Listen::LocalX});
+    ASSERT_TRUE(relay.running()) << relay.why().toStdString();
+    QProcess velmora;
+    start(velmora, relay, {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("WAYLAND_DISPLAY=velmora-none")});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    while (!relay.silent() && velmora.state() == QProcess::Running)
+        velmora.waitForFinished(50);
+    ASSERT_TRUE(relay.silent()) << "the server never said it mapped a window";
+    EXPECT_TRUE(x.viewable(QStringLiteral(" Velmora 2.0"))) << "the window the server mapped is not the login window";
+    ASSERT_TRUE(velmora.waitForFinished(60000)) << "the start went on without hearing the window was mapped";
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_EQ(velmora.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(velmora.readAllStandardError()).toStdString(),
+              expectedLine(QStringLiteral("DISPLAY=") + relay.display()));
+    EXPECT_GE(ended - relay.lastHeard(), kWait);
+    EXPECT_LT(ended - relay.lastHeard(), kWait + 2s + delay.allowance());
 }
 
 // Esci on the login window ends the program as it should: code 0, nothing

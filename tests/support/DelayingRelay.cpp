@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include <xcb/xproto.h>
 
 namespace {
 
@@ -97,12 +99,62 @@ struct Chunk {
     }
 };
 
+// An X server's side of one connection, read message by message: its setup
+// answer, then events and errors of 32 bytes and replies (and generic events)
+// of 32 bytes and a length. Numbers come in the client's byte order, which
+// xcb makes this machine's.
+class XAnswers {
+public:
+    // Where in `bytes`, the next ones the server sent, a MapNotify event
+    // starts; -1 when none does.
+    qsizetype mapNotifyIn(const QByteArray &bytes)
+    {
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            if (m_rest > 0) {
+                const qsizetype skipped = std::min(m_rest, bytes.size() - at);
+                at += skipped;
+                m_rest -= skipped;
+                continue;
+            }
+            if (m_head.isEmpty() && !m_setup && (uchar(bytes[at]) & 0x7f) == XCB_MAP_NOTIFY)
+                return at;
+            const qsizetype taken = std::min(qsizetype(8) - m_head.size(), bytes.size() - at);
+            m_head += bytes.mid(at, taken);
+            at += taken;
+            if (m_head.size() < 8)
+                break;
+            qsizetype size = 32;
+            if (m_setup) {
+                quint16 words;
+                std::memcpy(&words, m_head.constData() + 6, sizeof words);
+                size = 8 + 4 * qsizetype(words);
+                m_setup = false;
+            } else if (const int type = uchar(m_head[0]) & 0x7f; type == kReply || type == XCB_GE_GENERIC) {
+                quint32 words;
+                std::memcpy(&words, m_head.constData() + 4, sizeof words);
+                size = 32 + 4 * qsizetype(words);
+            }
+            m_rest = size - m_head.size();
+            m_head.clear();
+        }
+        return -1;
+    }
+
+private:
+    static constexpr int kReply = 1;
+    bool m_setup = true;
+    qsizetype m_rest = 0; // of the message under way, past its head
+    QByteArray m_head;    // the message's first 8 bytes, as they come
+};
+
 // One way of one connection: what was read from `from`, waiting to be
 // written to `to`.
 struct Way {
     int from, to;
     bool answers; // from the server to the client
     std::deque<Chunk> held;
+    XAnswers x{};
 };
 
 struct Link {
@@ -225,11 +277,22 @@ void DelayingRelay::run()
                 fds.insert(fds.end(), passed, passed + count);
             }
         }
-        Chunk chunk(Clock::now() + m_options.delay, QByteArray(buffer.data(), n), std::move(fds));
+        QByteArray bytes(buffer.data(), n);
+        bool mapped = false;
+        if (way.answers && !silent && m_options.silentAtMap) {
+            const qsizetype at = way.x.mapNotifyIn(bytes);
+            if (at >= 0) {
+                bytes.truncate(at);
+                mapped = true;
+            }
+        }
+        Chunk chunk(Clock::now() + m_options.delay, std::move(bytes), std::move(fds));
         if (way.answers && !silent && ++answersRead > m_options.answers)
             silent = true;
-        if (!silent)
+        if (!silent && !chunk.bytes.isEmpty())
             way.held.push_back(std::move(chunk));
+        silent = silent || mapped;
+        m_silent = silent;
         return true;
     };
     // Writes the chunks whose time has come; false when the connection ended.

@@ -4,7 +4,8 @@
 // holds every chunk it passes, each way, for a set time, as a link to a
 // distant site does (ssh -X). After a set number of the server's answers it
 // goes silent, as a forwarding whose far end is gone: connections stay open
-// and nothing more passes either way. Descriptors sent along (a Wayland
+// and nothing more passes either way; or, for X, just before the server says
+// it mapped a window. Descriptors sent along (a Wayland
 // client's shared memory) go with their bytes.
 //
 // For X it listens on this machine's loopback, on a port the system chose
@@ -30,6 +31,9 @@ public:
     struct Options {
         std::chrono::milliseconds delay{0};            // how long each chunk is held, each way
         int answers = std::numeric_limits<int>::max(); // the server's chunks passed before silence
+        // X only: silent from just before the server's first MapNotify event
+        // on: the server mapped a window and the client never hears it.
+        bool silentAtMap = false;
         Listen listen = Listen::Tcp;
         QString path{}; // Listen::Path: the socket file to make
     };
@@ -47,6 +51,8 @@ public:
     const QString &display() const { return m_display; }
     // The server's chunks handed on to the client so far.
     int answersPassed() const { return m_answers.load(); }
+    // Whether it has fallen silent.
+    bool silent() const { return m_silent.load(); }
     // When the client last heard from the display (the steady clock): its
     // connection taken, or an answer handed on; the clock's epoch before.
     std::chrono::steady_clock::time_point lastHeard() const;
@@ -59,6 +65,7 @@ private:
     int m_listening = -1;
     int m_wake[2] = {-1, -1};
     std::atomic<int> m_answers{0};
+    std::atomic<bool> m_silent{false};
     mutable std::mutex m_mutex;
     std::chrono::steady_clock::time_point m_lastHeard;
     std::thread m_thread;

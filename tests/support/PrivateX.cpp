@@ -56,19 +56,31 @@ int PrivateX::connectionsOf(qint64 pid) const
     return int(QString::fromUtf8(log.readAll()).count(connected));
 }
 
-QString PrivateX::windows() const
+namespace {
+
+// What xwininfo says about the display, asked with `arguments`.
+QString xwininfo(const QString &display, const QStringList &arguments)
 {
     QProcess ask;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("DISPLAY"), display);
     ask.setProcessEnvironment(env);
-    ask.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    ask.start(QStringLiteral("xwininfo"), arguments);
     if (!ask.waitForFinished(10000)) {
         ask.kill();
         ask.waitForFinished();
         return {};
     }
     return QString::fromUtf8(ask.readAllStandardOutput());
+}
+
+} // namespace
+
+QString PrivateX::windows() const { return xwininfo(m_display, {QStringLiteral("-root"), QStringLiteral("-tree")}); }
+
+bool PrivateX::viewable(const QString &name) const
+{
+    return xwininfo(m_display, {QStringLiteral("-name"), name}).contains(QLatin1String("Map State: IsViewable"));
 }
 
 bool PrivateX::client(const QString &program, const QStringList &arguments) const

@@ -35,6 +35,8 @@ public:
     // The server's window tree as xwininfo prints it (x11-utils); empty when
     // it could not be asked.
     QString windows() const;
+    // Whether the window of that name is mapped and viewable (xwininfo).
+    bool viewable(const QString &name) const;
     // Runs an X client once against the server: true when it ends with 0.
     bool client(const QString &program, const QStringList &arguments) const;
 
