@@ -1,6 +1,7 @@
 // The start's watch of the screen, on its own: the login window counts as
-// shown only when the display says it mapped that window, and a start held
-// after memory could not be had says the memory line, not the display's.
+// shown only when the display says it mapped that window, a start held after
+// memory could not be had says the memory line, not the display's, and a
+// watch that ends early gives back what it held.
 
 #include "ui/Screen.h"
 
@@ -30,40 +31,19 @@ struct XEvent {
     bool shown; // the window is on the display
 };
 
-xcb_generic_event_t mapNotify(quint32 window, quint8 type = XCB_MAP_NOTIFY)
-{
-    xcb_map_notify_event_t map{};
-    map.response_type = type;
-    map.event = window;
-    map.window = window;
-    xcb_generic_event_t event{};
-    static_assert(sizeof map <= sizeof event);
-    std::memcpy(&event, &map, sizeof map);
-    return event;
-}
+void say(const std::string &text) { [[maybe_unused]] const auto n = ::write(STDERR_FILENO, text.data(), text.size()); }
 
-xcb_generic_event_t configureNotify(quint32 window)
+// An event of the kind `Event` about `window`, as the X server sends it.
+template <class Event>
+xcb_generic_event_t about(quint32 window, quint8 type)
 {
-    xcb_configure_notify_event_t configure{};
-    configure.response_type = XCB_CONFIGURE_NOTIFY;
-    configure.event = window;
-    configure.window = window;
-    configure.width = 434;
-    configure.height = 419;
+    Event sent{};
+    sent.response_type = type;
+    sent.event = window;
+    sent.window = window;
     xcb_generic_event_t event{};
-    std::memcpy(&event, &configure, sizeof configure);
-    return event;
-}
-
-xcb_generic_event_t reparentNotify(quint32 window)
-{
-    xcb_reparent_notify_event_t reparent{};
-    reparent.response_type = XCB_REPARENT_NOTIFY;
-    reparent.event = window;
-    reparent.window = window;
-    reparent.parent = window + 1;
-    xcb_generic_event_t event{};
-    std::memcpy(&event, &reparent, sizeof reparent);
+    static_assert(sizeof sent <= sizeof event);
+    std::memcpy(&event, &sent, sizeof sent);
     return event;
 }
 
@@ -80,10 +60,10 @@ TEST(ScreenWatch, TheWindowIsShownWhenTheDisplaySaysItMappedThatWindow)
     int shown = 0;
     watch.endWhenShown(window, [&] { ++shown; });
     const XEvent events[] = {
-        {"configured", configureNotify(id), false},
-        {"reparented", reparentNotify(id), false},
-        {"another window mapped", mapNotify(id + 7), false},
-        {"mapped, said by a window manager", mapNotify(id, XCB_MAP_NOTIFY | 0x80), true},
+        {"configured", about<xcb_configure_notify_event_t>(id, XCB_CONFIGURE_NOTIFY), false},
+        {"reparented", about<xcb_reparent_notify_event_t>(id, XCB_REPARENT_NOTIFY), false},
+        {"another window mapped", about<xcb_map_notify_event_t>(id + 7, XCB_MAP_NOTIFY), false},
+        {"mapped, said by a window manager", about<xcb_map_notify_event_t>(id, XCB_MAP_NOTIFY | 0x80), true},
     };
     for (const XEvent &e : events) {
         SCOPED_TRACE(e.what);
@@ -113,11 +93,7 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
     } const cases[] = {
         {"Qt could not start a thread",
          [] { qWarning("QThread::start: Thread creation error: Resource temporarily unavailable"); }, memory},
-        {"the loader could not map a library",
-         [] {
-             const char text[] = "libfoo.so: failed to map segment from shared object\n";
-             [[maybe_unused]] const auto n = ::write(STDERR_FILENO, text, sizeof text - 1);
-         },
+        {"the loader could not map a library", [] { say("libfoo.so: failed to map segment from shared object\n"); },
          memory},
         {"nothing about memory", [] { qWarning("qt.qpa.xcb: still waiting"); }, display},
     };
@@ -135,6 +111,23 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
         EXPECT_EQ(end.code, 1);
         EXPECT_EQ(end.err, c.line);
     }
+}
+
+// A watch that ends by going out of scope, before any window was shown, as
+// a start that ends early: what was held reaches the terminal in its order,
+// then the process writes as usual and ends as it chooses.
+TEST(ScreenWatch, AWatchEndedBeforeAnyWindowWasShownGivesBackWhatItHeld)
+{
+    const ChildEnd end = runInChild([] {
+        {
+            ui::ScreenWatch watch(1h);
+            say("written\n");
+            qWarning("said by Qt");
+        }
+        say("after\n");
+    });
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.err, "written\nsaid by Qt\nafter\n");
 }
 
 } // namespace
