@@ -59,6 +59,10 @@ TEST(ScreenWatch, TheWindowIsShownWhenTheDisplaySaysItMappedThatWindow)
     ASSERT_NE(id, 0u);
     int shown = 0;
     watch.endWhenShown(window, [&] { ++shown; });
+    // Also watched, a window not yet made on the display: no event is about
+    // it, and it keeps none from Qt.
+    QWidget unmade;
+    watch.endWhenShown(unmade, [&] { ++shown; });
     const XEvent events[] = {
         {"configured", about<xcb_configure_notify_event_t>(id, XCB_CONFIGURE_NOTIFY), false},
         {"reparented", about<xcb_reparent_notify_event_t>(id, XCB_REPARENT_NOTIFY), false},
