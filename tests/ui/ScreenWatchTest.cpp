@@ -1,19 +1,26 @@
 // The start's watch of the screen, on its own: the login window counts as
 // shown only when the display says it mapped that window, a start held after
 // memory could not be had says the memory line, not the display's, and a
-// watch that ends early gives back what it held.
+// watch that ends, early or once the window is shown, gives back at once what
+// it held and took over.
 
 #include "ui/Screen.h"
 
 #include "support/ForkedChild.h"
+#include "support/SchedulingDelay.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -69,6 +76,12 @@ TEST(ScreenWatch, TheWindowIsShownWhenTheDisplaySaysItMappedThatWindow)
         {"another window mapped", about<xcb_map_notify_event_t>(id + 7, XCB_MAP_NOTIFY), false},
         {"mapped, said by a window manager", about<xcb_map_notify_event_t>(id, XCB_MAP_NOTIFY | 0x80), true},
     };
+    // Moved and resized by the display, as Qt tells the window: not shown.
+    QMoveEvent moved(QPoint(295, 174), QPoint(0, 0));
+    QResizeEvent resized(QSize(434, 419), QSize(0, 0));
+    QCoreApplication::sendEvent(window.windowHandle(), &moved);
+    QCoreApplication::sendEvent(window.windowHandle(), &resized);
+    EXPECT_EQ(shown, 0);
     for (const XEvent &e : events) {
         SCOPED_TRACE(e.what);
         xcb_generic_event_t event = e.event;
@@ -83,8 +96,10 @@ TEST(ScreenWatch, TheWindowIsShownWhenTheDisplaySaysItMappedThatWindow)
 }
 
 // Memory that could not be had (said by Qt, or by a library on the standard
-// error) and then a start that stops moving: the memory line alone, not the
-// display's. The display is said when nothing spoke of memory.
+// error) and then a start that stops moving, before or after the application
+// object was made: the memory line alone, not the display's. The display is
+// said when nothing spoke of memory; after the object, the display its
+// platform reached, and a platform of no display names every one set.
 TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
 {
     const std::string memory = std::string(ui::kNoMemoryToStart) + "\n";
@@ -93,13 +108,15 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
     struct Case {
         const char *what;
         void (*said)();
+        bool answered; // the application object made
         const std::string &line;
     } const cases[] = {
         {"Qt could not start a thread",
-         [] { qWarning("QThread::start: Thread creation error: Resource temporarily unavailable"); }, memory},
+         [] { qWarning("QThread::start: Thread creation error: Resource temporarily unavailable"); }, false, memory},
         {"the loader could not map a library", [] { say("libfoo.so: failed to map segment from shared object\n"); },
-         memory},
-        {"nothing about memory", [] { qWarning("qt.qpa.xcb: still waiting"); }, display},
+         true, memory},
+        {"nothing about memory", [] { qWarning("qt.qpa.xcb: still waiting"); }, false, display},
+        {"nothing about memory, the object made", [] { say("still waiting\n"); }, true, display},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,6 +124,8 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
             qputenv("DISPLAY", ":velmora");
             qunsetenv("WAYLAND_DISPLAY");
             ui::ScreenWatch watch(500ms);
+            if (c.answered)
+                watch.answered();
             c.said();
             // Held as by a display that says nothing; not for ever.
             std::this_thread::sleep_for(30s);
@@ -132,6 +151,31 @@ TEST(ScreenWatch, AWatchEndedBeforeAnyWindowWasShownGivesBackWhatItHeld)
     });
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(end.err, "written\nsaid by Qt\nafter\n");
+
+    // Memory short afterwards is no longer the start's to say.
+    const ChildEnd later = runInChild([] {
+        { const ui::ScreenWatch watch(1h); }
+        throw std::bad_alloc();
+    });
+    EXPECT_EQ(later.signal, SIGABRT);
+    EXPECT_EQ(later.err.find(ui::kNoMemoryToStart), std::string::npos) << later.err;
+}
+
+// Ended, the watch lets the window thread go at once: its watchdog is woken,
+// not waited for until its next look at the display (a tenth of a second).
+TEST(ScreenWatch, EndingTheWatchTakesNoTime)
+{
+    const SchedulingDelay delay;
+    std::chrono::steady_clock::duration took{};
+    for (int i = 0; i < 5; ++i) {
+        ui::ScreenWatch watch(1h);
+        watch.answered();
+        std::this_thread::sleep_for(20ms); // its watchdog waiting
+        const auto before = std::chrono::steady_clock::now();
+        watch.end();
+        took += std::chrono::steady_clock::now() - before;
+    }
+    EXPECT_LT(took, 50ms + delay.allowance());
 }
 
 } // namespace
