@@ -17,8 +17,9 @@
 #include <QWindow>
 #include <QtGlobal>
 #include <chrono>
-#include <csignal>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <gtest/gtest.h>
 #include <new>
 #include <string>
@@ -40,6 +41,17 @@ struct XEvent {
 
 void say(const std::string &text) { [[maybe_unused]] const auto n = ::write(STDERR_FILENO, text.data(), text.size()); }
 
+// Runs a test's body in a child process: the program makes one watch a
+// process, and what a watch takes over stays the child's.
+void inOwnProcess(const std::function<void()> &body)
+{
+    const ChildEnd end = runInChild([&] {
+        body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    });
+    EXPECT_EQ(end.code, 0) << end.err;
+}
+
 // An event of the kind `Event` about `window`, as the X server sends it.
 template <class Event>
 xcb_generic_event_t about(quint32 window, quint8 type)
@@ -59,40 +71,42 @@ xcb_generic_event_t about(quint32 window, quint8 type)
 // it, is. Every event goes on to Qt.
 TEST(ScreenWatch, TheWindowIsShownWhenTheDisplaySaysItMappedThatWindow)
 {
-    ui::ScreenWatch watch(1h);
-    watch.answered();
-    QWidget window;
-    const auto id = quint32(window.winId());
-    ASSERT_NE(id, 0u);
-    int shown = 0;
-    watch.endWhenShown(window, [&] { ++shown; });
-    // Also watched, a window not yet made on the display: no event is about
-    // it, and it keeps none from Qt.
-    QWidget unmade;
-    watch.endWhenShown(unmade, [&] { ++shown; });
-    const XEvent events[] = {
-        {"configured", about<xcb_configure_notify_event_t>(id, XCB_CONFIGURE_NOTIFY), false},
-        {"reparented", about<xcb_reparent_notify_event_t>(id, XCB_REPARENT_NOTIFY), false},
-        {"another window mapped", about<xcb_map_notify_event_t>(id + 7, XCB_MAP_NOTIFY), false},
-        {"mapped, said by a window manager", about<xcb_map_notify_event_t>(id, XCB_MAP_NOTIFY | 0x80), true},
-    };
-    // Moved and resized by the display, as Qt tells the window: not shown.
-    QMoveEvent moved(QPoint(295, 174), QPoint(0, 0));
-    QResizeEvent resized(QSize(434, 419), QSize(0, 0));
-    QCoreApplication::sendEvent(window.windowHandle(), &moved);
-    QCoreApplication::sendEvent(window.windowHandle(), &resized);
-    EXPECT_EQ(shown, 0);
-    for (const XEvent &e : events) {
-        SCOPED_TRACE(e.what);
-        xcb_generic_event_t event = e.event;
-        qintptr result = 0;
-        EXPECT_FALSE(
-            QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &event, &result))
-            << "an event kept from Qt";
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(shown, e.shown ? 1 : 0);
-    }
+    inOwnProcess([] {
+        ui::ScreenWatch watch(1h);
+        watch.answered();
+        QWidget window;
+        const auto id = quint32(window.winId());
+        ASSERT_NE(id, 0u);
+        int shown = 0;
+        watch.endWhenShown(window, [&] { ++shown; });
+        // Also watched, a window not yet made on the display: no event is about
+        // it, and it keeps none from Qt.
+        QWidget unmade;
+        watch.endWhenShown(unmade, [&] { ++shown; });
+        const XEvent events[] = {
+            {"configured", about<xcb_configure_notify_event_t>(id, XCB_CONFIGURE_NOTIFY), false},
+            {"reparented", about<xcb_reparent_notify_event_t>(id, XCB_REPARENT_NOTIFY), false},
+            {"another window mapped", about<xcb_map_notify_event_t>(id + 7, XCB_MAP_NOTIFY), false},
+            {"mapped, said by a window manager", about<xcb_map_notify_event_t>(id, XCB_MAP_NOTIFY | 0x80), true},
+        };
+        // Moved and resized by the display, as Qt tells the window: not shown.
+        QMoveEvent moved(QPoint(295, 174), QPoint(0, 0));
+        QResizeEvent resized(QSize(434, 419), QSize(0, 0));
+        QCoreApplication::sendEvent(window.windowHandle(), &moved);
+        QCoreApplication::sendEvent(window.windowHandle(), &resized);
+        EXPECT_EQ(shown, 0);
+        for (const XEvent &e : events) {
+            SCOPED_TRACE(e.what);
+            xcb_generic_event_t event = e.event;
+            qintptr result = 0;
+            EXPECT_FALSE(QAbstractEventDispatcher::instance()->filterNativeEvent(
+                QByteArrayLiteral("xcb_generic_event_t"), &event, &result))
+                << "an event kept from Qt";
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown, e.shown ? 1 : 0);
+        }
+    });
 }
 
 // Memory that could not be had (said by Qt, or by a library on the standard
@@ -152,30 +166,39 @@ TEST(ScreenWatch, AWatchEndedBeforeAnyWindowWasShownGivesBackWhatItHeld)
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(end.err, "written\nsaid by Qt\nafter\n");
 
-    // Memory short afterwards is no longer the start's to say.
+    // Memory short afterwards is no longer the start's to say: the process's
+    // own handling, from before the watch, has it.
     const ChildEnd later = runInChild([] {
-        { const ui::ScreenWatch watch(1h); }
+        std::set_terminate([] {
+            say("the process's own\n");
+            ::_exit(4);
+        });
+        {
+            const ui::ScreenWatch watch(1h);
+        }
         throw std::bad_alloc();
     });
-    EXPECT_EQ(later.signal, SIGABRT);
-    EXPECT_EQ(later.err.find(ui::kNoMemoryToStart), std::string::npos) << later.err;
+    EXPECT_EQ(later.code, 4);
+    EXPECT_EQ(later.err, "the process's own\n");
 }
 
 // Ended, the watch lets the window thread go at once: its watchdog is woken,
 // not waited for until its next look at the display (a tenth of a second).
 TEST(ScreenWatch, EndingTheWatchTakesNoTime)
 {
-    const SchedulingDelay delay;
-    std::chrono::steady_clock::duration took{};
-    for (int i = 0; i < 5; ++i) {
-        ui::ScreenWatch watch(1h);
-        watch.answered();
-        std::this_thread::sleep_for(20ms); // its watchdog waiting
-        const auto before = std::chrono::steady_clock::now();
-        watch.end();
-        took += std::chrono::steady_clock::now() - before;
-    }
-    EXPECT_LT(took, 50ms + delay.allowance());
+    inOwnProcess([] {
+        const SchedulingDelay delay;
+        std::chrono::steady_clock::duration took{};
+        for (int i = 0; i < 5; ++i) {
+            ui::ScreenWatch watch(1h);
+            watch.answered();
+            std::this_thread::sleep_for(20ms); // its watchdog waiting
+            const auto before = std::chrono::steady_clock::now();
+            watch.end();
+            took += std::chrono::steady_clock::now() - before;
+        }
+        EXPECT_LT(took, 50ms + delay.allowance());
+    });
 }
 
 } // namespace
