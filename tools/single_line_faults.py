@@ -521,6 +521,9 @@ def main():
             results.append((i, kind, new, verdict))
     finally:
         open(args.source, 'w').write(orig)
+        # The binaries left are those of the last fault: built again from the
+        # file as it is, so that tests run next do not take them for its own.
+        build(args.build, targets, jobs)
     built = [r for r in results if r[3] != 'no-build']
     survivors = [r for r in built if r[3] == 'survived']
     print(f'\n{len(survivors)} survivors:')
