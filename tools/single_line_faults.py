@@ -392,14 +392,15 @@ def run_tests(binary, names, env, limit, shards):
     """'killed' when a test fails, 'killed (timeout)' past the limit, else 'survived'."""
     # Shares by name, not gtest's own sharding: tests that run the test
     # program again in a child pass it their environment.
-    procs = []
+    procs, started = [], []
     try:
         for k in range(shards):
             share = names[k::shards]
             if share:
-                procs.append(subprocess.Popen([binary, '--gtest_break_on_failure', '--gtest_filter=' + ':'.join(share)],
+                started.append(subprocess.Popen([binary, '--gtest_break_on_failure', '--gtest_filter=' + ':'.join(share)],
                                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                               start_new_session=True))
+                procs.append(started[-1])
         deadline = time.time() + limit
         while procs:
             for p in list(procs):
@@ -413,7 +414,9 @@ def run_tests(binary, names, env, limit, shards):
             time.sleep(0.05)
         return 'survived'
     finally:
-        for p in procs:
+        # Every share's group, also of one that already failed: a test that
+        # breaks on its failure leaves what it started (servers, the program).
+        for p in started:
             try:
                 os.killpg(p.pid, signal.SIGKILL)
             except ProcessLookupError:

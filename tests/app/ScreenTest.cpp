@@ -659,6 +659,7 @@ protected:
         compositor.setProcessEnvironment(screenEnvironment(runtime.path(), {}));
         compositor.setStandardOutputFile(QProcess::nullDevice());
         compositor.setStandardErrorFile(QProcess::nullDevice());
+        endsWithTheTest(compositor);
         compositor.start(weston,
                          {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + kSocket,
                           QStringLiteral("--idle-time=0"), QStringLiteral("--no-config"), QStringLiteral("--debug"),

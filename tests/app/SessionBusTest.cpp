@@ -45,6 +45,7 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
+        endsWithTheTest(m_daemon);
         m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                                 QStringLiteral("--address=unix:path=") + socket});
         for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)

@@ -10,8 +10,6 @@
 
 #include <cups/cups.h>
 
-#include <sys/prctl.h>
-
 #include <algorithm>
 #include <csignal>
 
@@ -114,9 +112,7 @@ bool PrivateCups::start()
         return false;
     }
 
-    // Killed with the process that started it, however that ends (a test
-    // run killed included): no scheduler is left running.
-    m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    endsWithTheTest(m_cupsd);
     m_cupsd.setStandardOutputFile(QProcess::nullDevice());
     m_cupsd.setStandardErrorFile(QProcess::nullDevice());
     m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),

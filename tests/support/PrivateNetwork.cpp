@@ -1,5 +1,7 @@
 #include "support/PrivateNetwork.h"
 
+#include "support/Processes.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
@@ -13,12 +15,10 @@
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 namespace PrivateNetwork {
@@ -83,8 +83,7 @@ ChildOutcome runCurrentTestInside()
         environment.remove(QString::fromLatin1(variable));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.setChildProcessModifier([] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    endsWithTheTest(child, [] {
         if (::unshare(CLONE_NEWNET) != 0) {
             static const char message[] = "\nno network namespace of the test's own: unshare(CLONE_NEWNET) failed "
                                           "(it needs root or CAP_SYS_ADMIN)\n";
@@ -166,11 +165,7 @@ QString findProgram(const QString &name)
 bool startServer(QProcess &process, const QString &program, const QStringList &arguments, const QString &log,
                  QString *why, std::function<void()> inChild)
 {
-    process.setChildProcessModifier([inChild] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (inChild)
-            inChild();
-    });
+    endsWithTheTest(process, std::move(inChild));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(log);
     process.start(program, arguments);

@@ -21,14 +21,14 @@ PrivateX::PrivateX(Options options)
         arguments << QStringLiteral("-noreset");
     if (options.audit)
         arguments << QStringLiteral("-audit") << QStringLiteral("4");
-    if (options.cpu >= 0) {
-        m_server.setChildProcessModifier([cpu = options.cpu] {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            ::sched_setaffinity(0, sizeof one, &one);
-        });
-    }
+    endsWithTheTest(m_server, [cpu = options.cpu] {
+        if (cpu < 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ::sched_setaffinity(0, sizeof one, &one);
+    });
     m_server.setStandardErrorFile(m_dir.filePath(QStringLiteral("Xvfb.log")));
     m_server.start(xvfb, arguments);
     // The display number, once the server listens on it.

@@ -6,6 +6,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <csignal>
+#include <functional>
+#include <sys/prctl.h>
 
 struct ProcessOutcome {
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -32,6 +35,19 @@ inline ProcessOutcome runProcess(const QString &program, const QStringList &argu
     o.out = QString::fromUtf8(p.readAllStandardOutput());
     o.err = QString::fromUtf8(p.readAllStandardError());
     return o;
+}
+
+// A server the test starts with `process` (an X server, a bus) ends with the
+// test's process, also when that is killed or crashes before its own end
+// stops it: nothing the test started is left on the machine. `also` is run
+// in the child as well, before the server starts.
+inline void endsWithTheTest(QProcess &process, std::function<void()> also = {})
+{
+    process.setChildProcessModifier([also = std::move(also)] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (also)
+            also();
+    });
 }
 
 // Stops a server the test started (a print scheduler, an X server, a
