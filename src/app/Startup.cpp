@@ -13,9 +13,12 @@
 
 namespace app {
 
-// An exception that leaves the start ends the process unwinding nothing:
-// the screen's watch says memory short as its line.
-int start(int argc, char **argv) noexcept
+// An exception that nothing catches ends the process where it was thrown,
+// unwinding nothing, and the screen's watch says memory short as its line.
+// No handler may stand above it, not even noexcept: unwinding to one runs
+// destructors that wait without end, such as that of Qt's connection to the
+// display for its reader thread.
+int start(int argc, char **argv)
 {
     ui::ScreenWatch screen(ui::screenWait());
     ui::SessionBusCheck bus;

@@ -14,7 +14,7 @@ namespace app {
 // login window is shown, the session bus is asked meanwhile. Memory that runs
 // short before the login window is shown is said in one Italian line on the
 // standard error, and the program ends with code 1.
-int start(int argc, char **argv) noexcept;
+int start(int argc, char **argv);
 
 // Creates the long-lived windows, shows the login window, ends the watch once
 // the display has it and the fonts are loaded, and runs the event loop. A

@@ -44,7 +44,8 @@ std::string &memoryLine()
     return line;
 }
 
-[[noreturn]] void sayMemoryAndEnd() { sayAndEndNow(memoryLine().c_str()); }
+// Before the login window is shown, the start's own line.
+[[noreturn]] void sayMemoryAndEnd() { sayAndEndNow(outputHeld() ? kNoMemoryToStart : memoryLine().c_str()); }
 
 // On the window's thread: a refusal nobody has said yet is said, after the
 // waits, where the box can be answered.
@@ -224,10 +225,11 @@ void keepPoolThreads()
             arrived->release();
             leave->acquire();
         });
-    if (g_refused.load() != mark) {
-        leave->release(started);
-        throw std::bad_alloc();
-    }
+    // Said and ended here: an exception would unwind through the
+    // application object's destructor, which waits without end for the piece
+    // whose thread was refused.
+    if (g_refused.load() != mark)
+        sayAndEndNow(kNoMemoryToStart);
     arrived->acquire(threads);
     // Not waitForDone(): that also ends the pool's threads.
     leave->release(threads);

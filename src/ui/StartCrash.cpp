@@ -255,6 +255,8 @@ void releaseOutput()
     [[maybe_unused]] const int emptied = ::ftruncate(file, 0);
 }
 
+bool outputHeld() { return heldFile.load() >= 0; }
+
 void watchCrashes()
 {
     if (crashesWatched)

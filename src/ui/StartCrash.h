@@ -25,6 +25,10 @@ inline constexpr char kNoMemoryToStart[] = "Velmora 2.0 non può avviarsi: la me
 void holdOutput();
 void releaseOutput();
 
+// Whether the standard error is held: the start has not let go yet. Safe in
+// a signal handler.
+bool outputHeld();
+
 // Watches crashes, uncaught exceptions and failed allocations until unwatched.
 void watchCrashes();
 void unwatchCrashes();

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -133,6 +134,68 @@ TEST(MemoryShortAtStart, OnAnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
         expectSaidMemoryShort(starts[i]);
     }
     EXPECT_GT(said, 0) << "no limit was short enough to stop the start";
+}
+
+// A thread of Qt's pool that cannot be made at the start is said as memory
+// at once, never a start held without its window. Each thread's stack is
+// made large (64 MB), so that the limits refuse the pool's threads, which
+// the start makes last, whatever the number of processors: every start ends
+// with the memory line or shows its login window.
+TEST(MemoryShortAtStart, APoolThreadRefusedIsSaidAsMemoryNotHeld)
+{
+    if (!QFileInfo(programBuilt()).isExecutable())
+        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "xdotool not installed (scripts/setup.sh --tests installs it)";
+    PrivateX x({.resets = false});
+    if (!x.running())
+        GTEST_SKIP() << x.why().toStdString();
+    QTemporaryDir runtime, home;
+    QProcessEnvironment env = screenEnvironment(
+        runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + x.display()});
+    env.insert(QStringLiteral("HOME"), home.path());
+    std::vector<int> limits;
+    for (int megabytes = 300; megabytes <= 900; megabytes += 50)
+        limits.push_back(megabytes);
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (const int megabytes : limits) {
+        auto velmora = std::make_unique<QProcess>();
+        velmora->setProcessEnvironment(env);
+        velmora->setChildProcessModifier([megabytes] {
+            const rlimit stack{rlim_t(64) << 20, rlim_t(64) << 20};
+            ::setrlimit(RLIMIT_STACK, &stack);
+            const rlimit space{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+            ::setrlimit(RLIMIT_AS, &space);
+        });
+        velmora->start(programBuilt(), {});
+        ASSERT_TRUE(velmora->waitForStarted(10000)) << megabytes;
+        starts.push_back(std::move(velmora));
+    }
+    const auto shown = [&](const QProcess &velmora) {
+        return x.client(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                  QString::number(velmora.processId()), QStringLiteral("--name"),
+                                  QStringLiteral("^ Velmora 2.0$")});
+    };
+    int said = 0;
+    const QDeadlineTimer patience(30000);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(limits[i]);
+        QProcess &velmora = *starts[i];
+        bool window = false;
+        while (!velmora.waitForFinished(200) && !(window = shown(velmora)) && !patience.hasExpired()) {
+        }
+        if (velmora.state() == QProcess::NotRunning) {
+            ++said;
+            expectSaidMemoryShort({true, velmora.exitStatus(), velmora.exitCode(),
+                                   velmora.readAllStandardError().toStdString(),
+                                   velmora.readAllStandardOutput().toStdString()});
+        } else {
+            EXPECT_TRUE(window) << "held without its window: " << velmora.readAllStandardError().toStdString();
+            stopProcess(velmora);
+        }
+    }
+    EXPECT_GT(said, 0) << "no limit refused a thread";
 }
 
 #endif
