@@ -33,14 +33,20 @@ struct Start {
     std::string err, out;
 };
 
-// Starts the program under each limit (in MB), side by side.
-std::vector<Start> startsUnder(const QProcessEnvironment &env, const std::vector<int> &limits)
+// Starts the program under each address-space limit (in MB), side by side;
+// with `stackMegabytes`, each thread's stack that size.
+std::vector<std::unique_ptr<QProcess>> launchUnder(const QProcessEnvironment &env, const std::vector<int> &limits,
+                                                   int stackMegabytes = 0)
 {
     std::vector<std::unique_ptr<QProcess>> starts;
     for (const int megabytes : limits) {
         auto velmora = std::make_unique<QProcess>();
         velmora->setProcessEnvironment(env);
-        velmora->setChildProcessModifier([megabytes] {
+        velmora->setChildProcessModifier([megabytes, stackMegabytes] {
+            if (stackMegabytes > 0) {
+                const rlimit stack{rlim_t(stackMegabytes) << 20, rlim_t(stackMegabytes) << 20};
+                ::setrlimit(RLIMIT_STACK, &stack);
+            }
             const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
             ::setrlimit(RLIMIT_AS, &limit);
         });
@@ -48,6 +54,13 @@ std::vector<Start> startsUnder(const QProcessEnvironment &env, const std::vector
         EXPECT_TRUE(velmora->waitForStarted(10000)) << megabytes;
         starts.push_back(std::move(velmora));
     }
+    return starts;
+}
+
+// Starts the program under each limit (in MB), side by side.
+std::vector<Start> startsUnder(const QProcessEnvironment &env, const std::vector<int> &limits)
+{
+    const std::vector<std::unique_ptr<QProcess>> starts = launchUnder(env, limits);
     // A start still going 8 s after the last was begun went on.
     const QDeadlineTimer wentOn(8000);
     std::vector<Start> came(starts.size());
@@ -102,22 +115,32 @@ TEST(MemoryShortAtStart, TheProgramStartsOrSaysOneItalianLine)
     EXPECT_GT(started, 0) << "no limit was wide enough for the start";
 }
 
+// Starts on a private X server that answers, with a HOME of their own.
+class MemoryShortOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(programBuilt()).isExecutable())
+            GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
+        if (!x.running())
+            GTEST_SKIP() << x.why().toStdString();
+        env = screenEnvironment(runtime.path(),
+                                {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + x.display()});
+        env.insert(QStringLiteral("HOME"), home.path());
+    }
+
+    PrivateX x{{.resets = false}};
+    QTemporaryDir runtime, home;
+    QProcessEnvironment env;
+};
+
 // On an X server that answers, a start whose X platform cannot be mapped
 // for memory says the memory, not the display: Qt says only that its
 // platform could not be loaded. The limits cross, 2 MB apart, the mapping of
 // the X platform and the libraries it brings (below them, the system's
 // loader refuses in its own words).
-TEST(MemoryShortAtStart, OnAnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
+TEST_F(MemoryShortOnX, AnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
 {
-    if (!QFileInfo(programBuilt()).isExecutable())
-        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
-    PrivateX x({.resets = false});
-    if (!x.running())
-        GTEST_SKIP() << x.why().toStdString();
-    QTemporaryDir runtime, home;
-    QProcessEnvironment env = screenEnvironment(
-        runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + x.display()});
-    env.insert(QStringLiteral("HOME"), home.path());
     // Thirty starts on one X server at once, on a busy machine: a wait that
     // the server's answers to them all fit in.
     env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QStringLiteral("5000"));
@@ -145,37 +168,15 @@ TEST(MemoryShortAtStart, OnAnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
 // Disabled until the last held start is found: about one run in several,
 // a start under 350 MB is still held without a word of memory and says the
 // display's line after the wait. Run it with --gtest_also_run_disabled_tests.
-TEST(MemoryShortAtStart, DISABLED_APoolThreadRefusedIsSaidAsMemoryNotHeld)
+TEST_F(MemoryShortOnX, DISABLED_APoolThreadRefusedIsSaidAsMemoryNotHeld)
 {
-    if (!QFileInfo(programBuilt()).isExecutable())
-        GTEST_SKIP() << "the program not found (set VELMORA_BIN_DIR to the build folder)";
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xdotool.isEmpty())
         GTEST_SKIP() << "xdotool not installed (scripts/setup.sh --tests installs it)";
-    PrivateX x({.resets = false});
-    if (!x.running())
-        GTEST_SKIP() << x.why().toStdString();
-    QTemporaryDir runtime, home;
-    QProcessEnvironment env = screenEnvironment(
-        runtime.path(), {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + x.display()});
-    env.insert(QStringLiteral("HOME"), home.path());
     std::vector<int> limits;
     for (int megabytes = 300; megabytes <= 900; megabytes += 50)
         limits.push_back(megabytes);
-    std::vector<std::unique_ptr<QProcess>> starts;
-    for (const int megabytes : limits) {
-        auto velmora = std::make_unique<QProcess>();
-        velmora->setProcessEnvironment(env);
-        velmora->setChildProcessModifier([megabytes] {
-            const rlimit stack{rlim_t(64) << 20, rlim_t(64) << 20};
-            ::setrlimit(RLIMIT_STACK, &stack);
-            const rlimit space{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
-            ::setrlimit(RLIMIT_AS, &space);
-        });
-        velmora->start(programBuilt(), {});
-        ASSERT_TRUE(velmora->waitForStarted(10000)) << megabytes;
-        starts.push_back(std::move(velmora));
-    }
+    const std::vector<std::unique_ptr<QProcess>> starts = launchUnder(env, limits, 64);
     const auto shown = [&](const QProcess &velmora) {
         return x.client(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                   QString::number(velmora.processId()), QStringLiteral("--name"),
