@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cstdlib>
 #include <optional>
 
 namespace quotes {
@@ -19,6 +20,38 @@ namespace {
 // and a picture's file is at most about as large as its decoded pixels: a
 // file past twice that holds no picture the program could show.
 constexpr qint64 kPictureLimit = 256 * 1024 * 1024;
+
+// Qt's bitmap reader stops at the end of a short file and leaves the rows it
+// did not reach as it found them in memory, so the same file would show
+// different noise at each read, and bits of the program's memory on a quote.
+// Given a blank picture of the size and kind the file announces, it reads into
+// that instead: the rows a short file lacks show as paper (white, or
+// transparent where the picture has an alpha channel, which a saved logo lays
+// on white). Other formats, and a bitmap past Qt's allocation limit, are left
+// to the reader as they are.
+QImage blankCanvas(QImageReader &reader)
+{
+    if (reader.format() != "bmp")
+        return {};
+    // A bitmap stored top row first announces its height as negative.
+    const QSize announced = reader.size();
+    const QSize size(announced.width(), std::abs(announced.height()));
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return {};
+    const qint64 lineBytes = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const int limitMegabytes = QImageReader::allocationLimit();
+    if (limitMegabytes > 0 && lineBytes * size.height() > qint64(limitMegabytes) * 1024 * 1024)
+        return {};
+    QImage canvas(size, format);
+    if (canvas.isNull())
+        return {};
+    if (canvas.depth() <= 8)
+        canvas.fill(0u); // an index: the colour table comes with the file
+    else
+        canvas.fill(canvas.hasAlphaChannel() ? Qt::transparent : Qt::white);
+    return canvas;
+}
 
 // Any picture format Qt reads, recognised by its content rather than its name.
 // The file is read as the program reads every file it keeps whole: a fifo is
@@ -33,7 +66,10 @@ QImage readPicture(const QString &path)
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    return reader.read();
+    QImage picture = blankCanvas(reader);
+    if (!reader.read(&picture))
+        return {};
+    return picture;
 }
 
 } // namespace

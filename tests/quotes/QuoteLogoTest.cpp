@@ -9,6 +9,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -112,6 +116,61 @@ TEST_F(QuoteLogoTest, APictureFileTooLargeForAnyPictureIsRefusedUnread)
                                              "logo, quindi non viene letto.\n\r\n\r"
                                              "Il logo attuale non è stato modificato.")
                                   .arg(huge));
+}
+
+// A bitmap cut short: Qt reads the rows it finds and stops. The rows the file
+// lacks show as white paper, the same at every read, whatever the memory the
+// picture was made in held before (dirtied here before each read). Rows are
+// stored bottom first, or top first where the height is written negative.
+TEST_F(QuoteLogoTest, ABitmapCutShortShowsTheRowsItLacksAsWhitePaper)
+{
+    const QSize size(40, 30);
+    const QString whole = picture(QStringLiteral("intero.bmp"), Qt::red, "BMP", size);
+    // 24 bits a pixel, 120 bytes a row: 10 rows and a half.
+    const QByteArray bottomFirst = readFile(QStringLiteral("intero.bmp")).left(54 + 10 * 120 + 60);
+    ASSERT_GT(QFileInfo(whole).size(), bottomFirst.size());
+    QByteArray topFirst = bottomFirst;
+    const qint32 upsideDown = -size.height();
+    std::memcpy(topFirst.data() + 22, &upsideDown, sizeof upsideDown); // little-endian, as the file
+
+    const auto dirtyMemory = [&](char byte) {
+        const std::size_t bytes = std::size_t(size.width()) * size.height() * 4;
+        void *block = std::malloc(bytes);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, byte, bytes);
+        std::free(block);
+    };
+    for (const bool bottomUp : {true, false}) {
+        SCOPED_TRACE(bottomUp ? "bottom row first" : "top row first");
+        writeFile(QStringLiteral("Logo.bmp"), bottomUp ? bottomFirst : topFirst);
+        writeFile(QStringLiteral("corto.bmp"), bottomUp ? bottomFirst : topFirst);
+        // The rows read in full, and those the file lacks; the half row between
+        // them is Qt's to draw or not, but the same at every read.
+        const int firstRed = bottomUp ? 20 : 0;
+        const int firstWhite = bottomUp ? 0 : 11;
+        QImage first;
+        for (const char byte : {'\x5a', '\x00', '\x81'}) {
+            SCOPED_TRACE(int(static_cast<unsigned char>(byte)));
+            dirtyMemory(byte);
+            const quotes::PictureChoice choice = quotes::readChosenPicture(path(QStringLiteral("corto.bmp")));
+            ASSERT_TRUE(choice.accepted);
+            dirtyMemory(byte);
+            const QImage logo = quotes::loadLogo();
+            for (const QImage &read : {choice.picture, logo}) {
+                ASSERT_EQ(read.size(), size);
+                if (first.isNull())
+                    first = read;
+                EXPECT_EQ(read, first);
+                for (int y = 0; y < 10; ++y) {
+                    ASSERT_EQ(read.pixelColor(0, firstRed + y), QColor(Qt::red)) << firstRed + y;
+                    ASSERT_EQ(read.pixelColor(39, firstRed + y), QColor(Qt::red)) << firstRed + y;
+                }
+                for (int y = firstWhite; y < firstWhite + 19; ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        ASSERT_EQ(read.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(QuoteLogoTest, ALogoThatCannotBeWrittenThrowsAndLeavesTheOldFile)
