@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace quotes {
@@ -35,15 +36,16 @@ QImage blankCanvas(QImageReader &reader)
         return {};
     // A bitmap stored top row first announces its height as negative.
     const QSize announced = reader.size();
-    const QSize size(announced.width(), std::abs(announced.height()));
+    const qint64 width = announced.width();
+    const qint64 height = std::abs(qint64(announced.height()));
     const QImage::Format format = reader.imageFormat();
-    if (size.isEmpty() || format == QImage::Format_Invalid)
+    if (width <= 0 || height <= 0 || height > std::numeric_limits<int>::max() || format == QImage::Format_Invalid)
         return {};
-    const qint64 lineBytes = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const qint64 lineBytes = (width * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
     const int limitMegabytes = QImageReader::allocationLimit();
-    if (limitMegabytes > 0 && lineBytes * size.height() > qint64(limitMegabytes) * 1024 * 1024)
+    if (limitMegabytes > 0 && lineBytes * height > qint64(limitMegabytes) * 1024 * 1024)
         return {};
-    QImage canvas(size, format);
+    QImage canvas(int(width), int(height), format);
     if (canvas.isNull())
         return {};
     if (canvas.depth() <= 8)
