@@ -100,7 +100,7 @@ void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &
     // not be had for it.
     if (type == QtFatalMsg) {
         const QStringList said = heldTexts(h);
-        if (memoryFailed() || unloadableForMemory(said))
+        if (memoryFailed() || unloadableForMemory(said) || addressSpaceRanOut())
             sayAndEnd(QString::fromUtf8(kNoMemoryToStart));
         sayAndEnd(screenProblem(said));
     }
@@ -325,7 +325,7 @@ ScreenWatch::ScreenWatch(std::chrono::milliseconds silence) : m_watchdog(std::ma
         }
         // A thread, a mapping or an allocation that could not be had holds
         // the start as a silent display would.
-        if (memoryFailed())
+        if (memoryFailed() || addressSpaceRanOut())
             sayAndEnd(QString::fromUtf8(kNoMemoryToStart));
         if (watchdog->line) {
             // The display answered Qt's platform; the first window is held

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <exception>
 #include <fcntl.h>
 #include <iterator>
@@ -298,6 +299,36 @@ bool memoryFailed()
     if (file >= 0 && heldSaysMemory(file))
         memoryShort = true;
     return memoryShort.load();
+}
+
+bool addressSpaceRanOut()
+{
+    rlimit space{};
+    if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY)
+        return false;
+    pthread_attr_t attr;
+    std::size_t stack = 0;
+    if (::pthread_getattr_default_np(&attr) != 0)
+        return false;
+    ::pthread_attr_getstacksize(&attr, &stack);
+    ::pthread_attr_destroy(&attr);
+    // The kernel keeps the largest the address space has been: memory given
+    // back since (a thread that ended) does not hide that it ran out. Read
+    // without allocating, as memory may be short.
+    const int status = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (status < 0)
+        return false;
+    char text[4096];
+    const ssize_t got = ::read(status, text, sizeof text - 1);
+    ::close(status);
+    if (got <= 0)
+        return false;
+    text[got] = '\0';
+    const char *peak = std::strstr(text, "VmPeak:");
+    if (!peak)
+        return false;
+    const unsigned long long peakBytes = std::strtoull(peak + std::strlen("VmPeak:"), nullptr, 10) << 10;
+    return peakBytes + stack > space.rlim_cur;
 }
 
 bool platformUnloadableForMemory(const char *name)

@@ -41,6 +41,13 @@ void noteMemorySaid(std::string_view said);
 // standard error. Safe in a signal handler.
 bool memoryFailed();
 
+// Whether the address space came, at its largest so far, within one
+// thread's stack of its limit: an allocation there could not be had, even
+// one a library took without a word (the X library then closes its
+// connection, and Qt waits for ever on that connection's reader, or gives
+// its platform up). Asked of a start that stopped or gave up.
+bool addressSpaceRanOut();
+
 // Whether Qt's platform plugin `name` ("xcb") cannot be loaded because memory
 // cannot be had for it: Qt does not say why it could not.
 bool platformUnloadableForMemory(const char *name);

@@ -9,6 +9,7 @@
 #include "ui/Screen.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -163,44 +165,64 @@ TEST_F(MemoryShortOnX, AnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
 // at once, never a start held without its window. Each thread's stack is
 // made large (64 MB), so that the limits refuse the pool's threads, which
 // the start makes last, whatever the number of processors: every start ends
-// with the memory line or shows its login window.
-//
-// Disabled until the last held start is found: about one run in several,
-// a start under 350 MB is still held without a word of memory and says the
-// display's line after the wait. Run it with --gtest_also_run_disabled_tests.
-TEST_F(MemoryShortOnX, DISABLED_APoolThreadRefusedIsSaidAsMemoryNotHeld)
+// with the memory line or shows its login window. Now and then the X library
+// runs out first, closes its connection without a word and holds Qt's
+// platform: that start says the memory line when the wait for the display
+// ends.
+TEST_F(MemoryShortOnX, APoolThreadRefusedIsSaidAsMemoryNotHeld)
 {
+    const int wait = 5000;
+    env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(wait));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xdotool.isEmpty())
         GTEST_SKIP() << "xdotool not installed (scripts/setup.sh --tests installs it)";
     std::vector<int> limits;
     for (int megabytes = 300; megabytes <= 900; megabytes += 50)
         limits.push_back(megabytes);
+    // Started before the first start is begun: no start is younger than it says.
+    QElapsedTimer clock;
+    clock.start();
     const std::vector<std::unique_ptr<QProcess>> starts = launchUnder(env, limits, 64);
     const auto shown = [&](const QProcess &velmora) {
         return x.client(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                   QString::number(velmora.processId()), QStringLiteral("--name"),
                                   QStringLiteral("^ Velmora 2.0$")});
     };
-    int said = 0;
+    // Watched side by side, so that each end is seen soon after it comes.
+    std::vector<std::optional<qint64>> endedAt(starts.size());
+    std::vector<bool> window(starts.size());
+    const auto going = [&](size_t i) { return !endedAt[i] && !window[i]; };
     const QDeadlineTimer patience(30000);
+    for (bool any = true; any && !patience.hasExpired();) {
+        any = false;
+        for (size_t i = 0; i < starts.size(); ++i)
+            if (going(i) && starts[i]->waitForFinished(1))
+                endedAt[i] = clock.elapsed();
+        for (size_t i = 0; i < starts.size(); ++i)
+            if (going(i) && !(window[i] = shown(*starts[i])))
+                any = true;
+    }
+    int said = 0, atOnce = 0;
     for (size_t i = 0; i < starts.size(); ++i) {
         SCOPED_TRACE(limits[i]);
         QProcess &velmora = *starts[i];
-        bool window = false;
-        while (!velmora.waitForFinished(200) && !(window = shown(velmora)) && !patience.hasExpired()) {
-        }
-        if (velmora.state() == QProcess::NotRunning) {
+        if (endedAt[i]) {
             ++said;
+            // Before the wait for the display could have run out: ended on its own.
+            if (*endedAt[i] < wait)
+                ++atOnce;
             expectSaidMemoryShort({true, velmora.exitStatus(), velmora.exitCode(),
                                    velmora.readAllStandardError().toStdString(),
                                    velmora.readAllStandardOutput().toStdString()});
         } else {
-            EXPECT_TRUE(window) << "held without its window: " << velmora.readAllStandardError().toStdString();
+            EXPECT_TRUE(window[i]) << "held without its window: " << velmora.readAllStandardError().toStdString();
             stopProcess(velmora);
         }
     }
     EXPECT_GT(said, 0) << "no limit refused a thread";
+    // The X library runs out within a few megabytes of limits: of limits 50 MB
+    // apart, one at most.
+    EXPECT_LE(said - atOnce, 1) << "memory said only when a wait ran out";
 }
 
 #endif

@@ -11,6 +11,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QWidget>
@@ -22,9 +24,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <new>
+#include <pthread.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xproto.h>
 
 namespace {
@@ -40,6 +46,48 @@ struct XEvent {
 };
 
 void say(const std::string &text) { [[maybe_unused]] const auto n = ::write(STDERR_FILENO, text.data(), text.size()); }
+
+std::size_t threadStack()
+{
+    pthread_attr_t attr;
+    std::size_t stack = 0;
+    EXPECT_EQ(::pthread_getattr_default_np(&attr), 0);
+    ::pthread_attr_getstacksize(&attr, &stack);
+    ::pthread_attr_destroy(&attr);
+    return stack;
+}
+
+// Limits the address space to what the process has now and `more`.
+void limitSpace(std::size_t more)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("VmSize:\\s*(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    ASSERT_TRUE(size.hasMatch());
+    const rlim_t limit = (rlim_t(size.captured(1).toULongLong()) << 10) + more;
+    const rlimit space{limit, limit};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &space), 0);
+}
+
+// Memory so short, said by no one, that no thread's stack can be had: as the
+// X library leaves it when an allocation of its own fails.
+void spaceShort() { limitSpace(threadStack() / 2); }
+
+// Memory that ran out, said by no one, and was given back since, as by a
+// thread that ended: a thread's stack could be had again.
+void spaceRanOutAndGivenBack()
+{
+    const std::size_t piece = threadStack() / 2;
+    limitSpace(4 * threadStack());
+    std::vector<void *> taken;
+    for (void *p; (p = ::mmap(nullptr, piece, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) !=
+                  MAP_FAILED;)
+        taken.push_back(p);
+    EXPECT_GE(taken.size(), 7u);
+    for (void *p : taken)
+        ::munmap(p, piece);
+}
 
 // Runs a test's body in a child process: the program makes one watch a
 // process, and what a watch takes over stays the child's.
@@ -129,6 +177,14 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
          [] { qWarning("QThread::start: Thread creation error: Resource temporarily unavailable"); }, false, memory},
         {"the loader could not map a library", [] { say("libfoo.so: failed to map segment from shared object\n"); },
          true, memory},
+        {"nothing said, memory short", spaceShort, false, memory},
+        {"nothing said, the object made, memory ran out and was given back", spaceRanOutAndGivenBack, true, memory},
+        {"Qt gave up its platform after memory ran out and was given back",
+         [] {
+             spaceRanOutAndGivenBack();
+             qFatal("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
+         },
+         false, memory},
         {"nothing about memory", [] { qWarning("qt.qpa.xcb: still waiting"); }, false, display},
         {"nothing about memory, the object made", [] { say("still waiting\n"); }, true, display},
     };
