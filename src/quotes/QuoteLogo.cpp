@@ -5,10 +5,12 @@
 #include "records/WholeFile.h"
 
 #include <QBuffer>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -28,30 +30,19 @@ constexpr qint64 kPictureLimit = 256 * 1024 * 1024;
 // Given a blank picture of the size and kind the file announces, it reads into
 // that instead: the rows a short file lacks show as paper (white, or
 // transparent where the picture has an alpha channel, which a saved logo lays
-// on white). Other formats, and a bitmap past Qt's allocation limit, are left
-// to the reader as they are.
+// on white; an indexed picture's first colour). Other formats are left to the
+// reader as they are.
 QImage blankCanvas(QImageReader &reader)
 {
     if (reader.format() != "bmp")
         return {};
     // A bitmap stored top row first announces its height as negative.
     const QSize announced = reader.size();
-    const qint64 width = announced.width();
-    const qint64 height = std::abs(qint64(announced.height()));
-    const QImage::Format format = reader.imageFormat();
-    if (width <= 0 || height <= 0 || height > std::numeric_limits<int>::max() || format == QImage::Format_Invalid)
-        return {};
-    const qint64 lineBytes = (width * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-    const int limitMegabytes = QImageReader::allocationLimit();
-    if (limitMegabytes > 0 && lineBytes * height > qint64(limitMegabytes) * 1024 * 1024)
-        return {};
-    QImage canvas(int(width), int(height), format);
-    if (canvas.isNull())
-        return {};
-    if (canvas.depth() <= 8)
-        canvas.fill(0u); // an index: the colour table comes with the file
-    else
-        canvas.fill(canvas.hasAlphaChannel() ? Qt::transparent : Qt::white);
+    const auto height = std::min<qint64>(std::abs(qint64(announced.height())), std::numeric_limits<int>::max());
+    QImage canvas;
+    // None past Qt's allocation limit, where the reader refuses the picture.
+    QImageIOHandler::allocateImage(QSize(announced.width(), int(height)), reader.imageFormat(), &canvas);
+    canvas.fill(canvas.hasAlphaChannel() ? Qt::transparent : Qt::white);
     return canvas;
 }
 

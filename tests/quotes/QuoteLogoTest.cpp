@@ -119,19 +119,37 @@ TEST_F(QuoteLogoTest, APictureFileTooLargeForAnyPictureIsRefusedUnread)
 }
 
 // A bitmap cut short: Qt reads the rows it finds and stops. The rows the file
-// lacks show as white paper, the same at every read, whatever the memory the
-// picture was made in held before (dirtied here before each read). Rows are
-// stored bottom first, or top first where the height is written negative.
+// lacks show as white paper (an indexed picture's first colour, white here),
+// the same at every read, whatever the memory the picture was made in held
+// before (dirtied here before each read).
 TEST_F(QuoteLogoTest, ABitmapCutShortShowsTheRowsItLacksAsWhitePaper)
 {
     const QSize size(40, 30);
-    const QString whole = picture(QStringLiteral("intero.bmp"), Qt::red, "BMP", size);
-    // 24 bits a pixel, 120 bytes a row: 10 rows and a half.
-    const QByteArray bottomFirst = readFile(QStringLiteral("intero.bmp")).left(54 + 10 * 120 + 60);
-    ASSERT_GT(QFileInfo(whole).size(), bottomFirst.size());
+    QImage indexed(size, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
+    indexed.fill(1);
+    ASSERT_TRUE(indexed.save(path(QStringLiteral("indicizzato.bmp")), "BMP"));
+    picture(QStringLiteral("intero.bmp"), Qt::red, "BMP", size);
+    // Ten rows and a half after the header and the colours, where the file
+    // says its rows begin.
+    const auto cut = [](const QByteArray &whole, int rowBytes) {
+        qint32 rows = 0;
+        std::memcpy(&rows, whole.constData() + 10, sizeof rows); // little-endian, as the file
+        return whole.left(rows + 10 * rowBytes + rowBytes / 2);
+    };
+    const QByteArray bottomFirst = cut(readFile(QStringLiteral("intero.bmp")), 120);
     QByteArray topFirst = bottomFirst;
     const qint32 upsideDown = -size.height();
-    std::memcpy(topFirst.data() + 22, &upsideDown, sizeof upsideDown); // little-endian, as the file
+    std::memcpy(topFirst.data() + 22, &upsideDown, sizeof upsideDown);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        int firstRed, firstWhite; // of the 10 rows read whole, and of the 19 rows the file lacks
+    } cases[] = {
+        {"24 bits, bottom row first", bottomFirst, 20, 0},
+        {"24 bits, top row first", topFirst, 0, 11},
+        {"indexed, 4 bits", cut(readFile(QStringLiteral("indicizzato.bmp")), 20), 20, 0},
+    };
 
     const auto dirtyMemory = [&](char byte) {
         const std::size_t bytes = std::size_t(size.width()) * size.height() * 4;
@@ -140,14 +158,11 @@ TEST_F(QuoteLogoTest, ABitmapCutShortShowsTheRowsItLacksAsWhitePaper)
         std::memset(block, byte, bytes);
         std::free(block);
     };
-    for (const bool bottomUp : {true, false}) {
-        SCOPED_TRACE(bottomUp ? "bottom row first" : "top row first");
-        writeFile(QStringLiteral("Logo.bmp"), bottomUp ? bottomFirst : topFirst);
-        writeFile(QStringLiteral("corto.bmp"), bottomUp ? bottomFirst : topFirst);
-        // The rows read in full, and those the file lacks; the half row between
-        // them is Qt's to draw or not, but the same at every read.
-        const int firstRed = bottomUp ? 20 : 0;
-        const int firstWhite = bottomUp ? 0 : 11;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(QStringLiteral("Logo.bmp"), c.bytes);
+        writeFile(QStringLiteral("corto.bmp"), c.bytes);
+        // The half row between is Qt's to draw or not, but the same at every read.
         QImage first;
         for (const char byte : {'\x5a', '\x00', '\x81'}) {
             SCOPED_TRACE(int(static_cast<unsigned char>(byte)));
@@ -162,10 +177,10 @@ TEST_F(QuoteLogoTest, ABitmapCutShortShowsTheRowsItLacksAsWhitePaper)
                     first = read;
                 EXPECT_EQ(read, first);
                 for (int y = 0; y < 10; ++y) {
-                    ASSERT_EQ(read.pixelColor(0, firstRed + y), QColor(Qt::red)) << firstRed + y;
-                    ASSERT_EQ(read.pixelColor(39, firstRed + y), QColor(Qt::red)) << firstRed + y;
+                    ASSERT_EQ(read.pixelColor(0, c.firstRed + y), QColor(Qt::red)) << c.firstRed + y;
+                    ASSERT_EQ(read.pixelColor(39, c.firstRed + y), QColor(Qt::red)) << c.firstRed + y;
                 }
-                for (int y = firstWhite; y < firstWhite + 19; ++y)
+                for (int y = c.firstWhite; y < c.firstWhite + 19; ++y)
                     for (int x = 0; x < size.width(); ++x)
                         ASSERT_EQ(read.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
             }
