@@ -72,6 +72,9 @@ TEST_F(QuoteLogoTest, AFileThatIsNoPictureIsRefused)
     EXPECT_FALSE(quotes::readChosenPicture(path(QStringLiteral("missing.bmp"))).accepted);
     // A picture is recognised by its content, whatever its name says.
     EXPECT_TRUE(quotes::readChosenPicture(picture(QStringLiteral("logo.jpg"), Qt::blue, "BMP")).accepted);
+    // A bitmap's header alone, without a row: no picture, though its size is known.
+    writeFile(QStringLiteral("testata.bmp"), readFile(QStringLiteral("logo.jpg")).left(54));
+    EXPECT_FALSE(quotes::readChosenPicture(path(QStringLiteral("testata.bmp"))).accepted);
 }
 
 // A fifo or a link to a device at the logo, as a user sharing the folder can
