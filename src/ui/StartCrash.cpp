@@ -303,32 +303,24 @@ bool memoryFailed()
 
 bool addressSpaceRanOut()
 {
-    rlimit space{};
-    if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY)
-        return false;
+    rlimit space{RLIM_INFINITY, RLIM_INFINITY};
+    ::getrlimit(RLIMIT_AS, &space);
     pthread_attr_t attr;
     std::size_t stack = 0;
-    if (::pthread_getattr_default_np(&attr) != 0)
-        return false;
+    ::pthread_getattr_default_np(&attr);
     ::pthread_attr_getstacksize(&attr, &stack);
     ::pthread_attr_destroy(&attr);
     // The kernel keeps the largest the address space has been: memory given
     // back since (a thread that ended) does not hide that it ran out. Read
     // without allocating, as memory may be short.
+    char text[4096] = {};
     const int status = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (status < 0)
-        return false;
-    char text[4096];
-    const ssize_t got = ::read(status, text, sizeof text - 1);
-    ::close(status);
-    if (got <= 0)
-        return false;
-    text[got] = '\0';
+    if (status >= 0) {
+        [[maybe_unused]] const ssize_t got = ::read(status, text, sizeof text - 1);
+        ::close(status);
+    }
     const char *peak = std::strstr(text, "VmPeak:");
-    if (!peak)
-        return false;
-    const unsigned long long peakBytes = std::strtoull(peak + std::strlen("VmPeak:"), nullptr, 10) << 10;
-    return peakBytes + stack > space.rlim_cur;
+    return peak && (std::strtoull(peak + std::strlen("VmPeak:"), nullptr, 10) << 10) + stack > space.rlim_cur;
 }
 
 bool platformUnloadableForMemory(const char *name)

@@ -186,6 +186,7 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
          },
          false, memory},
         {"nothing about memory", [] { qWarning("qt.qpa.xcb: still waiting"); }, false, display},
+        {"nothing about memory, under a limit with room", [] { limitSpace(4 * threadStack()); }, false, display},
         {"nothing about memory, the object made", [] { say("still waiting\n"); }, true, display},
     };
     for (const Case &c : cases) {
