@@ -338,12 +338,15 @@ private:
                 ::close(fd);
                 return;
             }
+            // Gone before the first connection is answered: a connection the
+            // client makes on hearing the 426 is refused, never taken and then
+            // reset, however the threads here are scheduled.
+            if (m_how == Upgrade::Gone)
+                ::shutdown(m_listener, SHUT_RDWR);
             m_clients.push_back(fd);
             m_serving.emplace_back([this, fd] { serve(fd); });
-            if (m_how == Upgrade::Gone) {
-                ::shutdown(m_listener, SHUT_RDWR); // a connection now is refused
+            if (m_how == Upgrade::Gone)
                 return;
-            }
         }
     }
 
