@@ -47,6 +47,7 @@ struct XEvent {
 
 void say(const std::string &text) { [[maybe_unused]] const auto n = ::write(STDERR_FILENO, text.data(), text.size()); }
 
+#if !defined(__SANITIZE_ADDRESS__)
 std::size_t threadStack()
 {
     pthread_attr_t attr;
@@ -88,6 +89,7 @@ void spaceRanOutAndGivenBack()
     for (void *p : taken)
         ::munmap(p, piece);
 }
+#endif
 
 // Runs a test's body in a child process: the program makes one watch a
 // process, and what a watch takes over stays the child's.
@@ -171,24 +173,34 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
         const char *what;
         void (*said)();
         bool answered; // the application object made
-        const std::string &line;
-    } const cases[] = {
+        std::string line;
+    };
+    std::vector<Case> cases{
         {"Qt could not start a thread",
          [] { qWarning("QThread::start: Thread creation error: Resource temporarily unavailable"); }, false, memory},
         {"the loader could not map a library", [] { say("libfoo.so: failed to map segment from shared object\n"); },
          true, memory},
-        {"nothing said, memory short", spaceShort, false, memory},
-        {"nothing said, the object made, memory ran out and was given back", spaceRanOutAndGivenBack, true, memory},
-        {"Qt gave up its platform after memory ran out and was given back",
-         [] {
-             spaceRanOutAndGivenBack();
-             qFatal("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
-         },
-         false, memory},
         {"nothing about memory", [] { qWarning("qt.qpa.xcb: still waiting"); }, false, display},
-        {"nothing about memory, under a limit with room", [] { limitSpace(4 * threadStack()); }, false, display},
         {"nothing about memory, the object made", [] { say("still waiting\n"); }, true, display},
     };
+    // The address sanitizer's own allocations need room that these limits do
+    // not leave: the sanitized suite leaves them to the plain one.
+#if !defined(__SANITIZE_ADDRESS__)
+    cases.insert(cases.end(),
+                 {
+                     {"nothing said, memory short", spaceShort, false, memory},
+                     {"nothing said, the object made, memory ran out and was given back", spaceRanOutAndGivenBack,
+                      true, memory},
+                     {"Qt gave up its platform after memory ran out and was given back",
+                      [] {
+                          spaceRanOutAndGivenBack();
+                          qFatal("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
+                      },
+                      false, memory},
+                     {"nothing about memory, under a limit with room", [] { limitSpace(4 * threadStack()); }, false,
+                      display},
+                 });
+#endif
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const ChildEnd end = runInChild([&] {
