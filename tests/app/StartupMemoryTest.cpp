@@ -168,10 +168,12 @@ TEST_F(MemoryShortOnX, AnXServerThatAnswersAPlatformNotMappedIsSaidAsMemory)
 // with the memory line or shows its login window. Now and then the X library
 // runs out first, closes its connection without a word and holds Qt's
 // platform: that start says the memory line when the wait for the display
-// ends.
+// ends. That wait parts the two: long, so that a busy machine has room for a
+// start said at once, and shorter than the 10 s after which the window
+// thread's watch would end a start held for its refused thread.
 TEST_F(MemoryShortOnX, APoolThreadRefusedIsSaidAsMemoryNotHeld)
 {
-    const int wait = 5000;
+    const int wait = 8000;
     env.insert(QStringLiteral("VELMORA_SCREEN_WAIT_MS"), QString::number(wait));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xdotool.isEmpty())

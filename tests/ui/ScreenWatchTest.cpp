@@ -8,11 +8,10 @@
 
 #include "support/ForkedChild.h"
 #include "support/SchedulingDelay.h"
+#include "support/TightAddressSpace.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QFile>
-#include <QRegularExpression>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QWidget>
@@ -24,10 +23,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <new>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -58,29 +57,12 @@ std::size_t threadStack()
     return stack;
 }
 
-// Limits the address space to what the process has now and `more`.
-void limitSpace(std::size_t more)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("VmSize:\\s*(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
-    ASSERT_TRUE(size.hasMatch());
-    const rlim_t limit = (rlim_t(size.captured(1).toULongLong()) << 10) + more;
-    const rlimit space{limit, limit};
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &space), 0);
-}
-
-// Memory so short, said by no one, that no thread's stack can be had: as the
-// X library leaves it when an allocation of its own fails.
-void spaceShort() { limitSpace(threadStack() / 2); }
-
-// Memory that ran out, said by no one, and was given back since, as by a
-// thread that ended: a thread's stack could be had again.
-void spaceRanOutAndGivenBack()
+// The address space, limited with room for a few threads' stacks, filled to
+// its limit by no one's word and given back, as by a thread that ended: a
+// thread's stack could be had again.
+void ranOutAndGivenBack()
 {
     const std::size_t piece = threadStack() / 2;
-    limitSpace(4 * threadStack());
     std::vector<void *> taken;
     for (void *p; (p = ::mmap(nullptr, piece, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) !=
                   MAP_FAILED;)
@@ -174,6 +156,8 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
         void (*said)();
         bool answered; // the application object made
         std::string line;
+        // The address space limited to what it holds then and this much more.
+        std::size_t headroom = 0;
     };
     std::vector<Case> cases{
         {"Qt could not start a thread",
@@ -186,19 +170,22 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
     // The address sanitizer's own allocations need room that these limits do
     // not leave: the sanitized suite leaves them to the plain one.
 #if !defined(__SANITIZE_ADDRESS__)
+    // Less than a thread's stack: as the X library leaves it when an
+    // allocation of its own fails, said by no one.
+    const std::size_t lessThanAStack = threadStack() / 2;
+    const std::size_t room = 4 * threadStack();
     cases.insert(cases.end(),
                  {
-                     {"nothing said, memory short", spaceShort, false, memory},
-                     {"nothing said, the object made, memory ran out and was given back", spaceRanOutAndGivenBack,
-                      true, memory},
+                     {"nothing said, memory short", [] {}, false, memory, lessThanAStack},
+                     {"nothing said, the object made, memory ran out and was given back", ranOutAndGivenBack, true,
+                      memory, room},
                      {"Qt gave up its platform after memory ran out and was given back",
                       [] {
-                          spaceRanOutAndGivenBack();
+                          ranOutAndGivenBack();
                           qFatal("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
                       },
-                      false, memory},
-                     {"nothing about memory, under a limit with room", [] { limitSpace(4 * threadStack()); }, false,
-                      display},
+                      false, memory, room},
+                     {"nothing about memory, under a limit with room", [] {}, false, display, room},
                  });
 #endif
     for (const Case &c : cases) {
@@ -209,6 +196,11 @@ TEST(ScreenWatch, AStartHeldAfterMemoryRanShortSaysTheMemoryLine)
             ui::ScreenWatch watch(500ms);
             if (c.answered)
                 watch.answered();
+            std::optional<TightAddressSpace> tight;
+            if (c.headroom > 0) {
+                tight.emplace(c.headroom);
+                ASSERT_TRUE(tight->set());
+            }
             c.said();
             // Held as by a display that says nothing; not for ever.
             std::this_thread::sleep_for(30s);
